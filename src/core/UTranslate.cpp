@@ -1,0 +1,287 @@
+#include "core/UTranslate.h"
+
+#include "platform/xml/Xml.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace quorvane {
+
+std::unique_ptr<TTranslate> Translate;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+char LowerAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool LessIgnoringAsciiCase(const std::string& a, const std::string& b)
+{
+    const auto lowerLess = [](char x, char y) {
+        return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
+    };
+    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess))
+        return true;
+    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess))
+        return false;
+    return a < b; // names equal but for case still get one fixed order
+}
+
+// The entries of a folder that pass the filter, sorted by name ignoring ASCII case, so
+// that which of two equal keys wins is the same on every machine.
+template <typename Filter>
+std::vector<fs::path> SortedEntries(const fs::path& folder, Filter keep)
+{
+    std::vector<std::pair<std::string, fs::path>> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (keep(*it))
+            found.emplace_back(it->path().filename().string(), it->path());
+    }
+    std::sort(found.begin(), found.end(),
+        [](const auto& a, const auto& b) { return LessIgnoringAsciiCase(a.first, b.first); });
+    std::vector<fs::path> result;
+    result.reserve(found.size());
+    for (auto& entry : found)
+        result.push_back(std::move(entry.second));
+    return result;
+}
+
+bool IsFolder(const fs::directory_entry& entry)
+{
+    std::error_code ec;
+    return entry.is_directory(ec);
+}
+
+bool IsTextFile(const fs::directory_entry& entry)
+{
+    std::error_code ec;
+    if (!entry.is_regular_file(ec))
+        return false;
+    return platform::SameTextAscii(entry.path().extension().string(), ".txt");
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// UTF-16 bytes (after the mark) to UTF-8; an unpaired surrogate becomes U+FFFD and an
+// odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+{
+    const auto unit = [&](std::size_t i) -> char16_t {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
+    };
+    std::string out;
+    out.reserve(bytes.size());
+    const std::size_t units = bytes.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t u = unit(i * 2);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
+            const char16_t low = unit((i + 1) * 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+                ++i;
+                continue;
+            }
+        }
+        AppendUtf8(out, (u >= 0xD800 && u < 0xE000) ? char32_t(0xFFFD) : char32_t(u));
+    }
+    return out;
+}
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    length = std::min(length, text.size() - pos);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
+            return i; // a broken sequence counts as far as it goes
+    }
+    return length;
+}
+
+// The first `count` characters (code points) of a UTF-8 text.
+std::string Utf8Prefix(std::string_view text, std::size_t count)
+{
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n)
+        pos += Utf8SequenceLength(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+// A right single quotation mark (U+2019) in UTF-8.
+constexpr std::string_view RightQuote = "\xE2\x80\x99";
+
+void ReplaceFirstTwoRightQuotes(std::string& text)
+{
+    std::size_t from = 0;
+    for (int n = 0; n < 2; ++n) {
+        const std::size_t at = text.find(RightQuote, from);
+        if (at == std::string::npos)
+            return;
+        text.replace(at, RightQuote.size(), "'");
+        from = at + 1;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> LoadTextLines(const std::filesystem::path& FileName)
+{
+    std::ifstream in(FileName, std::ios::binary);
+    if (!in)
+        return {};
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.erase(0, 3);
+    else if (bytes.starts_with("\xFF\xFE"))
+        bytes = Utf16ToUtf8(std::string_view(bytes).substr(2), false);
+    else if (bytes.starts_with("\xFE\xFF"))
+        bytes = Utf16ToUtf8(std::string_view(bytes).substr(2), true);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        lines.push_back(bytes.substr(start, end - start));
+        start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+TTranslate::TTranslate(std::filesystem::path TextFolder)
+    : FTextFolder(std::move(TextFolder))
+{
+}
+
+void TTranslate::Init()
+{
+    LanguageList.clear();
+    DirList.clear();
+    FFolders.clear();
+    defaultLanguage = "eng";
+    const auto defaults = LoadTextLines(FTextFolder / "defaultlang.txt");
+    if (!defaults.empty())
+        defaultLanguage = defaults.front();
+
+    for (const fs::path& folder : SortedEntries(FTextFolder, IsFolder)) {
+        const auto lines = LoadTextLines(folder / "main.txt");
+        if (lines.size() < 2)
+            continue;
+        LanguageList.push_back(lines[0]);
+        DirList.push_back(lines[1]);
+        FFolders.push_back(folder);
+    }
+}
+
+void TTranslate::LoadDictionary(int32_t languageIndex)
+{
+    Findex.clear();
+    Flines.clear();
+    FLastIndex.clear();
+    selectedLanguage = -1;
+    if (DirList.empty())
+        return;
+    if (languageIndex < 0 || static_cast<std::size_t>(languageIndex) >= DirList.size())
+        languageIndex = 0;
+    selectedLanguage = languageIndex;
+
+    for (const fs::path& file : SortedEntries(FFolders[static_cast<std::size_t>(languageIndex)], IsTextFile)) {
+        for (const std::string& line : LoadTextLines(file)) {
+            if (!line.starts_with('['))
+                continue;
+            const std::size_t close = line.find(']');
+            if (close == std::string::npos)
+                continue;
+            std::string key = line.substr(0, close + 1);
+            if (key == "[REVERSENAMES]" || key == "[NO INPUT]")
+                continue;
+            // The text starts at the second character after "]": the one between is the
+            // separating blank, and it is skipped whatever it is.
+            std::string text;
+            const std::size_t separator = close + 1;
+            if (separator < line.size())
+                text = line.substr(separator + Utf8SequenceLength(line, separator));
+            ReplaceFirstTwoRightQuotes(text);
+            FLastIndex[key] = Findex.size();
+            Findex.push_back(std::move(key));
+            Flines.push_back(std::move(text));
+        }
+    }
+}
+
+int32_t TTranslate::GetLangID(std::string_view langSTR) const
+{
+    for (std::size_t i = 0; i < DirList.size(); ++i) {
+        if (platform::SameTextAscii(DirList[i], langSTR))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+std::string TTranslate::GetLangDir(int32_t langID) const
+{
+    if (langID < 0 || static_cast<std::size_t>(langID) >= DirList.size())
+        return {};
+    return DirList[static_cast<std::size_t>(langID)];
+}
+
+std::string TTranslate::GetTR(std::string_view instr) const
+{
+    const auto found = FLastIndex.find(instr);
+    if (found == FLastIndex.end())
+        return std::string(instr);
+    return Flines[found->second];
+}
+
+bool LanguageWindowNeeded(const TTranslate& Translation, std::string_view languageID)
+{
+    return Translation.LanguageList.size() > 1 && languageID.empty();
+}
+
+int32_t LanguageWindowDefault(const TTranslate& Translation)
+{
+    if (Translation.DirList.empty())
+        return -1;
+    int32_t selected = 0;
+    for (std::size_t i = 0; i < Translation.DirList.size(); ++i) {
+        if (Translation.DirList[i] == Translation.defaultLanguage)
+            selected = static_cast<int32_t>(i);
+    }
+    return selected;
+}
+
+std::string LanguageWindowChoice(const TTranslate& Translation, int32_t index)
+{
+    return Utf8Prefix(Translation.GetLangDir(index), 20);
+}
+
+} // namespace quorvane
