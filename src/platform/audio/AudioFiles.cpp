@@ -1,0 +1,108 @@
+#include "platform/audio/AudioFiles.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+namespace quorvane::platform {
+
+namespace {
+
+struct SndFileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
+
+// A limit that keeps a hostile header from asking for gigabytes: one hour of 8 channels.
+constexpr sf_count_t kMaxFrames = sf_count_t(3600) * 192000;
+
+} // namespace
+
+bool ReadAudioFile(const std::string& path, TAudioData& out, std::string& error)
+{
+    out = TAudioData{};
+    SF_INFO info{};
+    SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) {
+        error = sf_strerror(nullptr);
+        return false;
+    }
+    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0 || info.frames > kMaxFrames) {
+        error = "unsupported sound layout";
+        return false;
+    }
+    std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t got = sf_readf_float(file.get(), samples.data(), info.frames);
+    if (got < 0) {
+        error = sf_strerror(file.get());
+        return false;
+    }
+    samples.resize(size_t(got) * size_t(info.channels));
+    out.rate = uint32_t(info.samplerate);
+    out.channels = uint32_t(info.channels);
+    out.samples = std::move(samples);
+    return true;
+}
+
+TAudioData ToMixFormat(const TAudioData& in)
+{
+    const size_t inFrames = in.Frames();
+    TAudioData out;
+    if (inFrames == 0 || in.rate == 0)
+        return out;
+    // Mono plays on both sides; of more channels the first two are front left and right.
+    auto sampleAt = [&](size_t frame, uint32_t side) {
+        const uint32_t c = in.channels == 1 ? 0 : side;
+        return in.samples[frame * in.channels + c];
+    };
+    if (in.rate == kMixRate) {
+        out.samples.resize(inFrames * 2);
+        for (size_t f = 0; f < inFrames; ++f)
+            for (uint32_t s = 0; s < 2; ++s)
+                out.samples[f * 2 + s] = sampleAt(f, s);
+        return out;
+    }
+    const uint64_t outFrames = (uint64_t(inFrames) * kMixRate + in.rate - 1) / in.rate;
+    out.samples.resize(size_t(outFrames) * 2);
+    const double step = double(in.rate) / kMixRate;
+    for (uint64_t f = 0; f < outFrames; ++f) {
+        const double pos = double(f) * step;
+        const size_t i = std::min(size_t(pos), inFrames - 1);
+        const size_t j = std::min(i + 1, inFrames - 1);
+        const float t = float(pos - double(i));
+        for (uint32_t s = 0; s < 2; ++s) {
+            const float a = sampleAt(i, s);
+            const float b = sampleAt(j, s);
+            out.samples[size_t(f) * 2 + s] = a + (b - a) * t;
+        }
+    }
+    return out;
+}
+
+void WriteAudioFile(const std::string& path, const TAudioData& data, TAudioFileFormat format,
+                    double vorbisQuality)
+{
+    SF_INFO info{};
+    info.samplerate = int(data.rate);
+    info.channels = int(data.channels);
+    info.format = format == TAudioFileFormat::Wav16 ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+                                                     : (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    SndFilePtr file(sf_open(path.c_str(), SFM_WRITE, &info));
+    if (!file)
+        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    if (format == TAudioFileFormat::OggVorbis) {
+        double q = std::clamp(vorbisQuality, 0.0, 1.0);
+        sf_command(file.get(), SFC_SET_VBR_ENCODING_QUALITY, &q, sizeof q);
+    }
+    std::vector<float> clipped(data.samples.size());
+    std::transform(data.samples.begin(), data.samples.end(), clipped.begin(),
+                   [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; });
+    const sf_count_t frames = sf_count_t(data.Frames());
+    if (sf_writef_float(file.get(), clipped.data(), frames) != frames)
+        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(file.get()));
+}
+
+} // namespace quorvane::platform
