@@ -1,0 +1,32 @@
+#include "core/UTranslate.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace quorvane {
+namespace {
+
+// The English dictionary the build put beside the game.
+TEST(LanguagePack, EnglishIsTheOnlyAndDefaultLanguage)
+{
+    TTranslate t(std::string(QV_BUILD_DIR) + "/DATA/text");
+    t.Init();
+    EXPECT_EQ(t.defaultLanguage, "eng");
+    ASSERT_EQ(t.DirList, std::vector<std::string>{"eng"});
+    EXPECT_EQ(t.LanguageList.front(), "English");
+    EXPECT_FALSE(LanguageWindowNeeded(t, ""));
+
+    t.LoadDictionary(t.GetLangID("eng"));
+    EXPECT_EQ(t.GetTR("[GAME title]"), "Quorvane");
+    // A key given twice would let the file order decide silently which text shows.
+    std::set<std::string> seen;
+    for (const std::string& key : t.Findex)
+        EXPECT_TRUE(seen.insert(key).second) << key << " is defined twice";
+    for (std::size_t i = 0; i < t.Findex.size(); ++i)
+        EXPECT_FALSE(t.Flines[i].empty()) << t.Findex[i] << " has no text";
+}
+
+} // namespace
+} // namespace quorvane
