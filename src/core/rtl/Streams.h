@@ -1,0 +1,166 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/rtl/FixedString.h"
+
+namespace quorvane {
+
+// Every stream failure: a read past the end, a short write, a file that cannot be opened.
+class EStreamError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
+
+// A byte stream with the little-endian reads and writes of the raw file formats.
+class TStream {
+public:
+    virtual ~TStream() = default;
+
+    // Raw transfers: they move as many bytes as they can and return that count.
+    virtual std::int64_t Read(void* buffer, std::int64_t count) = 0;
+    virtual std::int64_t Write(const void* buffer, std::int64_t count) = 0;
+    // Returns the new position. A position before the start throws; one past the end is allowed.
+    virtual std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) = 0;
+    virtual std::int64_t Size() const = 0;
+    virtual void SetSize(std::int64_t newSize) = 0;
+
+    std::int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
+    void SetPosition(std::int64_t position) { Seek(position, TSeekOrigin::soBeginning); }
+    std::int64_t Remaining() { return Size() - Position(); }
+
+    // Whole transfers: fewer bytes than asked throws EStreamError.
+    void ReadBuffer(void* buffer, std::int64_t count);
+    void WriteBuffer(const void* buffer, std::int64_t count);
+    // Copies count bytes from the source's position (count 0: the whole source from its start).
+    std::int64_t CopyFrom(TStream& source, std::int64_t count);
+
+    std::int8_t ReadInt8();
+    std::uint8_t ReadUInt8();
+    std::int16_t ReadInt16();
+    std::uint16_t ReadUInt16();
+    std::int32_t ReadInt32();
+    std::uint32_t ReadUInt32();
+    std::int64_t ReadInt64();
+    std::uint64_t ReadUInt64();
+    float ReadSingle();
+    double ReadDouble();
+    // The 10-byte real of the raw records (x87 extended layout), converted portably.
+    long double ReadExtended();
+    // Any non-zero byte is true.
+    bool ReadBool();
+    template <std::size_t N>
+    TFixedString<N> ReadShortString()
+    {
+        TFixedString<N> s;
+        ReadBuffer(s.Bytes().data(), TFixedString<N>::kByteSize);
+        return s;
+    }
+    FixedString ReadFixedString() { return ReadShortString<255>(); }
+    FixedString50 ReadFixedString50() { return ReadShortString<50>(); }
+
+    void WriteInt8(std::int8_t v);
+    void WriteUInt8(std::uint8_t v);
+    void WriteInt16(std::int16_t v);
+    void WriteUInt16(std::uint16_t v);
+    void WriteInt32(std::int32_t v);
+    void WriteUInt32(std::uint32_t v);
+    void WriteInt64(std::int64_t v);
+    void WriteUInt64(std::uint64_t v);
+    void WriteSingle(float v);
+    void WriteDouble(double v);
+    void WriteExtended(long double v);
+    void WriteBool(bool v);
+    template <std::size_t N>
+    void WriteShortString(const TFixedString<N>& s)
+    {
+        WriteBuffer(s.Bytes().data(), TFixedString<N>::kByteSize);
+    }
+    void WriteFixedString(const FixedString& s) { WriteShortString(s); }
+    void WriteFixedString50(const FixedString50& s) { WriteShortString(s); }
+    // Writes count zero bytes (reserved areas of the raw records).
+    void WriteZeros(std::int64_t count);
+
+protected:
+    // The absolute position a seek asks for; before the start throws EStreamError.
+    static std::int64_t SeekTarget(std::int64_t current, std::int64_t size, std::int64_t offset,
+                                   TSeekOrigin origin);
+
+private:
+    std::uint64_t ReadLE(int bytes);
+    void WriteLE(std::uint64_t v, int bytes);
+};
+
+// The 10-byte real conversions on their own, for code that holds raw bytes.
+long double ExtendedFromBytes(const std::uint8_t bytes[10]);
+void ExtendedToBytes(long double v, std::uint8_t bytes[10]);
+
+// A growable stream in memory.
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::vector<std::uint8_t> bytes) : FData(std::move(bytes)) {}
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() const override { return static_cast<std::int64_t>(FData.size()); }
+    void SetSize(std::int64_t newSize) override;
+
+    std::uint8_t* Memory() { return FData.data(); }
+    const std::uint8_t* Memory() const { return FData.data(); }
+    const std::vector<std::uint8_t>& Bytes() const { return FData; }
+    void Clear();
+    // Replaces the contents with the file's bytes and moves to the start; throws EStreamError.
+    void LoadFromFile(const std::string& fileName);
+    void LoadFromStream(TStream& source);
+    // Writes the whole contents; throws EStreamError.
+    void SaveToFile(const std::string& fileName) const;
+    void SaveToStream(TStream& target) const;
+
+private:
+    std::vector<std::uint8_t> FData;
+    std::int64_t FPosition = 0;
+};
+
+enum class TFileMode {
+    fmOpenRead,       // existing file, read only
+    fmCreate,         // new or emptied file, read and write
+    fmOpenReadWrite   // existing file, read and write
+};
+
+// A stream over a file on disk. Opening fails with EStreamError.
+class TFileStream : public TStream {
+public:
+    TFileStream(const std::string& fileName, TFileMode mode);
+    ~TFileStream() override;
+    TFileStream(const TFileStream&) = delete;
+    TFileStream& operator=(const TFileStream&) = delete;
+
+    std::int64_t Read(void* buffer, std::int64_t count) override;
+    std::int64_t Write(const void* buffer, std::int64_t count) override;
+    std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() const override;
+    void SetSize(std::int64_t newSize) override;
+
+    const std::string& FileName() const { return FFileName; }
+    // Pushes buffered writes to the file; throws EStreamError when that fails.
+    void Flush();
+
+private:
+    // Buffered files need a seek between a read and a write that follow each other.
+    enum class TLastAccess { laNone, laRead, laWrite };
+    void SwitchTo(TLastAccess access);
+
+    std::string FFileName;
+    std::FILE* FFile = nullptr;
+    TLastAccess FLastAccess = TLastAccess::laNone;
+};
+
+}  // namespace quorvane

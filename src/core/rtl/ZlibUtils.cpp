@@ -1,0 +1,135 @@
+#include "core/rtl/ZlibUtils.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <fmt/format.h>
+#include <zlib.h>
+
+namespace quorvane {
+
+namespace {
+
+// zlib counts in 32-bit units; big buffers go through in slices of this size.
+constexpr std::size_t kSlice = 1u << 30;
+
+std::string ZlibMessage(const z_stream& zs, int code)
+{
+    return zs.msg != nullptr ? zs.msg : fmt::format("zlib code {}", code);
+}
+
+struct TInflater {
+    z_stream zs{};
+    TInflater()
+    {
+        if (inflateInit(&zs) != Z_OK) {
+            throw EZlibError("Decompression failed: zlib could not start");
+        }
+    }
+    ~TInflater() { inflateEnd(&zs); }
+    TInflater(const TInflater&) = delete;
+    TInflater& operator=(const TInflater&) = delete;
+};
+
+enum class TInflateEnd { ieStreamEnd, ieOutputFull };
+
+// Inflates into at most maxOutput bytes. With checkBeyond, a full output is tested for
+// one more byte, so that output beyond the cap is told apart from a stream that ends there.
+TInflateEnd Inflate(std::span<const std::uint8_t> data, std::size_t maxOutput, bool checkBeyond,
+                    std::vector<std::uint8_t>& out)
+{
+    TInflater inflater;
+    z_stream& zs = inflater.zs;
+    out.clear();
+    std::size_t inUsed = 0;
+    std::size_t chunk = std::clamp<std::size_t>(data.size() * 4, 4096, 1u << 20);
+    for (;;) {
+        if (zs.avail_in == 0 && inUsed < data.size()) {
+            const std::size_t n = std::min(data.size() - inUsed, kSlice);
+            zs.next_in = const_cast<Bytef*>(data.data() + inUsed);
+            zs.avail_in = static_cast<uInt>(n);
+            inUsed += n;
+        }
+        const bool full = out.size() >= maxOutput;
+        if (full && !checkBeyond) {
+            return TInflateEnd::ieOutputFull;
+        }
+        std::uint8_t probe = 0;
+        const std::size_t before = out.size();
+        if (full) {
+            zs.next_out = &probe;
+            zs.avail_out = 1;
+        } else {
+            const std::size_t room = std::min({chunk, maxOutput - before, kSlice});
+            out.resize(before + room);
+            zs.next_out = out.data() + before;
+            zs.avail_out = static_cast<uInt>(room);
+            chunk = std::min(chunk * 2, kSlice);
+        }
+        const int code = inflate(&zs, Z_NO_FLUSH);
+        if (full) {
+            if (zs.avail_out == 0) {
+                return TInflateEnd::ieOutputFull;
+            }
+        } else {
+            out.resize(out.size() - zs.avail_out);
+        }
+        if (code == Z_STREAM_END) {
+            return TInflateEnd::ieStreamEnd;
+        }
+        if (code == Z_BUF_ERROR && zs.avail_in == 0 && inUsed == data.size()) {
+            throw EZlibError("Decompression failed: the data ends before the zlib stream does");
+        }
+        if (code != Z_OK && code != Z_BUF_ERROR) {
+            throw EZlibError("Decompression failed: " + ZlibMessage(zs, code));
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int level)
+{
+    if (data.size() > std::numeric_limits<uLong>::max() / 2) {
+        throw EZlibError("Compression failed: the data is too large");
+    }
+    uLongf size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<std::uint8_t> out(size);
+    const int code = compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()),
+                               std::clamp(level, -1, 9));
+    if (code != Z_OK) {
+        throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
+    }
+    out.resize(size);
+    return out;
+}
+
+std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::size_t maxOutput)
+{
+    std::vector<std::uint8_t> out;
+    if (Inflate(data, maxOutput, true, out) == TInflateEnd::ieOutputFull) {
+        throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput)
+{
+    std::vector<std::uint8_t> out;
+    Inflate(data, maxOutput, false, out);
+    return out;
+}
+
+std::uint32_t ZCrc32(std::span<const std::uint8_t> data)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const std::size_t n = std::min(data.size() - done, kSlice);
+        crc = crc32(crc, data.data() + done, static_cast<uInt>(n));
+        done += n;
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+}  // namespace quorvane

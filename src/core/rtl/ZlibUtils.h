@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/rtl/Streams.h"
+
+namespace quorvane {
+
+// A zlib failure: corrupt or cut-short data, or output beyond the allowed size.
+class EZlibError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// Largest output ZDecompress accepts unless told otherwise.
+inline constexpr std::size_t kZlibDefaultMaxOutput = 256u * 1024u * 1024u;
+
+// One zlib stream (RFC 1950) of the whole buffer; level 0..9, or -1 for zlib's default.
+std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int level = 9);
+
+// Decompresses one whole zlib stream. Throws EZlibError when the data is corrupt or
+// ends before the stream does, or when the output would pass maxOutput bytes.
+std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data,
+                                      std::size_t maxOutput = kZlibDefaultMaxOutput);
+
+// Decompresses at most maxOutput bytes and stops there without error, for readers
+// that know the size they want and ignore anything beyond it. Corrupt data still throws.
+std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput);
+
+// The CRC-32 of zlib (reflected polynomial 0xEDB88320); 0 for empty data.
+std::uint32_t ZCrc32(std::span<const std::uint8_t> data);
+
+}  // namespace quorvane

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "core/rtl/Cp1252.h"
+
+namespace quorvane {
+namespace {
+
+TEST(Cp1252, EveryByteRoundTrips)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
+}
+
+TEST(Cp1252, KnownCharacters)
+{
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
+    EXPECT_EQ(Cp1252ToUtf8("\xFC"), "\xC3\xBC");      // u-umlaut
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x80\x9E" "a"), "\x84" "a");
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");      // no byte for it
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");            // cut short
+    EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");
+}
+
+}  // namespace
+}  // namespace quorvane
