@@ -1,5 +1,6 @@
 #include "platform/gfx/GfxFactory.h"
 
+#include "platform/gfx/GLDevice.h"
 #include "platform/gfx/NullDevice.h"
 
 namespace quorvane::platform {
@@ -12,6 +13,8 @@ std::unique_ptr<TGfxDevice> TGfxFactory::CreateDevice()
         device = std::make_unique<TNullDevice>();
         break;
     case TGfxProviderKind::OpenGL:
+        device = std::make_unique<TGLDevice>();
+        break;
     case TGfxProviderKind::None:
         break;
     }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/gfx/GfxDevice.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quorvane::platform {
+
+// The device over OpenGL 3.3 core. Quads are gathered into one vertex buffer and drawn with one
+// shader; a batch ends only when the texture, the blending effect or the target changes (or
+// the buffer is full), so a frame of thousands of quads takes a handful of draw calls.
+// Swap chain 0 must carry the GLSurface whose context the device uses.
+class TGLDevice : public TGfxDevice {
+public:
+    TGLDevice();
+    ~TGLDevice() override;
+
+    // When set, every frame is read back before it is presented, for ReadPixels(nil, ...).
+    void SetCaptureFrames(bool Value) { FCaptureFrames = Value; }
+    // Draw calls and quads sent since the device connected.
+    int64_t DrawCalls() const { return FDrawCalls; }
+    int64_t QuadsDrawn() const { return FQuadsDrawn; }
+
+    // Makes the device's context current; false without a connection.
+    bool MakeCurrent();
+    // Waits until everything sent to the GPU so far is drawn.
+    void Finish();
+
+    bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels,
+        TPoint2i& Size) override;
+    std::unique_ptr<TGfxLockableTexture> CreateLockableTexture() override;
+    std::unique_ptr<TGfxRenderTargetTexture> CreateRenderTargetTexture() override;
+
+protected:
+    bool DoConnect() override;
+    void DoDisconnect() override;
+    bool BindTarget(TGfxRenderTargetTexture* Target) override;
+    void ClearTarget(uint32_t Color) override;
+    void SubmitQuad(const TGfxQuad& Quad) override;
+    void FlushQuads() override;
+    void PresentFrame() override;
+
+private:
+    struct Vertex {
+        float X, Y, U, V;
+        uint32_t Color; // ARGB; in memory B, G, R, A
+    };
+    static constexpr int32_t MaxBatchQuads = 4096;
+
+    bool CreateObjects();
+    void ReleaseObjects();
+    void SetProjection(float Width, float Height, bool FlipY);
+    void ApplyEffect(TBlendingEffect Effect);
+
+    GLSurface* FSurface = nullptr;
+    uint32_t FProgram = 0;
+    uint32_t FVao = 0;
+    uint32_t FVbo = 0;
+    uint32_t FIbo = 0;
+    int32_t FProjLocation = -1;
+    int32_t FTexturedLocation = -1;
+    std::vector<Vertex> FBatch;
+    uint32_t FBatchTexture = 0;
+    TBlendingEffect FBatchEffect = beNormal;
+    TBlendingEffect FAppliedEffect = beUnknown;
+    int32_t FAppliedTextured = -1;
+    bool FCaptureFrames = false;
+    std::vector<uint32_t> FFrame;
+    TPoint2i FFrameSize;
+    int64_t FDrawCalls = 0;
+    int64_t FQuadsDrawn = 0;
+};
+
+} // namespace quorvane::platform

@@ -1,0 +1,251 @@
+#include "platform/gfx/EglSurface.h"
+#include "platform/gfx/GLDevice.h"
+#include "platform/gfx/GfxCanvas.h"
+#include "platform/gfx/GfxRenderTargets.h"
+#include "platform/gfx/GfxScreenshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace quorvane::platform;
+
+namespace {
+
+// The OpenGL device on a context without a display, with one 64 x 32 render target.
+class GfxOpenGL : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        Surface = TEglSurface::Create({64, 32}, &error);
+        ASSERT_NE(Surface, nullptr) << error;
+        Device.AddSwapChain(Surface.get(), {64, 32});
+        ASSERT_TRUE(Device.Connect());
+        Canvas = std::make_unique<TGfxCanvas>(&Device);
+        Targets = std::make_unique<TGfxRenderTargets>(&Device);
+        ASSERT_EQ(Targets->Add(1, 64, 32), 0);
+        Target = Targets->GetTexture(0);
+    }
+
+    void TearDown() override
+    {
+        Targets.reset();
+        Canvas.reset();
+        Device.Disconnect();
+    }
+
+    std::vector<uint32_t> Draw(uint32_t Background, const std::function<void()>& Handler)
+    {
+        EXPECT_TRUE(Device.RenderTo(Background, true, Target, Handler));
+        std::vector<uint32_t> pixels;
+        TPoint2i size;
+        EXPECT_TRUE(Device.ReadPixels(Target, pixels, size));
+        return pixels;
+    }
+
+    std::unique_ptr<TGfxLockableTexture> MakeTexture(int32_t Width, int32_t Height, const std::vector<uint32_t>& Pixels)
+    {
+        auto texture = Device.CreateLockableTexture();
+        texture->SetSize(Width, Height);
+        EXPECT_TRUE(texture->Initialize());
+        void* bits = nullptr;
+        int32_t pitch = 0;
+        EXPECT_TRUE(texture->Lock(bits, pitch));
+        for (int32_t y = 0; y < Height; ++y) {
+            std::copy_n(Pixels.begin() + y * Width, Width, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch));
+        }
+        texture->Unlock();
+        return texture;
+    }
+
+    std::unique_ptr<TEglSurface> Surface;
+    TGLDevice Device;
+    std::unique_ptr<TGfxCanvas> Canvas;
+    std::unique_ptr<TGfxRenderTargets> Targets;
+    TGfxRenderTargetTexture* Target = nullptr;
+};
+
+void ExpectNear(uint32_t Actual, uint32_t Expected, const std::string& What)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((Actual >> shift) & 0xFF);
+        const int e = static_cast<int>((Expected >> shift) & 0xFF);
+        if (std::abs(a - e) > 1) {
+            ADD_FAILURE() << What << std::hex << ": got " << Actual << ", expected " << Expected;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+// Each effect's factors for source s and destination d, per colour channel (0..1); alpha
+// adds up and saturates.
+TEST_F(GfxOpenGL, BlendingEffectsOverAKnownBackground)
+{
+    const uint32_t background = 0x804080C0;
+    const uint32_t source = 0x80C06020;
+    using Blend = std::function<double(double s, double sa, double d)>;
+    struct Case {
+        TBlendingEffect Effect;
+        Blend F;
+    };
+    const Case cases[] = {
+        {beNormal, [](double s, double sa, double d) { return s * sa + d * (1 - sa); }},
+        {beUnknown, [](double s, double sa, double d) { return s * sa + d * (1 - sa); }},
+        {beShadow, [](double, double sa, double d) { return d * (1 - sa); }},
+        {beAdd, [](double s, double sa, double d) { return s * sa + d; }},
+        {beMultiply, [](double s, double, double d) { return d * s; }},
+        {beInvMultiply, [](double s, double, double d) { return d * (1 - s); }},
+        {beSrcColor, [](double s, double, double d) { return s * s + d * (1 - s); }},
+        {beSrcColorAdd, [](double s, double, double d) { return s * s + d; }},
+    };
+    for (const Case& c : cases) {
+        const auto pixels = Draw(background, [&] { Canvas->FillRect(0, 0, 64, 32, source, c.Effect); });
+        const double sa = AlphaOf(source) / 255.0;
+        const auto channel = [&](int shift) {
+            const double s = ((source >> shift) & 0xFF) / 255.0;
+            const double d = ((background >> shift) & 0xFF) / 255.0;
+            const double v = std::min(1.0, std::max(0.0, c.F(s, sa, d)));
+            return static_cast<uint32_t>(v * 255.0 + 0.5) << shift;
+        };
+        const uint32_t alpha = std::min<uint32_t>(255u, AlphaOf(source) + AlphaOf(background));
+        const uint32_t expected = (alpha << 24) | channel(16) | channel(8) | channel(0);
+        ExpectNear(pixels[0], expected, "effect " + std::to_string(c.Effect));
+        ExpectNear(pixels[64 * 32 - 1], expected, "effect " + std::to_string(c.Effect) + " last pixel");
+    }
+}
+
+TEST_F(GfxOpenGL, VertexColoursMultiplyTextureColourAndAlpha)
+{
+    auto texture = MakeTexture(1, 1, {0xFFC86432});
+    Canvas->UseTexture(texture.get(), QuadBounds(0, 0, 1, 1));
+    auto pixels = Draw(0xFF000000, [&] { Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFF80FF00)); });
+    ExpectNear(pixels[5], 0xFF646400, "colour");
+
+    // Half the vertex alpha over black: half the texel colour.
+    pixels = Draw(0xFF000000, [&] { Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0x80FFFFFF)); });
+    ExpectNear(pixels[5], 0xFF643219, "alpha");
+
+    // Each corner's colour: left half red, right half green on a horizontal gradient.
+    pixels = Draw(0xFF000000, [&] {
+        Canvas->UseTexture(nullptr, {});
+        Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFFFF0000));
+    });
+    EXPECT_GT(RedOf(pixels[0]), 250);
+    EXPECT_GT(GreenOf(pixels[63]), 250);
+}
+
+TEST_F(GfxOpenGL, PixelsOfAlphaZeroAreDropped)
+{
+    auto texture = MakeTexture(2, 1, {0x00FFFFFF, 0xFFFFFFFF});
+    for (const TBlendingEffect effect : {beSrcColorAdd, beInvMultiply, beSrcColor}) {
+        const auto pixels = Draw(0x80306090, [&] {
+            Canvas->UseTexture(texture.get(), QuadBounds(0, 0, 0.25f, 1));
+            Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFFFFFFFF), effect);
+            Canvas->FillRect(0, 0, 64, 32, 0x00FFFFFF, effect);
+        });
+        ExpectNear(pixels[100], 0x80306090, "effect " + std::to_string(effect));
+    }
+}
+
+TEST_F(GfxOpenGL, LinearFilteringWithClampedEdges)
+{
+    auto texture = MakeTexture(2, 1, {0xFF000000, 0xFFFFFFFF});
+    const auto pixels = Draw(0xFF000000, [&] {
+        Canvas->UseTexture(texture.get(), QuadBounds(0, 0, 1, 1));
+        Canvas->TexMap(QuadBounds(0, 0, 4, 1), Colors4(0xFFFFFFFF));
+    });
+    const int expected[] = {0, 64, 191, 255};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_NEAR(RedOf(pixels[x]), expected[x], 1) << x;
+    }
+}
+
+// Row 0 of a render target is the top of its picture, and the target drawn on the screen keeps
+// its top at the top.
+TEST_F(GfxOpenGL, RenderTargetRowsRunFromTheTop)
+{
+    auto pixels = Draw(0xFF000000, [&] { Canvas->FillRect(0, 0, 64, 1, 0xFFFF0000); });
+    EXPECT_EQ(pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(pixels[64 * 31], 0xFF000000u);
+
+    Device.SetCaptureFrames(true);
+    ASSERT_TRUE(Device.Render(0xFF0000FF, [&] {
+        Canvas->UseTexture(Target, QuadBounds(0, 0, 1, 1));
+        Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFFFFFFFF));
+    }));
+    TPoint2i size;
+    ASSERT_TRUE(Device.ReadPixels(nullptr, pixels, size));
+    ASSERT_EQ(size.x, 64);
+    ASSERT_EQ(size.y, 32);
+    EXPECT_EQ(pixels[3], 0xFFFF0000u);
+    EXPECT_EQ(pixels[64 * 31 + 3], 0xFF000000u);
+
+    // An X8R8G8B8 target reads as opaque when drawn, whatever alpha it holds.
+    ASSERT_EQ(Targets->Add(1, 8, 8, apf_X8R8G8B8), 1);
+    ASSERT_TRUE(Device.RenderTo(0x0000FF00, true, Targets->GetTexture(1), nullptr));
+    pixels = Draw(0xFF000000, [&] {
+        Canvas->UseTexture(Targets->GetTexture(1), QuadBounds(0, 0, 1, 1));
+        Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFFFFFFFF));
+    });
+    ExpectNear(pixels[0], 0xFF00FF00, "opaque target");
+}
+
+TEST_F(GfxOpenGL, QuadsAreBatched)
+{
+    auto a = MakeTexture(1, 1, {0xFFFFFFFF});
+    auto b = MakeTexture(1, 1, {0xFF000000});
+    const int64_t before = Device.DrawCalls();
+    Draw(0, [&] {
+        Canvas->UseTexture(a.get(), QuadBounds(0, 0, 1, 1));
+        for (int i = 0; i < 3000; ++i) {
+            Canvas->TexMap(QuadBounds(static_cast<float>(i % 64), 0, 1, 1), Colors4(0xFFFFFFFF));
+        }
+    });
+    EXPECT_EQ(Device.DrawCalls() - before, 1);
+
+    // A batch ends where the texture or the effect changes, and when the buffer is full.
+    const int64_t middle = Device.DrawCalls();
+    Draw(0, [&] {
+        Canvas->UseTexture(a.get(), QuadBounds(0, 0, 1, 1));
+        Canvas->TexMap(QuadBounds(0, 0, 1, 1), Colors4(0xFFFFFFFF));
+        Canvas->TexMap(QuadBounds(0, 0, 1, 1), Colors4(0xFFFFFFFF), beAdd);
+        Canvas->UseTexture(b.get(), QuadBounds(0, 0, 1, 1));
+        for (int i = 0; i < 5000; ++i) {
+            Canvas->TexMap(QuadBounds(0, 0, 1, 1), Colors4(0xFFFFFFFF), beAdd);
+        }
+    });
+    EXPECT_EQ(Device.DrawCalls() - middle, 4);
+}
+
+TEST_F(GfxOpenGL, ScreenshotForcesOpaqueAlpha)
+{
+    const auto pixels = Draw(0x00000000, [&] { Canvas->FillRect(0, 0, 64, 16, 0x80FF0000, beAdd); });
+    const auto file = std::filesystem::temp_directory_path() / ("qv-shot-" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(SavePngScreenshot(file.string(), pixels, {64, 32}));
+    EXPECT_FALSE(SavePngScreenshot(file.string() + "x", pixels, {64, 31}));
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "x"));
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, file.c_str()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr));
+    EXPECT_EQ(image.width, 64u);
+    EXPECT_EQ(image.height, 32u);
+    EXPECT_NEAR(rgba[0], 128, 1);
+    EXPECT_EQ(rgba[3], 255);
+    EXPECT_EQ(rgba[(64 * 31) * 4], 0);
+    EXPECT_EQ(rgba[(64 * 31) * 4 + 3], 255);
+    std::filesystem::remove(file);
+}
