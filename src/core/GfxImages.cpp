@@ -1,0 +1,468 @@
+#include "core/GfxImages.h"
+
+#include "core/MediaUtils.h"
+#include "core/StreamUtils.h"
+#include "platform/gfx/GfxEvents.h"
+#include "platform/gfx/GfxFactory.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace quorvane {
+
+using namespace platform;
+
+TGfxImages* GameImages = nullptr;
+
+namespace {
+
+struct ImageHeader {
+    uint8_t format = 0;
+    int32_t patternWidth = 0, patternHeight = 0, patternCount = 0;
+    int32_t visibleWidth = 0, visibleHeight = 0;
+    int32_t textureWidth = 0, textureHeight = 0, textureCount = 0;
+};
+
+ImageHeader ReadHeader(TStream& stream)
+{
+    ImageHeader h;
+    h.format = StreamReadUInt8(stream);
+    h.patternWidth = StreamReadUInt16(stream);
+    h.patternHeight = StreamReadUInt16(stream);
+    h.patternCount = StreamReadInt32(stream);
+    h.visibleWidth = StreamReadUInt16(stream);
+    h.visibleHeight = StreamReadUInt16(stream);
+    h.textureWidth = StreamReadUInt16(stream);
+    h.textureHeight = StreamReadUInt16(stream);
+    h.textureCount = StreamReadUInt16(stream);
+    return h;
+}
+
+std::string FileNamePart(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+} // namespace
+
+TGfxImage::TGfxImage() = default;
+
+TGfxImage::~TGfxImage() = default;
+
+TGfxLockableTexture* TGfxImage::Texture(int32_t index) const
+{
+    return index >= 0 && index < TextureCount() ? Textures[size_t(index)].get() : nullptr;
+}
+
+void TGfxImage::HandleDeviceReset()
+{
+    for (auto& texture : Textures)
+        texture->HandleDeviceReset();
+}
+
+void TGfxImage::HandleDeviceLost()
+{
+    for (auto& texture : Textures)
+        texture->HandleDeviceLost();
+}
+
+TGfxLockableTexture* TGfxImage::InsertTexture()
+{
+    auto texture = Factory().CreateLockableTexture();
+    if (!texture)
+        return nullptr;
+    Textures.push_back(std::move(texture));
+    return Textures.back().get();
+}
+
+TGfxLockableTexture* TGfxImage::InsertTexture(int32_t width, int32_t height)
+{
+    auto texture = Factory().CreateLockableTexture();
+    if (!texture)
+        return nullptr;
+    texture->SetSize(width, height);
+    texture->SetFormat(FPixelFormat);
+    texture->SetMipMapping(FMipMapping);
+    texture->SetDynamicTexture(FDynamicImage);
+    if (!texture->Initialize())
+        return nullptr;
+    Textures.push_back(std::move(texture));
+    return Textures.back().get();
+}
+
+int32_t TGfxImage::IndexOfTexture(const TGfxTexture* texture) const
+{
+    for (size_t i = 0; i < Textures.size(); ++i)
+        if (Textures[i].get() == texture)
+            return int32_t(i);
+    return -1;
+}
+
+void TGfxImage::RemoveTexture(int32_t index)
+{
+    if (index >= 0 && index < TextureCount())
+        Textures.erase(Textures.begin() + index);
+}
+
+void TGfxImage::RemoveAllTextures() { Textures.clear(); }
+
+bool TGfxImage::LoadFromStream(TStream& stream)
+{
+    RemoveAllTextures();
+    try {
+        const ImageHeader h = ReadHeader(stream);
+        const auto stored = TGfxPixelFormat(h.format);
+        if (!IsPixelFormat(h.format) || (h.textureCount > 0 && stored == apf_Unknown))
+            return false;
+        const int64_t rowBytes = PixelRowBytes(stored, h.textureWidth);
+        // Pixel data the stream cannot hold fails before any texture is made.
+        const int64_t needed = rowBytes * h.textureHeight * h.textureCount;
+        if (needed > stream.Size() - stream.Position())
+            return false;
+        if (FPixelFormat == apf_Unknown)
+            FPixelFormat = stored;
+        FPatternSize = {h.patternWidth, h.patternHeight};
+        FPatternCount = h.patternCount;
+        FVisibleSize = {h.visibleWidth, h.visibleHeight};
+
+        std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
+        std::vector<uint32_t> argb(static_cast<size_t>(h.textureWidth));
+        for (int32_t t = 0; t < h.textureCount; ++t) {
+            TGfxLockableTexture* texture = InsertTexture(h.textureWidth, h.textureHeight);
+            void* bits = nullptr;
+            int32_t pitch = 0;
+            if (!texture || !texture->Lock(bits, pitch)) {
+                RemoveAllTextures();
+                return false;
+            }
+            const TGfxPixelFormat target = texture->Format();
+            bool complete = true;
+            for (int32_t y = 0; y < h.textureHeight && complete; ++y) {
+                auto* dest = static_cast<uint8_t*>(bits) + int64_t(y) * pitch;
+                if (stored == apf_A8R8G8B8) {
+                    complete = stream.Read(argb.data(), rowBytes) == rowBytes;
+                    if (target == stored)
+                        std::memcpy(dest, argb.data(), size_t(rowBytes));
+                    else
+                        ConvertRowFromArgb(argb.data(), dest, target, h.textureWidth);
+                } else {
+                    complete = stream.Read(row.data(), rowBytes) == rowBytes;
+                    if (target == stored) {
+                        std::memcpy(dest, row.data(), row.size());
+                    } else {
+                        ConvertRowToArgb(row.data(), argb.data(), stored, h.textureWidth);
+                        ConvertRowFromArgb(argb.data(), dest, target, h.textureWidth);
+                    }
+                }
+            }
+            texture->Unlock();
+            if (!complete) {
+                RemoveAllTextures();
+                return false;
+            }
+            if (texture->MipMapping())
+                texture->UpdateMipmaps();
+        }
+        return true;
+    } catch (const std::exception&) {
+        RemoveAllTextures();
+        return false;
+    }
+}
+
+bool TGfxImage::LoadFromArchive(const std::string& key, TGfxArchive& archive)
+{
+    TMemoryStream stream;
+    if (!archive.ReadMemStream(key, stream))
+        return false;
+    stream.SetPosition(0);
+    return LoadFromStream(stream);
+}
+
+bool TGfxImage::LoadFromFile(const std::string& fileName)
+{
+    RemoveAllTextures();
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, fileName.c_str()))
+        return false;
+    png.format = PNG_FORMAT_BGRA; // the bytes of A8R8G8B8 in memory
+    if (png.width == 0 || png.height == 0 || png.width > uint32_t(MaxTextureSize)
+        || png.height > uint32_t(MaxTextureSize)) {
+        png_image_free(&png);
+        return false;
+    }
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr))
+        return false;
+    const TGfxPixelFormat preset = FPixelFormat;
+    FPixelFormat = apf_A8R8G8B8;
+    TGfxLockableTexture* texture = InsertTexture(int32_t(png.width), int32_t(png.height));
+    FPixelFormat = preset;
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    if (!texture || !texture->Lock(bits, pitch)) {
+        RemoveAllTextures();
+        return false;
+    }
+    const size_t rowBytes = size_t(png.width) * 4;
+    for (uint32_t y = 0; y < png.height; ++y) {
+        auto* dest = static_cast<uint8_t*>(bits) + int64_t(y) * pitch;
+        const auto* source = reinterpret_cast<const uint32_t*>(pixels.data() + y * rowBytes);
+        if (texture->Format() == apf_A8R8G8B8)
+            std::memcpy(dest, source, rowBytes);
+        else
+            ConvertRowFromArgb(source, dest, texture->Format(), int32_t(png.width));
+    }
+    texture->Unlock();
+    if (texture->MipMapping())
+        texture->UpdateMipmaps();
+    return true;
+}
+
+int32_t TGfxImage::Locate(int32_t pattern, int32_t& x0, int32_t& y0) const
+{
+    if (pattern < 0 || FPatternSize.x <= 0 || FPatternSize.y <= 0)
+        return -1;
+    int32_t rest = pattern;
+    for (int32_t i = 0; i < TextureCount(); ++i) {
+        const int32_t columns = Textures[size_t(i)]->Width() / FPatternSize.x;
+        const int32_t rows = Textures[size_t(i)]->Height() / FPatternSize.y;
+        if (columns <= 0 || rows <= 0)
+            return -1;
+        if (rest < columns * rows) {
+            // Column and row come from the index as given: every texture has one size.
+            x0 = (pattern % columns) * FPatternSize.x;
+            y0 = ((pattern / columns) % rows) * FPatternSize.y;
+            return i;
+        }
+        rest -= columns * rows;
+    }
+    return -1;
+}
+
+int32_t TGfxImage::RetrieveTex(int32_t pattern, TPoint4& mapping) const
+{
+    int32_t x0 = 0, y0 = 0;
+    const int32_t index = Locate(pattern, x0, y0);
+    if (index < 0)
+        return -1;
+    const float w = float(Textures[size_t(index)]->Width());
+    const float h = float(Textures[size_t(index)]->Height());
+    const float x1 = float(x0 + FVisibleSize.x), y1 = float(y0 + FVisibleSize.y);
+    mapping = {TPoint2{x0 / w, y0 / h}, TPoint2{x1 / w, y0 / h}, TPoint2{x1 / w, y1 / h},
+               TPoint2{x0 / w, y1 / h}};
+    return index;
+}
+
+int32_t TGfxImage::RetrieveTex(int32_t pattern, const TRect& srcRect, bool mirror, bool flip,
+                               TPoint4& mapping) const
+{
+    int32_t x0 = 0, y0 = 0;
+    const int32_t index = Locate(pattern, x0, y0);
+    if (index < 0)
+        return -1;
+    const float w = float(Textures[size_t(index)]->Width());
+    const float h = float(Textures[size_t(index)]->Height());
+    const int32_t width = std::min(srcRect.Width(), FVisibleSize.x);
+    const int32_t height = std::min(srcRect.Height(), FVisibleSize.y);
+    float left = float(x0 + srcRect.Left) / w, right = float(x0 + srcRect.Left + width) / w;
+    float top = float(y0 + srcRect.Top) / h, bottom = float(y0 + srcRect.Top + height) / h;
+    if (mirror)
+        std::swap(left, right);
+    if (flip)
+        std::swap(top, bottom);
+    mapping = {TPoint2{left, top}, TPoint2{right, top}, TPoint2{right, bottom}, TPoint2{left, bottom}};
+    return index;
+}
+
+TGfxImages::TGfxImages()
+{
+    Archive.SetOpenMode(aomReadOnly);
+    Subscriptions.push_back(GfxEvents().Subscribe(evDeviceDestroyed, [this](TGfxEventParam&) { RemoveAll(); }));
+    Subscriptions.push_back(GfxEvents().Subscribe(evDeviceReset, [this](TGfxEventParam&) {
+        for (auto& image : Images)
+            if (image)
+                image->HandleDeviceReset();
+    }));
+    Subscriptions.push_back(GfxEvents().Subscribe(evDeviceLost, [this](TGfxEventParam&) {
+        for (auto& image : Images)
+            if (image)
+                image->HandleDeviceLost();
+    }));
+}
+
+TGfxImages::~TGfxImages()
+{
+    for (const int32_t id : Subscriptions)
+        GfxEvents().Unsubscribe(id);
+    RemoveAll();
+}
+
+TGfxImage* TGfxImages::Items(int32_t index) const
+{
+    return index >= 0 && index < ItemCount() ? Images[size_t(index)].get() : nullptr;
+}
+
+int32_t TGfxImages::Store(std::unique_ptr<TGfxImage> image)
+{
+    SearchDirty = true;
+    for (size_t i = 0; i < Images.size(); ++i) {
+        if (!Images[i]) {
+            Images[i] = std::move(image);
+            return int32_t(i);
+        }
+    }
+    Images.push_back(std::move(image));
+    return int32_t(Images.size() - 1);
+}
+
+int32_t TGfxImages::AddFromArchive(const std::string& key, TGfxArchive& archive, bool mipMapping,
+                                   const std::string& name)
+{
+    return AddFromArchiveEx(key, archive, name, apf_Unknown, mipMapping, false);
+}
+
+int32_t TGfxImages::AddFromArchiveEx(const std::string& key, TGfxArchive& archive, const std::string& name,
+                                     TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage)
+{
+    auto image = std::make_unique<TGfxImage>();
+    image->SetName(name.empty() ? MediaLinkLocalName(key) : name);
+    image->SetMipMapping(mipMapping);
+    image->SetDynamicImage(dynamicImage);
+    image->SetPixelFormat(pixelFormat);
+    if (!image->LoadFromArchive(key, archive))
+        return -1;
+    const std::string stored = image->Name();
+    const int32_t index = Store(std::move(image));
+    if (OnItemLoad)
+        OnItemLoad(stored);
+    return index;
+}
+
+int32_t TGfxImages::AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name)
+{
+    return AddFromFileEx(fileName, name, apf_Unknown, mipMapping, false);
+}
+
+int32_t TGfxImages::AddFromFileEx(const std::string& fileName, const std::string& name,
+                                  TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage)
+{
+    auto image = std::make_unique<TGfxImage>();
+    std::string fallback = FileNamePart(fileName);
+    fallback = fallback.substr(0, fallback.rfind('.'));
+    image->SetName(name.empty() ? fallback : name);
+    image->SetMipMapping(mipMapping);
+    image->SetDynamicImage(dynamicImage);
+    image->SetPixelFormat(pixelFormat);
+    if (!image->LoadFromFile(fileName))
+        return -1;
+    const std::string stored = image->Name();
+    const int32_t index = Store(std::move(image));
+    if (OnItemLoad)
+        OnItemLoad(stored);
+    return index;
+}
+
+void TGfxImages::RebuildSearch() const
+{
+    SearchObjects.clear();
+    for (size_t i = 0; i < Images.size(); ++i)
+        if (Images[i])
+            SearchObjects.push_back(int32_t(i));
+    std::stable_sort(SearchObjects.begin(), SearchObjects.end(), [this](int32_t a, int32_t b) {
+        return CompareTextAscii(Images[size_t(a)]->Name(), Images[size_t(b)]->Name()) < 0;
+    });
+    SearchDirty = false;
+}
+
+int32_t TGfxImages::IndexOf(const std::string& name) const
+{
+    if (SearchDirty)
+        RebuildSearch();
+    size_t lo = 0, hi = SearchObjects.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi) / 2;
+        const int c = CompareTextAscii(Images[size_t(SearchObjects[mid])]->Name(), name);
+        if (c == 0)
+            return SearchObjects[mid];
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return -1;
+}
+
+int32_t TGfxImages::IndexOf(const TGfxImage* element) const
+{
+    if (!element)
+        return -1;
+    for (size_t i = 0; i < Images.size(); ++i)
+        if (Images[i].get() == element)
+            return int32_t(i);
+    return -1;
+}
+
+TGfxImage* TGfxImages::GetImage(const std::string& name) const
+{
+    const int32_t index = IndexOf(name);
+    return index < 0 ? nullptr : Images[size_t(index)].get();
+}
+
+int32_t TGfxImages::Include(TGfxImage* element)
+{
+    if (!element)
+        return -1;
+    const int32_t index = IndexOf(element);
+    return index >= 0 ? index : Store(std::unique_ptr<TGfxImage>(element));
+}
+
+void TGfxImages::Remove(int32_t index)
+{
+    if (index < 0 || index >= ItemCount())
+        return;
+    Images[size_t(index)].reset();
+    SearchDirty = true;
+}
+
+void TGfxImages::RemoveAll()
+{
+    Images.clear();
+    SearchDirty = true;
+}
+
+int32_t TGfxImages::Resolve(const std::string& name)
+{
+    const int32_t index = IndexOf(name);
+    if (index < 0 && OnItemFail)
+        OnItemFail(name);
+    return index;
+}
+
+std::string ArchiveImageName(const std::string& mediaFileName, const std::string& recordKey)
+{
+    const std::string part = FileNamePart(recordKey);
+    if (mediaFileName == "MainMenu.asvf" || mediaFileName == "MissionGUI.asvf")
+        return part;
+    return mediaFileName + part;
+}
+
+int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::string& mediaFileName)
+{
+    int32_t added = 0;
+    for (int32_t i = 0; i < archive.RecordCount(); ++i) {
+        if (archive.RecordType(i) != artImage)
+            continue;
+        const std::string key = archive.RecordKey(i);
+        if (images.AddFromArchive(key, archive, false, ArchiveImageName(mediaFileName, key)) >= 0)
+            ++added;
+    }
+    return added;
+}
+
+} // namespace quorvane

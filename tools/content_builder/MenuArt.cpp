@@ -1,0 +1,214 @@
+// "MainMenu.asvf": the main menu's backgrounds, page panels, header, logo, buttons and icons.
+
+#include "ArtKit.h"
+#include "ContentPack.h"
+
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+namespace quorvane::content {
+
+namespace {
+
+// A wide farm landscape of fields on the isometric grid under a soft sky.
+void Landscape(Picture& p, uint32_t seed, bool soft)
+{
+    cairo_t* cr = p.cr;
+    cairo_rectangle(cr, 0, 0, p.width, p.height);
+    FillVertical(cr, 0, p.height, Palette::Sky, Palette::GrassLight);
+    cairo_new_path(cr);
+    const TileStyle styles[] = {{Palette::Grass, TileTexture::Noise, seed},
+                                {Palette::Ploughed, TileTexture::Furrows, seed + 1},
+                                {Palette::CropGreen, TileTexture::Rows, seed + 2},
+                                {Palette::CropGold, TileTexture::Rows, seed + 3},
+                                {Palette::GrassLight, TileTexture::Noise, seed + 4}};
+    for (int row = -2; row * 16 < p.height + 32; ++row)
+        for (int col = -1; col * 64 < p.width + 64; ++col) {
+            const int field = int(Noise(seed, (col + row) / 3, (col - row + 40) / 3) * 5) % 5;
+            IsoTile(cr, col * 64 + (row % 2 ? 32 : 0), row * 16 + 40, styles[field]);
+        }
+    if (soft) {
+        // The stretched background sits behind everything: veil it so the panels stand out.
+        cairo_rectangle(cr, 0, 0, p.width, p.height);
+        FillVertical(cr, 0, p.height, Rgb::Hex(0xE4F2FB, 0.55), Rgb::Hex(0x2F4F2A, 0.45));
+        cairo_new_path(cr);
+    }
+}
+
+void MenuPanel(Picture& p, const Rgb& accent)
+{
+    Panel(p.cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 8, 14, false});
+    // A band behind the header picture and a thin coloured rule under it.
+    cairo_t* cr = p.cr;
+    RoundedRectPath(cr, 12, 11, p.width - 28, 134, 8);
+    SetColour(cr, Palette::Wood.WithAlpha(0.18));
+    cairo_fill(cr);
+    cairo_rectangle(cr, 24, 146, p.width - 52, 2);
+    SetColour(cr, accent);
+    cairo_fill(cr);
+    // Corner leaves in the accent colour at the bottom.
+    for (int side = 0; side < 2; ++side) {
+        const double x = side ? p.width - 34 : 26;
+        cairo_save(cr);
+        cairo_translate(cr, x, p.height - 26);
+        cairo_scale(cr, side ? -1 : 1, 1);
+        cairo_move_to(cr, 0, 0);
+        cairo_curve_to(cr, 6, -12, 16, -14, 22, -12);
+        cairo_curve_to(cr, 18, -4, 10, 2, 0, 0);
+        FillOutlined(cr, accent);
+        cairo_restore(cr);
+    }
+}
+
+void HeaderImage(Picture& p)
+{
+    cairo_t* cr = p.cr;
+    RoundedRectPath(cr, 0.5, 0.5, p.width - 1, p.height - 1, 8);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    Picture scene(p.width, p.height);
+    Landscape(scene, 21, false);
+    cairo_set_source_surface(cr, scene.surface, 0, 0);
+    cairo_paint(cr);
+    IsoBox(cr, 210, 118, 2, 1.5, 30, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
+    IsoRoof(cr, 210, 118, 2, 1.5, 30, 20, Rgb::Hex(0x6E6A66));
+    Vehicle(cr, 92, 104, 3, VehicleStyle{});
+    cairo_restore(cr);
+    SetColour(cr, Palette::Wood.Darker(0.3));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+}
+
+void Logo(Picture& p)
+{
+    cairo_t* cr = p.cr;
+    Badge(cr, 40, 40, 36, Palette::FarmGreen);
+    cairo_arc(cr, 40, 40, 29, 0, 2 * M_PI);
+    SetColour(cr, Palette::UiBeige.WithAlpha(0.9));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    DrawGlyph(cr, Glyph::Wheat, 32, 40, 40, Palette::CropGold);
+    DrawGlyph(cr, Glyph::Wheat, 48, 42, 34, Palette::CropGold.Lighter(0.15));
+}
+
+void Credits(Picture& p)
+{
+    cairo_t* cr = p.cr;
+    Panel(cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 8, 14, false});
+    RoundedRectPath(cr, 24, 24, p.width - 52, 210, 8);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    Picture scene(p.width, 240);
+    Landscape(scene, 33, false);
+    cairo_set_source_surface(cr, scene.surface, 0, 20);
+    cairo_paint(cr);
+    IsoBox(cr, 190, 214, 2, 2, 40, Palette::Stone, Palette::Stone.Lighter(0.2));
+    IsoRoof(cr, 190, 214, 2, 2, 40, 24, Palette::FarmRed);
+    Vehicle(cr, 96, 200, 2, VehicleStyle{Palette::FarmYellow});
+    cairo_restore(cr);
+    SetColour(cr, Palette::Wood.Darker(0.3));
+    cairo_stroke(cr);
+    // Ruled lines where the game writes the credits text.
+    for (double y = 262; y < p.height - 70; y += 26) {
+        cairo_rectangle(cr, 40, y, p.width - 84, 1);
+        SetColour(cr, Palette::Wood.WithAlpha(0.2));
+        cairo_fill(cr);
+    }
+}
+
+Picture ButtonWithGlyph(int w, int h, const Rgb& fill, Glyph glyph, const Rgb& glyphColour)
+{
+    Picture p(w, h);
+    ButtonFace(p.cr, 0, 0, w, h, fill, 7);
+    DrawGlyph(p.cr, glyph, w / 2.0 - 1, h / 2.0 - 1, h * 0.6, glyphColour);
+    return p;
+}
+
+void MainMenu(const BuildContext& ctx)
+{
+    ArchiveWriter archive = PackArchive(ctx, "graphics/MainMenu.asvf");
+
+    ImageSheet bg("mainbg-bg", 1024, 768);
+    Landscape(bg.AddPattern(), 5, true);
+    archive.AddImage(bg);
+
+    Picture s(1000, 640);
+    Landscape(s, 9, false);
+    // A farmstead on the left and a machine at work on the right, clear of the centred panel.
+    IsoBox(s.cr, 190, 430, 3, 2, 46, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
+    IsoRoof(s.cr, 190, 430, 3, 2, 46, 30, Rgb::Hex(0x6E6A66));
+    IsoBox(s.cr, 92, 470, 1, 1, 70, Palette::Metal, Palette::Metal.Lighter(0.2));
+    IsoBox(s.cr, 860, 520, 2, 2, 28, Palette::Wood, Palette::Wood.Lighter(0.2));
+    IsoRoof(s.cr, 860, 520, 2, 2, 28, 22, Palette::FarmGreen);
+    Vehicle(s.cr, 770, 380, 1, VehicleStyle{});
+    Vehicle(s.cr, 230, 560, 2, VehicleStyle{Palette::FarmBlue});
+    // Fade the edges into the background.
+    cairo_pattern_t* edge = cairo_pattern_create_radial(500, 320, 300, 500, 320, 560);
+    cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(edge, 1, 0, 0, 0, 0);
+    Picture faded(1000, 640);
+    cairo_set_source_surface(faded.cr, s.surface, 0, 0);
+    cairo_mask(faded.cr, edge);
+    cairo_pattern_destroy(edge);
+    ImageSheet fadedScene("mainbg", 1000, 640);
+    fadedScene.AddPattern(std::move(faded));
+    archive.AddImage(fadedScene);
+
+    const std::pair<const char*, Rgb> panels[] = {{"gui_window_335x543", Palette::FarmGreen},
+                                                   {"gui_window_new_game_335x543", Palette::FarmYellow},
+                                                   {"gui_window_new_game_country_335x543", Palette::FarmBlue}};
+    for (const auto& [name, accent] : panels) {
+        ImageSheet panel(name, 335, 543);
+        MenuPanel(panel.AddPattern(), accent);
+        archive.AddImage(panel);
+    }
+
+    // One header per language folder of the language files.
+    std::set<std::string> languages;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(ctx.contentDir / "text", ec))
+        if (entry.is_directory() && std::filesystem::exists(entry.path() / "main.txt"))
+            languages.insert(entry.path().filename().string());
+    if (languages.empty())
+        languages.insert("eng");
+    for (const auto& language : languages) {
+        ImageSheet header("menu_header_image_305x128_" + language, 305, 128);
+        HeaderImage(header.AddPattern());
+        archive.AddImage(header);
+    }
+
+    ImageSheet logo("main_logo", 80, 80);
+    Logo(logo.AddPattern());
+    archive.AddImage(logo);
+
+    ImageSheet mainButton("main_btn_242x37", 242, 37);
+    Picture face(242, 37);
+    ButtonFace(face.cr, 0, 0, 242, 37, Palette::UiBeige.Mix(Palette::Wood, 0.25), 9);
+    mainButton.AddPatterns(ButtonStates(face));
+    archive.AddImage(mainButton);
+
+    ImageSheet yesNo("gui_buttons_48x32", 48, 32);
+    yesNo.AddPatterns(ButtonStates(ButtonWithGlyph(48, 32, Palette::FarmGreen, Glyph::Check, Palette::Parchment)));
+    yesNo.AddPatterns(ButtonStates(ButtonWithGlyph(48, 32, Palette::FarmRed, Glyph::Cross, Palette::Parchment)));
+    archive.AddImage(yesNo);
+
+    ImageSheet credits("credits", 335, 543);
+    Credits(credits.AddPattern());
+    archive.AddImage(credits);
+
+    ImageSheet icons("gui_64x64", 64, 64);
+    Picture& error = icons.AddPattern();
+    Badge(error.cr, 31, 31, 28, Palette::FarmRed);
+    DrawGlyph(error.cr, Glyph::Exclamation, 31, 31, 38, Palette::Parchment);
+    Picture& question = icons.AddPattern();
+    Badge(question.cr, 31, 31, 28, Palette::UiBlue);
+    DrawGlyph(question.cr, Glyph::Question, 31, 31, 38, Palette::Parchment);
+    archive.AddImage(icons);
+}
+
+StepRegistrar mainMenu("art-main-menu", 20, MainMenu);
+
+} // namespace
+
+} // namespace quorvane::content

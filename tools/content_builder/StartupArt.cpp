@@ -1,0 +1,123 @@
+// The pictures shown before the game's graphics start: the splash screen and the cursor.
+
+#include "ArtKit.h"
+#include "BuildStep.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace quorvane::content {
+
+namespace {
+
+void Hills(cairo_t* cr, double w, double baseY, double amplitude, double phase, const Rgb& colour)
+{
+    cairo_move_to(cr, 0, baseY);
+    for (double x = 0; x <= w; x += 4)
+        cairo_line_to(cr, x, baseY - amplitude * std::sin(x / w * 3.1 + phase) - amplitude * 0.4 * std::sin(x / 37 + phase));
+    cairo_line_to(cr, w, 400);
+    cairo_line_to(cr, 0, 400);
+    cairo_close_path(cr);
+    FillOutlined(cr, colour, 0.2);
+}
+
+void Splash(const BuildContext& ctx)
+{
+    Picture p(450, 280);
+    cairo_t* cr = p.cr;
+    cairo_rectangle(cr, 0, 0, 450, 280);
+    FillVertical(cr, 0, 190, Palette::Sky, Palette::SkyLight);
+    cairo_new_path(cr);
+    cairo_arc(cr, 372, 62, 26, 0, 2 * M_PI);
+    SetColour(cr, Rgb::Hex(0xFFE27A));
+    cairo_fill(cr);
+    cairo_arc(cr, 372, 62, 34, 0, 2 * M_PI);
+    SetColour(cr, Rgb::Hex(0xFFE27A, 0.3));
+    cairo_fill(cr);
+    Hills(cr, 450, 170, 14, 0.5, Palette::GrassLight);
+    Hills(cr, 450, 200, 10, 2.2, Palette::Grass);
+    // Fields in rows on the near slope.
+    for (int i = 0; i < 9; ++i) {
+        const TileStyle style{i % 3 == 0 ? Palette::Ploughed : (i % 3 == 1 ? Palette::CropGold : Palette::CropGreen),
+                              i % 3 == 0 ? TileTexture::Furrows : TileTexture::Rows, uint32_t(i + 3)};
+        cairo_save(cr);
+        cairo_translate(cr, 20 + (i % 5) * 56 + (i / 5) * 28, 206 + (i / 5) * 28 + (i % 2) * 6);
+        cairo_scale(cr, 0.9, 0.9);
+        IsoTile(cr, 0, 0, style);
+        cairo_restore(cr);
+    }
+    // The farm: a red barn with a grey roof and a silo.
+    IsoBox(cr, 338, 246, 2, 1.4, 34, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
+    IsoRoof(cr, 338, 246, 2, 1.4, 34, 20, Rgb::Hex(0x6E6A66));
+    cairo_rectangle(cr, 392, 168, 22, 66);
+    FillVertical(cr, 168, 234, Palette::Metal.Lighter(0.2), Palette::Metal.Darker(0.2));
+    SetColour(cr, Palette::Metal.Darker(0.45));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_arc(cr, 403, 168, 11, M_PI, 2 * M_PI);
+    FillOutlined(cr, Palette::Metal.Lighter(0.1));
+    Vehicle(cr, 250, 258, 2, VehicleStyle{});
+    // The title, painted only here: bold letters with a dark outline and a soft shadow.
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 58);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "Quorvane", &ext);
+    const double tx = 225 - ext.width / 2 - ext.x_bearing, ty = 112;
+    cairo_move_to(cr, tx + 3, ty + 4);
+    cairo_text_path(cr, "Quorvane");
+    SetColour(cr, Rgb{0, 0, 0, 0.3});
+    cairo_fill(cr);
+    cairo_move_to(cr, tx, ty);
+    cairo_text_path(cr, "Quorvane");
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, ty - 44, 0, ty);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.89, 0.62, 0.18);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, Rgb::Hex(0x5E3F26));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // A thin frame keeps the borderless splash window from melting into the desktop.
+    cairo_rectangle(cr, 0.5, 0.5, 449, 279);
+    SetColour(cr, Palette::Wood.Darker(0.3));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    std::filesystem::create_directories(ctx.dataDir / "graphics");
+    p.SavePng((ctx.dataDir / "graphics/splash_screen.png").string());
+}
+
+// A pointer whose tip is the hot spot at the centre (16, 16), leaning to the lower right.
+void Cursor(const BuildContext& ctx)
+{
+    Picture p(32, 32);
+    cairo_t* cr = p.cr;
+    auto arrow = [cr](double dx, double dy) {
+        cairo_move_to(cr, 16 + dx, 16 + dy);
+        cairo_line_to(cr, 16 + dx, 31 + dy);
+        cairo_line_to(cr, 20 + dx, 27 + dy);
+        cairo_line_to(cr, 23 + dx, 31.5 + dy);
+        cairo_line_to(cr, 26 + dx, 30 + dy);
+        cairo_line_to(cr, 23.5 + dx, 25.5 + dy);
+        cairo_line_to(cr, 29 + dx, 25 + dy);
+        cairo_close_path(cr);
+    };
+    arrow(1, 1);
+    SetColour(cr, Rgb{0, 0, 0, 0.3});
+    cairo_fill(cr);
+    arrow(0, 0);
+    FillVertical(cr, 16, 31, Palette::UiBeige.Lighter(0.5), Palette::FarmYellow);
+    SetColour(cr, Rgb::Hex(0x5E3F26));
+    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    std::filesystem::create_directories(ctx.dataDir / "graphics");
+    p.SavePng((ctx.dataDir / "graphics/cursor.png").string());
+}
+
+StepRegistrar splash("splash-screen", 10, Splash);
+StepRegistrar cursor("cursor", 10, Cursor);
+
+} // namespace
+
+} // namespace quorvane::content
