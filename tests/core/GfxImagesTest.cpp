@@ -1,0 +1,252 @@
+#include "core/GfxImages.h"
+#include "support/ArchiveFixtures.h"
+#include "support/ImageFixtures.h"
+
+#include "platform/gfx/GfxEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace quorvane;
+using namespace quorvane::fixtures;
+using platform::TPoint4;
+
+namespace {
+
+bool Load(TGfxImage& image, const RawImage& raw)
+{
+    TMemoryStream stream(raw.Bytes());
+    return image.LoadFromStream(stream);
+}
+
+// Two 256 x 256 textures of 64 x 32 patterns: 32 patterns each.
+RawImage TwoTextures()
+{
+    RawImage r;
+    r.textureWidth = r.textureHeight = 256;
+    r.textureCount = 2;
+    r.patternCount = 64;
+    r.visibleWidth = 60;
+    r.visibleHeight = 30;
+    return r;
+}
+
+void ExpectMapping(const TPoint4& m, float left, float top, float right, float bottom)
+{
+    EXPECT_FLOAT_EQ(m[0].x, left);
+    EXPECT_FLOAT_EQ(m[0].y, top);
+    EXPECT_FLOAT_EQ(m[1].x, right);
+    EXPECT_FLOAT_EQ(m[1].y, top);
+    EXPECT_FLOAT_EQ(m[2].x, right);
+    EXPECT_FLOAT_EQ(m[2].y, bottom);
+    EXPECT_FLOAT_EQ(m[3].x, left);
+    EXPECT_FLOAT_EQ(m[3].y, bottom);
+}
+
+struct ImageTest : ::testing::Test {
+    NullGraphics gfx;
+};
+
+TEST_F(ImageTest, PatternsMapToTexturesRowByRowAndTextureByTexture)
+{
+    TGfxImage image;
+    ASSERT_TRUE(Load(image, TwoTextures()));
+    EXPECT_EQ(image.TextureCount(), 2);
+    EXPECT_EQ(image.PatternCount(), 64);
+    EXPECT_EQ(image.PixelFormat(), platform::apf_A8R8G8B8);
+    TPoint4 m{};
+    EXPECT_EQ(image.RetrieveTex(0, m), 0);
+    ExpectMapping(m, 0, 0, 60 / 256.f, 30 / 256.f);
+    EXPECT_EQ(image.RetrieveTex(31, m), 0); // column 3, row 7
+    ExpectMapping(m, 192 / 256.f, 224 / 256.f, 252 / 256.f, 254 / 256.f);
+    EXPECT_EQ(image.RetrieveTex(32, m), 1); // column 0, row 0 of the second texture
+    ExpectMapping(m, 0, 0, 60 / 256.f, 30 / 256.f);
+    EXPECT_EQ(image.RetrieveTex(64, m), -1);
+    EXPECT_EQ(image.RetrieveTex(-1, m), -1);
+    EXPECT_EQ(image.RetrieveTex(-2, m), -1);
+    EXPECT_EQ(image.Texture(2), nullptr);
+    EXPECT_EQ(image.Texture(-1), nullptr);
+}
+
+TEST_F(ImageTest, SubRectanglesAreLimitedToTheVisibleSizeAndMirroredOrFlipped)
+{
+    TGfxImage image;
+    ASSERT_TRUE(Load(image, TwoTextures()));
+    TPoint4 m{};
+    ASSERT_EQ(image.RetrieveTex(1, platform::Bounds(4, 2, 100, 10), false, false, m), 0);
+    ExpectMapping(m, 68 / 256.f, 2 / 256.f, 128 / 256.f, 12 / 256.f);
+    ASSERT_EQ(image.RetrieveTex(1, platform::Bounds(4, 2, 100, 10), true, true, m), 0);
+    ExpectMapping(m, 128 / 256.f, 12 / 256.f, 68 / 256.f, 2 / 256.f);
+    EXPECT_EQ(image.RetrieveTex(-3, platform::Bounds(0, 0, 4, 4), false, false, m), -1);
+}
+
+TEST_F(ImageTest, PatternSizesThatFitNoPatternGiveNoPattern)
+{
+    for (const auto& [w, h] : {std::pair<uint16_t, uint16_t>{0, 32}, {64, 0}, {128, 32}}) {
+        RawImage r;
+        r.patternWidth = w;
+        r.patternHeight = h;
+        TGfxImage image;
+        ASSERT_TRUE(Load(image, r));
+        TPoint4 m{};
+        EXPECT_EQ(image.RetrieveTex(0, m), -1) << w << "x" << h;
+        EXPECT_EQ(image.RetrieveTex(-5, m), -1) << w << "x" << h;
+    }
+}
+
+TEST_F(ImageTest, PixelDataEndingEarlyFailsWhateverTheFormats)
+{
+    struct Case {
+        uint8_t stored;
+        int bytesPerPixel;
+        platform::TGfxPixelFormat preset;
+    };
+    const Case cases[] = {{2, 4, platform::apf_Unknown}, {2, 4, platform::apf_R5G6B5},
+                          {4, 2, platform::apf_Unknown}, {4, 2, platform::apf_A8R8G8B8}};
+    for (const auto& c : cases) {
+        RawImage r;
+        r.format = c.stored;
+        r.bytesPerPixel = c.bytesPerPixel;
+        r.textureCount = 2;
+        r.pixelBytesOverride = int64_t(64) * 32 * 2 * c.bytesPerPixel - 1;
+        TGfxImage image;
+        image.SetPixelFormat(c.preset);
+        EXPECT_FALSE(Load(image, r)) << int(c.stored);
+        EXPECT_EQ(image.TextureCount(), 0);
+        r.pixelBytesOverride = -1;
+        EXPECT_TRUE(Load(image, r)) << int(c.stored);
+        EXPECT_EQ(image.TextureCount(), 2);
+    }
+}
+
+TEST_F(ImageTest, StoredPixelsReachTheTextureConvertedWhenAsked)
+{
+    RawImage r;
+    r.textureWidth = 2;
+    r.textureHeight = 1;
+    TGfxImage same;
+    ASSERT_TRUE(Load(same, r));
+    auto* texture = static_cast<platform::TNullLockableTexture*>(same.Texture(0));
+    ASSERT_NE(texture, nullptr);
+    const auto bytes = r.Bytes();
+    EXPECT_TRUE(std::equal(bytes.begin() + ImageRecordHeaderSize, bytes.end(), texture->Pixels().begin()));
+
+    TGfxImage converted;
+    converted.SetPixelFormat(platform::apf_R5G6B5);
+    converted.SetMipMapping(true);
+    ASSERT_TRUE(Load(converted, r));
+    auto* small = static_cast<platform::TNullLockableTexture*>(converted.Texture(0));
+    EXPECT_EQ(small->Format(), platform::apf_R5G6B5);
+    uint32_t argb[2];
+    platform::ConvertRowToArgb(bytes.data() + ImageRecordHeaderSize, argb, platform::apf_A8R8G8B8, 2);
+    uint16_t expected[2];
+    platform::ConvertRowFromArgb(argb, expected, platform::apf_R5G6B5, 2);
+    EXPECT_EQ(std::memcmp(small->Pixels().data(), expected, 4), 0);
+    EXPECT_EQ(small->MipmapUpdates(), 1);
+}
+
+TEST_F(ImageTest, HostileHeadersFailWithoutMakingTextures)
+{
+    std::vector<RawImage> cases(5);
+    cases[0].format = 200;                       // no such pixel format
+    cases[1].format = 0;                         // unknown format with pixels
+    cases[2].textureWidth = cases[2].textureHeight = cases[2].textureCount = 65535;
+    cases[2].pixelBytesOverride = 16;            // claims 1.1 PB of pixels
+    cases[3].textureWidth = 0;                   // the device refuses an empty texture
+    cases[4].pixelBytesOverride = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        TGfxImage image;
+        EXPECT_FALSE(Load(image, cases[i])) << i;
+        EXPECT_EQ(image.TextureCount(), 0) << i;
+    }
+    const auto header = RawImage{}.Bytes();
+    for (size_t length = 0; length < size_t(ImageRecordHeaderSize); ++length) {
+        TMemoryStream cut(std::vector<uint8_t>(header.begin(), header.begin() + std::ptrdiff_t(length)));
+        TGfxImage image;
+        EXPECT_FALSE(image.LoadFromStream(cut)) << length;
+    }
+    RawImage none;
+    none.textureCount = 0;
+    TGfxImage empty;
+    EXPECT_TRUE(Load(empty, none));
+    EXPECT_EQ(empty.TextureCount(), 0);
+}
+
+struct ImageListTest : ImageTest {
+    TempFolder dir{"images"};
+    std::string path = dir / "Gui.asvf";
+    TGfxArchive archive;
+
+    void SetUp() override
+    {
+        TGfxArchive w;
+        w.SetOpenMode(aomOverwrite);
+        w.SetFileName(path);
+        const auto image = RawImage{}.Bytes();
+        w.WriteRecord("tahoma9b.image", image.data(), image.size(), artImage);
+        w.WriteRecord("sub/marker_64x32", image.data(), image.size(), artImage);
+        w.WriteRecord("broken", image.data(), 30, artImage);
+        w.WriteRecord("plants.txt", "[PLANT]", 7, artFile);
+        archive.SetOpenMode(aomReadOnly);
+        archive.SetFileName(path);
+        ASSERT_TRUE(archive.Ready());
+    }
+};
+
+TEST_F(ImageListTest, FindsImagesIgnoringCaseAndRefillsEmptySlots)
+{
+    TGfxImages images;
+    EXPECT_EQ(images.AddFromArchive("tahoma9b.image", archive, false), 0);
+    EXPECT_EQ(images.AddFromArchive("sub/marker_64x32", archive, false, "Map.asvfmarker_64x32"), 1);
+    EXPECT_EQ(images.AddFromArchive("broken", archive, false), -1);
+    EXPECT_EQ(images.AddFromArchive("absent", archive, false), -1);
+    EXPECT_EQ(images.ItemCount(), 2);
+    ASSERT_NE(images.GetImage("TAHOMA9B.IMAGE"), nullptr);
+    EXPECT_EQ(images.GetImage("TAHOMA9B.IMAGE")->Name(), "tahoma9b.image");
+    EXPECT_EQ(images.Image("map.ASVFmarker_64x32"), images.Items(1));
+    EXPECT_EQ(images.GetImage("unknown"), nullptr);
+    EXPECT_EQ(images.IndexOf(images.Items(1)), 1);
+    EXPECT_EQ(images.IndexOf(static_cast<const TGfxImage*>(nullptr)), -1);
+
+    images.Remove(0);
+    EXPECT_EQ(images.Items(0), nullptr);
+    EXPECT_EQ(images.GetImage("tahoma9b.image"), nullptr);
+    EXPECT_EQ(images.AddFromArchive("sub/marker_64x32", archive, false, "again"), 0);
+    EXPECT_EQ(images.IndexOf("AGAIN"), 0);
+
+    std::string failed;
+    images.OnItemFail = [&failed](const std::string& name) { failed = name; };
+    EXPECT_EQ(images.Resolve("nowhere"), -1);
+    EXPECT_EQ(failed, "nowhere");
+    auto* own = new TGfxImage;
+    own->SetName("own");
+    EXPECT_EQ(images.Include(own), 2);
+    EXPECT_EQ(images.Include(own), 2);
+}
+
+TEST_F(ImageListTest, StartUpNamesCarryTheArchiveExceptForTheTwoGuiArchives)
+{
+    EXPECT_EQ(ArchiveImageName("Map.asvf", "marker_64x32"), "Map.asvfmarker_64x32");
+    EXPECT_EQ(ArchiveImageName("Fonts.asvf", "fonts\\tahoma9b.image"), "Fonts.asvftahoma9b.image");
+    EXPECT_EQ(ArchiveImageName("MainMenu.asvf", "gui/mainbg"), "mainbg");
+    EXPECT_EQ(ArchiveImageName("MissionGUI.asvf", "hint_01"), "hint_01");
+    EXPECT_EQ(ArchiveImageName("mainmenu.asvf", "mainbg"), "mainmenu.asvfmainbg");
+
+    TGfxImages images;
+    EXPECT_EQ(AddArchiveImages(images, archive, "Gui.asvf"), 2);
+    EXPECT_NE(images.GetImage("Gui.asvfmarker_64x32"), nullptr);
+    EXPECT_NE(images.GetImage("Gui.asvftahoma9b.image"), nullptr);
+    EXPECT_EQ(images.GetImage("Gui.asvfplants.txt"), nullptr);
+}
+
+TEST_F(ImageListTest, DestroyingTheDeviceEmptiesTheList)
+{
+    TGfxImages images;
+    ASSERT_EQ(images.AddFromArchive("tahoma9b.image", archive, false), 0);
+    gfx.device->Disconnect();
+    EXPECT_EQ(images.ItemCount(), 0);
+    EXPECT_EQ(images.GetImage("tahoma9b.image"), nullptr);
+}
+
+} // namespace
