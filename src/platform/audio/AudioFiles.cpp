@@ -100,9 +100,14 @@ void WriteAudioFile(const std::string& path, const TAudioData& data, TAudioFileF
     std::vector<float> clipped(data.samples.size());
     std::transform(data.samples.begin(), data.samples.end(), clipped.begin(),
                    [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; });
+    // Written in blocks: the Vorbis encoder fails on very large single writes.
+    constexpr sf_count_t kBlock = 4096;
     const sf_count_t frames = sf_count_t(data.Frames());
-    if (sf_writef_float(file.get(), clipped.data(), frames) != frames)
-        throw std::runtime_error("cannot write " + path + ": " + sf_strerror(file.get()));
+    for (sf_count_t at = 0; at < frames; at += kBlock) {
+        const sf_count_t n = std::min(kBlock, frames - at);
+        if (sf_writef_float(file.get(), clipped.data() + at * info.channels, n) != n)
+            throw std::runtime_error("cannot write " + path + ": " + sf_strerror(file.get()));
+    }
 }
 
 } // namespace quorvane::platform
