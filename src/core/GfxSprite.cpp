@@ -1,0 +1,776 @@
+#include "core/GfxSprite.h"
+
+#include "core/GfxImages.h"
+#include "core/GfxSpriteUtils.h"
+#include "platform/gfx/GfxCanvas.h"
+#include "platform/gfx/GfxEvents.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <fmt/format.h>
+
+namespace quorvane {
+
+using platform::TPoint2;
+
+namespace {
+
+// Removes the pointer, searching from the back where removals mostly happen.
+template <class T>
+bool EraseFromBack(std::vector<T*>& List, const void* Item)
+{
+    for (size_t i = List.size(); i-- > 0;) {
+        if (List[i] == Item) {
+            List.erase(List.begin() + static_cast<std::ptrdiff_t>(i));
+            return true;
+        }
+    }
+    return false;
+}
+
+// An emptied list gives its memory back, as a list that is freed with its last item.
+template <class T>
+void ReleaseIfEmpty(std::vector<T*>& List)
+{
+    if (List.empty()) {
+        std::vector<T*>().swap(List);
+    }
+}
+
+float TruncF(float Value)
+{
+    return std::trunc(Value);
+}
+
+} // namespace
+
+// ---- TSprite ---------------------------------------------------------------------------------
+
+TSprite::TSprite(TSprite* AParent)
+    : FParent(AParent)
+{
+    if (FParent) {
+        FParent->AddChild(this);
+        auto* engine = dynamic_cast<TSpriteEngine*>(FParent);
+        FEngine = engine ? engine : FParent->FEngine;
+        if (FEngine) {
+            ++FEngine->FAllCount;
+        }
+    }
+    // A new sprite takes the draw-list place of Z = 1 while its Z reads 0.
+    SetZ(1);
+    FZ = 0;
+}
+
+TSprite::~TSprite()
+{
+    Clear();
+    if (FParent) {
+        if (FZSet) {
+            FParent->RemoveFromDrawList(this);
+        }
+        FParent->RemoveChild(this);
+    }
+    if (FEngine) {
+        --FEngine->FAllCount;
+        EraseFromBack(FEngine->FDeadList, this);
+        EraseFromBack(FEngine->FMoveToAnotherSpriteEngineList, this);
+    }
+}
+
+void TSprite::AddChild(TSprite* Child)
+{
+    FList.push_back(Child);
+}
+
+void TSprite::RemoveChild(TSprite* Child)
+{
+    EraseFromBack(FList, Child);
+    ReleaseIfEmpty(FList);
+}
+
+void TSprite::InsertIntoDrawList(TSprite* Child)
+{
+    // The list as it stands is searched, so a sprite goes after every sprite of equal Z.
+    ptrdiff_t low = 0;
+    ptrdiff_t high = static_cast<ptrdiff_t>(FDrawList.size()) - 1;
+    while (low <= high) {
+        const ptrdiff_t middle = (low + high) / 2;
+        if (Child->FZ < FDrawList[static_cast<size_t>(middle)]->FZ) {
+            high = middle - 1;
+        } else {
+            low = middle + 1;
+        }
+    }
+    FDrawList.insert(FDrawList.begin() + low, Child);
+    Child->FZSet = true;
+}
+
+void TSprite::RemoveFromDrawList(TSprite* Child)
+{
+    EraseFromBack(FDrawList, Child);
+    ReleaseIfEmpty(FDrawList);
+    Child->FZSet = false;
+}
+
+void TSprite::Clear()
+{
+    // Every child leaves, so the draw list goes at once rather than one search per child.
+    for (TSprite* child : FList) {
+        child->FZSet = false;
+    }
+    std::vector<TSprite*>().swap(FDrawList);
+    while (!FList.empty()) {
+        delete FList.back();
+    }
+}
+
+TSprite* TSprite::Items(int32_t Index) const
+{
+    if (FList.empty()) {
+        throw ESpriteError(fmt::format("Index of the list exceeds the range. ({})", Index));
+    }
+    if (Index < 0 || static_cast<size_t>(Index) >= FList.size()) {
+        throw std::out_of_range(fmt::format("List index out of bounds ({})", Index));
+    }
+    return FList[static_cast<size_t>(Index)];
+}
+
+void TSprite::Draw()
+{
+    DoDraw();
+    if (FEngine) {
+        ++FEngine->FDrawCount;
+    }
+}
+
+platform::TGfxCanvas* TSprite::EngineCanvas() const
+{
+    return FEngine ? FEngine->FCanvas : nullptr;
+}
+
+void TSprite::DoDraw()
+{
+    if (!FImage || !EngineCanvas()) {
+        return;
+    }
+    DrawPattern(EngineCanvas(), FImage, FPatternIndex, FX + FWorldX - TruncF(FEngine->FWorldX),
+        FY + FWorldY - TruncF(FEngine->FWorldY), platform::Colors4(0xFFFFFFFF), FEffect);
+}
+
+void TSprite::DoMove(double) {}
+
+void TSprite::CollisionEvent(TSprite*) {}
+
+void TSprite::SetImageName(std::string_view Value)
+{
+    std::string name = FixedString(Value).Str();
+    if (CompareTextAscii(name, FImageName) == 0) {
+        return;
+    }
+    FImageName = std::move(name);
+    if (FEngine) {
+        LookUpImage();
+    }
+}
+
+void TSprite::LookUpImage()
+{
+    FImage = FEngine && FEngine->FImages ? FEngine->FImages->GetImage(FImageName) : nullptr;
+}
+
+void TSprite::SetZ(int32_t Value)
+{
+    if (Value == FZ) {
+        return;
+    }
+    FZ = Value;
+    if (FParent) {
+        if (FZSet) {
+            FParent->RemoveFromDrawList(this);
+        }
+        FParent->InsertIntoDrawList(this);
+    }
+}
+
+void TSprite::SetPos(float X, float Y)
+{
+    FX = X;
+    FY = Y;
+}
+
+void TSprite::SetPos(float X, float Y, int32_t Z)
+{
+    FX = X;
+    FY = Y;
+    FZ = Z;
+}
+
+int32_t TSprite::ImageWidth() const
+{
+    return FImage ? FImage->PatternSize().x : 0;
+}
+
+int32_t TSprite::ImageHeight() const
+{
+    return FImage ? FImage->PatternSize().y : 0;
+}
+
+int32_t TSprite::PatternCount() const
+{
+    return FImage ? FImage->PatternCount() : 0;
+}
+
+void TSprite::Assign(const TSprite& Value)
+{
+    SetName(Value.FName);
+    SetImageName(Value.FImageName);
+    SetX(Value.FX);
+    SetY(Value.FY);
+    SetZ(Value.FZ);
+    FWorldX = Value.FWorldX;
+    FWorldY = Value.FWorldY;
+    SetPatternIndex(Value.FPatternIndex);
+    FImageIndex = Value.FImageIndex;
+    FCollideMode = Value.FCollideMode;
+    FCollisioned = Value.FCollisioned;
+    FCollidePos = Value.FCollidePos;
+    FCollideRadius = Value.FCollideRadius;
+    FCollideRect = Value.FCollideRect;
+    FCollideQuadrangle = Value.FCollideQuadrangle;
+    FMoved = Value.FMoved;
+    FEffect = Value.FEffect;
+    FVisible = Value.FVisible;
+    FTag = Value.FTag;
+}
+
+void TSprite::Collision(TSprite* Other)
+{
+    if (!Other || !FCollisioned || !Other->FCollisioned || FDeaded || Other->FDeaded) {
+        return;
+    }
+    bool hit = false;
+    switch (FCollideMode) {
+    case cmCircle: {
+        const double dx = static_cast<double>(FCollidePos.x) - Other->FCollidePos.x;
+        const double dy = static_cast<double>(FCollidePos.y) - Other->FCollidePos.y;
+        hit = std::sqrt(dx * dx + dy * dy) < static_cast<double>(FCollideRadius) + Other->FCollideRadius;
+        break;
+    }
+    case cmRect:
+        hit = OverlapRect(FCollideRect, Other->FCollideRect);
+        break;
+    case cmQuadrangle:
+        hit = OverlapQuadrangle(FCollideQuadrangle, Other->FCollideQuadrangle);
+        break;
+    case cmPolygon:
+        hit = OverlapPolygon(FCollidePolygon, Other->FCollidePolygon);
+        break;
+    }
+    if (hit) {
+        CollisionEvent(Other);
+        Other->CollisionEvent(this);
+    }
+}
+
+void TSprite::Collision()
+{
+    if (!FEngine) {
+        return;
+    }
+    for (size_t i = 0; i < FEngine->FList.size(); ++i) {
+        Collision(FEngine->FList[i]);
+    }
+}
+
+void TSprite::MoveToAnotherSpriteEngine(TSpriteEngine* Dest)
+{
+    if (!FEngine || !Dest || FHaveToMoveToAnotherSpriteEngine || Dest == FEngine) {
+        return;
+    }
+    FDestinationSpriteEngine = Dest;
+    FHaveToMoveToAnotherSpriteEngine = true;
+    FEngine->FMoveToAnotherSpriteEngineList.push_back(this);
+}
+
+void TSprite::Dead()
+{
+    if (FEngine && !FDeaded) {
+        FDeaded = true;
+        FEngine->FDeadList.push_back(this);
+    }
+}
+
+void TSprite::Move(double MoveCount)
+{
+    if (!FMoved) {
+        return;
+    }
+    DoMove(MoveCount);
+    // By index: a move may create sprites, which are appended.
+    for (size_t i = 0; i < FList.size(); ++i) {
+        FList[i]->Move(MoveCount);
+    }
+}
+
+void TSprite::SetTreeEngine(TSpriteEngine* Value)
+{
+    FEngine = Value;
+    for (TSprite* child : FList) {
+        child->SetTreeEngine(Value);
+    }
+}
+
+// ---- TSpriteEx -------------------------------------------------------------------------------
+
+TSpriteEx::TSpriteEx(TSprite* AParent)
+    : TSprite(AParent)
+{
+}
+
+TSpriteEx::~TSpriteEx()
+{
+    SetSelected(false);
+}
+
+void TSpriteEx::SetDrawMode(int32_t Value)
+{
+    FDrawMode = Value > 4 ? 0 : Value;
+}
+
+void TSpriteEx::SetSelected(bool Value)
+{
+    TSpriteEngine* engine = Engine();
+    if (!engine || Value == FSelected) {
+        return;
+    }
+    FSelected = Value;
+    if (Value) {
+        engine->FCurrentSelected.push_back(this);
+    } else {
+        EraseFromBack(engine->FCurrentSelected, this);
+    }
+    engine->FObjectsSelected = !engine->FCurrentSelected.empty();
+}
+
+void TSpriteEx::SetCorners(float X1, float Y1, float X2, float Y2, float X3, float Y3, float X4, float Y4)
+{
+    FX1 = X1;
+    FY1 = Y1;
+    FX2 = X2;
+    FY2 = Y2;
+    FX3 = X3;
+    FY3 = Y3;
+    FX4 = X4;
+    FY4 = Y4;
+}
+
+void TSpriteEx::SetAngle360(int32_t Value)
+{
+    if (Value == FAngle360) {
+        return;
+    }
+    FAngle = static_cast<float>(Value * std::numbers::pi / 180.0);
+    FAngle360 = Value;
+}
+
+uint32_t TSpriteEx::TintColor() const
+{
+    return MakeColor(FRed, FGreen, FBlue, FAlpha);
+}
+
+platform::TRect TSpriteEx::BoundsRect() const
+{
+    return platform::Bounds(static_cast<int32_t>(X()), static_cast<int32_t>(Y()), Width(), Height());
+}
+
+void TSpriteEx::DoDraw()
+{
+    platform::TGfxCanvas* canvas = EngineCanvas();
+    if (!canvas || !Image()) {
+        return;
+    }
+    const TSpriteEngine& engine = *Engine();
+    const double baseX = static_cast<double>(X()) + TSprite::WorldX() + FOffsetX - TruncF(engine.WorldX());
+    const double baseY = static_cast<double>(Y()) + TSprite::WorldY() + FOffsetY - TruncF(engine.WorldY());
+    const float x = static_cast<float>(baseX * engine.Zoom());
+    const float y = static_cast<float>(baseY * engine.Zoom());
+    const float scaleX = FScaleX * engine.SizeZoom();
+    const float scaleY = FScaleY * engine.SizeZoom();
+    const platform::TColor4 tint = platform::Colors4(TintColor());
+    const platform::TColor4 corners = platform::Colors4(FColor1, FColor2, FColor3, FColor4);
+    // The free corners are placed like the position but not zoomed.
+    const double shiftX = static_cast<double>(TSprite::WorldX()) + FOffsetX - TruncF(engine.WorldX());
+    const double shiftY = static_cast<double>(TSprite::WorldY()) + FOffsetY - TruncF(engine.WorldY());
+    const auto cornerX = [shiftX](float Xi) { return static_cast<float>(std::trunc(Xi + shiftX)); };
+    const auto cornerY = [shiftY](float Yi) { return static_cast<float>(std::trunc(Yi + shiftY)); };
+    switch (FDrawMode) {
+    case 0:
+    case 2:
+        DrawPatternScaled(canvas, Image(), PatternIndex(), x, y, scaleX, scaleY, FDoCenter, FMirrorX, FMirrorY,
+            FDrawMode == 0 ? tint : corners, Effect());
+        break;
+    case 1:
+        DrawPatternRotated(canvas, Image(), PatternIndex(), x, y, FAngle, scaleX, scaleY, FMirrorX, FMirrorY, tint,
+            Effect());
+        break;
+    case 3:
+    case 4:
+        DrawPatternQuad(canvas, Image(), PatternIndex(), cornerX(FX1), cornerY(FY1), cornerX(FX2), cornerY(FY2),
+            cornerX(FX3), cornerY(FY3), cornerX(FX4), cornerY(FY4), FMirrorX, FMirrorY,
+            FDrawMode == 3 ? tint : corners, Effect());
+        break;
+    default:
+        break;
+    }
+}
+
+void TSpriteEx::Assign(const TSprite& Value)
+{
+    const auto* other = dynamic_cast<const TSpriteEx*>(&Value);
+    if (!other) {
+        return;
+    }
+    FImageType = other->FImageType;
+    SetCorners(other->FX1, other->FY1, other->FX2, other->FY2, other->FX3, other->FY3, other->FX4, other->FY4);
+    FOffsetX = other->FOffsetX;
+    FOffsetY = other->FOffsetY;
+    FCenterX = other->FCenterX;
+    FCenterY = other->FCenterY;
+    FMirrorX = other->FMirrorX;
+    FMirrorY = other->FMirrorY;
+    FScaleX = other->FScaleX;
+    FScaleY = other->FScaleY;
+    FDoCenter = other->FDoCenter;
+    SetRed(other->FRed);
+    SetGreen(other->FGreen);
+    SetBlue(other->FBlue);
+    SetAlpha(other->FAlpha);
+    FColor1 = other->FColor1;
+    FColor2 = other->FColor2;
+    FColor3 = other->FColor3;
+    FColor4 = other->FColor4;
+    FAngle = other->FAngle;
+    FAngle360 = other->FAngle360;
+    SetDrawMode(other->FDrawMode);
+}
+
+// ---- TAnimatedSprite -------------------------------------------------------------------------
+
+TAnimatedSprite::TAnimatedSprite(TSprite* AParent)
+    : TSpriteEx(AParent)
+{
+}
+
+void TAnimatedSprite::SetAnimStart(int32_t Value)
+{
+    if (Value == FAnimStart) {
+        return;
+    }
+    FAnimStart = Value;
+    FAnimPos = static_cast<float>(Value);
+}
+
+bool TAnimatedSprite::AnimEnded() const
+{
+    return FAnimPos >= static_cast<float>(FAnimStart + FAnimCount);
+}
+
+void TAnimatedSprite::SetAnim(std::string_view AniImageName, int32_t AniStart, int32_t AniCount, float AniSpeed,
+    bool AniLooped, bool DoMirror, bool DoAnimate, TAnimPlayMode PlayMode)
+{
+    SetImageName(AniImageName);
+    FAnimStart = AniStart;
+    FAnimCount = AniCount;
+    FAnimSpeed = AniSpeed;
+    FAnimLooped = AniLooped;
+    SetMirrorX(DoMirror);
+    FDoAnimate = DoAnimate;
+    FAnimPlayMode = PlayMode;
+    if (AniCount < 1) {
+        FDoAnimate = false;
+        return;
+    }
+    const int32_t pattern = PatternIndex();
+    if (pattern < AniStart || pattern > AniStart + AniCount - 1) {
+        // The run's first frame, so that the pattern shown belongs to the run.
+        SetPatternIndex(AniStart);
+        FAnimPos = static_cast<float>(AniStart);
+    }
+}
+
+void TAnimatedSprite::SetAnim(std::string_view AniImageName, int32_t AniStart, int32_t AniCount, float AniSpeed,
+    bool AniLooped, TAnimPlayMode PlayMode)
+{
+    SetAnim(AniImageName, AniStart, AniCount, AniSpeed, AniLooped, MirrorX(), FDoAnimate, PlayMode);
+}
+
+bool TAnimatedSprite::StepForward(double MoveCount)
+{
+    const float before = FAnimPos;
+    FAnimPos = static_cast<float>(FAnimPos + FAnimSpeed * MoveCount);
+    if (before == static_cast<float>(FAnimStart)) {
+        OnAnimStart();
+    }
+    const int32_t end = FAnimStart + FAnimCount;
+    if (FAnimPos < static_cast<float>(end)) {
+        return false;
+    }
+    if (FAnimLooped) {
+        // The last frame stays for the step of the wrap.
+        FAnimPos = static_cast<float>(FAnimStart);
+        SetPatternIndex(end - 1);
+    } else {
+        FAnimPos = static_cast<float>(end - 0.0001);
+        FDoAnimate = false;
+    }
+    OnAnimEnd();
+    return true;
+}
+
+bool TAnimatedSprite::StepBackward(double MoveCount)
+{
+    FAnimPos = static_cast<float>(FAnimPos - FAnimSpeed * MoveCount);
+    if (FAnimPos >= static_cast<float>(FAnimStart)) {
+        return false;
+    }
+    if (FAnimLooped) {
+        FAnimPos = static_cast<float>(FAnimStart + FAnimCount - 0.0001);
+        SetPatternIndex(static_cast<int32_t>(std::trunc(FAnimPos)));
+    } else {
+        FAnimPos = static_cast<float>(FAnimStart);
+        FDoAnimate = false;
+    }
+    OnAnimEnd();
+    return true;
+}
+
+void TAnimatedSprite::StepPingPong(double MoveCount)
+{
+    // The speed's sign is the direction.
+    FAnimPos = static_cast<float>(FAnimPos + FAnimSpeed * MoveCount);
+    const float start = static_cast<float>(FAnimStart);
+    const float end = static_cast<float>(FAnimStart + FAnimCount);
+    if (FAnimLooped) {
+        if (FAnimPos >= end) {
+            FAnimPos = static_cast<float>(FAnimStart + FAnimCount - 1.0001);
+            FAnimSpeed = -FAnimSpeed;
+        }
+        if (FAnimPos < start) {
+            FAnimPos = static_cast<float>(FAnimStart + 1);
+            FAnimSpeed = -FAnimSpeed;
+            OnAnimEnd();
+        }
+        return;
+    }
+    const bool atUpper = FAnimPos >= end;
+    const bool atLower = FAnimPos < start;
+    if (atUpper || atLower) {
+        FAnimSpeed = -FAnimSpeed;
+    }
+    if (atUpper) {
+        FAnimPos = static_cast<float>(FAnimStart + FAnimCount - 1.0001);
+        FDoFlag1 = true;
+    } else if (atLower && FDoFlag1) {
+        FAnimPos = start;
+        FDoFlag2 = true;
+    }
+    if (FDoFlag1 && FDoFlag2) {
+        FDoAnimate = false;
+        FDoFlag1 = false;
+        FDoFlag2 = false;
+        OnAnimEnd();
+    }
+}
+
+void TAnimatedSprite::DoMove(double MoveCount)
+{
+    // A run without frames does not animate.
+    if (!FDoAnimate || FAnimCount < 1) {
+        return;
+    }
+    switch (FAnimPlayMode) {
+    case pmForward:
+        if (StepForward(MoveCount)) {
+            return;
+        }
+        break;
+    case pmBackward:
+        if (StepBackward(MoveCount)) {
+            return;
+        }
+        break;
+    case pmPingPong:
+        StepPingPong(MoveCount);
+        break;
+    }
+    const auto frame = static_cast<int32_t>(std::trunc(FAnimPos));
+    SetPatternIndex(frame);
+    SetImageIndex(frame);
+}
+
+void TAnimatedSprite::Assign(const TSprite& Value)
+{
+    if (const auto* other = dynamic_cast<const TAnimatedSprite*>(&Value)) {
+        FDoAnimate = other->FDoAnimate;
+        SetAnimStart(other->FAnimStart);
+        FAnimCount = other->FAnimCount;
+        FAnimSpeed = other->FAnimSpeed;
+        FAnimLooped = other->FAnimLooped;
+    }
+    TSpriteEx::Assign(Value);
+}
+
+// ---- TSpriteEngine ---------------------------------------------------------------------------
+
+TSpriteEngine::TSpriteEngine(TSprite* AParent)
+    : TSprite(AParent)
+{
+    // Images die with the device; their pointers must not outlive them.
+    FDeviceDestroyedId = platform::GfxEvents().Subscribe(platform::evDeviceDestroyed,
+        [this](platform::TGfxEventParam&) { DropImages(this); });
+    FDeviceResetId = platform::GfxEvents().Subscribe(platform::evDeviceReset,
+        [this](platform::TGfxEventParam&) { ResolveImages(); });
+}
+
+TSpriteEngine::~TSpriteEngine()
+{
+    platform::GfxEvents().Unsubscribe(FDeviceDestroyedId);
+    platform::GfxEvents().Unsubscribe(FDeviceResetId);
+    FCurrentSelected.clear();
+    FObjectsSelected = false;
+    // The sprites reach into the engine's lists while they are freed.
+    Clear();
+}
+
+void TSpriteEngine::SetZoom(float Value)
+{
+    FZoom = Value;
+    FSizeZoom = Value;
+}
+
+void TSpriteEngine::Draw()
+{
+    FDrawCount = 0;
+    const std::vector<TSprite*>& list = DrawList();
+    const float zoom = FZoom;
+    const float visibleW = static_cast<float>(FVisibleWidth) / zoom;
+    const float visibleH = static_cast<float>(FVisibleHeight) / zoom;
+    for (size_t i = 0; i < list.size(); ++i) {
+        TSprite* sprite = list[i];
+        if (!sprite->FVisible || !sprite->FEngine || !sprite->FImage) {
+            continue;
+        }
+        const TPoint2 offset = sprite->VisibilityOffset();
+        const float pw = static_cast<float>(sprite->PatternWidth());
+        const float ph = static_cast<float>(sprite->PatternHeight());
+        const float x = sprite->FX;
+        const float y = sprite->FY;
+        if (x <= FWorldX - pw / zoom - offset.x || y <= FWorldY - ph / zoom - offset.y ||
+            x >= FWorldX - offset.x + visibleW || y >= FWorldY - offset.y + visibleH) {
+            sprite->DoNotDraw();
+        } else {
+            sprite->DoDraw();
+            ++FDrawCount;
+        }
+    }
+}
+
+void TSpriteEngine::Dead()
+{
+    // A freed sprite takes itself, and its marked children, out of the list.
+    while (!FDeadList.empty()) {
+        delete FDeadList.back();
+    }
+    ReleaseIfEmpty(FDeadList);
+}
+
+void TSpriteEngine::ReleaseTree(TSprite* Sprite)
+{
+    --FAllCount;
+    EraseFromBack(FDeadList, Sprite);
+    EraseFromBack(FMoveToAnotherSpriteEngineList, Sprite);
+    if (auto* ex = dynamic_cast<TSpriteEx*>(Sprite); ex && ex->Selected()) {
+        EraseFromBack(FCurrentSelected, ex);
+        FObjectsSelected = !FCurrentSelected.empty();
+    }
+    for (TSprite* child : Sprite->FList) {
+        ReleaseTree(child);
+    }
+}
+
+void TSpriteEngine::AdoptTree(TSprite* Sprite)
+{
+    ++FAllCount;
+    if (Sprite->FDeaded) {
+        FDeadList.push_back(Sprite);
+    }
+    if (Sprite->FHaveToMoveToAnotherSpriteEngine) {
+        FMoveToAnotherSpriteEngineList.push_back(Sprite);
+    }
+    if (auto* ex = dynamic_cast<TSpriteEx*>(Sprite); ex && ex->Selected()) {
+        FCurrentSelected.push_back(ex);
+        FObjectsSelected = true;
+    }
+    for (TSprite* child : Sprite->FList) {
+        AdoptTree(child);
+    }
+}
+
+void TSpriteEngine::MoveSprites()
+{
+    while (!FMoveToAnotherSpriteEngineList.empty()) {
+        TSprite* sprite = FMoveToAnotherSpriteEngineList.front();
+        TSpriteEngine* dest = sprite->FDestinationSpriteEngine;
+        sprite->FHaveToMoveToAnotherSpriteEngine = false;
+        sprite->FDestinationSpriteEngine = nullptr;
+        if (dest == this) {
+            // A child that came here with its parent is home already.
+            FMoveToAnotherSpriteEngineList.erase(FMoveToAnotherSpriteEngineList.begin());
+            continue;
+        }
+        ReleaseTree(sprite);
+        if (sprite->FParent) {
+            if (sprite->FZSet) {
+                sprite->FParent->RemoveFromDrawList(sprite);
+            }
+            sprite->FParent->RemoveChild(sprite);
+        }
+        sprite->FParent = dest;
+        sprite->SetTreeEngine(dest);
+        dest->AddChild(sprite);
+        dest->InsertIntoDrawList(sprite);
+        dest->AdoptTree(sprite);
+        if (dest->FImages != FImages) {
+            dest->ResolveImages(sprite);
+        }
+    }
+    ReleaseIfEmpty(FMoveToAnotherSpriteEngineList);
+}
+
+void TSpriteEngine::ResolveImages()
+{
+    for (TSprite* child : FList) {
+        ResolveImages(child);
+    }
+}
+
+void TSpriteEngine::ResolveImages(TSprite* Sprite)
+{
+    Sprite->LookUpImage();
+    for (TSprite* child : Sprite->FList) {
+        ResolveImages(child);
+    }
+}
+
+void TSpriteEngine::DropImages(TSprite* Sprite)
+{
+    Sprite->FImage = nullptr;
+    for (TSprite* child : Sprite->FList) {
+        DropImages(child);
+    }
+}
+
+} // namespace quorvane
