@@ -357,4 +357,12 @@ void TFileStream::Flush()
     }
 }
 
+void TFileStream::Sync()
+{
+    Flush();
+    if (::fsync(::fileno(FFile)) != 0) {
+        throw EStreamError(fmt::format("Cannot write file \"{}\": {}", FFileName, ErrnoText()));
+    }
+}
+
 }  // namespace quorvane

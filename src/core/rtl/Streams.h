@@ -152,6 +152,8 @@ public:
     const std::string& FileName() const { return FFileName; }
     // Pushes buffered writes to the file; throws EStreamError when that fails.
     void Flush();
+    // Flush, then waits until the file's bytes are on the disk.
+    void Sync();
 
 private:
     // Buffered files need a seek between a read and a write that follow each other.
