@@ -1,0 +1,291 @@
+#include "core/UGameVariables.h"
+
+#include "core/GfxArchives.h"
+
+namespace quorvane {
+
+namespace {
+
+TFormatSettings WithTimeFormat(const char* longTimeFormat)
+{
+    TFormatSettings fs = UserLocaleFormatSettings();
+    fs.TimeSeparator = ":";
+    fs.LongTimeFormat = longTimeFormat;
+    return fs;
+}
+
+TFormatSettings DataFileFormat()
+{
+    TFormatSettings fs = UserLocaleFormatSettings();
+    fs.DecimalSeparator = ".";
+    if (fs.ThousandSeparator == ".") {
+        fs.ThousandSeparator = ",";
+    }
+    return fs;
+}
+
+template <std::size_t N>
+void WriteBytes(TStream& s, const std::array<std::uint8_t, N>& bytes)
+{
+    s.WriteBuffer(bytes.data(), static_cast<std::int64_t>(N));
+}
+
+template <std::size_t N>
+void ReadBytes(TStream& s, std::array<std::uint8_t, N>& bytes)
+{
+    s.ReadBuffer(bytes.data(), static_cast<std::int64_t>(N));
+}
+
+}  // namespace
+
+tMediaFile::tMediaFile() = default;
+tMediaFile::~tMediaFile() = default;
+tMediaFile::tMediaFile(tMediaFile&&) noexcept = default;
+tMediaFile& tMediaFile::operator=(tMediaFile&&) noexcept = default;
+
+void tFarmersCenterCommandParams::Reset()
+{
+    *this = tFarmersCenterCommandParams{};
+}
+
+void tCommand::Reset()
+{
+    itemType = mcNone;
+    selectedCategory1 = mcNone;
+    selectedCategory2 = mcNone;
+    itemName.Clear();
+    selectedItemName1.Clear();
+    selectedItemName2.Clear();
+    roadImageName.clear();
+    selectedTerritoryID = -1;
+    fromPos = kNoCell;
+    toPos = kNoCell;
+    selectedItemCost1 = 0;
+    selectedItemCost2 = 0;
+    TerritoryDragValid = false;
+    RoadPreviewValid = false;
+    RoadPlacementOk = false;
+    BuildingPreviewValid = false;
+    BuildingPlacementState = 0;
+}
+
+void tGameState::ResetLoan()
+{
+    loanAmount = 10000;
+    loanTotalToRepay = 0;
+    loanInstalment = 0;
+    loanYears = 1;
+    loanStartDate = 0;
+    loanMonthsPaid = 0;
+    loanInterest = 0;
+    loanTaken = false;
+    gameEnded = false;
+}
+
+void WriteMapCoordinate(TStream& s, const tMapCoordinate& c)
+{
+    s.WriteInt32(c.X);
+    s.WriteInt32(c.Y);
+    s.WriteInt32(c.D);
+}
+
+tMapCoordinate ReadMapCoordinate(TStream& s)
+{
+    tMapCoordinate c;
+    c.X = s.ReadInt32();
+    c.Y = s.ReadInt32();
+    c.D = s.ReadInt32();
+    return c;
+}
+
+void WriteWeatherWarningMessage(TStream& s, const tWeatherWarningMessage& m)
+{
+    s.WriteDouble(m.date);
+    s.WriteUInt8(m.logMessageType);
+    s.WriteFixedString(m.logImgName);
+    s.WriteInt32(m.logImagePattIdx);
+    s.WriteFixedString(m.logMessageStr);
+    s.WriteUInt8(m.assignedObjectType);
+    s.WriteInt32(m.assignedObjectID);
+}
+
+tWeatherWarningMessage ReadWeatherWarningMessage(TStream& s)
+{
+    tWeatherWarningMessage m;
+    m.date = s.ReadDouble();
+    m.logMessageType = static_cast<tLogMessageType>(s.ReadUInt8());
+    m.logImgName = s.ReadFixedString();
+    m.logImagePattIdx = s.ReadInt32();
+    m.logMessageStr = s.ReadFixedString();
+    m.assignedObjectType = static_cast<tObjectType>(s.ReadUInt8());
+    m.assignedObjectID = s.ReadInt32();
+    return m;
+}
+
+void WriteGameState(TStream& s, const tGameState& g)
+{
+    s.WriteInt32(g.aiMoney);
+    WriteBytes(s, g.reserved1);
+    s.WriteUInt8(g.aiColour);
+    s.WriteUInt8(g.gameSpeed);
+    s.WriteBool(g.clockRunning);
+    s.WriteDouble(g.gameDate);
+    s.WriteUInt8(g.difficulty);
+    s.WriteSingle(g.priceFactor);
+    s.WriteFixedString(g.countryID);
+    s.WriteInt32(g.introTextCounter);
+    s.WriteUInt8(g.playerColour);
+    s.WriteInt32(g.money);
+    s.WriteInt32(g.stars);
+    s.WriteInt32(g.loanAmount);
+    s.WriteInt32(g.loanTotalToRepay);
+    s.WriteInt32(g.loanInstalment);
+    s.WriteInt32(g.loanYears);
+    s.WriteDouble(g.loanStartDate);
+    s.WriteInt32(g.loanMonthsPaid);
+    s.WriteDouble(g.loanInterest);
+    for (bool flag : {g.loanTaken, g.gameEnded, g.freePlay, g.tutorial, g.forecastWeeklyHigh,
+                      g.forecastMonthlyMedium, g.forecastMonthlyHigh, g.weatherWarnings, g.marketHelper}) {
+        s.WriteBool(flag);
+    }
+    WriteBytes(s, g.reservedFlags);
+    for (std::int32_t v : g.reservedValues1) {
+        s.WriteInt32(v);
+    }
+    for (std::int32_t v : g.reservedValues2) {
+        s.WriteInt32(v);
+    }
+    for (std::int64_t v : g.reservedPairs) {
+        s.WriteInt64(v);
+    }
+    s.WriteFixedString(g.reservedText);
+}
+
+tGameState ReadGameState(TStream& s)
+{
+    tGameState g;
+    g.aiMoney = s.ReadInt32();
+    ReadBytes(s, g.reserved1);
+    g.aiColour = s.ReadUInt8();
+    g.gameSpeed = s.ReadUInt8();
+    g.clockRunning = s.ReadBool();
+    g.gameDate = s.ReadDouble();
+    g.difficulty = s.ReadUInt8();
+    g.priceFactor = s.ReadSingle();
+    g.countryID = s.ReadFixedString();
+    g.introTextCounter = s.ReadInt32();
+    g.playerColour = s.ReadUInt8();
+    g.money = s.ReadInt32();
+    g.stars = s.ReadInt32();
+    g.loanAmount = s.ReadInt32();
+    g.loanTotalToRepay = s.ReadInt32();
+    g.loanInstalment = s.ReadInt32();
+    g.loanYears = s.ReadInt32();
+    g.loanStartDate = s.ReadDouble();
+    g.loanMonthsPaid = s.ReadInt32();
+    g.loanInterest = s.ReadDouble();
+    for (bool* flag : {&g.loanTaken, &g.gameEnded, &g.freePlay, &g.tutorial, &g.forecastWeeklyHigh,
+                       &g.forecastMonthlyMedium, &g.forecastMonthlyHigh, &g.weatherWarnings, &g.marketHelper}) {
+        *flag = s.ReadBool();
+    }
+    ReadBytes(s, g.reservedFlags);
+    for (std::int32_t& v : g.reservedValues1) {
+        v = s.ReadInt32();
+    }
+    for (std::int32_t& v : g.reservedValues2) {
+        v = s.ReadInt32();
+    }
+    for (std::int64_t& v : g.reservedPairs) {
+        v = s.ReadInt64();
+    }
+    g.reservedText = s.ReadFixedString();
+    return g;
+}
+
+void WriteGameSettings(TStream& s, const tGameSettings& g)
+{
+    s.WriteUInt8(g.soundVolume);
+    s.WriteUInt8(g.musicVolume);
+    s.WriteBool(g.fullScreen);
+    s.WriteUInt8(g.reserved3);
+    WriteBytes(s, g.reserved4);
+    s.WriteShortString(g.languageID);
+    s.WriteBool(g.confirmWindows);
+    s.WriteUInt8(g.temperatureUnit);
+    s.WriteUInt8(g.weightUnit);
+    s.WriteUInt8(g.areaUnit);
+    s.WriteBool(g.tutorialDone);
+    WriteBytes(s, g.reserved80);
+    s.WriteUInt8(g.reserved482);
+    WriteBytes(s, g.reserved483);
+    s.WriteInt32(g.reserved503);
+}
+
+tGameSettings ReadGameSettings(TStream& s)
+{
+    tGameSettings g;
+    g.soundVolume = s.ReadUInt8();
+    g.musicVolume = s.ReadUInt8();
+    g.fullScreen = s.ReadBool();
+    g.reserved3 = s.ReadUInt8();
+    ReadBytes(s, g.reserved4);
+    g.languageID = s.ReadShortString<20>();
+    g.confirmWindows = s.ReadBool();
+    g.temperatureUnit = s.ReadUInt8();
+    g.weightUnit = s.ReadUInt8();
+    g.areaUnit = s.ReadUInt8();
+    g.tutorialDone = s.ReadBool();
+    ReadBytes(s, g.reserved80);
+    g.reserved482 = s.ReadUInt8();
+    ReadBytes(s, g.reserved483);
+    g.reserved503 = s.ReadInt32();
+    return g;
+}
+
+bool IsValidGameState(const tGameState& g)
+{
+    const bool speedOk = g.gameSpeed == 1 || g.gameSpeed == 10 || g.gameSpeed == 20;
+    return g.difficulty <= 2 && speedOk && g.aiColour <= 3 && g.playerColour <= 3;
+}
+
+std::int32_t SaveFileVersion = 3;
+std::string UserDataFolder;
+bool SavedClockRunning = false;
+tCommand PlayerCommand;
+tCommand AICommand;
+std::array<tDifficultyPreset, 3> DifficultyPresets = kDifficultyPresetTable;
+tGameSettings GameSettings;
+platform::TPoint2i DisplaySize;
+std::int32_t MapScrollX = 0;
+std::int32_t MapScrollY = 0;
+std::int32_t MouseX = 0;
+std::int32_t MouseY = 0;
+std::int32_t CursorCellX = -1;
+std::int32_t CursorCellY = -1;
+tGameState GameState;
+bool GameExists = false;
+bool AutosaveExists = false;
+bool GameSaved = false;
+std::map<std::int32_t, std::int32_t> CounterDictionary;
+TFormatSettings FormatHourMinute = WithTimeFormat("h:nn");
+TFormatSettings FormatHourMinuteSecond = WithTimeFormat("h:nn:ss");
+TFormatSettings FormatDataFile = DataFileFormat();
+std::vector<tMediaFile> MediaFiles;
+bool NightMusicFlag = false;
+bool FastForwardMusicFlag = false;
+bool TerritoryDragValid = false;
+bool AreaFree = false;
+bool RoadPreviewValid = false;
+bool RoadPlacementOk = false;
+bool RoadEndConnected = false;
+bool RoadToolActive = false;
+bool BuildingPreviewValid = false;
+std::uint8_t BuildingPlacementState = 0;
+bool PanelPinned = false;
+bool PanelJustOpened = false;
+double MapZoom = 1.0;
+std::int32_t MainFontIndex = -1;
+bool MenuFreePlayChoice = false;
+bool MenuTutorialChoice = false;
+
+}  // namespace quorvane
