@@ -1,9 +1,9 @@
 #include "shell/GfxTimer.h"
 
+#include "platform/window/HighResClock.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace quorvane {
 
@@ -11,16 +11,7 @@ TGfxTimer MainTimer;
 
 TGfxTimer::TClock TGfxTimer::SystemClock()
 {
-    return TClock{
-        [] {
-            using namespace std::chrono;
-            return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-        },
-        [](int32_t milliseconds) {
-            if (milliseconds > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-        },
-    };
+    return TClock{platform::HighResTimeMs, platform::SleepMs};
 }
 
 TGfxTimer::TGfxTimer() : TGfxTimer(SystemClock()) {}
