@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+// All sound of the game: effects on a ring of five channels, sounds on channels their owner
+// keeps, the looped ambience, the menu title and the game music with their volume slides.
+namespace quorvane {
+
+// A channel handle that the audio thread clears when its one-shot sound ends. Reading it is
+// always safe; it is changed only through the functions below.
+using TSoundCell = std::atomic<uint32_t>;
+
+// What the sound reads of the game. Start-up points it at the settings and the game state;
+// until then sounds play at full volume in a day-time game at speed 1.
+struct TSoundMusicSource {
+    uint8_t (*soundVolume)() = nullptr;   // 0..100
+    uint8_t (*musicVolume)() = nullptr;   // 0..100
+    double (*mapZoom)() = nullptr;
+    uint8_t (*gameSpeed)() = nullptr;     // 1, 10 or 20
+    double (*gameDate)() = nullptr;       // days, the fraction being the time of day
+    bool* nightMusicFlag = nullptr;       // the state the game music was last chosen for
+    bool* fastForwardMusicFlag = nullptr;
+};
+void SetSoundMusicSource(const TSoundMusicSource& source);
+
+inline constexpr uint32_t kSoundLoop = 4;
+
+// The program-wide channels.
+extern TSoundCell SoundEffectChannels[5];
+extern uint8_t SoundEffectIndex; // 1..5, the ring slot the next effect takes
+extern uint32_t AmbienceChannel;
+extern uint32_t MenuMusicChannel, MenuMusicSync;
+extern uint32_t GameMusicChannel[2], GameMusicSync[2];
+
+uint8_t PlaySoundEffect(const std::string& name, float pan, float volume);
+bool PauseEffects();
+bool ResumeSoundEffects();
+bool PlaySoundOnChannel(TSoundCell& cell, const std::string& name, uint32_t flags, float pan, float volume);
+// Stops and frees the cell's sound; an owner calls it before the cell goes away.
+void StopSoundOnChannel(TSoundCell& cell);
+
+void StartAmbience();
+void StopAmbience();
+void UpdateAmbienceVolume();
+
+void StartMenuMusic();
+void StartGameMusic();
+void StopGameMusic();
+bool CheckNightMusic();
+bool CheckFastForwardMusic();
+
+// Night is from 19:00 to 5:00 of the game date.
+bool IsNightHour(double gameDate);
+
+// The handler the audio library calls on its own thread when a sound or a slide ends.
+void SoundSyncProc(uint32_t sync, uint32_t channel, uint32_t data, void* user);
+
+} // namespace quorvane
