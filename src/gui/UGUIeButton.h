@@ -1,0 +1,72 @@
+#pragma once
+
+#include "gui/UGUI.h"
+
+#include <functional>
+#include <string>
+
+namespace quorvane {
+
+class TGfxImage;
+class TGUIeLabel;
+
+using THooverEvent = std::function<void(TGUIObject* Sender, bool hooverEnabled)>;
+
+// An image button with normal, hover, clicked and disabled patterns, an optional toggle mode
+// and a centred text label.
+class TGUIeButton : public TGUIObject {
+public:
+    // A pattern of -1 takes the normal pattern + 1 (hover), + 2 (clicked) or + 3 (disabled).
+    TGUIeButton(float setX, float setY, TGfxImage* Image, int32_t PatternNormal, int32_t PatternHoover = -1,
+        int32_t PatternClicked = -1, int32_t PatternDisabled = -1, bool isSticky = false, bool isEnabled = true,
+        std::string setHintText = "");
+
+    TGfxImage* Image() const { return FImage; }
+    int32_t Pattern() const { return FPatternDisplayed; }
+    void SetPattern(int32_t Value) { FPatternDisplayed = Value; }
+    int32_t PatternWidth() const { return FPatternWidth; }
+    int32_t PatternHeight() const { return FPatternHeight; }
+    void SetPatternWidth(int32_t Value) { FPatternWidth = FWidth = Value; }
+    void SetPatternHeight(int32_t Value) { FPatternHeight = FHeight = Value; }
+    bool Sticky() const { return FSticky; }
+    void SetSticky(bool Value) { FSticky = Value; }
+    bool Down() const { return FDown; }
+    void SetDown(bool Value);
+    bool Pressed() const { return FPressed; }
+    void SetPressed(bool Value) { FPressed = Value; }
+    float Angle() const { return FAngle; }
+    void SetAngle(float Value) { FAngle = Value; }
+    const std::string& ButtonText() const { return FButtonText; }
+    // Sets the label's text and centres it on the button.
+    void SetButtonText(std::string Value);
+    bool ButtonEnabled() const { return FObjectEnabled; }
+    void SetButtonEnabled(bool Value);
+    void SetHooverEvent(THooverEvent Value) { FHooverEvent = std::move(Value); }
+
+    void ImageChangeClick();
+    void ImageChangeClickNoSound();
+    void ImageChangeHoover();
+    void ImageChangeNormal();
+
+    virtual void RenderToTarget();
+    void MouseMove(int32_t MX, int32_t MY, TGUIObject*& GUIObj) override;
+    void Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget) override;
+    // The release test also ends the pressed look, toggling a sticky button released inside.
+    bool StandardMouseUpHandle(int32_t MX, int32_t MY) override;
+
+    TGfxImage* FImage = nullptr;
+    int32_t FPatternDisplayed = 0;
+    int32_t FPatternNormal = 0, FPatternHoover = 0, FPatternClicked = 0, FPatternDisabled = 0;
+    int32_t FPatternWidth = 0, FPatternHeight = 0;
+    bool FSticky = false;
+    bool FDown = false;
+    bool FPressed = false;
+    float FAngle = 0;
+    std::string FButtonText;
+    TGUIeLabel* buttonLabel = nullptr;
+    THooverEvent FHooverEvent;
+    uint8_t ClickSound = 2;
+    uint8_t skinNum = 255;
+};
+
+} // namespace quorvane

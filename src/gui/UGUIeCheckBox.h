@@ -1,0 +1,35 @@
+#pragma once
+
+#include "gui/UGUIeButton.h"
+
+#include <functional>
+
+namespace quorvane {
+
+using TCheckBoxChangeEvent = std::function<void(TGUIObject* Sender, bool Checked)>;
+
+// A button that keeps a checked flag, shown by four patterns from the first one: enabled
+// unchecked, enabled checked, disabled unchecked, disabled checked.
+class TGUIeCheckBox : public TGUIeButton {
+public:
+    TGUIeCheckBox(float setX, float setY, TGfxImage* Image, int32_t FirstPattern, bool setChecked = false,
+        bool isEnabled = true, std::string setHintText = "");
+
+    bool Checked() const { return FChecked; }
+    // Ignored when read-only; raises the change event with the new state.
+    void SetChecked(bool Value);
+    void SetCheckBoxEnabled(bool Value);
+    // Picks the displayed pattern from the enabled and checked flags.
+    void UpdatePattern();
+
+    // The box keeps its pattern under the mouse and on release.
+    void MouseMove(int32_t MX, int32_t MY, TGUIObject*& GUIObj) override;
+    bool StandardMouseUpHandle(int32_t MX, int32_t MY) override;
+
+    int32_t FFirstPattern = 0;
+    bool FChecked = false;
+    bool ReadOnly = false;
+    TCheckBoxChangeEvent FChangeEvent;
+};
+
+} // namespace quorvane

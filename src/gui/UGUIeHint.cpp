@@ -1,0 +1,108 @@
+#include "gui/UGUIeHint.h"
+
+#include "core/GfxImages.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
+
+#include <array>
+
+namespace quorvane {
+
+TGUIeHint* GUIHint = nullptr;
+TGUIHintOnTimer* GUIHintOnTimer = nullptr;
+platform::TWindowTimer* GUIHintTimer = nullptr;
+
+namespace {
+
+// The nine background images, all of them or none.
+std::array<TGfxImage*, 9> BackgroundImages()
+{
+    std::array<TGfxImage*, 9> images{};
+    if (!GUIRoot || !GUIRoot->GameImages())
+        return {};
+    for (int32_t i = 0; i < 9; ++i) {
+        images[i] = GUIRoot->GameImages()->Image(GUIRoot->HintBgImageName() + std::to_string(i + 1));
+        if (!images[i])
+            return {};
+    }
+    return images;
+}
+
+} // namespace
+
+TGUIeHint::TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string MessageText, uint32_t alpha)
+    : TGUIeWindow(setX, setY, 1, 1, setSkinNum, "", false, false, false), HintRenderColor((alpha << 24) | 0xFFFFFF),
+      FMessageText(std::move(MessageText))
+{
+    const std::array<TGfxImage*, 9> images = BackgroundImages();
+    const bool withImages = images[0] != nullptr;
+    Fframeless = withImages;
+    noBG = withImages;
+    SetZ(70000);
+
+    auto label = std::make_unique<TGUIeFragmentedLabel>(setX + 15, setY + 17, 400, 500, setSkinNum, FMessageText, false, 0);
+    FWidth = label->Width() + 30;
+    FHeight = label->Height() + 15;
+    const int32_t screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
+    const int32_t screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;
+    if (setX + FWidth > screenWidth) {
+        FX = static_cast<float>(screenWidth - FWidth);
+        label->SetX(static_cast<float>(screenWidth - FWidth + 15));
+    }
+    if (setY + FHeight > screenHeight) {
+        FY = static_cast<float>(screenHeight - FHeight - 22);
+        label->SetY(static_cast<float>(screenHeight - FHeight - 3));
+    }
+
+    if (withImages) {
+        const auto w = [&](int32_t n) { return images[n - 1]->PatternSize().x; };
+        const auto h = [&](int32_t n) { return images[n - 1]->PatternSize().y; };
+        const float x = FX, y = FY;
+        const int32_t W = FWidth, H = FHeight;
+        const int32_t mw = W - w(1) - w(3);
+        const int32_t mh = H - h(1) - h(7);
+        const struct {
+            float x, y;
+            int32_t width, height; // -1: natural
+        } parts[9] = {
+            {x, y, -1, -1},
+            {x + w(1), y, mw, h(2)},
+            {x + W - w(3), y, -1, -1},
+            {x, y + h(1), w(4), mh},
+            {x + w(1), y + h(1), mw, mh},
+            {x + W - w(6), y + h(3), w(6), mh},
+            {x, y + H - h(7), -1, -1},
+            {x + w(7), y + H - h(8), mw, h(8)},
+            {x + W - w(9), y + H - h(9), -1, -1},
+        };
+        for (int32_t i = 0; i < 9; ++i)
+            container->AddNew<TGUIeImage>(parts[i].x, parts[i].y, images[i], 0, "", false, HintRenderColor,
+                parts[i].width, parts[i].height, false);
+    }
+    FMessageLabel = label.get();
+    container->Add(std::move(label));
+}
+
+TGUIeHint::~TGUIeHint()
+{
+    if (GUIHint == this)
+        GUIHint = nullptr;
+}
+
+void TGUIHintOnTimer::OnTimer(platform::TWindowTimer&)
+{
+    if (!GUIRoot)
+        return;
+    TGUI::TEventScope scope(*GUIRoot);
+    if (GUIHint) {
+        GUIRoot->Remove(GUIHint);
+        GUIHint = nullptr;
+    }
+    const std::string text = GUIRoot->MouseHint(GUIRoot->MouseX, GUIRoot->MouseY);
+    if (text.empty() || text == " ")
+        return;
+    GUIHint = GUIRoot->AddNew<TGUIeHint>(static_cast<float>(GUIRoot->MouseX + 20),
+        static_cast<float>(GUIRoot->MouseY + 22), uint8_t(4), text, 234u);
+}
+
+} // namespace quorvane

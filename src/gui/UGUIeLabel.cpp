@@ -1,0 +1,238 @@
+#include "gui/UGUIeLabel.h"
+
+#include "core/GfxFonts.h"
+#include "core/GfxImages.h"
+#include "gui/UGUIConst.h"
+#include "platform/gfx/GfxCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+int32_t RoundInt(double Value) { return static_cast<int32_t>(std::lrint(Value)); }
+
+float TextWidth(const TGfxFont* Font, const std::string& Text) { return Font ? Font->TextWidth(Text) : 0.0f; }
+float TextHeight(const TGfxFont* Font, const std::string& Text) { return Font ? Font->TextHeight(Text) : 0.0f; }
+
+const std::string LineBreak = "<br> ";
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TGUIeLabel
+
+TGUIeLabel::TGUIeLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, std::string setHintText,
+    int32_t setFontNum, bool setPrecisePut, uint8_t setFontSize)
+    : TGUIObject(setFontNum <= 0 ? 0 : setFontNum, std::move(setHintText)), FText(std::move(OutText)),
+      FprecisePut(setPrecisePut), skinNum(setSkinNum), FontSize(setFontSize)
+{
+    FX = setX;
+    FY = setY;
+    Measure();
+}
+
+void TGUIeLabel::Measure()
+{
+    const TGfxFont* font = Font();
+    FWidth = RoundInt(TextWidth(font, FText));
+    FHeight = RoundInt(TextHeight(font, FText));
+}
+
+void TGUIeLabel::setText(std::string newText)
+{
+    FText = std::move(newText);
+    Measure();
+    SetTextAlign(FTextAlign);
+}
+
+void TGUIeLabel::SetTextAlign(tTextAlign Value)
+{
+    FTextAlign = Value;
+    if (Value == aLeft)
+        SetOffsetX(0);
+    else if (Value == aRight)
+        SetOffsetX(-FWidth);
+    else
+        SetOffsetX(RoundInt(-FWidth / 2.0));
+}
+
+void TGUIeLabel::EditTextKeyPress(TGUIObject*, uint16_t Key)
+{
+    std::string text = FText;
+    if (Key == 8) {
+        if (!text.empty()) {
+            // Drop the whole last UTF-8 character, not only its last byte.
+            std::size_t end = text.size() - 1;
+            while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                --end;
+            text.erase(end);
+        }
+    } else {
+        if (Key < 0x80) {
+            text += static_cast<char>(Key);
+        } else if (Key < 0x800) {
+            text += static_cast<char>(0xC0 | (Key >> 6));
+            text += static_cast<char>(0x80 | (Key & 0x3F));
+        } else {
+            text += static_cast<char>(0xE0 | (Key >> 12));
+            text += static_cast<char>(0x80 | ((Key >> 6) & 0x3F));
+            text += static_cast<char>(0x80 | (Key & 0x3F));
+        }
+    }
+    setText(std::move(text));
+    if (FTextEditedEvent) {
+        TTextEditedEvent handler = FTextEditedEvent;
+        handler(this);
+    }
+}
+
+void TGUIeLabel::Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget)
+{
+    RenderElement(*this, GameDevice, RenderTarget, [this] { RenderToTarget(); });
+}
+
+void TGUIeLabel::RenderToTarget()
+{
+    if (!FObjectVisible)
+        return;
+    AdvanceFade();
+    // A flashing label shows only in the rising half, so it blinks.
+    if (FFlash && FlashDir != FlashSpeed)
+        return;
+    TGfxFont* font = Font();
+    if (!font)
+        return;
+    const float x = FprecisePut ? FX : std::nearbyint(FX);
+    const float y = FprecisePut ? FY : std::nearbyint(FY);
+    const TColor2 colors = highlight ? TColor2{SkinColor(skinNum, 6), SkinColor(skinNum, 7)}
+                                     : TColor2{SkinColor(skinNum, 3), SkinColor(skinNum, 4)};
+    const float alpha = static_cast<float>(Alpha() / 255.0 * (FadeValue / 255.0));
+    font->TextOut({x + FOffsetX, y + FOffsetY}, FText, colors, alpha);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TGUIeIconLabel
+
+TGUIeIconLabel::TGUIeIconLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, TGfxImage* Image,
+    int32_t Pattern, std::string setHintText, int32_t distance)
+    : TGUIeLabel(setX, setY, setSkinNum, std::move(OutText), std::move(setHintText), -1, false, 2), FImage(Image),
+      FPattern(Pattern), FTextDistance(distance < 0 ? 5 : distance)
+{
+    setText(FText);
+}
+
+void TGUIeIconLabel::setText(std::string newText)
+{
+    TGUIeLabel::setText(std::move(newText));
+    const platform::TPoint2i size = FImage ? FImage->PatternSize() : platform::TPoint2i{};
+    FWidth += FTextDistance + size.x;
+    FHeight = std::max(FHeight, size.y);
+}
+
+void TGUIeIconLabel::RenderToTarget()
+{
+    if (!FObjectVisible || !FGameCanvas)
+        return;
+    const platform::TPoint2i size = FImage ? FImage->PatternSize() : platform::TPoint2i{};
+    if (FImage) {
+        FGameCanvas->UseImagePt(FImage, FPattern);
+        FGameCanvas->TexMap(platform::QuadBounds(FX, FY, float(size.x), float(size.y)),
+            platform::Colors4(0xFFFFFFFF), platform::beNormal);
+    }
+    if (FFlash && FlashDir != FlashSpeed)
+        return;
+    TGfxFont* font = Font();
+    if (!font)
+        return;
+    const TColor2 colors = highlight ? TColor2{SkinColor(skinNum, 6), SkinColor(skinNum, 7)}
+                                     : TColor2{SkinColor(skinNum, 3), SkinColor(skinNum, 4)};
+    const float x = std::nearbyint(FX) + FOffsetX + size.x + FTextDistance;
+    const float y = std::nearbyint(std::nearbyint(FY) + FOffsetY + size.y / 2.0f - font->TextHeight(FText) / 2.0f);
+    font->TextOut({x, y}, FText, colors, 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TGUIeFragmentedLabel
+
+TGUIeFragmentedLabel::TGUIeFragmentedLabel(float setX, float setY, int32_t setWidth, int32_t setHeight,
+    int32_t setSkinNum, std::string MessageText, bool setPrecisePut, int32_t setStartLine)
+    : TGUIeWindow(setX, setY, 0, 0, static_cast<uint8_t>(setSkinNum), "", false, true, true),
+      FText(std::move(MessageText)), precisePut(setPrecisePut), FStartLine(setStartLine), maxWidth(setWidth),
+      maxHeight(setHeight)
+{
+    ResetData();
+}
+
+void TGUIeFragmentedLabel::setText(std::string Value)
+{
+    FText = std::move(Value);
+    ResetData();
+}
+
+void TGUIeFragmentedLabel::setTextDistance(int32_t Value)
+{
+    FTextDistance = Value;
+    ResetData();
+}
+
+void TGUIeFragmentedLabel::setStartLine(int32_t Value)
+{
+    FStartLine = Value;
+    ResetData();
+}
+
+void TGUIeFragmentedLabel::ResetData()
+{
+    const TGfxFont* font = Font();
+    const float h = TextHeight(font, "");
+    std::string rest = FText;
+    std::string line;
+    std::string word;
+    float accumulated = 0;
+    int32_t printed = 0;
+    FcurrentLabelID = 1;
+    sumOfLines = 0;
+    container->Clear();
+    const auto afterFirstBlank = [](const std::string& text) {
+        const std::size_t blank = text.find(' ');
+        return blank == std::string::npos ? std::string() : text.substr(blank + 1);
+    };
+    if (!FText.empty()) {
+        do {
+            const std::size_t blank = rest.find(' ');
+            word = blank == std::string::npos ? rest : rest.substr(0, blank + 1);
+            const bool fits = maxWidth >= TextWidth(font, line) + TextWidth(font, word);
+            const bool appended = fits || line.empty();
+            if (appended && word != LineBreak && !rest.empty()) {
+                line += word;
+                rest = afterFirstBlank(rest);
+                continue;
+            }
+            if (word == LineBreak)
+                rest = rest.substr(LineBreak.size());
+            const float d = printed == 0 ? 0.0f : static_cast<float>(FTextDistance);
+            if (sumOfLines >= FStartLine && accumulated + h <= maxHeight) {
+                auto label = std::make_unique<TGUIeLabel>(FX, FY + (FcurrentLabelID - 1) * (h + d), skinNum, line, "",
+                    FFontNum, precisePut, 2);
+                label->SetOffsetX(FOffsetX);
+                label->SetOffsetY(FOffsetY);
+                container->Add(std::move(label));
+                accumulated += h + d;
+                FWidth = std::max(FWidth, RoundInt(TextWidth(font, line)));
+                ++FcurrentLabelID;
+                ++printed;
+            }
+            ++sumOfLines;
+            line.clear();
+        } while (!rest.empty() || !word.empty());
+    }
+    printedLines = printed;
+    FtextHeight = RoundInt(accumulated);
+    const float d = printed == 0 ? 0.0f : static_cast<float>(FTextDistance);
+    FHeight = RoundInt(h * FcurrentLabelID + (FcurrentLabelID - 1) * d);
+}
+
+} // namespace quorvane

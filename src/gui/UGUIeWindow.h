@@ -1,0 +1,40 @@
+#pragma once
+
+#include "gui/UGUI.h"
+
+#include <string>
+
+namespace quorvane {
+
+// A rectangle with skin fill, frame, header line, header text and close box; the base of the
+// composite elements and of every in-game screen.
+class TGUIeWindow : public TGUIObject {
+public:
+    TGUIeWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setSkinNum,
+        std::string HeaderText = "", bool headerVisible = false, bool frameless = false, bool setnoBG = false);
+
+    const std::string& HeaderText() const { return FHeaderText; }
+    void SetHeaderText(std::string Value) { FHeaderText = std::move(Value); }
+    uint8_t AppearSound() const { return FAppearSound; }
+    // Raises the root's window sound hook on every write; the hook plays it for 1.
+    void SetAppearSound(uint8_t Value);
+
+    virtual void RenderToTarget();
+    // Raises the move handler with the element hovered so far, which the window drag uses.
+    void MouseMove(int32_t MX, int32_t MY, TGUIObject*& GUIObj) override;
+    void Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget) override;
+
+    std::string FHeaderText;
+    bool FHeaderVisible = false;
+    bool Fframeless = false;
+    uint8_t FAppearSound = 0;
+    uint8_t skinNum = 0;
+    bool highLight = false;
+    bool noBG = false;
+};
+
+// Draws a drawn element: its own pass into the target, then its children. Nothing when hidden.
+void RenderElement(TGUIObject& Element, platform::TGfxDevice* GameDevice,
+    platform::TGfxRenderTargetTexture* RenderTarget, const std::function<void()>& Draw);
+
+} // namespace quorvane
