@@ -1,5 +1,6 @@
 #include "core/USoundMusic.h"
 
+#include "core/UGameVariables.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/Utf16.h"
 
@@ -19,9 +20,6 @@ uint32_t GameMusicChannel[2] = {0, 0}, GameMusicSync[2] = {0, 0};
 
 namespace {
 
-TSoundMusicSource source;
-bool localNightFlag = false, localFastFlag = false;
-
 // Guards the cells against the audio thread's handler: the handler frees a stream only
 // while its cell still holds the channel that ended.
 std::mutex cellLock;
@@ -32,12 +30,12 @@ constexpr const char* kMusicFolder = "DATA/music/";
 
 float SoundFactor()
 {
-    return source.soundVolume ? source.soundVolume() / 100.0f : 1.0f;
+    return GameSettings.soundVolume / 100.0f;
 }
 
 float MusicFactor()
 {
-    return source.musicVolume ? source.musicVolume() / 100.0f : 1.0f;
+    return GameSettings.musicVolume / 100.0f;
 }
 
 float ClampVolume(float v)
@@ -91,12 +89,12 @@ float VolumeOf(uint32_t h)
 
 bool Night()
 {
-    return source.gameDate && IsNightHour(source.gameDate());
+    return IsNightHour(GameState.gameDate);
 }
 
 uint8_t Speed()
 {
-    return source.gameSpeed ? source.gameSpeed() : 1;
+    return GameState.gameSpeed;
 }
 
 void SlideOut(int i, uint32_t timeMs)
@@ -106,15 +104,6 @@ void SlideOut(int i, uint32_t timeMs)
 }
 
 } // namespace
-
-void SetSoundMusicSource(const TSoundMusicSource& s)
-{
-    source = s;
-    if (!source.nightMusicFlag)
-        source.nightMusicFlag = &localNightFlag;
-    if (!source.fastForwardMusicFlag)
-        source.fastForwardMusicFlag = &localFastFlag;
-}
 
 bool IsNightHour(double gameDate)
 {
@@ -210,7 +199,7 @@ void StopAmbience()
 void UpdateAmbienceVolume()
 {
     if (AmbienceChannel != 0) {
-        const double zoom = source.mapZoom ? source.mapZoom() : 1.0;
+        const double zoom = MapZoom;
         BASS_ChannelSetAttribute(AmbienceChannel, kAttribVolume, ClampVolume(float(SoundFactor() * zoom)));
     }
 }
@@ -284,7 +273,7 @@ void StartGameMusic()
 
 bool CheckNightMusic()
 {
-    bool& flag = source.nightMusicFlag ? *source.nightMusicFlag : localNightFlag;
+    bool& flag = NightMusicFlag;
     const bool night = Night();
     if (Speed() == 20 || night == flag)
         return false;
@@ -295,7 +284,7 @@ bool CheckNightMusic()
 
 bool CheckFastForwardMusic()
 {
-    bool& flag = source.fastForwardMusicFlag ? *source.fastForwardMusicFlag : localFastFlag;
+    bool& flag = FastForwardMusicFlag;
     const bool fast = Speed() == 20;
     if (fast == flag)
         return false;

@@ -12,19 +12,6 @@ namespace quorvane {
 // always safe; it is changed only through the functions below.
 using TSoundCell = std::atomic<uint32_t>;
 
-// What the sound reads of the game. Start-up points it at the settings and the game state;
-// until then sounds play at full volume in a day-time game at speed 1.
-struct TSoundMusicSource {
-    uint8_t (*soundVolume)() = nullptr;   // 0..100
-    uint8_t (*musicVolume)() = nullptr;   // 0..100
-    double (*mapZoom)() = nullptr;
-    uint8_t (*gameSpeed)() = nullptr;     // 1, 10 or 20
-    double (*gameDate)() = nullptr;       // days, the fraction being the time of day
-    bool* nightMusicFlag = nullptr;       // the state the game music was last chosen for
-    bool* fastForwardMusicFlag = nullptr;
-};
-void SetSoundMusicSource(const TSoundMusicSource& source);
-
 inline constexpr uint32_t kSoundLoop = 4;
 
 // The program-wide channels.

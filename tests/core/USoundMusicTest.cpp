@@ -1,4 +1,5 @@
 #include "core/USoundMusic.h"
+#include "core/UGameVariables.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/audio/Utf16.h"
 #include "support/AudioFixtures.h"
@@ -16,19 +17,21 @@ namespace {
 
 constexpr uint32_t kShort = 2205; // 50 ms
 
-struct Game {
-    uint8_t sound = 100, music = 100, speed = 1;
-    double date = 45000.5; // noon
-    double zoom = 1.0;
-    bool nightFlag = false, fastFlag = false;
-};
-Game game;
+// Puts the program-wide state the sound reads back to a day-time game at speed 1.
+void ResetGame()
+{
+    GameSettings.soundVolume = GameSettings.musicVolume = 100;
+    GameState.gameSpeed = 1;
+    GameState.gameDate = 45000.5; // noon
+    MapZoom = 1.0;
+    NightMusicFlag = FastForwardMusicFlag = false;
+}
 
 class SoundMusic : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        game = Game{};
+        ResetGame();
         old = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() / ("qv-sound-" + std::to_string(::getpid()));
         const auto sound = dir / "DATA" / "sound", music = dir / "DATA" / "music";
@@ -43,8 +46,6 @@ protected:
         std::filesystem::current_path(dir);
         qp::AudioUseManualClock(true);
         ASSERT_TRUE(qp::BASS_Init(-1, 44100, 0, nullptr, nullptr));
-        SetSoundMusicSource({[] { return game.sound; }, [] { return game.music; }, [] { return game.zoom; },
-                             [] { return game.speed; }, [] { return game.date; }, &game.nightFlag, &game.fastFlag});
     }
     void TearDown() override
     {
@@ -127,7 +128,7 @@ TEST_F(SoundMusic, VolumesAndPansAreClamped)
     const Case cases[] = {{100, 0.5f, 0.0f, 0.5f, 0.0f}, {50, 0.5f, 0.3f, 0.25f, 0.3f},
                           {100, -1.0f, -2.0f, 0.0f, -1.0f}, {250, 1.0f, 5.0f, 1.0f, 1.0f}};
     for (const Case& c : cases) {
-        game.sound = c.setting;
+        GameSettings.soundVolume = c.setting;
         ASSERT_TRUE(PlaySoundOnChannel(cell, "long.wav", 0, c.pan, c.volume));
         float pan = 9;
         qp::BASS_ChannelGetAttribute(cell, qp::kAttribPan, &pan);
@@ -151,7 +152,7 @@ TEST_F(SoundMusic, OpeningTheMenuPausesEffectsButNotButtons)
 
 TEST_F(SoundMusic, MenuAndGameMusicSlideIntoEachOther)
 {
-    game.music = 80;
+    GameSettings.musicVolume = 80;
     StartMenuMusic();
     EXPECT_FLOAT_EQ(Volume(MenuMusicChannel), 0.8f);
     StartGameMusic();
@@ -194,8 +195,8 @@ TEST_F(SoundMusic, NightAndFastForwardChooseTheTitle)
         {10, 19, true, false, "04 At Night.ogg"},
     };
     for (const Step& s : steps) {
-        game.speed = s.speed;
-        game.date = 45000 + s.hour / 24.0;
+        GameState.gameSpeed = s.speed;
+        GameState.gameDate = 45000 + s.hour / 24.0;
         const uint32_t before = GameMusicChannel[0];
         EXPECT_EQ(CheckNightMusic(), s.nightRestart) << s.speed << " " << s.hour;
         EXPECT_EQ(CheckFastForwardMusic(), s.fastRestart) << s.speed << " " << s.hour;
