@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/TextUtils.h"
@@ -17,8 +19,10 @@ class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The process id keeps test runs of several build folders apart.
         FRoot = fs::temp_directory_path() /
-                ("qv-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                ("qv-files-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(FRoot);
         fs::create_directories(FRoot);
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <unistd.h>
 
 #include "core/rtl/Streams.h"
 
@@ -11,7 +13,9 @@ namespace {
 
 std::string TempFile(const char* name)
 {
-    return (std::filesystem::temp_directory_path() / (std::string("qv-streams-") + name)).string();
+    // The process id keeps test runs of several build folders apart.
+    return (std::filesystem::temp_directory_path() /
+            ("qv-streams-" + std::to_string(::getpid()) + "-" + name)).string();
 }
 
 TEST(Streams, IntegersAreLittleEndianAndRoundTrip)
