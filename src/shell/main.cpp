@@ -1,7 +1,3 @@
-#include <cstdio>
+#include "shell/MainForm.h"
 
-int main()
-{
-    std::puts("Quorvane: the game window is not built yet.");
-    return 0;
-}
+int main() { return quorvane::RunApplication(); }

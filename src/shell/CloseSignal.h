@@ -1,0 +1,10 @@
+#pragma once
+
+namespace quorvane {
+
+// SIGTERM and SIGINT ask the game to close its window as if the player had closed it, so that
+// the normal shut-down runs (a session manager, a terminal's Ctrl+C, or a test ending the game).
+void InstallCloseSignals();
+bool CloseRequested();
+
+} // namespace quorvane

@@ -1,0 +1,227 @@
+#include "shell/MainForm.h"
+
+#include "core/GfxArchives.h"
+#include "core/GfxImages.h"
+#include "core/UGameVariables.h"
+#include "core/UTranslate.h"
+#include "core/rtl/FileUtils.h"
+#include "core/rtl/UserFolders.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/gfx/GfxFactory.h"
+#include "platform/window/WindowTimer.h"
+#include "shell/CloseSignal.h"
+#include "shell/GfxTimer.h"
+#include "shell/UMain.h"
+#include "simulation/ULoadSave.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fmt/format.h>
+#include <memory>
+#include <vector>
+
+namespace quorvane {
+
+platform::THostWindow* MainForm = nullptr;
+platform::TPoint2i SwapChainSize;
+
+namespace {
+
+std::unique_ptr<platform::TSplashWindow> SplashScreen;
+std::unique_ptr<platform::TWindowTimer> WaitTimer;
+std::vector<int32_t> GfxSubscriptions;
+
+void ShowError(const std::string& text) { MainForm->ShowMessage(text, platform::TDialogKind::Error); }
+
+std::string SettingsPath() { return UserDataFolder + "settings.dat"; }
+
+// The settings file must never stop the game from starting: a folder that cannot be written
+// leaves the settings in memory only.
+void SaveSettingsQuietly()
+{
+    try {
+        SaveSettingsFile(SettingsPath());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quorvane: the settings cannot be saved: %s\n", e.what());
+    }
+}
+
+void LoadTranslation()
+{
+    Translate = std::make_unique<TTranslate>();
+    Translate->Init();
+    Translate->LoadDictionary(Translate->GetLangID(GameSettings.languageID.Str()));
+    if (!LanguageWindowNeeded(*Translate, GameSettings.languageID.Str()))
+        return;
+    platform::TLanguageWindowSetup setup;
+    setup.Names = Translate->LanguageList;
+    setup.Selected = LanguageWindowDefault(*Translate);
+    const int32_t chosen = MainForm->ShowLanguageWindow(setup);
+    GameSettings.languageID = LanguageWindowChoice(*Translate, chosen);
+    Translate->Init();
+    Translate->LoadDictionary(Translate->GetLangID(GameSettings.languageID.Str()));
+    SaveSettingsQuietly();
+}
+
+void SetupGraphicsAndTimer()
+{
+    platform::Factory().UseProvider(MainForm->Surface() ? platform::TGfxProviderKind::OpenGL
+                                                        : platform::TGfxProviderKind::Null);
+    platform::TGfxEvents& events = platform::GfxEvents();
+    GfxSubscriptions = {
+        events.Subscribe(platform::evGfxCreate, [](platform::TGfxEventParam& p) { MainEvents.OnGfxCreate(p); }),
+        events.Subscribe(platform::evGfxDestroy, [](platform::TGfxEventParam& p) { MainEvents.OnGfxDestroy(p); }),
+        events.Subscribe(platform::evDeviceInit, [](platform::TGfxEventParam& p) { MainEvents.OnDeviceInit(p); }),
+        events.Subscribe(platform::evDeviceCreated,
+                         [](platform::TGfxEventParam& p) { MainEvents.OnDeviceCreate(p); }),
+        events.Subscribe(platform::evTimerReset, [](platform::TGfxEventParam& p) { MainEvents.OnTimerReset(p); }),
+    };
+    MainTimer.SetClock({[] { return MainForm->NowMs(); }, [](int32_t ms) { MainForm->SleepMs(ms); }});
+    MainTimer.OnTimer = [](TGfxTimer&) { MainEvents.TimerEvent(); };
+    MainTimer.OnProcess = [](TGfxTimer&) { MainEvents.ProcessEvent(); };
+    MainTimer.SetSpeed(31.0f);
+    MainTimer.SetMaxFPS(35);
+    ArchiveSource = 2;
+}
+
+// The audio library on the default device; false when it cannot be initialized at all.
+bool StartAudio()
+{
+    if (!platform::BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
+        ShowError(fmt::format("{} fails, error code: {}", "BASS_Init", platform::BASS_ErrorGetCode()));
+        return false;
+    }
+    if (!platform::BASS_Start())
+        ShowError(fmt::format("{} fails, error code: {}", "BASS_Start", platform::BASS_ErrorGetCode()));
+    return true;
+}
+
+} // namespace
+
+bool MainFormCreate(const std::string& programFolder)
+{
+    std::filesystem::current_path(programFolder);
+    SplashScreen = MainForm->ShowSplash("DATA/graphics/splash_screen.png");
+
+    UserDataFolder = GetUserDataFolder();
+    MainForm->SetColorCursor("DATA/graphics/cursor.png", 16, 16);
+    GameState.clockRunning = false;
+    ForceDirectories(UserDataFolder);
+
+    try {
+        LoadSettingsFile(SettingsPath());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Quorvane: the settings cannot be saved: %s\n", e.what());
+    }
+
+    LoadTranslation();
+    MainForm->SetCaption(Translate->GetTR("[GAME title]"));
+
+    SetupGraphicsAndTimer();
+    if (!StartAudio())
+        return false;
+
+    MainForm->SetMinClientSize(MinimumClientSize);
+    if (GameSettings.fullScreen) {
+        MainForm->SetClientSize(MainForm->ScreenSize());
+    } else {
+        MainForm->SetSizeable(true);
+        MainForm->SetClientSize(MinimumClientSize);
+    }
+    MainForm->SetPosition(0, 0);
+    const platform::TClientSize size = MainForm->ClientSize();
+    DisplaySize = {size.Width, size.Height};
+
+    WaitTimer = std::make_unique<platform::TWindowTimer>(1000, false);
+    WaitTimer->OnTimer = [](platform::TWindowTimer&) { StartMainTimer(); };
+    WaitTimer->SetEnabled(true);
+    SaveFileVersion = 3;
+    GameState.difficulty = 1;
+    GameState.freePlay = false;
+    return true;
+}
+
+void StartMainTimer()
+{
+    if (WaitTimer)
+        WaitTimer->SetEnabled(false);
+    MainTimer.SetEnabled(true);
+}
+
+void MainFormResize()
+{
+    const platform::TClientSize size = MainForm->ClientSize();
+    DisplaySize = {size.Width, size.Height};
+    if (GameDevice) {
+        SwapChainSize = DisplaySize;
+        GameDevice->Resize(0, SwapChainSize);
+    }
+    if (GameImages)
+        ApplyScreenSize();
+}
+
+void MainFormClose() { MainForm->Terminate(); }
+
+void MainFormDestroy()
+{
+    MainTimer.SetEnabled(false);
+    WaitTimer.reset();
+    try {
+        delete GameImages;
+        GameImages = nullptr;
+        delete GameCanvas;
+        GameCanvas = nullptr;
+        delete GameRenderTargets;
+        GameRenderTargets = nullptr;
+        platform::TGfxDevice* device = GameDevice;
+        GameDevice = nullptr;
+        delete device;
+    } catch (...) {
+        // Shut-down goes on whatever a graphics object raised while being freed.
+    }
+    platform::GfxDisconnect();
+    for (const int32_t id : GfxSubscriptions)
+        platform::GfxEvents().Unsubscribe(id);
+    GfxSubscriptions.clear();
+    ReleaseContent();
+}
+
+void CloseSplashScreen() { SplashScreen.reset(); }
+
+int RunApplication()
+{
+    InstallCloseSignals();
+    std::unique_ptr<platform::THostWindow> host;
+    try {
+        host = platform::CreateHostWindow();
+    } catch (const platform::EHostError& e) {
+        std::fprintf(stderr, "Quorvane: %s\n", e.what());
+        return 1;
+    }
+    MainForm = host.get();
+    host->Events.OnResize = MainFormResize;
+    host->Events.OnClose = MainFormClose;
+    host->OnIdle = [] {
+        if (CloseRequested())
+            MainFormClose();
+        else
+            MainTimer.Idle();
+    };
+
+    int status = 0;
+    try {
+        if (MainFormCreate(ProgramFolder()))
+            host->Run();
+        else
+            status = 1;
+    } catch (const EProgramHalt&) {
+        status = 1;
+    }
+    MainFormDestroy();
+    CloseSplashScreen();
+    platform::AudioShutdown();
+    MainForm = nullptr;
+    return status;
+}
+
+} // namespace quorvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/gfx/GfxEvents.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace quorvane {
+
+// The handlers that the graphics services and the main-loop timer call.
+class TMain {
+public:
+    void OnGfxCreate(platform::TGfxEventParam& param);
+    void OnGfxDestroy(platform::TGfxEventParam& param);
+    void OnDeviceInit(platform::TGfxEventParam& param);
+    void OnTimerReset(platform::TGfxEventParam& param);
+    void OnDeviceCreate(platform::TGfxEventParam& param);
+    void TimerEvent();
+    void ProcessEvent();
+    void RenderEvent();
+    void RenderLayerMedalGot();
+};
+
+extern TMain MainEvents;
+
+// Ends the program at once after its error message: thrown past every frame and handler up to
+// the message loop's owner, which shuts down and exits with a failure status.
+class EProgramHalt : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Shows the error through the host window's dialog and throws EProgramHalt.
+[[noreturn]] void HaltWithError(const std::string& message);
+
+// Creates the device, canvas, image, render-target and font lists and opens every archive of
+// the content folders; a folder without archives halts the program with its message.
+void CreateGraphicsAndOpenArchives();
+// The host window's swap chain on the device.
+void AddMainSwapChain();
+// Reads the font and every image of the opened archives, sizes the screen targets, closes the
+// splash and shows the host window. Runs once: a later device creation keeps what was loaded.
+bool LoadContentAndCreateWorld();
+// Closes the archives and forgets that content was loaded, so that a later start-up in the
+// same process reads everything again.
+void ReleaseContent();
+// Screen render targets of the display size, for the GUI (0) and the HUD (1).
+void ApplyScreenSize();
+
+} // namespace quorvane

@@ -1,0 +1,91 @@
+#include "simulation/ULoadSave.h"
+
+#include "core/UGameVariables.h"
+#include "core/rtl/FileUtils.h"
+#include "core/rtl/Streams.h"
+#include "core/rtl/ZlibUtils.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorvane {
+
+namespace {
+
+constexpr int kZlibDefaultLevel = -1;
+// Far more than any settings record; a file inflating beyond this is not a settings file.
+constexpr std::size_t kMaxSettingsBody = 64 * 1024;
+
+std::vector<uint8_t> SettingsRecord()
+{
+    TMemoryStream stream;
+    GameSettings.ToStream(stream);
+    return stream.Bytes();
+}
+
+// The record as the file holds it (possibly shorter than 507 bytes), or false when the file
+// cannot be read or its body is not one whole zlib stream.
+bool ReadSettingsBody(const std::string& path, std::vector<uint8_t>& body)
+{
+    try {
+        TMemoryStream file;
+        file.LoadFromFile(path);
+        if (file.Size() < 8)
+            return false;
+        const std::span<const uint8_t> compressed(file.Memory() + 8, static_cast<std::size_t>(file.Size() - 8));
+        body = ZDecompress(compressed, kMaxSettingsBody);
+        return true;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
+// The units are read as numbers by the conversions, which know no other values.
+void KeepUnitsValid()
+{
+    if (GameSettings.temperatureUnit != 1 && GameSettings.temperatureUnit != 2)
+        GameSettings.temperatureUnit = 1;
+    GameSettings.weightUnit = 3;
+}
+
+} // namespace
+
+void SetDefaultGameSettings()
+{
+    GameSettings = tGameSettings{};
+    GameSettings.soundVolume = 100;
+    GameSettings.musicVolume = 100;
+    GameSettings.fullScreen = true;
+    GameSettings.confirmWindows = true;
+    GameSettings.temperatureUnit = 1;
+    GameSettings.weightUnit = 3;
+    GameSettings.areaUnit = 4;
+    GameSettings.reserved503 = -1;
+}
+
+void LoadSettingsFile(const std::string& path)
+{
+    std::vector<uint8_t> body;
+    if (!FileExists(path) || !ReadSettingsBody(path, body)) {
+        SetDefaultGameSettings();
+        SaveSettingsFile(path);
+        return;
+    }
+    SetDefaultGameSettings();
+    std::vector<uint8_t> record = SettingsRecord();
+    std::copy_n(body.begin(), std::min(body.size(), record.size()), record.begin());
+    TMemoryStream stream(std::move(record));
+    GameSettings.FromStream(stream);
+    KeepUnitsValid();
+}
+
+void SaveSettingsFile(const std::string& path)
+{
+    const std::vector<uint8_t> compressed = ZCompress(SettingsRecord(), kZlibDefaultLevel);
+    AtomicWriteFile(path, [&](TStream& file) {
+        file.WriteDouble(GameState.gameDate);
+        file.WriteBuffer(compressed.data(), static_cast<int64_t>(compressed.size()));
+    });
+}
+
+} // namespace quorvane
