@@ -1,0 +1,179 @@
+#include "core/GfxArchives.h"
+#include "core/UGameVariables.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/window/HeadlessHostWindow.h"
+#include "shell/GfxTimer.h"
+#include "shell/MainForm.h"
+#include "shell/MainLoop.h"
+#include "shell/UMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Start-up on the headless host, in a program folder of the test's own making.
+class Startup : public ::testing::Test {
+protected:
+    fs::path folder;
+    fs::path previousDir;
+    platform::THeadlessHostWindow host;
+
+    void SetUp() override
+    {
+        previousDir = fs::current_path();
+        folder = fs::temp_directory_path() / ("quorvane-startup-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MainForm = &host;
+        platform::AudioUseManualClock(true);
+    }
+
+    void TearDown() override
+    {
+        MainFormDestroy();
+        CloseSplashScreen();
+        MainForm = nullptr;
+        platform::AudioShutdown();
+        fs::current_path(previousDir);
+        fs::remove_all(folder);
+    }
+
+    // One small archive in each content folder, except the one left out.
+    void MakeContent(const std::string& leaveOut = "none")
+    {
+        ArchiveSource = 0; // start-up leaves it at the program folder, which cannot be written
+        const char* folders[] = {"", "climate/", "Plants/", "Products/", "Animals/", "Buildings/", "Vehicles/",
+                                 "Fertilizers/", "Sprays/", "Workers/"};
+        for (const char* sub : folders) {
+            const fs::path dir = folder / "DATA/graphics" / sub;
+            fs::create_directories(dir);
+            if (sub == leaveOut)
+                continue;
+            TGfxArchive archive;
+            archive.SetOpenMode(aomOverwrite);
+            archive.SetFileName((dir / "content.asvf").string());
+            const char text[] = "[NOTHING]\n";
+            ASSERT_TRUE(archive.WriteRecord("readme.txt", text, sizeof text - 1, artFile));
+        }
+    }
+
+    std::string LastDialog() const { return host.Dialogs().empty() ? "" : host.Dialogs().back().Text; }
+
+    // Runs loop passes, as the message loop would, until the program halts or the count ends.
+    std::string RunUntilHalt(int passes)
+    {
+        try {
+            for (int i = 0; i < passes; ++i) {
+                host.AdvanceTime(10.0);
+                host.RunPasses(1);
+            }
+        } catch (const EProgramHalt& halt) {
+            return halt.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(Startup, FailingAudioInitShowsTheErrorAndStops)
+{
+    ASSERT_TRUE(platform::BASS_Init(-1, 44100, 0, nullptr, nullptr)); // a second one must fail
+    EXPECT_FALSE(MainFormCreate(folder.string()));
+    EXPECT_EQ(LastDialog(), "BASS_Init fails, error code: 14");
+    EXPECT_TRUE(host.SplashOpen());
+    EXPECT_FALSE(MainTimer.Enabled());
+}
+
+TEST_F(Startup, PreparesWindowSettingsAndTimer)
+{
+    EXPECT_TRUE(MainFormCreate(folder.string()));
+    EXPECT_EQ(fs::current_path(), folder);
+    EXPECT_TRUE(fs::exists(UserDataFolder + "settings.dat"));
+    EXPECT_EQ(host.Caption(), "[GAME title]") << "without a language pack the key shows";
+    EXPECT_TRUE(host.SplashOpen());
+    EXPECT_FALSE(host.Visible());
+    EXPECT_EQ(MainTimer.MaxFPS(), 35);
+    EXPECT_FLOAT_EQ(MainTimer.Speed(), 31.0f);
+    EXPECT_EQ(GameState.difficulty, 1);
+    EXPECT_EQ(SaveFileVersion, 3);
+
+    // The main loop starts about one second later.
+    EXPECT_FALSE(MainTimer.Enabled());
+    host.AdvanceTime(1001.0);
+    host.RunPasses(1);
+    EXPECT_TRUE(MainTimer.Enabled());
+}
+
+TEST_F(Startup, WindowNeverShrinksBelowTheMinimum)
+{
+    ASSERT_TRUE(MainFormCreate(folder.string()));
+    host.PostResize({800, 600});
+    host.RunPasses(1);
+    EXPECT_EQ(host.ClientSize(), (platform::TClientSize{1100, 768}));
+    host.PostResize({1280, 900});
+    host.RunPasses(1);
+    EXPECT_EQ(DisplaySize.x, 1280);
+    EXPECT_EQ(DisplaySize.y, 900);
+}
+
+TEST_F(Startup, EmptyContentFolderHaltsWithItsMessage)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Content data files missing: Graphics"},
+        {"Plants/", "Content data files missing: Plants"},
+        {"Vehicles/", "Content data files missing: Vehilces"},
+        {"Workers/", "Content data files missing: Farm workers"},
+    };
+    for (const auto& [leaveOut, message] : cases) {
+        fs::remove_all(folder / "DATA");
+        MakeContent(leaveOut);
+        ASSERT_TRUE(MainFormCreate(folder.string()));
+        StartMainTimer();
+        EXPECT_EQ(RunUntilHalt(5), message);
+        EXPECT_EQ(LastDialog(), message);
+        MainFormDestroy();
+        platform::AudioShutdown();
+    }
+}
+
+TEST_F(Startup, ContentWithoutFontsHalts)
+{
+    MakeContent();
+    ASSERT_TRUE(MainFormCreate(folder.string()));
+    StartMainTimer();
+    EXPECT_EQ(RunUntilHalt(5), "Font file missing.");
+    EXPECT_EQ(MediaFiles.size(), 10u);
+}
+
+TEST(StartupProgram, EndsWithFailureWhenAudioCannotStart)
+{
+    const fs::path previousDir = fs::current_path();
+    platform::AudioUseManualClock(true);
+    ASSERT_TRUE(platform::BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    ::setenv("QUORVANE_HEADLESS", "1", 1);
+    EXPECT_NE(RunApplication(), 0);
+    ::unsetenv("QUORVANE_HEADLESS");
+    platform::AudioShutdown();
+    fs::current_path(previousDir);
+}
+
+TEST(FrameLimit, FollowsTheGameSpeed)
+{
+    const std::pair<uint8_t, int32_t> cases[] = {{1, 35}, {10, 45}, {20, 60}, {0, 60}};
+    for (const auto& [speed, limit] : cases) {
+        GameState.gameSpeed = speed;
+        ProcessGameTick();
+        EXPECT_EQ(MainTimer.MaxFPS(), limit) << "speed " << int(speed);
+    }
+    GameState.gameSpeed = 0;
+    MainTimer.SetMaxFPS(4000);
+}
+
+} // namespace
+} // namespace quorvane
