@@ -3,6 +3,7 @@
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "platform/gfx/GfxCanvas.h"
+#include "shell/UMain.h"
 #include "simulation/UMap.h"
 
 #include <algorithm>

@@ -17,6 +17,9 @@
 namespace quorvane {
 
 TMain MainEvents;
+platform::TGfxDevice* GameDevice = nullptr;
+platform::TGfxCanvas* GameCanvas = nullptr;
+platform::TGfxRenderTargets* GameRenderTargets = nullptr;
 
 namespace {
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/gfx/GfxCanvas.h"
+#include "platform/gfx/GfxDevice.h"
 #include "platform/gfx/GfxEvents.h"
+#include "platform/gfx/GfxRenderTargets.h"
 
 #include <stdexcept>
 #include <string>
@@ -22,6 +25,11 @@ public:
 };
 
 extern TMain MainEvents;
+
+// The graphics objects, created on the first frame and freed when the host window goes.
+extern platform::TGfxDevice* GameDevice;
+extern platform::TGfxCanvas* GameCanvas;
+extern platform::TGfxRenderTargets* GameRenderTargets;
 
 // Ends the program at once after its error message: thrown past every frame and handler up to
 // the message loop's owner, which shuts down and exits with a failure status.

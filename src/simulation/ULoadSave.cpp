@@ -19,7 +19,7 @@ constexpr std::size_t kMaxSettingsBody = 64 * 1024;
 std::vector<uint8_t> SettingsRecord()
 {
     TMemoryStream stream;
-    GameSettings.ToStream(stream);
+    WriteGameSettings(stream, GameSettings);
     return stream.Bytes();
 }
 
@@ -50,32 +50,19 @@ void KeepUnitsValid()
 
 } // namespace
 
-void SetDefaultGameSettings()
-{
-    GameSettings = tGameSettings{};
-    GameSettings.soundVolume = 100;
-    GameSettings.musicVolume = 100;
-    GameSettings.fullScreen = true;
-    GameSettings.confirmWindows = true;
-    GameSettings.temperatureUnit = 1;
-    GameSettings.weightUnit = 3;
-    GameSettings.areaUnit = 4;
-    GameSettings.reserved503 = -1;
-}
-
 void LoadSettingsFile(const std::string& path)
 {
     std::vector<uint8_t> body;
     if (!FileExists(path) || !ReadSettingsBody(path, body)) {
-        SetDefaultGameSettings();
+        GameSettings = tGameSettings{};
         SaveSettingsFile(path);
         return;
     }
-    SetDefaultGameSettings();
+    GameSettings = tGameSettings{};
     std::vector<uint8_t> record = SettingsRecord();
     std::copy_n(body.begin(), std::min(body.size(), record.size()), record.begin());
     TMemoryStream stream(std::move(record));
-    GameSettings.FromStream(stream);
+    GameSettings = ReadGameSettings(stream);
     KeepUnitsValid();
 }
 

@@ -4,12 +4,6 @@
 
 namespace quorvane {
 
-// Size of the settings record inside "settings.dat".
-inline constexpr int kGameSettingsSize = 507;
-
-// GameSettings := the settings of a first start.
-void SetDefaultGameSettings();
-
 // Reads "settings.dat" into GameSettings. A missing, unreadable or corrupt file gives the
 // defaults and is written again at once; a record shorter than 507 bytes keeps the defaults for
 // the fields it lacks. Only an error while writing the file reaches the caller.

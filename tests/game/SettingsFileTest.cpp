@@ -26,7 +26,7 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = (folder / "settings.dat").string();
-        GameSettings = tGameSettings{};
+        GameSettings.soundVolume = 0;
         GameState.gameDate = 0.0;
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -92,7 +92,7 @@ TEST_F(SettingsFile, MissingFileGivesDefaultsAndWritesThem)
 
 TEST_F(SettingsFile, RoundTripKeepsEveryField)
 {
-    SetDefaultGameSettings();
+    GameSettings = tGameSettings{};
     GameSettings.soundVolume = 35;
     GameSettings.musicVolume = 0;
     GameSettings.fullScreen = false;
@@ -105,7 +105,7 @@ TEST_F(SettingsFile, RoundTripKeepsEveryField)
     SaveSettingsFile(path);
     const std::vector<uint8_t> written = StoredRecord();
 
-    GameSettings = tGameSettings{};
+    GameSettings.soundVolume = 1;
     LoadSettingsFile(path);
     EXPECT_EQ(GameSettings.soundVolume, 35);
     EXPECT_EQ(GameSettings.musicVolume, 0);
@@ -120,7 +120,7 @@ TEST_F(SettingsFile, RoundTripKeepsEveryField)
 
 TEST_F(SettingsFile, LeadingEightBytesAreTheGameDate)
 {
-    SetDefaultGameSettings();
+    GameSettings = tGameSettings{};
     SaveSettingsFile(path);
     TMemoryStream before(FileBytes());
     EXPECT_EQ(before.ReadDouble(), 0.0) << "before any game";
@@ -177,7 +177,7 @@ TEST_F(SettingsFile, UnreadableFilesGiveDefaultsAndAreRewritten)
     };
     for (const auto& [name, bytes] : cases) {
         WriteFile(bytes);
-        GameSettings = tGameSettings{};
+        GameSettings.soundVolume = 0;
         LoadSettingsFile(path);
         SCOPED_TRACE(name);
         ExpectDefaults();
