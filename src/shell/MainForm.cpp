@@ -96,10 +96,24 @@ bool StartAudio()
     return true;
 }
 
+// The window's own handlers; whoever owns the host (the program or a test) gets the same game.
+void ConnectHostEvents()
+{
+    MainForm->Events.OnResize = MainFormResize;
+    MainForm->Events.OnClose = MainFormClose;
+    MainForm->OnIdle = [] {
+        if (CloseRequested())
+            MainFormClose();
+        else
+            MainTimer.Idle();
+    };
+}
+
 } // namespace
 
 bool MainFormCreate(const std::string& programFolder)
 {
+    ConnectHostEvents();
     std::filesystem::current_path(programFolder);
     SplashScreen = MainForm->ShowSplash("DATA/graphics/splash_screen.png");
 
@@ -199,14 +213,6 @@ int RunApplication()
         return 1;
     }
     MainForm = host.get();
-    host->Events.OnResize = MainFormResize;
-    host->Events.OnClose = MainFormClose;
-    host->OnIdle = [] {
-        if (CloseRequested())
-            MainFormClose();
-        else
-            MainTimer.Idle();
-    };
 
     int status = 0;
     try {
