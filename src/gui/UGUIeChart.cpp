@@ -1,0 +1,82 @@
+#include "gui/UGUIeChart.h"
+
+#include "core/rtl/MathUtils.h"
+#include "gui/UGUIConst.h"
+#include "gui/UGUIeLabel.h"
+#include "platform/gfx/GfxCanvas.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+TGUIeChartWindow::TGUIeChartWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, int32_t setChartSkin,
+    std::vector<int32_t> setChartData)
+    : TGUIeWindow(setX, setY, setWidth, setHeight, static_cast<uint8_t>(setChartSkin), "", false, false, false),
+      chartData(std::move(setChartData)), chartSkin(setChartSkin)
+{
+    Scale();
+}
+
+void TGUIeChartWindow::Scale()
+{
+    const int32_t area = FHeight - 25;
+    maxData = chartData.empty() ? 0 : std::max(0, *std::max_element(chartData.begin(), chartData.end()));
+    minData = chartData.empty() ? 0 : std::min(0, *std::min_element(chartData.begin(), chartData.end()));
+    if (maxData == minData) {
+        // A row of zeros lies on the bottom of the area.
+        maxData = area;
+        minData = 0;
+        divider = 1;
+    } else {
+        divider = area / (static_cast<double>(maxData) - minData);
+    }
+}
+
+int32_t TGUIeChartWindow::PointY(int32_t Value) const
+{
+    const int32_t y0 = static_cast<int32_t>(Round(FY + 20));
+    const int32_t base = static_cast<int32_t>(Round(maxData * divider));
+    return y0 + base - static_cast<int32_t>(Round(divider * Value));
+}
+
+void TGUIeChartWindow::RenderToTarget()
+{
+    TGUIeWindow::RenderToTarget();
+    Scale();
+    const int32_t n = static_cast<int32_t>(chartData.size());
+    if (!FGameCanvas || n < 2)
+        return;
+    const int32_t x0 = static_cast<int32_t>(Round((FWidth - 2.0) / n / 2.0 + FX));
+    const uint32_t color = SkinColor(chartSkin, 3);
+    for (int32_t i = 0; i + 1 < n; ++i) {
+        const float xa = static_cast<float>(x0 + Round(static_cast<double>(i) * FWidth / n));
+        const float xb = static_cast<float>(x0 + Round(static_cast<double>(i + 1) * FWidth / n));
+        FGameCanvas->Line({xa, static_cast<float>(PointY(chartData[i]))},
+            {xb, static_cast<float>(PointY(chartData[i + 1]))}, color, platform::beNormal);
+    }
+}
+
+TGUIeChart::TGUIeChart(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setChartSkin,
+    std::vector<int32_t> setChartData, int32_t setFontNum)
+    : TGUIeWindow(setX, setY, setWidth, setHeight, GUINoSkin, "", false, true, true),
+      chartData(std::move(setChartData)), chartSkin(setChartSkin)
+{
+    if (setFontNum > -1)
+        FFontNum = setFontNum;
+    ResetData();
+}
+
+void TGUIeChart::ResetData()
+{
+    container->Clear();
+    chartWindow = container->AddNew<TGUIeChartWindow>(FX, FY + 10, FWidth, FHeight - 10, chartSkin, chartData);
+    const int32_t n = static_cast<int32_t>(chartData.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const float x = FX + 1 + static_cast<float>(i) * (FWidth - 2) / n;
+        const float y = FY + 10 + 7 * (i % 2);
+        container->AddNew<TGUIeLabel>(x, y, static_cast<uint8_t>(chartSkin), std::to_string(chartData[i]), "",
+            FFontNum, false, uint8_t(2));
+    }
+}
+
+} // namespace quorvane

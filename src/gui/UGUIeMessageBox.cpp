@@ -1,0 +1,158 @@
+#include "gui/UGUIeMessageBox.h"
+
+#include "core/GfxFonts.h"
+#include "core/GfxImages.h"
+#include "core/rtl/MathUtils.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeScrollBar.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+namespace {
+
+TGfxImage* GuiImage(const std::string& Name)
+{
+    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(Name) : nullptr;
+}
+
+void Nothing(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {}
+
+} // namespace
+
+TGUIeMessageBoxBlocker::TGUIeMessageBoxBlocker(TGUIeMessageBox* setOwner)
+    : TGUIeWindow(0, 0, GUIRoot ? GUIRoot->ScreenWidth : 0, GUIRoot ? GUIRoot->ScreenHeight : 0, 10, "", false,
+          false, false),
+      Owner(setOwner)
+{
+    FMouseDownEvent = Nothing;
+    FMouseUpEvent = Nothing;
+    FMouseMoveEvent = [](TGUIObject*, int32_t, int32_t) {};
+    HintText = std::string(1, ' '); // one blank: hints of what lies under it stay hidden
+    SetZ(60000);
+}
+
+TGUIeMessageBoxBlocker::~TGUIeMessageBoxBlocker()
+{
+    if (Owner)
+        Owner->clickBlock = nullptr;
+}
+
+TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, TGfxImage* iconImage, TGfxImage* Image,
+    int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText, std::string messageText,
+    int32_t backgroundImageIdx, std::string button1hint, std::string button2hint)
+    : TGUIeWindow(0, 0, 0, 0, setSkinNum, std::move(HeaderText), false, true, true),
+      FMessageText(std::move(messageText))
+{
+    const bool small = backgroundImageIdx != 0;
+    const int32_t messageHeight = small ? 75 : 335;
+    TGfxImage* panel = GuiImage(small ? "gui_panel_MessageBox_small" : "gui_panel_MessageBox_large");
+    SetZ(60001);
+
+    if (GUIRoot) {
+        auto blocker = std::make_unique<TGUIeMessageBoxBlocker>(this);
+        clickBlock = blocker.get();
+        GUIRoot->Add(std::move(blocker));
+    }
+
+    if (panel)
+        Images = container->AddNew<TGUIeImage>(0.0f, 0.0f, panel, 0);
+    TGUIeImage* icon = container->AddNew<TGUIeImage>(5.0f, 25.0f, iconImage, IconImagePattern);
+    messageLabel = container->AddNew<TGUIeFragmentedLabel>(98.0f, 24.0f, 370, messageHeight, setSkinNum, FMessageText,
+        false, 0);
+    messageLabel->setTextDistance(-2);
+
+    if (panel) {
+        FWidth = panel->PatternSize().x;
+        FHeight = panel->PatternSize().y;
+    } else {
+        const TGfxFont* font = Font();
+        const int32_t header = font ? static_cast<int32_t>(Round(font->TextWidth(FHeaderText))) : 0;
+        FWidth = std::max(std::max(messageLabel->Width(), header) + icon->Width() + 45, 143);
+        FHeight = icon->Height() < messageLabel->Height() ? messageLabel->Height() + 70 : icon->Height() + 80;
+    }
+    const int32_t screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
+    const int32_t screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;
+    SetX(static_cast<float>(Round(screenWidth / 2.0 - FWidth / 2.0)));
+    SetY(static_cast<float>(Round(screenHeight / 2.0 - FHeight / 2.0)));
+
+    buttons[0] = AddButton(Image, PatternButtonUp, std::move(button1hint), &TGUIeMessageBox::YesButtonClick, 1);
+    if (PatternButtonDown != -1)
+        buttons[1] = AddButton(Image, PatternButtonDown, std::move(button2hint), &TGUIeMessageBox::NoButtonClick, 3);
+    const int32_t buttonWidth = buttons[0]->Width();
+    const float centre = FX + static_cast<float>(Round((FWidth - buttonWidth) / 2.0));
+    if (buttons[1]) {
+        buttons[0]->SetX(centre - 64);
+        buttons[1]->SetX(centre + 64);
+    } else {
+        buttons[0]->SetX(centre);
+    }
+
+    if (!small) {
+        TGfxImage* track = GuiImage("scrollbar_bg_vertical_26x200");
+        TGfxImage* arrows = GuiImage("scrollbar_buttons_26x26");
+        const tImageHolder background{track, 0, 0, 0};
+        const tImageHolder up{arrows, 0, 0, 8};
+        const tImageHolder down{arrows, 4, 0, 0};
+        const tImageHolder positioner{GuiImage("scrollbar_pos_26x10"), 0, 0, 0};
+        ScrollBar = container->AddNew<TGUIeScrollBar>(FX + 476, FY + 6, track ? track->PatternSize().x : 26, 350,
+            background, up, down, positioner, oVertical, 4, true);
+        ScrollBar->SetShowedItemsCount(14);
+        ScrollBar->SetOnPositionChange([this](TGUIObject*, int32_t Position, tValueDirection) {
+            messageLabel->setStartLine(Position);
+        });
+    }
+    setMessageText(FMessageText);
+}
+
+TGUIeMessageBox::~TGUIeMessageBox()
+{
+    if (clickBlock) {
+        clickBlock->Owner = nullptr;
+        if (GUIRoot)
+            GUIRoot->Remove(clickBlock);
+        clickBlock = nullptr;
+    }
+}
+
+TGUIeButton* TGUIeMessageBox::AddButton(TGfxImage* Image, int32_t Pattern, std::string Hint,
+    TMouseClickEvent TGUIeMessageBox::*Event, uint8_t Sound)
+{
+    const int32_t patternHeight = Image ? Image->PatternSize().y : 0;
+    auto* button = container->AddNew<TGUIeButton>(FX, FY + FHeight - patternHeight - 8, Image, Pattern, -1, -1, -1,
+        false, true, std::move(Hint));
+    button->ClickSound = Sound;
+    button->FMouseDownEvent = [](TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState) {
+        auto* pressed = static_cast<TGUIeButton*>(Sender);
+        if (pressed->ButtonEnabled() && !pressed->Pressed()) {
+            pressed->ImageChangeClick();
+            pressed->SetPressed(true);
+        }
+    };
+    button->FMouseUpEvent = [this, Event](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
+                                TShiftState Shift) {
+        if (TMouseClickEvent handler = this->*Event)
+            handler(Sender, X, Y, Button, Shift);
+    };
+    return button;
+}
+
+void TGUIeMessageBox::setMessageText(std::string Value)
+{
+    FMessageText = std::move(Value);
+    messageLabel->FStartLine = 0;
+    messageLabel->setText(FMessageText);
+    if (ScrollBar) {
+        const bool longer = messageLabel->printedLines < messageLabel->sumOfLines;
+        ScrollBar->SetObjectVisible(longer);
+        if (longer) {
+            ScrollBar->SetMaxValue(messageLabel->sumOfLines);
+            ScrollBar->SetPosition(0);
+        }
+    }
+}
+
+} // namespace quorvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "gui/UGUIeWindow.h"
+
+#include <array>
+#include <string>
+
+namespace quorvane {
+
+class TGfxImage;
+class TGUIeButton;
+class TGUIeFragmentedLabel;
+class TGUIeImage;
+class TGUIeScrollBar;
+class TGUIeMessageBox;
+
+// The screen-wide window under a message box that takes every click missing the box.
+class TGUIeMessageBoxBlocker : public TGUIeWindow {
+public:
+    explicit TGUIeMessageBoxBlocker(TGUIeMessageBox* setOwner);
+    ~TGUIeMessageBoxBlocker() override;
+
+    TGUIeMessageBox* Owner;
+};
+
+// The modal message window: panel, icon, wrapped text, one or two buttons and, in the large
+// form, a scroll bar for long texts. The creator adds it to the root and removes it from its
+// button handlers; the blocker goes with it.
+class TGUIeMessageBox : public TGUIeWindow {
+public:
+    // A backgroundImageIdx other than 0 takes the small panel, 0 the large one with a scroll
+    // bar. A PatternButtonDown of -1 gives a single button.
+    TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, TGfxImage* iconImage, TGfxImage* Image,
+        int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText, std::string messageText,
+        int32_t backgroundImageIdx, std::string button1hint = "", std::string button2hint = "");
+    ~TGUIeMessageBox() override;
+
+    const std::string& messageText() const { return FMessageText; }
+    // Lays the text out from its first line; the scroll bar shows only for a text that does
+    // not fit.
+    void setMessageText(std::string Value);
+
+    std::string FMessageText;
+    TGUIeMessageBoxBlocker* clickBlock = nullptr;
+    TGUIeScrollBar* ScrollBar = nullptr;
+    TMouseClickEvent YesButtonClick, NoButtonClick;
+    std::array<TGUIeButton*, 2> buttons{};
+    TGUIeFragmentedLabel* messageLabel = nullptr;
+    TGUIeImage* Images = nullptr;
+
+private:
+    TGUIeButton* AddButton(TGfxImage* Image, int32_t Pattern, std::string Hint, TMouseClickEvent TGUIeMessageBox::*Event,
+        uint8_t Sound);
+};
+
+} // namespace quorvane

@@ -1,0 +1,283 @@
+#include "gui/UGUIeSpinEdit.h"
+
+#include "core/GfxFonts.h"
+#include "core/GfxImages.h"
+#include "core/rtl/MathUtils.h"
+#include "core/rtl/NumberFormat.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeLabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+namespace {
+
+std::string TwoDigits(int32_t Value)
+{
+    return (Value < 10 ? "0" : "") + std::to_string(Value);
+}
+
+} // namespace
+
+TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxImage* ButtonImage, int32_t FirstPattern,
+    int32_t SecondPattern, uint8_t setStyle, int32_t setWidth, int32_t setHeight, bool noButtons,
+    tSpinAlign setSpinAlign)
+    : TGUIeWindow(static_cast<float>(Round(setX)), static_cast<float>(Round(setY)),
+          setWidth == -1 ? (noButtons ? 64 : 80) : setWidth, setHeight == -1 ? 34 : setHeight, setSkinNum, "", false,
+          false, false),
+      FStyle(setStyle), FSpinAlign(setSpinAlign)
+{
+    switch (FStyle) {
+    case StyleTime:
+        FStep = 5;
+        FValueMin = FValueMax = 0;
+        break;
+    case StyleList:
+        FStep = 1;
+        FValueMin = FValueMax = -1;
+        break;
+    default:
+        FStep = 1;
+        FValueMin = 0;
+        FValueMax = 100;
+        break;
+    }
+    if (!noButtons) {
+        const float w = static_cast<float>(FWidth);
+        const platform::TPoint2i size = ButtonImage ? ButtonImage->PatternSize() : platform::TPoint2i{};
+        const float pw = static_cast<float>(size.x), ph = static_cast<float>(size.y);
+        float x1 = FX + w, y1 = FY, x2 = FX + w, y2 = FY + ph;
+        if (FStyle == StyleTime) {
+            x1 = x2 = FX + w - pw - 1;
+            y1 = FY + 2;
+            y2 = FY + ph + 2;
+        } else if (FStyle == StyleNumberInside) {
+            x1 = FX + 1;
+            y1 = y2 = FY + 2;
+            x2 = FX + w - pw - 1;
+        } else if (FStyle == StyleNumber && FSpinAlign == saHorizontal) {
+            x2 = FX - pw;
+            y2 = FY;
+        }
+        const auto press = [this](void (TGUIeSpinEdit::*Handler)(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState)) {
+            return [this, Handler](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift) {
+                (this->*Handler)(Sender, X, Y, Button, Shift);
+            };
+        };
+        FButtons[0] = AddButton(x1, y1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::UpButtonClick));
+        FButtons[1] = AddButton(x2, y2, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::DownButtonClick));
+        if (FStyle == StyleTime) {
+            FButtons[2] = AddButton(FX + 1, FY + 1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::Up2ButtonClick));
+            FButtons[3] = AddButton(FX + 1, FY + 15, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::Down2ButtonClick));
+        }
+    }
+    FValueLabel = container->AddNew<TGUIeLabel>(FX + (FStyle == StyleTime ? 20 : 15), FY + 8, skinNum, "", "", -1,
+        false, uint8_t(2));
+    RefreshValueLabel();
+}
+
+TGUIeButton* TGUIeSpinEdit::AddButton(float X, float Y, TGfxImage* Image, int32_t Pattern, TMouseClickEvent Press)
+{
+    auto* button = container->AddNew<TGUIeButton>(X, Y, Image, Pattern, -1, -1, -1, false, true, "");
+    button->SetPatternWidth(16);
+    button->SetPatternHeight(16);
+    button->FMouseDownEvent = std::move(Press);
+    button->FMouseUpEvent = [this](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift) {
+        SpinButtonRelease(Sender, X, Y, Button, Shift);
+    };
+    button->TimerTriggerEnabled = true;
+    return button;
+}
+
+void TGUIeSpinEdit::SetValue(long double NewValue)
+{
+    if (FStyle == StyleList && !(NewValue >= 0 && NewValue <= static_cast<long double>(FValueList.size()) - 1))
+        NewValue = 0;
+    FValue = NewValue;
+    const int64_t whole = Round(static_cast<double>(FValue));
+    FHour = static_cast<int32_t>(whole / 60);
+    FMinute = static_cast<int32_t>(whole % 60);
+    RefreshValueLabel();
+}
+
+void TGUIeSpinEdit::SetHour(int32_t NewHour)
+{
+    FHour = NewHour;
+    FValue = FHour * 60 + FMinute;
+    RefreshValueLabel();
+}
+
+void TGUIeSpinEdit::SetMinute(int32_t NewMinute)
+{
+    FMinute = NewMinute;
+    FValue = FHour * 60 + FMinute;
+    RefreshValueLabel();
+}
+
+void TGUIeSpinEdit::SetPressHandler(int32_t Index, TMouseClickEvent& Store, TMouseClickEvent Value)
+{
+    Store = std::move(Value);
+    if (FButtons[Index])
+        FButtons[Index]->FMouseDownEvent = Store;
+}
+
+void TGUIeSpinEdit::SetUpButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(0, FUpButtonClickEvent, std::move(Value)); }
+void TGUIeSpinEdit::SetDownButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(1, FDownButtonClickEvent, std::move(Value)); }
+void TGUIeSpinEdit::SetUp2ButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(2, FUp2ButtonClickEvent, std::move(Value)); }
+void TGUIeSpinEdit::SetDown2ButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(3, FDown2ButtonClickEvent, std::move(Value)); }
+
+void TGUIeSpinEdit::FollowList()
+{
+    FValueMax = static_cast<long double>(FValueList.size()) - 1;
+    FValueMin = FValueList.empty() ? -1 : 0;
+}
+
+void TGUIeSpinEdit::PressLook(TGUIObject* Sender)
+{
+    if (auto* button = dynamic_cast<TGUIeButton*>(Sender))
+        button->ImageChangeClick();
+}
+
+void TGUIeSpinEdit::UpButtonClick(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
+{
+    PressLook(Sender);
+    const int32_t step = static_cast<int32_t>(Round(static_cast<double>(FStep)));
+    if (FStyle == StyleTime) {
+        if (FMinute < 60 - FStep) {
+            FMinute += step;
+        } else {
+            FMinute = 0;
+            if (FHour < 23)
+                ++FHour;
+            else if (rollOver)
+                FHour = 0;
+            else
+                FMinute = 59;
+        }
+        FValue = FHour * 60 + FMinute;
+    } else if (FStyle == StyleList) {
+        FollowList();
+        if (FValue - FStep >= FValueMin)
+            FValue -= FStep;
+        else
+            FValue = rollOver ? FValueMax : FValueMin;
+    } else if (FStep > 0) {
+        // Steps snap to the step grid but never leave the limits.
+        if (FValue + FStep <= FValueMax)
+            FValue = std::min(FValueMax, Round(static_cast<double>(FValue / FStep + 1)) * FStep);
+        else
+            FValue = FValueMax;
+    }
+    RefreshValueLabel();
+}
+
+void TGUIeSpinEdit::DownButtonClick(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
+{
+    PressLook(Sender);
+    const int32_t step = static_cast<int32_t>(Round(static_cast<double>(FStep)));
+    if (FStyle == StyleTime) {
+        if (FMinute > 0) {
+            // A step larger than the minutes goes to the full hour first.
+            FMinute = std::max(0, FMinute - step);
+        } else {
+            FMinute = 60 - step;
+            if (FHour > 0)
+                --FHour;
+            else if (rollOver)
+                FHour = 23;
+            else
+                FMinute = 0;
+        }
+        FValue = FHour * 60 + FMinute;
+    } else if (FStyle == StyleList) {
+        FollowList();
+        if (FValue + FStep <= FValueMax)
+            FValue += FStep;
+        else
+            FValue = rollOver ? FValueMin : FValueMax;
+    } else if (FStep > 0) {
+        if (FValue - FStep >= FValueMin)
+            FValue = std::max(FValueMin, Round(static_cast<double>(FValue / FStep - 1)) * FStep);
+        else
+            FValue = FValueMin;
+    }
+    RefreshValueLabel();
+}
+
+void TGUIeSpinEdit::Up2ButtonClick(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
+{
+    PressLook(Sender);
+    if (FHour < 23)
+        ++FHour;
+    else if (rollOver)
+        FHour = 0;
+    FValue = FHour * 60 + FMinute;
+    RefreshValueLabel();
+}
+
+void TGUIeSpinEdit::Down2ButtonClick(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
+{
+    PressLook(Sender);
+    if (FHour > 0)
+        --FHour;
+    else if (rollOver)
+        FHour = 23;
+    FValue = FHour * 60 + FMinute;
+    RefreshValueLabel();
+}
+
+void TGUIeSpinEdit::SpinButtonRelease(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
+{
+    if (auto* button = dynamic_cast<TGUIeButton*>(Sender))
+        button->ImageChangeNormal();
+}
+
+void TGUIeSpinEdit::RefreshValueLabel()
+{
+    FValueLabel->setText("");
+    FValueLabel->skinNum = skinNum;
+    std::string text;
+    TGUIeButton* first = FButtons[0];
+    TGUIeButton* second = FButtons[1];
+    const auto enable = [](TGUIeButton* Button, bool Value) {
+        if (Button)
+            Button->SetButtonEnabled(Value);
+    };
+    if (FStyle == StyleTime) {
+        text = TwoDigits(FHour) + ":" + TwoDigits(FMinute);
+    } else if (FStyle == StyleList) {
+        FollowList();
+        const int64_t index = Round(static_cast<double>(FValue));
+        if (index >= 0 && index < static_cast<int64_t>(FValueList.size()))
+            text = FValueList[static_cast<std::size_t>(index)];
+        enable(first, true);
+        enable(second, true);
+        if (FValue == FValueMin)
+            enable(first, false);
+        if (FValue == FValueMax)
+            enable(second, false);
+    } else {
+        text = FormatNumberPrecision(static_cast<double>(FValue), FPrecision, FDigits);
+        enable(first, true);
+        enable(second, true);
+        if (FValue == FValueMin)
+            enable(second, false);
+        if (FValue == FValueMax)
+            enable(first, false);
+    }
+    FValueLabel->setText(text + FValueSuffix);
+    if (FValueAlign == vaCentered)
+        FValueLabel->SetX(static_cast<float>(Round(FX + (FWidth - FValueLabel->Width()) / 2.0)));
+    else
+        FValueLabel->SetX(FX + (FStyle == StyleTime ? 20 : 15));
+    const float textHeight = FValueLabel->Font() ? FValueLabel->Font()->TextHeight(FValueLabel->OutText()) : 0.0f;
+    FValueLabel->SetY(static_cast<float>(Round(FHeight / 2.0 + FY - textHeight / 2.0)));
+    if (FValueChangeEvent) {
+        TSpinEditChangeEvent handler = FValueChangeEvent;
+        handler(this);
+    }
+}
+
+} // namespace quorvane
