@@ -1,10 +1,14 @@
 #include "shell/MainForm.h"
 
 #include "core/GfxArchives.h"
+#include "core/GfxFonts.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
+#include "core/ULog.h"
 #include "core/UTranslate.h"
 #include "core/rtl/FileUtils.h"
+#include "core/rtl/NumberFormat.h"
+#include "core/rtl/Random.h"
 #include "core/rtl/UserFolders.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/gfx/GfxFactory.h"
@@ -114,10 +118,13 @@ void ConnectHostEvents()
 bool MainFormCreate(const std::string& programFolder)
 {
     ConnectHostEvents();
+    Randomize();
     std::filesystem::current_path(programFolder);
     SplashScreen = MainForm->ShowSplash("DATA/graphics/splash_screen.png");
 
     UserDataFolder = GetUserDataFolder();
+    FormatSettings = ProgramFormatSettings();
+    LogStart("build 398");
     MainForm->SetColorCursor("DATA/graphics/cursor.png", 16, 16);
     GameState.clockRunning = false;
     ForceDirectories(UserDataFolder);
@@ -127,6 +134,7 @@ bool MainFormCreate(const std::string& programFolder)
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quorvane: the settings cannot be saved: %s\n", e.what());
     }
+    DifficultyPresets = kDifficultyPresetTable;
 
     LoadTranslation();
     MainForm->SetCaption(Translate->GetTR("[GAME title]"));
@@ -180,7 +188,10 @@ void MainFormDestroy()
 {
     MainTimer.SetEnabled(false);
     WaitTimer.reset();
+    ReleaseGameGUI();
     try {
+        delete GameFonts;
+        GameFonts = nullptr;
         delete GameImages;
         GameImages = nullptr;
         delete GameCanvas;

@@ -1,6 +1,8 @@
 #include "shell/MainLoop.h"
 
 #include "core/UGameVariables.h"
+#include "core/USoundMusic.h"
+#include "gui/UGUI.h"
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxRenderTargets.h"
@@ -47,6 +49,8 @@ void RunFrame()
 
     platform::TGfxDevice& device = *GameDevice;
     if (GameRenderTargets) {
+        if (GUIRoot)
+            GUIRoot->Render(&device, GameRenderTargets->GetTexture(0));
         device.RenderTo(0, false, GameRenderTargets->GetTexture(0), [] { MainEvents.RenderLayerMedalGot(); });
         // The HUD layer is cleared every frame; the placement overlay draws into it once a map exists.
         device.RenderTo(0, true, GameRenderTargets->GetTexture(1), [] {});
@@ -59,6 +63,10 @@ void ProcessGameTick()
     const int limit = FrameLimitForGameSpeed(GameState.gameSpeed);
     if (MainTimer.MaxFPS() != limit)
         MainTimer.SetMaxFPS(limit);
+    if (GameState.clockRunning) {
+        CheckNightMusic();
+        CheckFastForwardMusic();
+    }
 }
 
 void RenderFrame()

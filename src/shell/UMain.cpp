@@ -1,9 +1,15 @@
 #include "shell/UMain.h"
 
 #include "core/GfxArchives.h"
+#include "core/GfxFonts.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
+#include "core/USoundMusic.h"
 #include "core/rtl/FileUtils.h"
+#include "gui/UGUI.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeHint.h"
+#include "gui/UGUIeWindow.h"
 #include "platform/gfx/GfxFactory.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
@@ -20,6 +26,8 @@ TMain MainEvents;
 platform::TGfxDevice* GameDevice = nullptr;
 platform::TGfxCanvas* GameCanvas = nullptr;
 platform::TGfxRenderTargets* GameRenderTargets = nullptr;
+TGfxFonts* GameFonts = nullptr;
+TGUIeWindow* ScreenWindow = nullptr;
 
 namespace {
 
@@ -64,6 +72,8 @@ void TMain::TimerEvent() { RunFrame(); }
 void TMain::ProcessEvent() { ProcessGameTick(); }
 void TMain::RenderEvent() { RenderFrame(); }
 void TMain::RenderLayerMedalGot() { DrawMedalPopup(); }
+void TMain::Sound_ButtonClick(TGUIObject* sender) { PlayButtonClickSound(sender); }
+void TMain::Sound_WindowAppear(TGUIObject* sender) { PlayWindowAppearSound(sender); }
 
 void HaltWithError(const std::string& message)
 {
@@ -84,6 +94,9 @@ void CreateGraphicsAndOpenArchives()
         GameCanvas->SetAntialias(false);
         GameCanvas->SetMipMapping(false);
     }
+    GameFonts = new TGfxFonts();
+    GameFonts->SetImages(GameImages);
+    GameFonts->SetCanvas(GameCanvas);
 
     ArchiveSource = 0;
     const std::string current = std::filesystem::current_path().string() + "/";
@@ -121,11 +134,22 @@ bool LoadContentAndCreateWorld()
     if (!fontArchive)
         HaltWithError("Font file missing.");
     GameImages->AddFromArchive("tahoma9b.image", *fontArchive, false);
+    MainFontIndex = GameFonts->Insert("DATA/graphics/Fonts.asvf | tahoma9b.xml", "tahoma9b.image");
+    TGfxFont* mainFont = GameFonts->Items(MainFontIndex);
+    // Every text of the game is drawn with this font: without it there is nothing to show.
+    if (!mainFont)
+        HaltWithError("Font file missing.");
 
     for (tMediaFile& media : MediaFiles)
         AddArchiveImages(*GameImages, *media.MediaFile, media.MediaFileName.Str());
 
+    CreateGameGUI();
+    PanelPinned = false;
+    PanelJustOpened = false;
+
     ApplyScreenSize();
+    mainFont->SetKerning(0.0f);
+    StartMenuMusic();
     CloseSplashScreen();
     if (MainForm)
         MainForm->Show();
@@ -139,8 +163,71 @@ void ReleaseContent()
     ContentLoaded = false;
 }
 
+void CreateGameGUI()
+{
+    GUIRoot = new TGUI(GameFonts, MainFontIndex, GameCanvas);
+    GUIRoot->SetFlashSpeed(10.0f);
+    if (MainForm) {
+        const platform::TClientSize size = MainForm->ClientSize();
+        GUIRoot->ScreenWidth = size.Width;
+        GUIRoot->ScreenHeight = size.Height;
+    }
+    GUIRoot->SetHintBackgroundImage(GameImages, "hint_0");
+    GUIRoot->SetSound_ButtonClick([](TGUIObject* sender) { MainEvents.Sound_ButtonClick(sender); });
+    GUIRoot->SetSound_WindowAppear([](TGUIObject* sender) { MainEvents.Sound_WindowAppear(sender); });
+
+    GUIHintOnTimer = new TGUIHintOnTimer();
+    GUIHintTimer = new platform::TWindowTimer(500, true);
+    GUIHintTimer->OnTimer = [](platform::TWindowTimer& sender) { GUIHintOnTimer->OnTimer(sender); };
+
+    ScreenWindow = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, uint8_t{255}, "", false, true, true);
+    ScreenWindow->SetZ(9900);
+}
+
+void ReleaseGameGUI()
+{
+    delete GUIHintTimer;
+    GUIHintTimer = nullptr;
+    delete GUIHintOnTimer;
+    GUIHintOnTimer = nullptr;
+    ScreenWindow = nullptr;
+    delete GUIRoot;
+    GUIRoot = nullptr;
+}
+
+void PlayButtonClickSound(TGUIObject* sender)
+{
+    const auto* button = dynamic_cast<const TGUIeButton*>(sender);
+    if (!button)
+        return;
+    switch (button->ClickSound) {
+    case 1:
+        PlaySoundEffect("/buttons/button1.wav", 0.0f, 0.5f);
+        break;
+    case 2:
+        PlaySoundEffect("/buttons/button2.wav", 0.0f, 0.5f);
+        break;
+    case 3:
+        PlaySoundEffect("/buttons/button3.wav", 0.0f, 0.5f);
+        break;
+    default:
+        break;
+    }
+}
+
+void PlayWindowAppearSound(TGUIObject* sender)
+{
+    const auto* window = dynamic_cast<const TGUIeWindow*>(sender);
+    if (window && window->AppearSound() == 1)
+        PlaySoundEffect("/windows/popup.wav", 0.0f, 1.0f);
+}
+
 void ApplyScreenSize()
 {
+    if (GUIRoot) {
+        GUIRoot->ScreenWidth = DisplaySize.x;
+        GUIRoot->ScreenHeight = DisplaySize.y;
+    }
     if (!GameRenderTargets)
         return;
     GameRenderTargets->RemoveAll();

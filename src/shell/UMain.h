@@ -10,6 +10,10 @@
 
 namespace quorvane {
 
+class TGfxFonts;
+class TGUIObject;
+class TGUIeWindow;
+
 // The handlers that the graphics services and the main-loop timer call.
 class TMain {
 public:
@@ -22,6 +26,8 @@ public:
     void ProcessEvent();
     void RenderEvent();
     void RenderLayerMedalGot();
+    void Sound_ButtonClick(TGUIObject* sender);
+    void Sound_WindowAppear(TGUIObject* sender);
 };
 
 extern TMain MainEvents;
@@ -30,6 +36,9 @@ extern TMain MainEvents;
 extern platform::TGfxDevice* GameDevice;
 extern platform::TGfxCanvas* GameCanvas;
 extern platform::TGfxRenderTargets* GameRenderTargets;
+extern TGfxFonts* GameFonts;
+// The frameless, invisible window at the top of the GUI that screen-wide elements join.
+extern TGUIeWindow* ScreenWindow;
 
 // Ends the program at once after its error message: thrown past every frame and handler up to
 // the message loop's owner, which shuts down and exits with a failure status.
@@ -54,5 +63,13 @@ bool LoadContentAndCreateWorld();
 void ReleaseContent();
 // Screen render targets of the display size, for the GUI (0) and the HUD (1).
 void ApplyScreenSize();
+// The GUI root on the game font, its sound hooks, the hint timer and the screen window.
+void CreateGameGUI();
+// Frees the GUI root with every element and the hint timer; runs before the graphics go.
+void ReleaseGameGUI();
+// A button's click sound by its ClickSound (1..3); other elements and values play nothing.
+void PlayButtonClickSound(TGUIObject* sender);
+// A window's appear sound when its AppearSound is 1.
+void PlayWindowAppearSound(TGUIObject* sender);
 
 } // namespace quorvane

@@ -1,5 +1,8 @@
 #include "core/GfxArchives.h"
+#include "core/GfxFonts.h"
 #include "core/UGameVariables.h"
+#include "gui/UGUI.h"
+#include "gui/UGUIeWindow.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "shell/GfxTimer.h"
@@ -149,6 +152,37 @@ TEST_F(Startup, ContentWithoutFontsHalts)
     StartMainTimer();
     EXPECT_EQ(RunUntilHalt(5), "Font file missing.");
     EXPECT_EQ(MediaFiles.size(), 10u);
+}
+
+TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
+{
+    // The font's description is found beside the executable, as the game's is beside the game.
+    const fs::path programFolder = ProgramFolder();
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", programFolder / "DATA", ignored);
+    ASSERT_TRUE(MainFormCreate(programFolder.string()));
+    EXPECT_EQ(host.Caption(), "Quorvane");
+    StartMainTimer();
+    EXPECT_EQ(RunUntilHalt(3), "");
+
+    EXPECT_TRUE(host.Visible());
+    EXPECT_FALSE(host.SplashOpen());
+    ASSERT_NE(GameFonts->Items(MainFontIndex), nullptr);
+    EXPECT_EQ(GameFonts->Items(MainFontIndex)->Kerning(), 0.0f);
+    ASSERT_NE(GUIRoot, nullptr);
+    EXPECT_EQ(GUIRoot->ScreenWidth, DisplaySize.x);
+    ASSERT_NE(ScreenWindow, nullptr);
+    EXPECT_EQ(ScreenWindow->Z(), 9900);
+
+    // A resize reaches the GUI root through the screen size.
+    host.PostResize({1300, 900});
+    host.RunPasses(1);
+    EXPECT_EQ(GUIRoot->ScreenWidth, 1300);
+    EXPECT_EQ(GUIRoot->ScreenHeight, 900);
+
+    MainFormDestroy();
+    EXPECT_EQ(GUIRoot, nullptr);
+    EXPECT_EQ(GameFonts, nullptr);
 }
 
 TEST(StartupProgram, EndsWithFailureWhenAudioCannotStart)
