@@ -1,0 +1,175 @@
+#include "gui/UGUIeMessageBox.h"
+
+#include "gui/GuiFixture.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeChart.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeProgressbar.h"
+#include "gui/UGUIeScrollBar.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvane {
+namespace {
+
+using fixtures::GuiScene;
+
+TEST(GuiProgressbarTest, FillStaysInsideTheBarWhileTheTextShowsTheValue)
+{
+    GuiScene scene;
+    const struct {
+        int32_t min, max, value, filled;
+    } cases[] = {
+        {0, 100, 37, 36}, // round(35.52)
+        {50, 50, 50, 0},
+        {0, 100, 150, 96},
+        {0, 100, -20, 0},
+    };
+    for (const auto& c : cases) {
+        scene.Root->Clear();
+        auto* bar = scene.Root->AddNew<TGUIeProgressbar>(10.0f, 10.0f, uint8_t(7), 96, 12, c.min, c.max, c.value,
+            false, "%");
+        EXPECT_EQ(bar->FilledWidth(), c.filled) << c.value;
+        const auto& quads = scene.Frame();
+        ASSERT_GE(quads.size(), 6u);
+        EXPECT_FLOAT_EQ(quads[0].Points[2].x - quads[0].Points[0].x, 96.0f);
+        EXPECT_FLOAT_EQ(quads[1].Points[2].x - quads[1].Points[0].x, float(c.filled)) << c.value;
+        // Background, fill, frame, then one quad per letter of the value and suffix.
+        EXPECT_EQ(quads.size(), 6u + std::to_string(c.value).size() + 1) << c.value;
+    }
+}
+
+class GuiMessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene.AddImage("gui_panel_MessageBox_small", 500, 140, 500, 140, 1);
+        scene.AddImage("gui_panel_MessageBox_large", 510, 420, 510, 420, 1);
+        scene.AddImage("scrollbar_bg_vertical_26x200", 26, 200, 26, 200, 2);
+        scene.AddImage("scrollbar_buttons_26x26", 26, 26, 26, 26, 8);
+        scene.AddImage("scrollbar_pos_26x10", 26, 10, 26, 10, 2);
+        scene.Root->SetHintBackgroundImage(&scene.Images, "hint_0");
+    }
+    TGUIeMessageBox* Show(const std::string& text, int32_t secondPattern, int32_t panel)
+    {
+        return scene.Root->AddNew<TGUIeMessageBox>(uint8_t(4), 0, icon, buttons, 0, secondPattern, "Note", text,
+            panel, "yes", "no");
+    }
+
+    GuiScene scene;
+    TGfxImage* icon = scene.AddImage("icon", 64, 64, 64, 64, 2);
+    TGfxImage* buttons = scene.AddImage("buttons", 48, 32, 48, 32, 8);
+};
+
+TEST_F(GuiMessageBoxTest, CentresOnTheScreenOverABlockerWithItsButtons)
+{
+    TGUIeMessageBox* box = Show("short text", -1, 1);
+    EXPECT_EQ(box->Z(), 60001);
+    EXPECT_FLOAT_EQ(box->X(), 150.0f);
+    EXPECT_FLOAT_EQ(box->Y(), 230.0f);
+    ASSERT_NE(box->clickBlock, nullptr);
+    EXPECT_EQ(box->clickBlock->Z(), 60000);
+    EXPECT_EQ(box->clickBlock->Width(), 800);
+    EXPECT_EQ(box->ScrollBar, nullptr);
+    ASSERT_NE(box->buttons[0], nullptr);
+    EXPECT_EQ(box->buttons[1], nullptr);
+    EXPECT_FLOAT_EQ(box->buttons[0]->X(), 150.0f + 226.0f);
+    EXPECT_FLOAT_EQ(box->buttons[0]->Y(), 230.0f + 140 - 32 - 8);
+
+    // A click beside the box is taken by the blocker and reaches nothing below.
+    EXPECT_TRUE(scene.Root->MouseDown(5, 5, platform::mbLeft, 0));
+    scene.Root->MouseUp(5, 5, platform::mbLeft, 0);
+
+    scene.Root->Remove(box);
+    EXPECT_EQ(scene.Root->Count(), 0);
+
+    TGUIeMessageBox* question = Show("short text", 4, 1);
+    EXPECT_FLOAT_EQ(question->buttons[1]->X() - question->buttons[0]->X(), 128.0f);
+}
+
+TEST_F(GuiMessageBoxTest, YesHandlerMayRemoveTheBoxAndItsBlocker)
+{
+    TGUIeMessageBox* box = Show("Quit now?", 4, 1);
+    std::vector<std::string> answers;
+    box->YesButtonClick = [&](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {
+        answers.push_back("yes");
+        scene.Root->Remove(box);
+    };
+    box->NoButtonClick = [&](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { answers.push_back("no"); };
+    std::vector<int> sounds;
+    scene.Root->SetSound_ButtonClick([&](TGUIObject* sender) {
+        sounds.push_back(static_cast<TGUIeButton*>(sender)->ClickSound);
+    });
+    const TGUIeButton* yes = box->buttons[0];
+    const int32_t x = int32_t(yes->X()) + 5, y = int32_t(yes->Y()) + 5;
+    scene.Root->MouseButtonLeftPressed = true;
+    scene.Root->MouseDown(x, y, platform::mbLeft, 0);
+    scene.Advance(800);
+    scene.Root->MouseUp(x, y, platform::mbLeft, 0);
+    scene.Root->MouseMove(x, y);
+    scene.Frame();
+    EXPECT_EQ(answers, (std::vector<std::string>{"yes"}));
+    EXPECT_EQ(sounds, (std::vector<int>{1}));
+    EXPECT_EQ(scene.Root->Count(), 0);
+}
+
+TEST_F(GuiMessageBoxTest, LargeBoxScrollsOnlyATextLongerThanItsPanel)
+{
+    TGUIeMessageBox* box = Show("a few words only", -1, 0);
+    ASSERT_NE(box->ScrollBar, nullptr);
+    EXPECT_FALSE(box->ScrollBar->ObjectVisible());
+    EXPECT_FLOAT_EQ(box->ScrollBar->X(), box->X() + 476);
+
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += std::string(40, 'x') + " "; // one word per line
+    box->setMessageText(text);
+    EXPECT_EQ(box->messageLabel->sumOfLines, 50);
+    EXPECT_EQ(box->messageLabel->printedLines, 41);
+    EXPECT_TRUE(box->ScrollBar->ObjectVisible());
+    box->ScrollBar->SetPosition(100);
+    EXPECT_EQ(box->ScrollBar->Position(), 50 - 14);
+    EXPECT_EQ(box->messageLabel->startLine(), 36);
+}
+
+TEST(GuiChartTest, PointsStayInsideTheDrawingArea)
+{
+    GuiScene scene;
+    const struct {
+        std::vector<int32_t> values;
+        size_t lines;
+    } cases[] = {
+        {{0, 0, 0}, 2},
+        {{5}, 0},
+        {{10, 40, 20, 30}, 3},
+        {{-30, 10, -5}, 2},
+        {{-3, -8}, 1},
+    };
+    for (const auto& c : cases) {
+        scene.Root->Clear();
+        auto* chart = scene.Root->AddNew<TGUIeChart>(10.0f, 50.0f, 300, 160, uint8_t(4), c.values);
+        ASSERT_EQ(chart->container->Count(), int32_t(1 + c.values.size()));
+        scene.Frame();
+        const TGUIeChartWindow* area = chart->chartWindow;
+        const int32_t top = int32_t(area->Y()) + 20;
+        const int32_t bottom = top + area->Height() - 25;
+        for (int32_t v : c.values) {
+            EXPECT_GE(area->PointY(v), top) << v;
+            EXPECT_LE(area->PointY(v), bottom) << v;
+        }
+        // The framed area, its lines, and the letters of the value labels.
+        size_t letters = 0;
+        for (int32_t v : c.values)
+            letters += std::to_string(v).size();
+        EXPECT_EQ(scene.Frame().size(), 5 + c.lines + letters);
+    }
+    scene.Root->Clear();
+    auto* flat = scene.Root->AddNew<TGUIeChart>(10.0f, 50.0f, 300, 160, uint8_t(4), std::vector<int32_t>{0, 0});
+    EXPECT_EQ(flat->chartWindow->PointY(0), 60 + 20 + 150 - 25); // a row of zeros lies on the bottom
+    // Labels alternate 7 pixels down.
+    EXPECT_FLOAT_EQ(flat->container->GetItem(1)->Y(), 60.0f);
+    EXPECT_FLOAT_EQ(flat->container->GetItem(2)->Y(), 67.0f);
+}
+
+} // namespace
+} // namespace quorvane
