@@ -161,8 +161,11 @@ TEST_F(SdlHostFixture, IdleLoopRunsEveryPassAndTimersTickBetweenPasses)
     };
     const double start = host.NowMs();
     host.Run();
+    // A loaded machine may stretch a pass past the interval, so only the order is certain:
+    // passes ran before the tick and went on after it.
     EXPECT_EQ(ticks, 1);
-    EXPECT_GE(passesAtTick, 2);
+    EXPECT_GE(passesAtTick, 1);
+    EXPECT_GT(passes, passesAtTick + 2);
     EXPECT_GE(host.NowMs() - start, 30.0);
 }
 
