@@ -176,38 +176,15 @@ void DrawPattern(cairo_t* cr, const DecodedImage& img, int pattern, double x, do
     cairo_restore(cr);
 }
 
-void ContactSheet(const fs::path& archivePath, const fs::path& pngPath)
+struct ContactPlace {
+    const DecodedImage* img;
+    double x, y, scale;
+};
+
+void DrawContactPage(const std::vector<ContactPlace>& places, double height, const fs::path& pngPath)
 {
-    TGfxArchive archive;
-    archive.SetOpenMode(aomReadOnly);
-    archive.SetFileName(archivePath.string());
-    std::vector<DecodedImage> images;
-    for (int i = 0; i < archive.RecordCount(); ++i) {
-        std::vector<uint8_t> data;
-        DecodedImage img;
-        if (archive.RecordType(i) == artImage && archive.ReadRecord(archive.RecordKey(i), data)
-            && Decode(archive.RecordKey(i), data, img))
-            images.push_back(std::move(img));
-    }
-    if (images.empty())
-        return;
-    // Lay the images out in rows of at most 1200 pixels; big patterns are shown at half size.
     constexpr double kWidth = 1200, kLabel = 16, kGap = 10;
-    struct Place {
-        const DecodedImage* img;
-        double x, y, scale;
-    };
-    std::vector<Place> places;
-    double y = kGap;
-    for (const auto& img : images) {
-        const double scale = img.pw > 400 ? 0.5 : 1.0;
-        const double cw = img.pw * scale + 4, ch = img.ph * scale + 14;
-        const int perRow = std::max(1, int((kWidth - 2 * kGap) / cw));
-        places.push_back({&img, kGap, y, scale});
-        const int rowsOfPatterns = (img.count + perRow - 1) / perRow;
-        y += kLabel + rowsOfPatterns * ch + kGap;
-    }
-    Picture sheet{int(kWidth), int(y)};
+    Picture sheet{int(kWidth), int(height)};
     SetColour(sheet.cr, Rgb::Hex(0x7A7F85));
     cairo_paint(sheet.cr);
     // A checker pattern behind every image shows where it is transparent.
@@ -240,6 +217,47 @@ void ContactSheet(const fs::path& archivePath, const fs::path& pngPath)
         }
     }
     sheet.SavePng(pngPath.string());
+}
+
+void ContactSheet(const fs::path& archivePath, const fs::path& pngPath)
+{
+    TGfxArchive archive;
+    archive.SetOpenMode(aomReadOnly);
+    archive.SetFileName(archivePath.string());
+    std::vector<DecodedImage> images;
+    for (int i = 0; i < archive.RecordCount(); ++i) {
+        std::vector<uint8_t> data;
+        DecodedImage img;
+        if (archive.RecordType(i) == artImage && archive.ReadRecord(archive.RecordKey(i), data)
+            && Decode(archive.RecordKey(i), data, img))
+            images.push_back(std::move(img));
+    }
+    if (images.empty())
+        return;
+    // Lay the images out in rows of at most 1200 pixels; big patterns are shown at half size.
+    // A sheet too tall for one picture goes on in further pages, "<name>_2.png" and so on.
+    constexpr double kWidth = 1200, kLabel = 16, kGap = 10, kMaxHeight = 16000;
+    std::vector<std::vector<ContactPlace>> pages(1);
+    std::vector<double> heights(1, kGap);
+    for (const auto& img : images) {
+        const double scale = img.pw > 400 ? 0.5 : 1.0;
+        const double cw = img.pw * scale + 4, ch = img.ph * scale + 14;
+        const int perRow = std::max(1, int((kWidth - 2 * kGap) / cw));
+        const int rowsOfPatterns = (img.count + perRow - 1) / perRow;
+        const double block = kLabel + rowsOfPatterns * ch + kGap;
+        if (!pages.back().empty() && heights.back() + block > kMaxHeight) {
+            pages.emplace_back();
+            heights.push_back(kGap);
+        }
+        pages.back().push_back({&img, kGap, heights.back(), scale});
+        heights.back() += block;
+    }
+    for (size_t page = 0; page < pages.size(); ++page) {
+        fs::path path = pngPath;
+        if (page > 0)
+            path.replace_filename(pngPath.stem().string() + "_" + std::to_string(page + 1) + ".png");
+        DrawContactPage(pages[page], heights[page], path);
+    }
 }
 
 } // namespace
