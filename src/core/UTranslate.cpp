@@ -155,7 +155,11 @@ std::vector<std::string> LoadTextLines(const std::filesystem::path& FileName)
     std::ifstream in(FileName, std::ios::binary);
     if (!in)
         return {};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return TextLinesFromBytes(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+}
+
+std::vector<std::string> TextLinesFromBytes(std::string bytes)
+{
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
     else if (bytes.starts_with("\xFF\xFE"))

@@ -64,6 +64,8 @@ extern std::unique_ptr<TTranslate> Translate;
 // dropped and UTF-16 text (with its mark) is turned into UTF-8. Empty when the file
 // cannot be read.
 std::vector<std::string> LoadTextLines(const std::filesystem::path& FileName);
+// The same rules for text already in memory.
+std::vector<std::string> TextLinesFromBytes(std::string bytes);
 
 // What the start-up language window offers. It shows only when more than one language
 // is installed and no language has been chosen yet.
