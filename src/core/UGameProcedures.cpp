@@ -1,5 +1,13 @@
 #include "core/UGameProcedures.h"
 
+#include "core/UAnimals.h"
+#include "core/UBuildings.h"
+#include "core/UFarmWorkers.h"
+#include "core/UFertilizers.h"
+#include "core/UPlant.h"
+#include "core/USpray.h"
+#include "core/UVehicles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +76,82 @@ std::int32_t ParseSizeType(std::string_view text)
         return 2;
     }
     return -1;
+}
+
+std::function<void(bool unlockAll)> ResetRoadUnlockedFlags;
+
+namespace {
+
+template <class T>
+void ResetCatalogueFlags(std::vector<std::unique_ptr<T>>& list, bool unlockAll)
+{
+    for (auto& item : list)
+        item->unlocked = unlockAll || item->unlockedOriginal;
+}
+
+// The product of the name key, or nullptr (counted as missing).
+tProductData* ChainProduct(std::string_view productName, int32_t& missing)
+{
+    for (auto& product : ProductDataList)
+        if (product->productName == productName)
+            return product.get();
+    ++missing;
+    return nullptr;
+}
+
+void SetRawMaterial(tProductData* product, const FixedString& rawMaterialName)
+{
+    if (!product)
+        return;
+    product->rawMaterialName = rawMaterialName;
+    product->processingLostMultiplierSum = 1.0L;
+    product->cntOfProcessing = 0;
+}
+
+} // namespace
+
+void ResetUnlockedFlags(bool unlockAll)
+{
+    if (ResetRoadUnlockedFlags)
+        ResetRoadUnlockedFlags(unlockAll);
+    ResetCatalogueFlags(VehicleDataList, unlockAll);
+    ResetCatalogueFlags(BuildingDataList, unlockAll);
+    ResetCatalogueFlags(AnimalDataList, unlockAll);
+    ResetCatalogueFlags(FertilizerDataList, unlockAll);
+    ResetCatalogueFlags(SprayDataList, unlockAll);
+    ResetCatalogueFlags(FarmWorkerDataList, unlockAll);
+    for (auto& plant : PlantDataList)
+        plant->properties.unlocked = unlockAll || plant->properties.unlockedOriginal;
+}
+
+int32_t BuildProductChains()
+{
+    int32_t missing = 0;
+    for (const auto& plant : PlantDataList)
+        SetRawMaterial(ChainProduct("[PRODUCT " + plant->produces.Str() + "]", missing), plant->plantName);
+    for (const auto& animal : AnimalDataList) {
+        const FixedString rawMaterial(animal->animalName);
+        SetRawMaterial(ChainProduct("[PRODUCT " + animal->animalNameShort + "]", missing), rawMaterial);
+        if (!animal->produces.Empty())
+            SetRawMaterial(ChainProduct(animal->produces.Str(), missing), rawMaterial);
+    }
+    // Three passes carry the raw material down chains of up to three processing steps,
+    // whatever the catalogue order.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const auto& product : ProductDataList) {
+            if (product->rawMaterialName.Empty())
+                continue;
+            for (const FixedString& madeName : product->produces) {
+                tProductData* made = ChainProduct(madeName.Str(), missing);
+                if (!made)
+                    continue;
+                made->rawMaterialName = product->rawMaterialName;
+                made->processingLostMultiplierSum = product->processingLostMultiplierSum * made->changeRate;
+                made->cntOfProcessing = product->cntOfProcessing + 1;
+            }
+        }
+    }
+    return missing;
 }
 
 }  // namespace quorvane

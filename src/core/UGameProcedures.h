@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,19 @@ std::uint8_t PickOtherColour(std::uint8_t colour);
 
 // "SMALL" 0, "MEDIUM" 1, "LARGE" 2, exactly as written; anything else -1.
 std::int32_t ParseSizeType(std::string_view text);
+
+// The road catalogue lives with the map; it hands its own reset here.
+extern std::function<void(bool unlockAll)> ResetRoadUnlockedFlags;
+
+// Every catalogue item's unlocked flag := the flag, or where the flag is false the item's
+// definition (roads, vehicles, buildings, animals, fertilizers, sprays, farm workers and
+// plants, in this order; products have no such flag).
+void ResetUnlockedFlags(bool unlockAll);
+
+// Links the product chains after every catalogue is read: each plant's and animal's product
+// takes it as raw material, and every product made from another inherits the raw material
+// with one more processing step and its loss multiplied in. Gives the number of chain names
+// that no product has.
+int32_t BuildProductChains();
 
 }  // namespace quorvane

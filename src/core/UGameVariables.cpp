@@ -1,5 +1,6 @@
 #include "core/UGameVariables.h"
 
+#include "core/DefinitionRecords.h"
 #include "core/GfxArchives.h"
 
 namespace quorvane {
@@ -287,5 +288,58 @@ double MapZoom = 1.0;
 std::int32_t MainFontIndex = -1;
 bool MenuFreePlayChoice = false;
 bool MenuTutorialChoice = false;
+
+std::vector<std::unique_ptr<tProductData>> ProductDataList;
+
+namespace {
+
+using Pr = tProductData;
+
+constexpr TWordValue<uint8_t> kStorageTypes[] = {{"SILO", 0}, {"WAREHOUSE", 1}, {"COOLED", 2}, {"LIVING ANIMAL", 3}};
+constexpr TWordValue<uint8_t> kProductTypes[] = {{"FRUIT", 0}, {"VEGETABLE", 1}, {"DRUPE", 2}, {"SEED", 3},
+                                                 {"LEAFY", 4}, {"ANIMAL", 5},    {"PRODUCT", 6}};
+
+const TDefinitionKey<Pr> kProductKeys[] = {
+    {"[NAME]", false, [](Pr& r, std::string_view, std::string_view v) {
+         r.productNameShort = std::string(v);
+         r.productName = "[PRODUCT " + r.productNameShort + "]";
+     }},
+    {"[DESCRIPTION]", false, FixedField<Pr, &Pr::description>},
+    {"[ICON FILE]", false, TextField<Pr, &Pr::iconFile>},
+    {"[ICON PATTERN]", false, IntField<Pr, &Pr::iconPattern>},
+    {"[STORAGE TYPE]", false, [](Pr& r, std::string_view, std::string_view v) { r.storageType = WordValue(v, kStorageTypes, uint8_t(255)); }},
+    {"[PRODUCT TYPE]", false, [](Pr& r, std::string_view, std::string_view v) { r.productType = WordValue(v, kProductTypes, uint8_t(255)); }},
+    {"[FACTORY TYPE]", false, Fixed50Field<Pr, &Pr::factoryType>},
+    {"[CAN PRODUCE]", false, [](Pr& r, std::string_view, std::string_view v) { r.produces.emplace_back("[PRODUCT " + std::string(v) + "]"); }},
+    // A product is unlocked by the mere presence of the line.
+    {"[UNLOCKED]", false, [](Pr& r, std::string_view, std::string_view) { r.unlocked = true; }},
+    {"[STAR TO UNLOCK]", false, IntField<Pr, &Pr::starToUnlock>},
+    {"[AVERAGE MARKET PRICE]", false, IntField<Pr, &Pr::averageMarketPrice>},
+    {"[QUANTITY PRODUCED]", false, DecimalField<Pr, &Pr::changeRate>},
+    {"[BASE PRICE]", false, IntField<Pr, &Pr::basePrice>},
+};
+
+std::string_view ProductNameOf(const Pr& p) { return p.productName; }
+
+} // namespace
+
+bool ReadProductDefinition(const TDefinitionSource& source, const std::vector<std::string>& lines)
+{
+    auto record = ReadDefinitionRecord(source, lines, kProductKeys);
+    if (!record)
+        return false;
+    InsertSorted(ProductDataList, std::move(record), ProductNameOf);
+    return true;
+}
+
+bool ReadProductDefinition(int32_t archiveIndex, int32_t recordIndex, const std::vector<std::string>& lines)
+{
+    return ReadProductDefinition(DefinitionSourceOf(archiveIndex, recordIndex), lines);
+}
+
+int32_t FindProductData(std::string_view productName, tProductData& product)
+{
+    return FindByName(ProductDataList, productName, product, ProductNameOf);
+}
 
 }  // namespace quorvane

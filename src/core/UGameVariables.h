@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rtl/DateUtils.h"
@@ -286,5 +287,44 @@ extern double MapZoom;
 extern std::int32_t MainFontIndex;
 extern bool MenuFreePlayChoice;
 extern bool MenuTutorialChoice;
+
+struct TDefinitionSource;
+
+// One product of the catalogue, read from a "[PRODUCT]" definition record. The chain
+// fields (rawMaterialName, processingLostMultiplierSum, cntOfProcessing, price) are set by
+// the product chains after every catalogue is read.
+struct tProductData {
+    int32_t mediaFileID = 0;
+    FixedString objectID;
+    std::string iconFile;
+    int32_t iconPattern = 0;
+    std::string productNameShort;
+    std::string productName; // name key "[PRODUCT " + short name + "]"
+    FixedString description;
+    uint8_t storageType = 0; // 0 silo, 1 warehouse, 2 cooled, 3 living animal, 255 none
+    uint8_t productType = 0; // 0 fruit, 1 vegetable, 2 drupe, 3 seed, 4 leafy, 5 animal, 6 product, 255 none
+    FixedString50 factoryType;
+    int32_t averageMarketPrice = 0;
+    long double changeRate = 0;
+    FixedString rawMaterialName;
+    long double processingLostMultiplierSum = 0;
+    int32_t cntOfProcessing = 0;
+    std::vector<FixedString> produces; // name keys of what it can be made into
+    int32_t basePrice = 0;
+    int32_t price = 0;
+    int32_t starToUnlock = 0;
+    bool unlocked = false;
+};
+
+// Sorted by translated name; filled once at start-up.
+extern std::vector<std::unique_ptr<tProductData>> ProductDataList;
+
+// Reads the record and files it; false when it had no "[NAME]" line and was dropped.
+bool ReadProductDefinition(int32_t archiveIndex, int32_t recordIndex, const std::vector<std::string>& lines);
+bool ReadProductDefinition(const TDefinitionSource& source, const std::vector<std::string>& lines);
+
+// The index of the first product with the name key, copied into `product`; -1 and an
+// empty record when there is none.
+int32_t FindProductData(std::string_view productName, tProductData& product);
 
 }  // namespace quorvane
