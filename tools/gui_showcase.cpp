@@ -1,0 +1,185 @@
+// Draws one window with every kind of GUI element over a plain background, through OpenGL
+// without a display, and writes the frame as a PNG, to look at how the toolkit renders.
+//   gui_showcase FILE.png
+// Reads the content pack from DATA/ beside the program.
+
+#include "core/GfxArchives.h"
+#include "core/GfxFonts.h"
+#include "core/GfxImages.h"
+#include "gui/UGUI.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeChart.h"
+#include "gui/UGUIeCheckBox.h"
+#include "gui/UGUIeHint.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeMessageBox.h"
+#include "gui/UGUIeProgressbar.h"
+#include "gui/UGUIeScrollBar.h"
+#include "gui/UGUIeSpinEdit.h"
+#include "gui/UGUIeWindow.h"
+#include "platform/gfx/EglSurface.h"
+#include "platform/gfx/GLDevice.h"
+#include "platform/gfx/GfxCanvas.h"
+#include "platform/gfx/GfxFactory.h"
+#include "platform/gfx/GfxRenderTargets.h"
+#include "platform/gfx/GfxScreenshot.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+using namespace quorvane;
+using namespace quorvane::platform;
+
+namespace {
+
+constexpr TPoint2i ScreenSize{1280, 800};
+
+bool AddArchive(TGfxImages& Images, TGfxArchive& Archive, const std::string& Name)
+{
+    Archive.SetOpenMode(aomReadOnly);
+    Archive.SetFileName(ProgramFolder() + "DATA/graphics/" + Name);
+    return Archive.Ready() && AddArchiveImages(Images, Archive, Name) > 0;
+}
+
+// The window with one element of every kind.
+void BuildShowcase(TGUI& Root, TGfxImages& Images)
+{
+    auto* window = Root.AddNew<TGUIeWindow>(40.0f, 40.0f, 600, 600, uint8_t(2), "Element showcase", true);
+    window->SetZ(20000);
+    TGUIObjectList& items = *window->container;
+
+    items.AddNew<TGUIeLabel>(60.0f, 75.0f, uint8_t(2), "A label in the text colours of skin 2");
+    auto* highlighted = items.AddNew<TGUIeLabel>(60.0f, 95.0f, uint8_t(2), "A highlighted label");
+    highlighted->highlight = true;
+    auto* right = items.AddNew<TGUIeLabel>(570.0f, 95.0f, uint8_t(11), "right-aligned, skin 11");
+    right->SetTextAlign(aRight);
+    items.AddNew<TGUIeFragmentedLabel>(60.0f, 120.0f, 260, 80, 2,
+        "A fragmented label wraps a long text into lines within its width. <br> A break token starts a new line.",
+        false, 0);
+
+    items.AddNew<TGUIeImage>(360.0f, 120.0f, Images.Image("gui_64x64"), 1);
+    items.AddNew<TGUIeAnimatedImage>(440.0f, 140.0f, Images.Image("icon_gui_Alerts_26x26"), 0, 8, 0.05f, uint8_t(0));
+    auto* flashing = items.AddNew<TGUIeImage>(490.0f, 140.0f, Images.Image("icon_gui_Alerts_26x26"), 8);
+    flashing->SetFlash(true);
+
+    auto* play = items.AddNew<TGUIeButton>(60.0f, 215.0f, Images.Image("main_btn_242x37"), 0);
+    play->SetButtonText("Normal button");
+    auto* hovered = items.AddNew<TGUIeButton>(320.0f, 215.0f, Images.Image("main_btn_242x37"), 0);
+    hovered->SetButtonText("Hovered button");
+    hovered->ImageChangeHoover();
+    auto* yes = items.AddNew<TGUIeButton>(60.0f, 265.0f, Images.Image("gui_buttons_48x32"), 0, -1, -1, -1, true);
+    yes->SetDown(true);
+    items.AddNew<TGUIeButton>(120.0f, 265.0f, Images.Image("gui_buttons_48x32"), 4);
+    items.AddNew<TGUIeButton>(180.0f, 265.0f, Images.Image("gui_buttons_48x32"), 4, -1, -1, -1, false, false);
+    auto* framed = items.AddNew<TGUIeButton>(240.0f, 265.0f, Images.Image("button_close_16x16"), 0);
+    framed->skinNum = 2;
+    items.AddNew<TGUIeCheckBox>(280.0f, 270.0f, Images.Image("button_min_max_16x16"), 0, true);
+    items.AddNew<TGUIeCheckBox>(305.0f, 270.0f, Images.Image("button_min_max_16x16"), 0, false);
+
+    TGfxImage* arrows = Images.Image("button_min_max_16x16");
+    auto* number = items.AddNew<TGUIeSpinEdit>(60.0f, 315.0f, uint8_t(2), arrows, 0, 4, TGUIeSpinEdit::StyleNumber);
+    number->SetValue(42);
+    auto* time = items.AddNew<TGUIeSpinEdit>(180.0f, 315.0f, uint8_t(5), arrows, 0, 4, TGUIeSpinEdit::StyleTime, 90);
+    time->SetValue(13 * 60 + 25);
+    auto* list = items.AddNew<TGUIeSpinEdit>(320.0f, 315.0f, uint8_t(12), arrows, 0, 4, TGUIeSpinEdit::StyleList, 100);
+    list->ValueList() = {"Spring", "Summer", "Autumn", "Winter"};
+    list->SetValue(1);
+
+    const tImageHolder track{Images.Image("scrollbar_bg_vertical_26x200"), 0, 0, 0};
+    const tImageHolder up{Images.Image("scrollbar_buttons_26x26"), 0, 0, 0};
+    const tImageHolder down{Images.Image("scrollbar_buttons_26x26"), 4, 0, 0};
+    const tImageHolder knob{Images.Image("scrollbar_pos_26x10"), 0, 0, 0};
+    auto* scroll = items.AddNew<TGUIeScrollBar>(590.0f, 75.0f, 26, 240, track, up, down, knob, oVertical, 4, true);
+    scroll->SetShowedItemsCount(5);
+    scroll->SetMaxValue(20);
+    scroll->SetPosition(6);
+
+    items.AddNew<TGUIeProgressbar>(60.0f, 375.0f, uint8_t(7), 200, 14, 0, 100, 37, false, " %");
+    items.AddNew<TGUIeProgressbar>(300.0f, 375.0f, uint8_t(16), 160, 14, 0, 500, 420, true, "");
+    items.AddNew<TGUIeChart>(60.0f, 415.0f, 510, 200, uint8_t(7),
+        std::vector<int32_t>{120, 340, 260, 410, 380, 520, 470, 300, 150, 220, 390, 610});
+
+    // Moved aside, and its blocker (which dims everything below a modal box) hidden, so that
+    // the showcase shows its own colours.
+    auto* box = Root.AddNew<TGUIeMessageBox>(uint8_t(4), 1, Images.Image("gui_64x64"), Images.Image("gui_buttons_48x32"), 0, 4,
+        "Question", "Do you want to leave the farm for today? Everything is saved first.", 1, "Yes", "No");
+    box->SetX(700);
+    box->SetY(420);
+    box->clickBlock->SetObjectVisible(false);
+
+    GUIHint = Root.AddNew<TGUIeHint>(720.0f, 120.0f, uint8_t(4), "A hint balloon follows the mouse <br> over two lines", 234u);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gui_showcase FILE.png\n");
+        return 2;
+    }
+    std::string error;
+    std::unique_ptr<TEglSurface> surface = TEglSurface::Create(ScreenSize, &error);
+    if (!surface) {
+        std::fprintf(stderr, "no OpenGL without a display: %s\n", error.c_str());
+        return 1;
+    }
+    Factory().UseProvider(TGfxProviderKind::OpenGL);
+    std::unique_ptr<TGfxDevice> device = Factory().CreateDevice();
+    device->AddSwapChain(surface.get(), ScreenSize);
+    static_cast<TGLDevice&>(*device).SetCaptureFrames(true);
+    if (!device->Connect()) {
+        std::fprintf(stderr, "the device did not start\n");
+        return 1;
+    }
+    std::unique_ptr<TGfxCanvas> canvas = Factory().CreateCanvas();
+    TGfxRenderTargets targets(device.get());
+    targets.Add(1, ScreenSize.x, ScreenSize.y);
+
+    TGfxImages images;
+    TGfxArchive menu, mission, fontArchive;
+    fontArchive.SetOpenMode(aomReadOnly);
+    fontArchive.SetFileName(ProgramFolder() + "DATA/graphics/Fonts.asvf");
+    if (!AddArchive(images, menu, "MainMenu.asvf") || !AddArchive(images, mission, "MissionGUI.asvf")
+        || images.AddFromArchive("tahoma9b.image", fontArchive, false) < 0) {
+        std::fprintf(stderr, "the content pack is missing beside the program\n");
+        return 1;
+    }
+    TGfxFonts fonts;
+    fonts.SetImages(&images);
+    fonts.SetCanvas(canvas.get());
+    const int32_t font = fonts.Insert("DATA/graphics/Fonts.asvf | tahoma9b.xml", "tahoma9b.image");
+    if (font < 0) {
+        std::fprintf(stderr, "the font did not load\n");
+        return 1;
+    }
+    fonts.Items(font)->SetKerning(0.0f);
+
+    {
+        TGUI root(&fonts, font, canvas.get());
+        GUIRoot = &root;
+        root.ScreenWidth = ScreenSize.x;
+        root.ScreenHeight = ScreenSize.y;
+        root.SetHintBackgroundImage(&images, "hint_0");
+        BuildShowcase(root, images);
+        for (int32_t i = 0; i < root.Count() + 1; ++i)
+            root.Short();
+        for (int32_t frame = 0; frame < 12; ++frame) {
+            device->Render(0xFF4F8A3A, [&] {
+                root.Render(device.get(), targets.GetTexture(0));
+                canvas->UseTexture(targets.GetTexture(0), {TPoint2{0, 0}, TPoint2{1, 0}, TPoint2{1, 1}, TPoint2{0, 1}});
+                canvas->TexMap(QuadBounds(0, 0, float(ScreenSize.x), float(ScreenSize.y)), Colors4(0xFFFFFFFF));
+                canvas->Flush();
+            });
+        }
+    }
+    std::vector<uint32_t> pixels;
+    TPoint2i size;
+    if (!device->ReadPixels(nullptr, pixels, size) || !SavePngScreenshot(argv[1], pixels, size)) {
+        std::fprintf(stderr, "could not write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
