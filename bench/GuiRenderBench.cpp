@@ -1,0 +1,77 @@
+#include "gui/UGUI.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeWindow.h"
+#include "platform/gfx/GfxFactory.h"
+#include "platform/gfx/GfxRenderTargets.h"
+#include "platform/gfx/NullDevice.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace quorvane;
+
+namespace {
+
+// The GUI of a busy screen on the null device: Range(0) windows, each with ten buttons.
+// One frame is the depth pass and one render pass per visible element; one move walks every
+// element for hover.
+struct Scene {
+    Scene(int64_t Windows)
+    {
+        platform::Factory().UseProvider(platform::TGfxProviderKind::Null);
+        device = platform::Factory().CreateDevice();
+        device->AddSwapChain(nullptr, {1280, 800});
+        device->Connect();
+        canvas = platform::Factory().CreateCanvas();
+        targets = std::make_unique<platform::TGfxRenderTargets>(device.get());
+        targets->Add(1, 1280, 800);
+        root = std::make_unique<TGUI>(nullptr, 0, canvas.get());
+        GUIRoot = root.get();
+        root->ScreenWidth = 1280;
+        root->ScreenHeight = 800;
+        for (int64_t w = 0; w < Windows; ++w) {
+            auto* window = root->AddNew<TGUIeWindow>(float(w % 10) * 120, float(w / 10) * 80, 110, 70, uint8_t(4));
+            window->SetZ(static_cast<int32_t>(Windows - w));
+            for (int b = 0; b < 10; ++b)
+                window->container->AddNew<TGUIeButton>(window->X() + float(b % 5) * 20, window->Y() + float(b / 5) * 30,
+                    nullptr, 0);
+        }
+    }
+    ~Scene() { root.reset(); }
+
+    std::unique_ptr<platform::TGfxDevice> device;
+    std::unique_ptr<platform::TGfxCanvas> canvas;
+    std::unique_ptr<platform::TGfxRenderTargets> targets;
+    std::unique_ptr<TGUI> root;
+};
+
+void BM_GuiFrame(benchmark::State& state)
+{
+    Scene scene(state.range(0));
+    auto& null = static_cast<platform::TNullDevice&>(*scene.device);
+    for (auto _ : state) {
+        null.ClearQuads();
+        scene.root->Render(scene.device.get(), scene.targets->GetTexture(0));
+        benchmark::DoNotOptimize(null.Quads().size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 11);
+}
+BENCHMARK(BM_GuiFrame)->Arg(10)->Arg(100);
+
+void BM_GuiMouseMove(benchmark::State& state)
+{
+    Scene scene(state.range(0));
+    int32_t x = 0;
+    for (auto _ : state) {
+        x = (x + 7) % 1280;
+        scene.root->MouseMove(x, 300);
+        benchmark::DoNotOptimize(scene.root->MouseOnObject());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * 11);
+}
+BENCHMARK(BM_GuiMouseMove)->Arg(10)->Arg(100);
+
+} // namespace
+
+BENCHMARK_MAIN();
