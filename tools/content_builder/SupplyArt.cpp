@@ -68,11 +68,14 @@ void Spray(cairo_t* cr, double size, bool organic, int strength)
     cairo_stroke(cr);
     RoundedRectPath(cr, cx - 18 * u, baseY - 50 * u, 36 * u, 34 * u, 4 * u);
     FillOutlined(cr, Palette::Parchment, 0.2);
-    DrawGlyph(cr, organic ? Glyph::Wheat : Glyph::Drop, cx, baseY - 33 * u, 24 * u, body);
-    for (int i = 0; i <= strength; ++i) {
+    // One mark on the label per step of protection.
+    for (int i = 0; i <= strength; ++i)
+        DrawGlyph(cr, organic ? Glyph::Wheat : Glyph::Drop, cx + (i - strength / 2.0) * 11 * u, baseY - 33 * u, 16 * u,
+                  body);
+    for (int i = 0; i < 3; ++i) {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + 40 * u + i * 4 * u, baseY - 90 * u - i * 6 * u, (2.5 + i) * u, 0, 2 * M_PI);
-        SetColour(cr, Palette::WaterLight.WithAlpha(0.85));
+        cairo_arc(cr, cx + 38 * u + i * 5 * u, baseY - 92 * u - i * 5 * u, (3 + i) * u, 0, 2 * M_PI);
+        SetColour(cr, Palette::WaterLight.Darker(0.15).WithAlpha(0.9));
         cairo_fill(cr);
     }
 }
