@@ -78,6 +78,21 @@ TEST_F(WindowTimerFixture, EnablingAndRetimingRestartTheCountdownButRepeatsDoNot
     EXPECT_EQ(fired.back(), 1200);
 }
 
+TEST_F(WindowTimerFixture, ANewClockKeepsTheTimeLeft)
+{
+    TWindowTimer timer(100, true, queue);
+    Counting(timer);
+    now = 40;
+    double other = 5000;
+    queue.SetClock([&] { return other; });
+    other = 5059;
+    queue.Dispatch();
+    EXPECT_TRUE(fired.empty());
+    other = 5060;
+    queue.Dispatch();
+    EXPECT_EQ(fired.size(), 1u);
+}
+
 TEST_F(WindowTimerFixture, LateDispatchFiresOnceAndCountsTheNextTickFromThen)
 {
     TWindowTimer timer(100, true, queue);

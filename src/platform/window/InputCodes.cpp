@@ -10,14 +10,14 @@ TVirtualKey KeypadKey(int32_t scancode)
 {
     switch (scancode) {
     case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
-    case SDL_SCANCODE_KP_1: return VK_NUMPAD0 + 1;
-    case SDL_SCANCODE_KP_2: return VK_NUMPAD0 + 2;
-    case SDL_SCANCODE_KP_3: return VK_NUMPAD0 + 3;
-    case SDL_SCANCODE_KP_4: return VK_NUMPAD0 + 4;
-    case SDL_SCANCODE_KP_5: return VK_NUMPAD0 + 5;
-    case SDL_SCANCODE_KP_6: return VK_NUMPAD0 + 6;
-    case SDL_SCANCODE_KP_7: return VK_NUMPAD0 + 7;
-    case SDL_SCANCODE_KP_8: return VK_NUMPAD0 + 8;
+    case SDL_SCANCODE_KP_1: return VK_NUMPAD1;
+    case SDL_SCANCODE_KP_2: return VK_NUMPAD2;
+    case SDL_SCANCODE_KP_3: return VK_NUMPAD3;
+    case SDL_SCANCODE_KP_4: return VK_NUMPAD4;
+    case SDL_SCANCODE_KP_5: return VK_NUMPAD5;
+    case SDL_SCANCODE_KP_6: return VK_NUMPAD6;
+    case SDL_SCANCODE_KP_7: return VK_NUMPAD7;
+    case SDL_SCANCODE_KP_8: return VK_NUMPAD8;
     case SDL_SCANCODE_KP_9: return VK_NUMPAD9;
     case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
     case SDL_SCANCODE_KP_PLUS: return VK_ADD;

@@ -17,6 +17,15 @@ TTimerQueue& TTimerQueue::Main()
     return queue;
 }
 
+void TTimerQueue::SetClock(TClockFn clock)
+{
+    const double before = Now();
+    clock_ = std::move(clock);
+    const double shift = Now() - before;
+    for (TWindowTimer* timer : timers_)
+        timer->due_ += shift;
+}
+
 void TTimerQueue::Add(TWindowTimer* timer)
 {
     timers_.push_back(timer);

@@ -25,7 +25,8 @@ public:
     static TTimerQueue& Main();
 
     double Now() const { return clock_(); }
-    void SetClock(TClockFn clock) { clock_ = std::move(clock); }
+    // Replaces the clock; running countdowns keep the time they had left.
+    void SetClock(TClockFn clock);
 
     // Fires every timer due at the clock's current time. Handlers may enable, disable, retime,
     // create or destroy timers (their own included); a timer whose handler is still running
