@@ -3,6 +3,7 @@
 #include "platform/window/WindowTimer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -179,7 +180,8 @@ TEST_F(HeadlessFixture, RecordsDialogsSplashLanguageWindowAndCursor)
     ASSERT_EQ(host.LanguageWindows().size(), 4u);
     EXPECT_EQ(host.LanguageWindows()[0].Names[2], "Fran\xC3\xA7" "ais");
 
-    const auto dir = std::filesystem::temp_directory_path() / "quorvane-headless-cursor";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quorvane-headless-cursor-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     TRgbaImage arrow(32, 32);
     ASSERT_TRUE(SavePngRgba(dir / "cursor.png", arrow));

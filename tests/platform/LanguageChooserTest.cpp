@@ -2,6 +2,7 @@
 #include "platform/window/LanguageChooser.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -147,7 +148,8 @@ TEST(LanguageChooser, PaintsTheSelectedNameTheButtonAndTheOpenList)
 
 TEST(LanguageChooser, UsesTheBackgroundPictureWhenItLoads)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "quorvane-language-bg";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quorvane-language-bg-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     TRgbaImage green(4, 4);
     for (int i = 0; i < 16; ++i) {

@@ -1,6 +1,7 @@
 #include "platform/window/PngImage.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +13,8 @@ namespace quorvane::platform {
 namespace {
 
 struct PngFixture : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvane-png-test";
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quorvane-png-test-" + std::to_string(::getpid()));
 
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }

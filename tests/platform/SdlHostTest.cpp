@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -172,7 +173,8 @@ TEST_F(SdlHostFixture, IdleLoopRunsEveryPassAndTimersTickBetweenPasses)
 TEST_F(SdlHostFixture, SplashCursorAndLanguageWindowWork)
 {
     TSdlHostWindow host;
-    const auto dir = std::filesystem::temp_directory_path() / "quorvane-sdl-host";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quorvane-sdl-host-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     TRgbaImage picture(32, 32);
     for (std::size_t i = 3; i < picture.Pixels.size(); i += 4)

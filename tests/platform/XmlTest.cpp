@@ -1,6 +1,7 @@
 #include "platform/xml/Xml.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,8 @@ TEST(Xml, ReadsNamesAttributesAndChildrenInOrder)
 
 TEST(Xml, AttributeMatchingIgnoresOnlyAsciiCase)
 {
-    const auto doc = LoadXmlFromString("<r a=\"first\" A=\"second\" \xC3\xA9t\xC3\xA9=\"summer\" v=\"&lt;&#233;&gt;\"/>");
+    const auto doc =
+        LoadXmlFromString("<r a=\"first\" A=\"second\" \xC3\xA9t\xC3\xA9=\"summer\" v=\"&lt;&#233;&gt;\"/>");
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->Root().Attribute("a"), "first");
     EXPECT_EQ(doc->Root().Attribute("\xC3\xA9T\xC3\xA9"), "summer");
@@ -67,7 +69,8 @@ TEST(Xml, DeepNestingNeitherRecursesNorFails)
 
 TEST(Xml, LoadsFilesAndDeclaredEncodings)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "quorvane-xml-test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("quorvane-xml-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "latin.xml";
     {
