@@ -72,8 +72,9 @@ protected:
 TEST_F(FontPack, CoversEveryLetterOfTheEnglishTexts)
 {
     Open(TGfxProviderKind::Null, nullptr, {320, 200});
-    EXPECT_GE(Font->FontSize().y, 12);
-    EXPECT_LE(Font->FontSize().y, 18);
+    // A line of about 15 pixels plus the 5 pixels of room that wrapped lines overlap.
+    EXPECT_GE(Font->FontSize().y, 17);
+    EXPECT_LE(Font->FontSize().y, 22);
 
     TTranslate english(std::string(QV_BUILD_DIR) + "/DATA/text");
     english.Init();

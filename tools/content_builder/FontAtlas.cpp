@@ -65,9 +65,13 @@ FontAtlas RasterizeFont(const std::filesystem::path& fontFile, int32_t pixelSize
     if (FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
         throw std::runtime_error("font atlas: no size " + std::to_string(pixelSize) + " in " + fontFile.string());
 
+    // The interface sets wrapped lines 5 pixels closer than the font's height, so the height
+    // carries 5 pixels of room, 2 above the letters and 3 below, and lines sit a natural
+    // line apart while single lines stay centred in their boxes.
+    constexpr int32_t RoomAbove = 2, RoomBelow = 3;
     FontAtlas atlas;
-    const int32_t ascender = RoundedPixels(ft.face->size->metrics.ascender);
-    atlas.lineHeight = ascender - RoundedPixels(ft.face->size->metrics.descender);
+    const int32_t ascender = RoundedPixels(ft.face->size->metrics.ascender) + RoomAbove;
+    atlas.lineHeight = ascender - RoundedPixels(ft.face->size->metrics.descender) + RoomBelow;
 
     std::vector<Glyph> glyphs;
     for (const char32_t code : codes) {
