@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/text/Utf16.h"
 
 #include <array>
 #include <cstdint>
@@ -146,7 +147,8 @@ private:
     int32_t FDestroyedSubscription = 0;
 };
 
-// A UTF-8 text as UTF-16 code units; a byte that starts no valid sequence gives U+FFFD.
-std::u16string Utf8ToUtf16(std::string_view Text);
+// The letter table is indexed by UTF-16 code units; a byte that starts no valid UTF-8
+// sequence gives U+FFFD.
+using platform::Utf8ToUtf16;
 
 } // namespace quorvane

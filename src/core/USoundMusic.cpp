@@ -2,7 +2,7 @@
 
 #include "core/UGameVariables.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 
 #include <algorithm>
 #include <cmath>

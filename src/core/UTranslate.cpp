@@ -1,11 +1,12 @@
 #include "core/UTranslate.h"
 
+#include "core/rtl/FileUtils.h"
+#include "platform/text/Utf16.h"
 #include "platform/xml/Xml.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
 namespace quorvane {
 
@@ -15,101 +16,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-char LowerAscii(char c)
+std::vector<fs::path> InFolder(const fs::path& folder, std::vector<std::string> names)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    std::vector<fs::path> paths;
+    paths.reserve(names.size());
+    for (const std::string& name : names)
+        paths.push_back(folder / name);
+    return paths;
 }
 
-bool LessIgnoringAsciiCase(const std::string& a, const std::string& b)
+// Listings come sorted by name ignoring ASCII case, so that which of two equal keys wins
+// is the same on every machine.
+std::vector<fs::path> SubFolders(const fs::path& folder)
 {
-    const auto lowerLess = [](char x, char y) {
-        return static_cast<unsigned char>(LowerAscii(x)) < static_cast<unsigned char>(LowerAscii(y));
-    };
-    if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lowerLess))
-        return true;
-    if (std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), lowerLess))
-        return false;
-    return a < b; // names equal but for case still get one fixed order
+    std::vector<std::string> names;
+    ListSubFolders(folder.string(), names);
+    return InFolder(folder, std::move(names));
 }
 
-// The entries of a folder that pass the filter, sorted by name ignoring ASCII case, so
-// that which of two equal keys wins is the same on every machine.
-template <typename Filter>
-std::vector<fs::path> SortedEntries(const fs::path& folder, Filter keep)
+std::vector<fs::path> TextFiles(const fs::path& folder)
 {
-    std::vector<std::pair<std::string, fs::path>> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (keep(*it))
-            found.emplace_back(it->path().filename().string(), it->path());
-    }
-    std::sort(found.begin(), found.end(),
-        [](const auto& a, const auto& b) { return LessIgnoringAsciiCase(a.first, b.first); });
-    std::vector<fs::path> result;
-    result.reserve(found.size());
-    for (auto& entry : found)
-        result.push_back(std::move(entry.second));
-    return result;
-}
-
-bool IsFolder(const fs::directory_entry& entry)
-{
-    std::error_code ec;
-    return entry.is_directory(ec);
-}
-
-bool IsTextFile(const fs::directory_entry& entry)
-{
-    std::error_code ec;
-    if (!entry.is_regular_file(ec))
-        return false;
-    return platform::SameTextAscii(entry.path().extension().string(), ".txt");
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    std::vector<std::string> names;
+    ListFiles(folder.string(), "*.txt", names);
+    return InFolder(folder, std::move(names));
 }
 
 // UTF-16 bytes (after the mark) to UTF-8; an unpaired surrogate becomes U+FFFD and an
 // odd last byte is dropped.
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian)
 {
-    const auto unit = [&](std::size_t i) -> char16_t {
-        const auto b0 = static_cast<unsigned char>(bytes[i]);
-        const auto b1 = static_cast<unsigned char>(bytes[i + 1]);
-        return static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
-    };
-    std::string out;
-    out.reserve(bytes.size());
-    const std::size_t units = bytes.size() / 2;
-    for (std::size_t i = 0; i < units; ++i) {
-        const char16_t u = unit(i * 2);
-        if (u >= 0xD800 && u < 0xDC00 && i + 1 < units) {
-            const char16_t low = unit((i + 1) * 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, (u >= 0xD800 && u < 0xE000) ? char32_t(0xFFFD) : char32_t(u));
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(bytes[i * 2]);
+        const auto b1 = static_cast<unsigned char>(bytes[i * 2 + 1]);
+        units[i] = static_cast<char16_t>(bigEndian ? (b0 << 8) | b1 : (b1 << 8) | b0);
     }
-    return out;
+    return platform::Utf16ToUtf8(units);
 }
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos)
@@ -163,9 +105,9 @@ std::vector<std::string> TextLinesFromBytes(std::string bytes)
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.erase(0, 3);
     else if (bytes.starts_with("\xFF\xFE"))
-        bytes = Utf16ToUtf8(std::string_view(bytes).substr(2), false);
+        bytes = Utf16BytesToUtf8(std::string_view(bytes).substr(2), false);
     else if (bytes.starts_with("\xFE\xFF"))
-        bytes = Utf16ToUtf8(std::string_view(bytes).substr(2), true);
+        bytes = Utf16BytesToUtf8(std::string_view(bytes).substr(2), true);
 
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -196,7 +138,7 @@ void TTranslate::Init()
     if (!defaults.empty())
         defaultLanguage = defaults.front();
 
-    for (const fs::path& folder : SortedEntries(FTextFolder, IsFolder)) {
+    for (const fs::path& folder : SubFolders(FTextFolder)) {
         const auto lines = LoadTextLines(folder / "main.txt");
         if (lines.size() < 2)
             continue;
@@ -218,7 +160,7 @@ void TTranslate::LoadDictionary(int32_t languageIndex)
         languageIndex = 0;
     selectedLanguage = languageIndex;
 
-    for (const fs::path& file : SortedEntries(FFolders[static_cast<std::size_t>(languageIndex)], IsTextFile)) {
+    for (const fs::path& file : TextFiles(FFolders[static_cast<std::size_t>(languageIndex)])) {
         for (const std::string& line : LoadTextLines(file)) {
             if (!line.starts_with('['))
                 continue;

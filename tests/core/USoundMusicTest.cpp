@@ -1,7 +1,7 @@
 #include "core/USoundMusic.h"
 #include "core/UGameVariables.h"
 #include "platform/audio/AudioLibrary.h"
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "platform/audio/AudioLibrary.h"
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>

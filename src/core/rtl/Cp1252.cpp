@@ -1,5 +1,7 @@
 #include "core/rtl/Cp1252.h"
 
+#include "platform/text/Utf16.h"
+
 #include <array>
 #include <cstdint>
 
@@ -13,20 +15,6 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 char ByteFor(char32_t cp)
 {
@@ -49,7 +37,7 @@ std::string Cp1252ToUtf8(std::string_view cp1252)
     out.reserve(cp1252.size());
     for (char c : cp1252) {
         const auto b = static_cast<std::uint8_t>(c);
-        AppendUtf8(out, (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char32_t{b});
+        platform::AppendUtf8(out, (b >= 0x80 && b < 0xA0) ? kHighControls[b - 0x80] : char32_t{b});
     }
     return out;
 }

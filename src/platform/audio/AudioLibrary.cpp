@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioMixer.h"
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 
 #include <SDL.h>
 

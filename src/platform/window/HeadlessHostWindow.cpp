@@ -1,6 +1,6 @@
 #include "platform/window/HeadlessHostWindow.h"
 
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "platform/window/HighResClock.h"
 #include "platform/window/PngImage.h"
 #include "platform/window/WindowTimer.h"

@@ -1,6 +1,6 @@
 #include "platform/window/PixelCanvas.h"
 
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "platform/window/BitmapFont.h"
 
 #include <algorithm>

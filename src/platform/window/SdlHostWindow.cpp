@@ -1,6 +1,6 @@
 #include "platform/window/SdlHostWindow.h"
 
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "platform/gfx/GLSurface.h"
 #include "platform/window/HighResClock.h"
 #include "platform/window/PngImage.h"

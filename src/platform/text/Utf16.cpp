@@ -1,10 +1,12 @@
-#include "platform/audio/Utf16.h"
+#include "platform/text/Utf16.h"
 
 namespace quorvane::platform {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+} // namespace
 
 void AppendUtf8(std::string& out, char32_t c)
 {
@@ -24,8 +26,6 @@ void AppendUtf8(std::string& out, char32_t c)
         out += char(0x80 | (c & 0x3F));
     }
 }
-
-} // namespace
 
 std::u16string Utf8ToUtf16(std::string_view text)
 {
