@@ -32,7 +32,7 @@ void FieldCell(Picture& p, const CropLook& look, int stage, uint32_t seed)
 
 void OrchardCell(Picture& p, const CropLook& look, int stage, uint32_t seed)
 {
-    DrawTree(p.cr, p.width / 2.0, p.height - 16.0, 1.0, look, stage, seed);
+    DrawTree(p.cr, p.width / 2.0, p.height - 16.0, 1.2, look, stage, seed);
 }
 
 void Plants(const BuildContext& ctx)
