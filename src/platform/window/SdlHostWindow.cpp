@@ -70,6 +70,12 @@ TSdlHostWindow::TSdlHostWindow()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw EHostError(message);
     }
+    // Mesa's driver loses a few bytes each time it is unloaded, which happens when the last GL
+    // window goes; one load held until the process ends keeps the leak checker's report ours.
+    if (hasGl_) {
+        [[maybe_unused]] static const bool driverHeld =
+            SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    }
     SDL_StartTextInput();
 }
 
