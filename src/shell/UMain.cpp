@@ -2,7 +2,9 @@
 
 #include "core/GfxArchives.h"
 #include "core/GfxFonts.h"
+#include "core/DefinitionDispatch.h"
 #include "core/GfxImages.h"
+#include "core/UGameProcedures.h"
 #include "core/UGameVariables.h"
 #include "core/USoundMusic.h"
 #include "core/rtl/FileUtils.h"
@@ -142,6 +144,8 @@ bool LoadContentAndCreateWorld()
 
     for (tMediaFile& media : MediaFiles)
         AddArchiveImages(*GameImages, *media.MediaFile, media.MediaFileName.Str());
+    ReadAllDefinitionRecords();
+    BuildProductChains();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -159,6 +163,7 @@ bool LoadContentAndCreateWorld()
 
 void ReleaseContent()
 {
+    ClearCatalogues();
     MediaFiles.clear();
     ContentLoaded = false;
 }

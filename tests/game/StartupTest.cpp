@@ -173,6 +173,9 @@ TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
     EXPECT_EQ(GUIRoot->ScreenWidth, DisplaySize.x);
     ASSERT_NE(ScreenWindow, nullptr);
     EXPECT_EQ(ScreenWindow->Z(), 9900);
+    // The definition records of the pack are filed into their catalogues.
+    tProductData cabbage;
+    EXPECT_GE(FindProductData("[PRODUCT CABBAGE]", cabbage), 0);
 
     // A resize reaches the GUI root through the screen size.
     host.PostResize({1300, 900});
