@@ -247,16 +247,7 @@ int32_t TGfxImage::Locate(int32_t pattern, int32_t& x0, int32_t& y0) const
 
 int32_t TGfxImage::RetrieveTex(int32_t pattern, TPoint4& mapping) const
 {
-    int32_t x0 = 0, y0 = 0;
-    const int32_t index = Locate(pattern, x0, y0);
-    if (index < 0)
-        return -1;
-    const float w = float(Textures[size_t(index)]->Width());
-    const float h = float(Textures[size_t(index)]->Height());
-    const float x1 = float(x0 + FVisibleSize.x), y1 = float(y0 + FVisibleSize.y);
-    mapping = {TPoint2{x0 / w, y0 / h}, TPoint2{x1 / w, y0 / h}, TPoint2{x1 / w, y1 / h},
-               TPoint2{x0 / w, y1 / h}};
-    return index;
+    return RetrieveTex(pattern, TRect{0, 0, FVisibleSize.x, FVisibleSize.y}, false, false, mapping);
 }
 
 int32_t TGfxImage::RetrieveTex(int32_t pattern, const TRect& srcRect, bool mirror, bool flip,

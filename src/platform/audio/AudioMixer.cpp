@@ -86,10 +86,7 @@ TAudioError TAudioMixer::Stop(uint32_t handle)
     Channel* ch = Find(handle);
     if (!ch)
         return kAudioErrorHandle;
-    // A stopped channel has no running slides: they end where they are, without their syncs.
-    ch->state = kActiveStopped;
-    for (Slide& s : ch->slide)
-        s.active = false;
+    ch->Halt();
     return kAudioOk;
 }
 
@@ -123,7 +120,8 @@ TAudioError TAudioMixer::GetInfo(uint32_t handle, TChannelInfo& info)
     return kAudioOk;
 }
 
-TAudioError TAudioMixer::SetAttribute(uint32_t handle, uint32_t attrib, float value)
+template <typename Use>
+TAudioError TAudioMixer::WithAttribute(uint32_t handle, uint32_t attrib, Use use)
 {
     std::lock_guard lock(state_);
     Channel* ch = Find(handle);
@@ -132,56 +130,41 @@ TAudioError TAudioMixer::SetAttribute(uint32_t handle, uint32_t attrib, float va
     const int slot = AttribSlot(attrib);
     if (slot < 0)
         return kAudioErrorType;
-    // Setting a value ends a slide of the same attribute.
-    ch->slide[slot].active = false;
-    ch->attrib[slot] = ClampAttrib(slot, value);
+    use(*ch, slot);
     return kAudioOk;
+}
+
+TAudioError TAudioMixer::SetAttribute(uint32_t handle, uint32_t attrib, float value)
+{
+    return WithAttribute(handle, attrib, [value](Channel& ch, int slot) {
+        // Setting a value ends a slide of the same attribute.
+        ch.slide[slot].active = false;
+        ch.attrib[slot] = ClampAttrib(slot, value);
+    });
 }
 
 TAudioError TAudioMixer::GetAttribute(uint32_t handle, uint32_t attrib, float& value)
 {
-    std::lock_guard lock(state_);
-    const Channel* ch = Find(handle);
-    if (!ch)
-        return kAudioErrorHandle;
-    const int slot = AttribSlot(attrib);
-    if (slot < 0)
-        return kAudioErrorType;
-    value = ch->attrib[slot];
-    return kAudioOk;
+    return WithAttribute(handle, attrib, [&value](Channel& ch, int slot) { value = ch.attrib[slot]; });
 }
 
 TAudioError TAudioMixer::SlideAttribute(uint32_t handle, uint32_t attrib, float value, uint32_t timeMs)
 {
-    std::lock_guard lock(state_);
-    Channel* ch = Find(handle);
-    if (!ch)
-        return kAudioErrorHandle;
-    const int slot = AttribSlot(attrib);
-    if (slot < 0)
-        return kAudioErrorType;
-    // The slide advances with the channel's own playing time; a new one replaces the old.
-    Slide& s = ch->slide[slot];
-    s.active = true;
-    s.from = ch->attrib[slot];
-    s.to = ClampAttrib(slot, value);
-    s.total = AudioFramesOf(timeMs);
-    s.done = 0;
-    return kAudioOk;
+    return WithAttribute(handle, attrib, [value, timeMs](Channel& ch, int slot) {
+        // The slide advances with the channel's own playing time; a new one replaces the old.
+        Slide& s = ch.slide[slot];
+        s.active = true;
+        s.from = ch.attrib[slot];
+        s.to = ClampAttrib(slot, value);
+        s.total = AudioFramesOf(timeMs);
+        s.done = 0;
+    });
 }
 
 TAudioError TAudioMixer::IsSliding(uint32_t handle, uint32_t attrib, bool& sliding)
 {
-    std::lock_guard lock(state_);
     sliding = false;
-    const Channel* ch = Find(handle);
-    if (!ch)
-        return kAudioErrorHandle;
-    const int slot = AttribSlot(attrib);
-    if (slot < 0)
-        return kAudioErrorType;
-    sliding = ch->slide[slot].active;
-    return kAudioOk;
+    return WithAttribute(handle, attrib, [&sliding](Channel& ch, int slot) { sliding = ch.slide[slot].active; });
 }
 
 TAudioError TAudioMixer::SetSync(uint32_t handle, uint32_t type, TSyncProc proc, void* user, uint32_t& sync)
@@ -240,6 +223,20 @@ void TAudioMixer::Fire(uint32_t handle, Channel& ch, uint32_t kind, std::vector<
     std::erase_if(ch.syncs, [kind](const Sync& s) { return s.kind == kind && s.onetime; });
 }
 
+void TAudioMixer::Channel::Halt()
+{
+    // A stopped channel has no running slides: they end where they are, without their syncs.
+    state = kActiveStopped;
+    for (Slide& s : slide)
+        s.active = false;
+}
+
+void TAudioMixer::End(uint32_t handle, Channel& ch, std::vector<Fired>& fired)
+{
+    ch.Halt();
+    Fire(handle, ch, kSyncEnd, fired);
+}
+
 void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames,
                              std::vector<Fired>& fired)
 {
@@ -267,10 +264,7 @@ void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t 
             if (ch.loop && length > 0) {
                 ch.pos = 0;
             } else {
-                ch.state = kActiveStopped;
-                for (Slide& s : ch.slide)
-                    s.active = false;
-                Fire(handle, ch, kSyncEnd, fired);
+                End(handle, ch, fired);
                 return;
             }
         }
@@ -283,10 +277,7 @@ void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t 
         ++ch.pos;
         // The end is reached with the last frame, so that a sound's end fires at its length.
         if (ch.pos >= length && !ch.loop) {
-            ch.state = kActiveStopped;
-            for (Slide& s : ch.slide)
-                s.active = false;
-            Fire(handle, ch, kSyncEnd, fired);
+            End(handle, ch, fired);
             return;
         }
     }

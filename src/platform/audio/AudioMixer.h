@@ -65,6 +65,8 @@ private:
         float attrib[2] = {1.0f, 0.0f}; // volume, pan
         Slide slide[2];
         std::vector<Sync> syncs;
+
+        void Halt();
     };
     struct Fired {
         uint32_t sync;
@@ -76,6 +78,11 @@ private:
     Channel* Find(uint32_t handle);
     void MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames, std::vector<Fired>& fired);
     void Fire(uint32_t handle, Channel& ch, uint32_t kind, std::vector<Fired>& fired);
+    // Stops a channel at the end of its data and fires its end syncs.
+    void End(uint32_t handle, Channel& ch, std::vector<Fired>& fired);
+    // Runs `use(channel, attribute slot)` under the state lock for a known handle and attribute.
+    template <typename Use>
+    TAudioError WithAttribute(uint32_t handle, uint32_t attrib, Use use);
     void WaitForDispatch();
 
     std::mutex state_;
