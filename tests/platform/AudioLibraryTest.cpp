@@ -240,6 +240,10 @@ TEST_F(AudioManualClock, BadFilesAndHandlesFailCleanly)
     EXPECT_EQ(Open("noise.wav"), 0u);
     EXPECT_EQ(qp::BASS_ErrorGetCode(), qp::kAudioErrorFormat);
     EXPECT_EQ(qp::BASS_StreamCreateFile(true, "x", 0, 1, 0), 0u);
+    // A small file whose rate would make it days long at the mixing rate.
+    WriteRampSound(dir / "slow.wav", 40000, 1);
+    EXPECT_EQ(Open("slow.wav"), 0u);
+    EXPECT_EQ(qp::BASS_ErrorGetCode(), qp::kAudioErrorFormat);
 
     const uint32_t h = Open("ramp.wav");
     ASSERT_TRUE(qp::BASS_StreamFree(h));

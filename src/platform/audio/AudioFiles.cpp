@@ -16,8 +16,12 @@ struct SndFileCloser {
 };
 using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 
-// A limit that keeps a hostile header from asking for gigabytes: one hour of 8 channels.
-constexpr sf_count_t kMaxFrames = sf_count_t(3600) * 192000;
+// Limits that keep a hostile header from asking for gigabytes, here or when the sound is
+// brought to the mixing rate: at most an hour long, 8 channels, and as many samples as an
+// hour of stereo at 48 kHz.
+constexpr sf_count_t kMaxSeconds = 3600;
+constexpr int kMaxChannels = 8;
+constexpr sf_count_t kMaxSamples = kMaxSeconds * 48000 * 2;
 
 } // namespace
 
@@ -30,7 +34,8 @@ bool ReadAudioFile(const std::string& path, TAudioData& out, std::string& error)
         error = sf_strerror(nullptr);
         return false;
     }
-    if (info.channels <= 0 || info.samplerate <= 0 || info.frames < 0 || info.frames > kMaxFrames) {
+    if (info.channels <= 0 || info.channels > kMaxChannels || info.samplerate <= 0 || info.frames < 0 ||
+        info.frames > kMaxSamples / info.channels || info.frames / info.samplerate >= kMaxSeconds) {
         error = "unsupported sound layout";
         return false;
     }

@@ -22,7 +22,8 @@ struct TAudioData {
 enum class TAudioFileFormat { Wav16, OggVorbis };
 
 // Decodes a WAV or OGG Vorbis file whole. Returns false (and leaves `out` empty) when the
-// file is missing, unreadable or not a sound; `error` then says why.
+// file is missing, unreadable or not a sound, or when it is an hour long or more or has more
+// than 8 channels; `error` then says why.
 bool ReadAudioFile(const std::string& path, TAudioData& out, std::string& error);
 
 // Converts any rate and channel count to kMixRate stereo. Every input frame is kept: the

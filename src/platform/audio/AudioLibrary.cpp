@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <mutex>
 
 namespace quorvane::platform {
@@ -161,15 +162,21 @@ uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offse
         return 0;
     }
     // Decoding happens before the mixer is touched, so a long file never stalls the output.
-    TAudioData decoded;
-    std::string error;
-    if (!ReadAudioFile(path, decoded, error)) {
-        Result(kAudioErrorFormat);
+    std::shared_ptr<const TAudioData> data;
+    try {
+        TAudioData decoded;
+        std::string error;
+        if (!ReadAudioFile(path, decoded, error)) {
+            Result(kAudioErrorFormat);
+            return 0;
+        }
+        info.freq = decoded.rate;
+        info.chans = decoded.channels;
+        data = std::make_shared<const TAudioData>(ToMixFormat(decoded));
+    } catch (const std::bad_alloc&) {
+        Result(kAudioErrorMem);
         return 0;
     }
-    info.freq = decoded.rate;
-    info.chans = decoded.channels;
-    auto data = std::make_shared<const TAudioData>(ToMixFormat(decoded));
     uint32_t handle = 0;
     Result(Mixer().AddStream(std::move(data), flags, std::move(info), handle));
     return handle;

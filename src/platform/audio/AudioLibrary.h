@@ -31,6 +31,7 @@ inline constexpr uint32_t kActivePaused = 3;
 // Codes of BASS_ErrorGetCode.
 enum TAudioError : int32_t {
     kAudioOk = 0,
+    kAudioErrorMem = 1,         // not enough memory for the decoded sound
     kAudioErrorFileOpen = 2,    // the file is missing or cannot be read
     kAudioErrorDriver = 3,      // no output device could be opened
     kAudioErrorHandle = 5,      // no such channel
