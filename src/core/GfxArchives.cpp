@@ -430,14 +430,7 @@ bool TGfxArchive::ReadMemStream(const std::string& key, TMemoryStream& memStream
     std::vector<uint8_t> data;
     if (!ReadRecord(key, data))
         return false;
-    try {
-        const int64_t position = memStream.Position();
-        memStream.SetSize(int64_t(data.size()));
-        std::memcpy(memStream.Memory(), data.data(), data.size());
-        memStream.SetPosition(std::min<int64_t>(position, int64_t(data.size())));
-    } catch (const std::exception&) {
-        return false;
-    }
+    memStream.Assign(std::move(data));
     return true;
 }
 

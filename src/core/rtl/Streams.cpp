@@ -239,6 +239,12 @@ void TMemoryStream::SetSize(std::int64_t newSize)
     FPosition = std::min(FPosition, newSize);
 }
 
+void TMemoryStream::Assign(std::vector<std::uint8_t> bytes)
+{
+    FData = std::move(bytes);
+    FPosition = std::min(FPosition, static_cast<std::int64_t>(FData.size()));
+}
+
 void TMemoryStream::Clear()
 {
     FData.clear();

@@ -112,6 +112,9 @@ public:
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
     std::int64_t Size() const override { return static_cast<std::int64_t>(FData.size()); }
     void SetSize(std::int64_t newSize) override;
+    // Takes over the bytes as the stream's whole content; the position stays where it was,
+    // held to the new size.
+    void Assign(std::vector<std::uint8_t> bytes);
 
     std::uint8_t* Memory() { return FData.data(); }
     const std::uint8_t* Memory() const { return FData.data(); }
