@@ -59,20 +59,7 @@ public:
     TGfxImage* AddImage(const std::string& Name, uint16_t PatternWidth, uint16_t PatternHeight,
         uint16_t VisibleWidth, uint16_t VisibleHeight, int32_t PatternCount = 8)
     {
-        RawImage raw;
-        raw.patternWidth = PatternWidth;
-        raw.patternHeight = PatternHeight;
-        raw.visibleWidth = VisibleWidth;
-        raw.visibleHeight = VisibleHeight;
-        raw.patternCount = PatternCount;
-        raw.textureWidth = 256;
-        raw.textureHeight = 256;
-        auto* image = new TGfxImage;
-        image->SetName(Name);
-        TMemoryStream stream(raw.Bytes());
-        EXPECT_TRUE(image->LoadFromStream(stream));
-        Images.Include(image);
-        return image;
+        return AddPatternImage(Images, Name, PatternWidth, PatternHeight, VisibleWidth, VisibleHeight, PatternCount);
     }
 
     platform::TNullDevice& Device() { return Graphics.Null(); }

@@ -3,11 +3,16 @@
 // A connected null device made through the factory, so images can make textures, and a
 // builder of image records byte by byte.
 
+#include "core/GfxImages.h"
+#include "core/rtl/Streams.h"
 #include "platform/gfx/GfxFactory.h"
 #include "platform/gfx/NullDevice.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace quorvane::fixtures {
@@ -60,5 +65,26 @@ struct RawImage {
         return out;
     }
 };
+
+// Adds to the list an image of 256 x 256 textures cut into patterns of the given size,
+// numbered row by row, and drawn at the visible size.
+inline TGfxImage* AddPatternImage(TGfxImages& Images, const std::string& Name, uint16_t PatternWidth,
+    uint16_t PatternHeight, uint16_t VisibleWidth, uint16_t VisibleHeight, int32_t PatternCount = 8)
+{
+    RawImage raw;
+    raw.patternWidth = PatternWidth;
+    raw.patternHeight = PatternHeight;
+    raw.visibleWidth = VisibleWidth;
+    raw.visibleHeight = VisibleHeight;
+    raw.patternCount = PatternCount;
+    raw.textureWidth = 256;
+    raw.textureHeight = 256;
+    auto* image = new TGfxImage;
+    image->SetName(Name);
+    TMemoryStream stream(raw.Bytes());
+    EXPECT_TRUE(image->LoadFromStream(stream));
+    Images.Include(image);
+    return image;
+}
 
 } // namespace quorvane::fixtures

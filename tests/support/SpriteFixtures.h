@@ -25,25 +25,10 @@ public:
 
     platform::TNullDevice& Device() { return Graphics.Null(); }
 
-    // Adds an image of 256 x 256 textures cut into patterns of the given size, numbered row by
-    // row, and drawn at the visible size.
     TGfxImage* AddImage(const std::string& Name, uint16_t PatternWidth, uint16_t PatternHeight,
         uint16_t VisibleWidth, uint16_t VisibleHeight, int32_t PatternCount = 8)
     {
-        RawImage raw;
-        raw.patternWidth = PatternWidth;
-        raw.patternHeight = PatternHeight;
-        raw.visibleWidth = VisibleWidth;
-        raw.visibleHeight = VisibleHeight;
-        raw.patternCount = PatternCount;
-        raw.textureWidth = 256;
-        raw.textureHeight = 256;
-        auto* image = new TGfxImage;
-        image->SetName(Name);
-        TMemoryStream stream(raw.Bytes());
-        EXPECT_TRUE(image->LoadFromStream(stream));
-        Images.Include(image);
-        return image;
+        return AddPatternImage(Images, Name, PatternWidth, PatternHeight, VisibleWidth, VisibleHeight, PatternCount);
     }
 
     // Draws one frame of the engine and gives the quads it drew.
