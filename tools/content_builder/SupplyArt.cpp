@@ -162,23 +162,21 @@ void Walking(ArchiveWriter& archive, const std::string& name, const std::string&
     }
 }
 
-void Fertilizers(const BuildContext& ctx)
+// Fertilizers and sprays share one recipe: an icon per record, organic ("BIO") or synthetic,
+// in the strength of its size.
+template <typename DrawIcon>
+void SupplyIcons(const BuildContext& ctx, const std::string& folder, DrawIcon drawIcon)
 {
-    ArchiveWriter archive = PackArchive(ctx, "graphics/Fertilizers/Fertilizers.asvf");
+    ArchiveWriter archive = PackArchive(ctx, "graphics/" + folder + "/" + folder + ".asvf");
     IconSheets icons;
-    for (const auto& f : LoadDefinitions(ctx, "Fertilizers"))
-        icons.Draw(f, [&](cairo_t* cr, double size) { Fertilizer(cr, size, f.Text("[SUB TYPE]") == "BIO", SizeIndex(f)); });
+    for (const auto& d : LoadDefinitions(ctx, folder))
+        icons.Draw(d, [&](cairo_t* cr, double size) { drawIcon(cr, size, d.Text("[SUB TYPE]") == "BIO", SizeIndex(d)); });
     icons.AddTo(archive);
 }
 
-void Sprays(const BuildContext& ctx)
-{
-    ArchiveWriter archive = PackArchive(ctx, "graphics/Sprays/Sprays.asvf");
-    IconSheets icons;
-    for (const auto& s : LoadDefinitions(ctx, "Sprays"))
-        icons.Draw(s, [&](cairo_t* cr, double size) { Spray(cr, size, s.Text("[SUB TYPE]") == "BIO", SizeIndex(s)); });
-    icons.AddTo(archive);
-}
+void Fertilizers(const BuildContext& ctx) { SupplyIcons(ctx, "Fertilizers", Fertilizer); }
+
+void Sprays(const BuildContext& ctx) { SupplyIcons(ctx, "Sprays", Spray); }
 
 void Workers(const BuildContext& ctx)
 {
