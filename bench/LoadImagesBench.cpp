@@ -1,8 +1,10 @@
 // Start-up cost of the images: every archive of the built DATA/ opened and every image record
-// added to an image list, as start-up does, on the null device (textures in memory).
+// added to an image list, as start-up does, on the null device (textures in memory) and on
+// software OpenGL without a display (textures uploaded, as the game does).
 
 #include "core/GfxArchives.h"
 #include "core/GfxImages.h"
+#include "platform/gfx/EglSurface.h"
 #include "platform/gfx/GfxFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -11,13 +13,26 @@
 
 namespace {
 
-void LoadAllImages(benchmark::State& state)
+using namespace quorvane;
+
+void LoadAllImages(benchmark::State& state, platform::TGfxProviderKind provider)
 {
-    using namespace quorvane;
-    platform::Factory().UseProvider(platform::TGfxProviderKind::Null);
+    std::unique_ptr<platform::TEglSurface> surface;
+    if (provider == platform::TGfxProviderKind::OpenGL) {
+        std::string error;
+        surface = platform::TEglSurface::Create({1100, 768}, &error);
+        if (!surface) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    platform::Factory().UseProvider(provider);
     auto device = platform::Factory().CreateDevice();
-    device->AddSwapChain(nullptr, {1100, 768});
-    device->Connect();
+    device->AddSwapChain(surface.get(), {1100, 768});
+    if (!device->Connect()) {
+        state.SkipWithError("the device does not connect");
+        return;
+    }
     std::vector<std::filesystem::path> archives;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(QV_BUILD_DIR "/DATA/graphics"))
         if (entry.path().extension() == ".asvf")
@@ -31,13 +46,19 @@ void LoadAllImages(benchmark::State& state)
             archive.SetFileName(path.string());
             AddArchiveImages(list, archive, path.filename().string());
         }
+        device->Flush();
         images = list.ItemCount();
         benchmark::DoNotOptimize(images);
     }
     state.counters["images"] = double(images);
 }
 
-BENCHMARK(LoadAllImages)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAllImages, NullDevice, platform::TGfxProviderKind::Null)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LoadAllImages, OpenGL, platform::TGfxProviderKind::OpenGL)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

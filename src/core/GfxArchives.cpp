@@ -395,10 +395,17 @@ int TGfxArchive::IndexOf(const std::string& key)
 
 bool TGfxArchive::ReadRecord(const std::string& key, std::vector<uint8_t>& data)
 {
-    if (FOpenMode == aomOverwrite)
-        return false;
     const int index = IndexOf(key);
-    if (index < 0)
+    std::vector<uint8_t> out;
+    if (index < 0 || !ReadRecordAt(index, out))
+        return false;
+    data = std::move(out);
+    return true;
+}
+
+bool TGfxArchive::ReadRecordAt(int index, std::vector<uint8_t>& buffer) const
+{
+    if (FOpenMode == aomOverwrite || index < 0 || index >= RecordCount())
         return false;
     const TArchiveRecord& r = Records[size_t(index)];
     if (r.Secure || r.OrigSize == 0)
@@ -416,13 +423,9 @@ bool TGfxArchive::ReadRecord(const std::string& key, std::vector<uint8_t>& data)
     if (!packed.empty() && !ReadAt(f.get(), dataOffset, packed.data(), packed.size()))
         return false;
     f.reset();
-    std::vector<uint8_t> out(r.OrigSize);
-    if (!InflateInto(packed.data(), packed.size(), out.data(), out.size()))
-        return false;
-    if (ArchiveChecksum(out.data(), out.size()) != r.Checksum)
-        return false;
-    data = std::move(out);
-    return true;
+    buffer.resize(r.OrigSize);
+    return InflateInto(packed.data(), packed.size(), buffer.data(), buffer.size()) &&
+           ArchiveChecksum(buffer.data(), buffer.size()) == r.Checksum;
 }
 
 bool TGfxArchive::ReadMemStream(const std::string& key, TMemoryStream& memStream)

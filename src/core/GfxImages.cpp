@@ -1,5 +1,7 @@
 #include "core/GfxImages.h"
 
+#include "core/ArchivePrefetch.h"
+
 #include "core/MediaUtils.h"
 #include "core/StreamUtils.h"
 #include "platform/gfx/GfxEvents.h"
@@ -141,7 +143,13 @@ bool TGfxImage::LoadFromStream(TStream& stream)
             }
             const TGfxPixelFormat target = texture->Format();
             bool complete = true;
-            for (int32_t y = 0; y < h.textureHeight && complete; ++y) {
+            // Rows laid out as the texture wants them are read in one go.
+            const bool whole = target == stored && pitch == rowBytes;
+            if (whole) {
+                const int64_t bytes = rowBytes * h.textureHeight;
+                complete = stream.Read(bits, bytes) == bytes;
+            }
+            for (int32_t y = 0; y < h.textureHeight && complete && !whole; ++y) {
                 auto* dest = static_cast<uint8_t*>(bits) + int64_t(y) * pitch;
                 if (stored == apf_A8R8G8B8) {
                     complete = stream.Read(argb.data(), rowBytes) == rowBytes;
@@ -321,18 +329,14 @@ int32_t TGfxImages::AddFromArchive(const std::string& key, TGfxArchive& archive,
 int32_t TGfxImages::AddFromArchiveEx(const std::string& key, TGfxArchive& archive, const std::string& name,
                                      TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage)
 {
-    auto image = std::make_unique<TGfxImage>();
-    image->SetName(name.empty() ? MediaLinkLocalName(key) : name);
-    image->SetMipMapping(mipMapping);
-    image->SetDynamicImage(dynamicImage);
-    image->SetPixelFormat(pixelFormat);
-    if (!image->LoadFromArchive(key, archive))
-        return -1;
-    const std::string stored = image->Name();
-    const int32_t index = Store(std::move(image));
-    if (OnItemLoad)
-        OnItemLoad(stored);
-    return index;
+    return AddLoaded(name.empty() ? MediaLinkLocalName(key) : name, pixelFormat, mipMapping, dynamicImage,
+                     [&](TGfxImage& image) { return image.LoadFromArchive(key, archive); });
+}
+
+int32_t TGfxImages::AddFromStream(TStream& stream, const std::string& name, bool mipMapping)
+{
+    return AddLoaded(name, apf_Unknown, mipMapping, false,
+                     [&](TGfxImage& image) { return image.LoadFromStream(stream); });
 }
 
 int32_t TGfxImages::AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name)
@@ -343,14 +347,21 @@ int32_t TGfxImages::AddFromFile(const std::string& fileName, bool mipMapping, co
 int32_t TGfxImages::AddFromFileEx(const std::string& fileName, const std::string& name,
                                   TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage)
 {
-    auto image = std::make_unique<TGfxImage>();
     std::string fallback = FileNamePart(fileName);
     fallback = fallback.substr(0, fallback.rfind('.'));
-    image->SetName(name.empty() ? fallback : name);
+    return AddLoaded(name.empty() ? fallback : name, pixelFormat, mipMapping, dynamicImage,
+                     [&](TGfxImage& image) { return image.LoadFromFile(fileName); });
+}
+
+int32_t TGfxImages::AddLoaded(const std::string& name, TGfxPixelFormat pixelFormat, bool mipMapping,
+                              bool dynamicImage, const std::function<bool(TGfxImage&)>& load)
+{
+    auto image = std::make_unique<TGfxImage>();
+    image->SetName(name);
     image->SetMipMapping(mipMapping);
     image->SetDynamicImage(dynamicImage);
     image->SetPixelFormat(pixelFormat);
-    if (!image->LoadFromFile(fileName))
+    if (!load(*image))
         return -1;
     const std::string stored = image->Name();
     const int32_t index = Store(std::move(image));
@@ -445,13 +456,23 @@ std::string ArchiveImageName(const std::string& mediaFileName, const std::string
 
 int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::string& mediaFileName)
 {
+    std::vector<int> indices;
+    for (int32_t i = 0; i < archive.RecordCount(); ++i)
+        if (archive.RecordType(i) == artImage)
+            indices.push_back(i);
+    TArchivePrefetch records(archive, indices);
+    TMemoryStream stream;
+    std::vector<uint8_t> bytes;
     int32_t added = 0;
-    for (int32_t i = 0; i < archive.RecordCount(); ++i) {
-        if (archive.RecordType(i) != artImage)
+    for (const int index : indices) {
+        if (!records.Next(bytes))
             continue;
-        const std::string key = archive.RecordKey(i);
-        if (images.AddFromArchive(key, archive, false, ArchiveImageName(mediaFileName, key)) >= 0)
+        stream.Assign(std::move(bytes));
+        stream.SetPosition(0);
+        if (images.AddFromStream(stream, ArchiveImageName(mediaFileName, archive.RecordKey(index)), false) >= 0)
             ++added;
+        // The buffer goes back for the next record, so its memory is used again.
+        bytes = stream.TakeBytes();
     }
     return added;
 }

@@ -110,6 +110,8 @@ public:
                            const std::string& name = "");
     int32_t AddFromArchiveEx(const std::string& key, TGfxArchive& archive, const std::string& name,
                              platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);
+    // An image record at the stream's position.
+    int32_t AddFromStream(TStream& stream, const std::string& name, bool mipMapping);
     int32_t AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name = "");
     int32_t AddFromFileEx(const std::string& fileName, const std::string& name,
                           platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);
@@ -125,6 +127,8 @@ public:
     int32_t Resolve(const std::string& name);
 
 private:
+    int32_t AddLoaded(const std::string& name, platform::TGfxPixelFormat pixelFormat, bool mipMapping,
+                      bool dynamicImage, const std::function<bool(TGfxImage&)>& load);
     int32_t Store(std::unique_ptr<TGfxImage> image);
     void RebuildSearch() const;
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -243,6 +244,12 @@ void TMemoryStream::Assign(std::vector<std::uint8_t> bytes)
 {
     FData = std::move(bytes);
     FPosition = std::min(FPosition, static_cast<std::int64_t>(FData.size()));
+}
+
+std::vector<std::uint8_t> TMemoryStream::TakeBytes()
+{
+    FPosition = 0;
+    return std::exchange(FData, {});
 }
 
 void TMemoryStream::Clear()

@@ -115,6 +115,8 @@ public:
     // Takes over the bytes as the stream's whole content; the position stays where it was,
     // held to the new size.
     void Assign(std::vector<std::uint8_t> bytes);
+    // Hands the bytes out, leaving the stream empty at position 0.
+    std::vector<std::uint8_t> TakeBytes();
 
     std::uint8_t* Memory() { return FData.data(); }
     const std::uint8_t* Memory() const { return FData.data(); }

@@ -4,6 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace quorvane::platform {
 
 namespace {
@@ -14,9 +17,9 @@ bool MakeCurrent(TGfxDevice* Device)
     return gl && gl->Connected() && gl->MakeCurrent();
 }
 
-// A texture of RGBA8 texels filled from A8R8G8B8 pixels (nil: zeros), linear filtering,
+// A texture of RGBA8 texels (contents undefined until written), linear filtering,
 // clamped edges; an X8 format reads its alpha as opaque.
-GLuint MakeTexture(int32_t Width, int32_t Height, bool OpaqueAlpha, const void* Pixels)
+GLuint MakeTexture(int32_t Width, int32_t Height, bool OpaqueAlpha)
 {
     GLuint handle = 0;
     glGenTextures(1, &handle);
@@ -28,8 +31,25 @@ GLuint MakeTexture(int32_t Width, int32_t Height, bool OpaqueAlpha, const void* 
     if (OpaqueAlpha) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width, Height, 0, GL_BGRA, GL_UNSIGNED_BYTE, Pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, Width, Height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     return handle;
+}
+
+// The pixels of a lock live on the GPU between locks; the CPU side is one buffer handed from
+// lock to lock, so that loading hundreds of images does not touch fresh memory for each.
+constexpr size_t kMaxSparePixels = size_t(4096) * 4096;
+thread_local std::vector<uint32_t> SpareBuffer;
+
+std::vector<uint32_t> TakeSpareBuffer()
+{
+    return std::exchange(SpareBuffer, {});
+}
+
+void KeepSpareBuffer(std::vector<uint32_t> Buffer)
+{
+    if (Buffer.capacity() <= kMaxSparePixels && Buffer.capacity() > SpareBuffer.capacity()) {
+        SpareBuffer = std::move(Buffer);
+    }
 }
 
 } // namespace
@@ -46,9 +66,9 @@ bool TGLLockableTexture::DoInitialize()
     }
     const bool opaque = Format() == apf_X8R8G8B8;
     SetActualFormat(opaque ? apf_X8R8G8B8 : apf_A8R8G8B8);
-    FPixels.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
     glGetError();
-    FHandle = MakeTexture(Width(), Height(), opaque, FPixels.data());
+    FHandle = MakeTexture(Width(), Height(), opaque);
+    FBlank = true;
     if (glGetError() != GL_NO_ERROR) {
         DoFinalize();
         return false;
@@ -64,12 +84,27 @@ void TGLLockableTexture::DoFinalize()
     FHandle = 0;
     FPixels.clear();
     FLocked = false;
+    FBlank = true;
 }
 
 bool TGLLockableTexture::Lock(void*& Bits, int32_t& Pitch)
 {
     if (!Active() || FLocked) {
         return false;
+    }
+    if (!MakeCurrent(Device())) {
+        return false;
+    }
+    FPixels = TakeSpareBuffer();
+    FPixels.resize(static_cast<size_t>(Width()) * static_cast<size_t>(Height()));
+    if (FBlank) {
+        std::fill(FPixels.begin(), FPixels.end(), 0u);
+    } else {
+        // Quads already gathered may still change what the texture holds.
+        Device()->Flush();
+        glBindTexture(GL_TEXTURE_2D, FHandle);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, FPixels.data());
     }
     FLocked = true;
     Bits = FPixels.data();
@@ -83,14 +118,15 @@ void TGLLockableTexture::Unlock()
         return;
     }
     FLocked = false;
-    if (!MakeCurrent(Device())) {
-        return;
+    if (MakeCurrent(Device())) {
+        // Quads already gathered with this texture must be drawn with its old pixels.
+        Device()->Flush();
+        glBindTexture(GL_TEXTURE_2D, FHandle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), GL_BGRA, GL_UNSIGNED_BYTE, FPixels.data());
+        FBlank = false;
     }
-    // Quads already gathered with this texture must be drawn with its old pixels.
-    Device()->Flush();
-    glBindTexture(GL_TEXTURE_2D, FHandle);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), GL_BGRA, GL_UNSIGNED_BYTE, FPixels.data());
+    KeepSpareBuffer(std::move(FPixels));
 }
 
 void TGLLockableTexture::UpdateMipmaps()
@@ -116,7 +152,7 @@ bool TGLRenderTargetTexture::DoInitialize()
     glGetError();
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
-    FHandle = MakeTexture(Width(), Height(), opaque, nullptr);
+    FHandle = MakeTexture(Width(), Height(), opaque);
     glGenFramebuffers(1, &FFramebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, FFramebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, FHandle, 0);

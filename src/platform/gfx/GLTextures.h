@@ -28,6 +28,7 @@ private:
     uint32_t FHandle = 0;
     std::vector<uint32_t> FPixels; // what Lock hands out; Unlock uploads it
     bool FLocked = false;
+    bool FBlank = true; // never uploaded: a lock starts from zeros instead of reading back
 };
 
 class TGLRenderTargetTexture : public TGfxRenderTargetTexture {
