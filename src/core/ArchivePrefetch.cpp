@@ -19,6 +19,11 @@ unsigned ThreadCount(unsigned asked, size_t records)
     return records < 2 ? 1 : unsigned(std::min<size_t>(n, records));
 }
 
+bool Read(const TGfxArchive& archive, int index, TPackedRecord& packed, std::vector<uint8_t>& data)
+{
+    return archive.ReadPackedAt(index, packed) && UnpackRecord(packed, data);
+}
+
 } // namespace
 
 TArchivePrefetch::TArchivePrefetch(const TGfxArchive& archive, std::vector<int> indices, unsigned threads)
@@ -62,7 +67,7 @@ void TArchivePrefetch::Work()
         const size_t item = FClaimed++;
         Slot& slot = FSlots[item % FSlots.size()];
         lock.unlock();
-        const bool read = FArchive.ReadRecordAt(FIndices[item], slot.Data);
+        const bool read = Read(FArchive, FIndices[item], slot.Packed, slot.Data);
         lock.lock();
         slot.Read = read;
         slot.Ready = true;
@@ -70,15 +75,16 @@ void TArchivePrefetch::Work()
     }
 }
 
-bool TArchivePrefetch::Next(std::vector<uint8_t>& data)
+bool TArchivePrefetch::Next(TPackedRecord& packed, std::vector<uint8_t>& data)
 {
     if (FConsumed >= FIndices.size())
         return false;
     if (FSlots.empty())
-        return FArchive.ReadRecordAt(FIndices[FConsumed++], data);
+        return Read(FArchive, FIndices[FConsumed++], packed, data);
     std::unique_lock lock(FLock);
     Slot& slot = FSlots[FConsumed % FSlots.size()];
     FChanged.wait(lock, [&slot] { return slot.Ready; });
+    std::swap(slot.Packed, packed);
     std::swap(slot.Data, data);
     const bool read = slot.Read;
     slot.Ready = false;

@@ -22,12 +22,13 @@ public:
     TArchivePrefetch(const TArchivePrefetch&) = delete;
     TArchivePrefetch& operator=(const TArchivePrefetch&) = delete;
 
-    // The next record of the list into `data` (whose old buffer is taken for a later read);
-    // false when it could not be read or the list is done.
-    bool Next(std::vector<uint8_t>& data);
+    // The next record of the list, as stored and inflated into `data` (whose old buffer is
+    // taken for a later read); false when it could not be read or the list is done.
+    bool Next(TPackedRecord& packed, std::vector<uint8_t>& data);
 
 private:
     struct Slot {
+        TPackedRecord Packed;
         std::vector<uint8_t> Data;
         bool Ready = false;
         bool Read = false;

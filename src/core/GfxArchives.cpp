@@ -142,6 +142,16 @@ std::string NormalisePath(std::string path)
 
 } // namespace
 
+bool UnpackRecord(const TPackedRecord& packed, std::vector<uint8_t>& buffer)
+{
+    if (packed.OrigSize == 0 || packed.OrigSize > kMaxRecordSize ||
+        uint64_t(packed.OrigSize) > uint64_t(packed.Bytes.size()) * kMaxInflateRatio + 64)
+        return false;
+    buffer.resize(packed.OrigSize);
+    return InflateInto(packed.Bytes.data(), packed.Bytes.size(), buffer.data(), buffer.size()) &&
+           ArchiveChecksum(buffer.data(), buffer.size()) == packed.Checksum;
+}
+
 std::string ProgramFolder()
 {
     std::error_code ec;
@@ -405,6 +415,12 @@ bool TGfxArchive::ReadRecord(const std::string& key, std::vector<uint8_t>& data)
 
 bool TGfxArchive::ReadRecordAt(int index, std::vector<uint8_t>& buffer) const
 {
+    TPackedRecord packed;
+    return ReadPackedAt(index, packed) && UnpackRecord(packed, buffer);
+}
+
+bool TGfxArchive::ReadPackedAt(int index, TPackedRecord& packed) const
+{
     if (FOpenMode == aomOverwrite || index < 0 || index >= RecordCount())
         return false;
     const TArchiveRecord& r = Records[size_t(index)];
@@ -419,13 +435,12 @@ bool TGfxArchive::ReadRecordAt(int index, std::vector<uint8_t>& buffer) const
     const int64_t dataOffset = r.Offset + kBlockHeaderSize;
     if (size < 0 || dataOffset > size || int64_t(r.PhysSize) > size - dataOffset)
         return false;
-    std::vector<uint8_t> packed(r.PhysSize);
-    if (!packed.empty() && !ReadAt(f.get(), dataOffset, packed.data(), packed.size()))
+    packed.Bytes.resize(r.PhysSize);
+    if (!packed.Bytes.empty() && !ReadAt(f.get(), dataOffset, packed.Bytes.data(), packed.Bytes.size()))
         return false;
-    f.reset();
-    buffer.resize(r.OrigSize);
-    return InflateInto(packed.data(), packed.size(), buffer.data(), buffer.size()) &&
-           ArchiveChecksum(buffer.data(), buffer.size()) == r.Checksum;
+    packed.OrigSize = r.OrigSize;
+    packed.Checksum = r.Checksum;
+    return true;
 }
 
 bool TGfxArchive::ReadMemStream(const std::string& key, TMemoryStream& memStream)

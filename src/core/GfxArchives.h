@@ -35,6 +35,17 @@ struct TArchiveRecord {
     int64_t InitVec = 0;
 };
 
+// A record's bytes as the file stores them, with what checks them once inflated.
+struct TPackedRecord {
+    std::vector<uint8_t> Bytes;
+    uint32_t OrigSize = 0;
+    uint32_t Checksum = 0;
+};
+
+// Inflates a packed record into `buffer`, whose memory is reused; false when the bytes are
+// damaged, too short or do not match the checksum (the buffer's contents are then unspecified).
+bool UnpackRecord(const TPackedRecord& packed, std::vector<uint8_t>& buffer);
+
 // Where read-only archives take their bytes from: 0 the file at its path; 1 a resource of the
 // program (there are none on this platform, so nothing can be read); 2 the file of the same
 // name in the program's folder.
@@ -81,6 +92,9 @@ public:
     // The same by index into a buffer whose memory is reused; on failure its contents are
     // unspecified. Several threads may read at once while nobody changes the archive.
     bool ReadRecordAt(int index, std::vector<uint8_t>& buffer) const;
+    // A record's stored bytes without inflating them; refuses what ReadRecordAt refuses before
+    // inflating. Safe from several threads like ReadRecordAt.
+    bool ReadPackedAt(int index, TPackedRecord& packed) const;
     // Writes the record's bytes to the stream at its position; true when all were written.
     bool ReadStream(const std::string& key, TStream& stream);
 

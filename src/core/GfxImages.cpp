@@ -43,6 +43,21 @@ ImageHeader ReadHeader(TStream& stream)
     return h;
 }
 
+// The header of an image record at the stream's position, checked against what follows it.
+bool ReadLayout(TStream& stream, ImageHeader& h, TGfxPixelFormat& stored, int64_t& rowBytes)
+{
+    h = ReadHeader(stream);
+    stored = TGfxPixelFormat(h.format);
+    if (!IsPixelFormat(h.format) || (h.textureCount > 0 && stored == apf_Unknown))
+        return false;
+    rowBytes = PixelRowBytes(stored, h.textureWidth);
+    // Pixel data the stream cannot hold fails before any texture is made.
+    return rowBytes * h.textureHeight * h.textureCount <= stream.Size() - stream.Position();
+}
+
+// Where deferred records are inflated; kept, so that its memory is used again.
+thread_local std::vector<uint8_t> DeferredBytes;
+
 std::string FileNamePart(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
@@ -54,6 +69,12 @@ std::string FileNamePart(const std::string& path)
 TGfxImage::TGfxImage() = default;
 
 TGfxImage::~TGfxImage() = default;
+
+int32_t TGfxImage::TextureCount() const
+{
+    MakeDeferredTextures();
+    return int32_t(Textures.size());
+}
 
 TGfxLockableTexture* TGfxImage::Texture(int32_t index) const
 {
@@ -74,6 +95,7 @@ void TGfxImage::HandleDeviceLost()
 
 TGfxLockableTexture* TGfxImage::InsertTexture()
 {
+    MakeDeferredTextures();
     auto texture = Factory().CreateLockableTexture();
     if (!texture)
         return nullptr;
@@ -83,6 +105,7 @@ TGfxLockableTexture* TGfxImage::InsertTexture()
 
 TGfxLockableTexture* TGfxImage::InsertTexture(int32_t width, int32_t height)
 {
+    MakeDeferredTextures();
     auto texture = Factory().CreateLockableTexture();
     if (!texture)
         return nullptr;
@@ -98,6 +121,7 @@ TGfxLockableTexture* TGfxImage::InsertTexture(int32_t width, int32_t height)
 
 int32_t TGfxImage::IndexOfTexture(const TGfxTexture* texture) const
 {
+    MakeDeferredTextures();
     for (size_t i = 0; i < Textures.size(); ++i)
         if (Textures[i].get() == texture)
             return int32_t(i);
@@ -110,26 +134,63 @@ void TGfxImage::RemoveTexture(int32_t index)
         Textures.erase(Textures.begin() + index);
 }
 
-void TGfxImage::RemoveAllTextures() { Textures.clear(); }
+void TGfxImage::RemoveAllTextures()
+{
+    Textures.clear();
+    FDeferred.reset();
+}
+
+bool TGfxImage::LoadDeferred(TPackedRecord packed, TStream& unpacked)
+{
+    RemoveAllTextures();
+    try {
+        ImageHeader h;
+        TGfxPixelFormat stored = apf_Unknown;
+        int64_t rowBytes = 0;
+        if (!ReadLayout(unpacked, h, stored, rowBytes))
+            return false;
+        TakeLayout(stored, {h.patternWidth, h.patternHeight}, h.patternCount, {h.visibleWidth, h.visibleHeight});
+        FDeferred = std::make_unique<TPackedRecord>(std::move(packed));
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TGfxImage::MakeDeferredTextures() const
+{
+    if (!FDeferred)
+        return;
+    // Images are never const objects: making the textures late changes nothing the image shows.
+    auto* self = const_cast<TGfxImage*>(this);
+    const std::unique_ptr<TPackedRecord> packed = std::move(self->FDeferred);
+    if (!UnpackRecord(*packed, DeferredBytes))
+        return;
+    TMemoryStream stream;
+    stream.Assign(std::move(DeferredBytes));
+    self->LoadFromStream(stream);
+    DeferredBytes = stream.TakeBytes();
+}
+
+void TGfxImage::TakeLayout(TGfxPixelFormat stored, TPoint2i patternSize, int32_t patternCount, TPoint2i visibleSize)
+{
+    if (FPixelFormat == apf_Unknown)
+        FPixelFormat = stored;
+    FPatternSize = patternSize;
+    FPatternCount = patternCount;
+    FVisibleSize = visibleSize;
+}
 
 bool TGfxImage::LoadFromStream(TStream& stream)
 {
     RemoveAllTextures();
     try {
-        const ImageHeader h = ReadHeader(stream);
-        const auto stored = TGfxPixelFormat(h.format);
-        if (!IsPixelFormat(h.format) || (h.textureCount > 0 && stored == apf_Unknown))
+        ImageHeader h;
+        TGfxPixelFormat stored = apf_Unknown;
+        int64_t rowBytes = 0;
+        if (!ReadLayout(stream, h, stored, rowBytes))
             return false;
-        const int64_t rowBytes = PixelRowBytes(stored, h.textureWidth);
-        // Pixel data the stream cannot hold fails before any texture is made.
-        const int64_t needed = rowBytes * h.textureHeight * h.textureCount;
-        if (needed > stream.Size() - stream.Position())
-            return false;
-        if (FPixelFormat == apf_Unknown)
-            FPixelFormat = stored;
-        FPatternSize = {h.patternWidth, h.patternHeight};
-        FPatternCount = h.patternCount;
-        FVisibleSize = {h.visibleWidth, h.visibleHeight};
+        TakeLayout(stored, {h.patternWidth, h.patternHeight}, h.patternCount, {h.visibleWidth, h.visibleHeight});
 
         std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
         std::vector<uint32_t> argb(static_cast<size_t>(h.textureWidth));
@@ -333,10 +394,10 @@ int32_t TGfxImages::AddFromArchiveEx(const std::string& key, TGfxArchive& archiv
                      [&](TGfxImage& image) { return image.LoadFromArchive(key, archive); });
 }
 
-int32_t TGfxImages::AddFromStream(TStream& stream, const std::string& name, bool mipMapping)
+int32_t TGfxImages::AddDeferred(const std::string& name, TPackedRecord packed, TStream& unpacked)
 {
-    return AddLoaded(name, apf_Unknown, mipMapping, false,
-                     [&](TGfxImage& image) { return image.LoadFromStream(stream); });
+    return AddLoaded(name, apf_Unknown, false, false,
+                     [&](TGfxImage& image) { return image.LoadDeferred(std::move(packed), unpacked); });
 }
 
 int32_t TGfxImages::AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name)
@@ -460,16 +521,20 @@ int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::st
     for (int32_t i = 0; i < archive.RecordCount(); ++i)
         if (archive.RecordType(i) == artImage)
             indices.push_back(i);
+    // Every record is inflated and checked now, on worker threads; the textures are made when
+    // an image is first drawn, so that start-up does not fill the device with all of them.
     TArchivePrefetch records(archive, indices);
     TMemoryStream stream;
+    TPackedRecord packed;
     std::vector<uint8_t> bytes;
     int32_t added = 0;
     for (const int index : indices) {
-        if (!records.Next(bytes))
+        if (!records.Next(packed, bytes))
             continue;
         stream.Assign(std::move(bytes));
         stream.SetPosition(0);
-        if (images.AddFromStream(stream, ArchiveImageName(mediaFileName, archive.RecordKey(index)), false) >= 0)
+        if (images.AddDeferred(ArchiveImageName(mediaFileName, archive.RecordKey(index)), std::move(packed),
+                               stream) >= 0)
             ++added;
         // The buffer goes back for the next record, so its memory is used again.
         bytes = stream.TakeBytes();

@@ -35,7 +35,7 @@ public:
     const std::string& Name() const { return FName; }
     void SetName(const std::string& name) { FName = name; }
     platform::TGfxLockableTexture* Texture(int32_t index) const override;
-    int32_t TextureCount() const { return int32_t(Textures.size()); }
+    int32_t TextureCount() const;
     int32_t PatternCount() const { return FPatternCount; }
     platform::TPoint2i PatternSize() const { return FPatternSize; }
     void SetPatternSize(platform::TPoint2i size) { FPatternSize = size; }
@@ -53,6 +53,9 @@ public:
 
     // Replaces every texture by the image record at the stream's position.
     bool LoadFromStream(TStream& stream);
+    // Checks the image record inflated in `unpacked` and takes its layout like LoadFromStream,
+    // but makes the textures only when they are first asked for, from the packed bytes kept.
+    bool LoadDeferred(TPackedRecord packed, TStream& unpacked);
     bool LoadFromArchive(const std::string& key, TGfxArchive& archive);
     // An ordinary PNG picture as one A8R8G8B8 texture of its size; pattern fields untouched.
     bool LoadFromFile(const std::string& fileName);
@@ -75,9 +78,14 @@ public:
 private:
     // The texture of a pattern and the pixel position of the pattern's top-left corner.
     int32_t Locate(int32_t pattern, int32_t& x0, int32_t& y0) const;
+    // Turns a deferred record into textures; an image without one is left as it is.
+    void MakeDeferredTextures() const;
+    void TakeLayout(platform::TGfxPixelFormat stored, platform::TPoint2i patternSize, int32_t patternCount,
+                    platform::TPoint2i visibleSize);
 
     std::string FName;
     std::vector<std::unique_ptr<platform::TGfxLockableTexture>> Textures;
+    std::unique_ptr<TPackedRecord> FDeferred;
     int32_t FPatternCount = -1;
     platform::TPoint2i FPatternSize{};
     platform::TPoint2i FVisibleSize{};
@@ -110,8 +118,8 @@ public:
                            const std::string& name = "");
     int32_t AddFromArchiveEx(const std::string& key, TGfxArchive& archive, const std::string& name,
                              platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);
-    // An image record at the stream's position.
-    int32_t AddFromStream(TStream& stream, const std::string& name, bool mipMapping);
+    // An image record read ahead (see TGfxImage::LoadDeferred).
+    int32_t AddDeferred(const std::string& name, TPackedRecord packed, TStream& unpacked);
     int32_t AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name = "");
     int32_t AddFromFileEx(const std::string& fileName, const std::string& name,
                           platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);

@@ -1,4 +1,5 @@
 #include "core/GfxArchives.h"
+#include "core/ArchivePrefetch.h"
 #include "core/StreamUtils.h"
 #include "support/ArchiveFixtures.h"
 
@@ -201,6 +202,44 @@ TEST_F(ArchiveTest, RecordReadsCheckSizeAndChecksum)
     EXPECT_EQ(a.RecordCount(), 10);
     ASSERT_TRUE(a.ReadRecord("good", data));
     EXPECT_EQ(data, plain);
+}
+
+TEST_F(ArchiveTest, ReadAheadHandsOutEveryRecordInListOrderWhateverTheThreads)
+{
+    RawArchive raw;
+    for (int i = 0; i < 30; ++i) {
+        auto record = RawRecord::Of("r" + std::to_string(i), Bytes(std::string(size_t(100 + i * 37), char('a' + i % 26))));
+        if (i % 7 == 3)
+            record.checksum ^= 1;
+        raw.records.push_back(record);
+    }
+    WriteBytes(path, raw.Bytes());
+    TGfxArchive a;
+    OpenReadOnly(a, path);
+    ASSERT_TRUE(a.Ready());
+    // Out of table order and with an index the archive does not have.
+    std::vector<int> list{29, 0, 5, 3, 99};
+    for (int i = 6; i < 29; ++i)
+        list.push_back(i);
+
+    for (const unsigned threads : {1u, 4u, 0u}) {
+        TArchivePrefetch ahead(a, list, threads);
+        TPackedRecord packed;
+        std::vector<uint8_t> data;
+        for (const int index : list) {
+            std::vector<uint8_t> expected;
+            const bool readable = index < a.RecordCount() && a.ReadRecord(a.RecordKey(index), expected);
+            ASSERT_EQ(ahead.Next(packed, data), readable) << index << " with " << threads;
+            if (readable)
+                EXPECT_EQ(data, expected) << index;
+        }
+        EXPECT_FALSE(ahead.Next(packed, data));
+    }
+    // Leaving early stops the workers with records still read ahead.
+    TArchivePrefetch early(a, list, 4);
+    TPackedRecord packed;
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(early.Next(packed, data));
 }
 
 TEST_F(ArchiveTest, BlockCutShortByTheEndOfTheFileFailsToRead)

@@ -173,6 +173,59 @@ TEST_F(ImageTest, HostileHeadersFailWithoutMakingTextures)
     EXPECT_EQ(empty.TextureCount(), 0);
 }
 
+// Many records read ahead on worker threads: every good one arrives under its name with the
+// pixels an image loaded on its own has; damaged ones are left out.
+TEST_F(ImageTest, ReadAheadImagesMatchImagesLoadedOneByOne)
+{
+    RawArchive raw;
+    std::vector<RawImage> shapes;
+    for (int i = 0; i < 40; ++i) {
+        RawImage image;
+        image.textureWidth = uint16_t(16 + 4 * i);
+        image.textureHeight = uint16_t(8 + i);
+        image.patternWidth = uint16_t(image.textureWidth / 2);
+        image.patternHeight = uint16_t(image.textureHeight);
+        image.patternCount = 2;
+        shapes.push_back(image);
+        raw.records.push_back(RawRecord::Of("img" + std::to_string(i), image.Bytes(), 1));
+        if (i == 7) {
+            RawRecord bad = RawRecord::Of("bad-crc", image.Bytes(), 1);
+            bad.checksum ^= 1;
+            raw.records.push_back(bad);
+            RawImage cut = image;
+            cut.pixelBytesOverride = 10;
+            raw.records.push_back(RawRecord::Of("cut", cut.Bytes(), 1));
+            raw.records.push_back(RawRecord::Of("notes.txt", {'a', 'b'}, 0));
+        }
+    }
+    TempFolder folder("readahead");
+    WriteBytes(folder / "Many.asvf", raw.Bytes());
+    TGfxArchive archive;
+    archive.SetOpenMode(aomReadOnly);
+    archive.SetFileName(folder / "Many.asvf");
+    ASSERT_TRUE(archive.Ready());
+
+    TGfxImages ahead;
+    EXPECT_EQ(AddArchiveImages(ahead, archive, "Many.asvf"), 40);
+    EXPECT_EQ(ahead.GetImage("Many.asvfbad-crc"), nullptr);
+    EXPECT_EQ(ahead.GetImage("Many.asvfcut"), nullptr);
+    for (int i = 0; i < 40; ++i) {
+        const std::string key = "img" + std::to_string(i);
+        TGfxImage* image = ahead.GetImage("Many.asvf" + key);
+        ASSERT_NE(image, nullptr) << key;
+        EXPECT_EQ(image->PatternSize().x, shapes[i].patternWidth);
+        EXPECT_EQ(image->PatternSize().y, shapes[i].patternHeight);
+        EXPECT_EQ(image->PatternCount(), 2);
+        TGfxImage single;
+        ASSERT_TRUE(single.LoadFromArchive(key, archive));
+        ASSERT_EQ(image->TextureCount(), 1) << key;
+        const auto* made = static_cast<platform::TNullLockableTexture*>(image->Texture(0));
+        const auto* alone = static_cast<platform::TNullLockableTexture*>(single.Texture(0));
+        EXPECT_EQ(made->Width(), shapes[i].textureWidth);
+        EXPECT_EQ(made->Pixels(), alone->Pixels()) << key;
+    }
+}
+
 struct ImageListTest : ImageTest {
     TempFolder dir{"images"};
     std::string path = dir / "Gui.asvf";
