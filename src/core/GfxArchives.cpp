@@ -110,14 +110,27 @@ double NowAsDateTime()
     return 25569.0 + double(asUtc) / 86400.0; // 25569 days from 1899-12-30 to 1970-01-01
 }
 
+// A zlib header zlib can read without a preset dictionary.
+bool PlainZlibHeader(const uint8_t* source, size_t sourceSize)
+{
+    if (sourceSize < 2)
+        return false;
+    const unsigned cmf = source[0], flg = source[1];
+    return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0 && !(flg & 0x20);
+}
+
 // Inflates exactly size bytes; output beyond that is cut. False on a damaged or short stream.
+// The record's CRC-32 is what proves the bytes, so a plain zlib stream is inflated raw,
+// without computing its own Adler-32 as well.
 bool InflateInto(const uint8_t* source, size_t sourceSize, uint8_t* dest, size_t size)
 {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK)
+    const bool raw = PlainZlibHeader(source, sourceSize);
+    if ((raw ? inflateInit2(&z, -MAX_WBITS) : inflateInit(&z)) != Z_OK)
         return false;
-    z.next_in = const_cast<Bytef*>(source);
-    z.avail_in = uInt(sourceSize);
+    const size_t skip = raw ? 2 : 0;
+    z.next_in = const_cast<Bytef*>(source + skip);
+    z.avail_in = uInt(sourceSize - skip);
     z.next_out = dest;
     z.avail_out = uInt(size);
     int rc = Z_OK;
