@@ -5,9 +5,11 @@
 #include "platform/gfx/GfxScreenshot.h"
 
 #include <gtest/gtest.h>
+
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -168,6 +170,34 @@ TEST_F(GfxOpenGL, LinearFilteringWithClampedEdges)
     for (int x = 0; x < 4; ++x) {
         EXPECT_NEAR(RedOf(pixels[x]), expected[x], 1) << x;
     }
+}
+
+// The pixels live on the GPU between locks: a fresh texture locks blank, a later lock holds
+// what was uploaded, and changes made then are what gets drawn.
+TEST_F(GfxOpenGL, LocksStartBlankAndThenFromTheUploadedPixels)
+{
+    auto texture = Device.CreateLockableTexture();
+    texture->SetSize(4, 2);
+    ASSERT_TRUE(texture->Initialize());
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(texture->Lock(bits, pitch));
+    EXPECT_FALSE(texture->Lock(bits, pitch)); // one lock at a time
+    auto* pixels = static_cast<uint32_t*>(bits);
+    EXPECT_TRUE(std::all_of(pixels, pixels + 8, [](uint32_t p) { return p == 0; }));
+    std::fill(pixels, pixels + 8, 0xFF102030u);
+    texture->Unlock();
+
+    ASSERT_TRUE(texture->Lock(bits, pitch));
+    pixels = static_cast<uint32_t*>(bits);
+    EXPECT_TRUE(std::all_of(pixels, pixels + 8, [](uint32_t p) { return p == 0xFF102030u; }));
+    std::fill(pixels, pixels + 8, 0xFFFF0000u);
+    texture->Unlock();
+    const auto drawn = Draw(0xFF000000, [&] {
+        Canvas->UseTexture(texture.get(), QuadBounds(0, 0, 0.25f, 0.5f));
+        Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFFFFFFFF));
+    });
+    ExpectNear(drawn[100], 0xFFFF0000u, "changed pixels");
 }
 
 // Row 0 of a render target is the top of its picture, and the target drawn on the screen keeps
