@@ -161,7 +161,6 @@ private:
     std::vector<TSprite*> FDrawList;
     bool FDeaded = false;
     bool FHaveToMoveToAnotherSpriteEngine = false;
-    bool FClearing = false;
     int32_t FWidth = 64;
     int32_t FHeight = 64;
     std::string FName;
