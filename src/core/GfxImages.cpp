@@ -21,40 +21,6 @@ TGfxImages* GameImages = nullptr;
 
 namespace {
 
-struct ImageHeader {
-    uint8_t format = 0;
-    int32_t patternWidth = 0, patternHeight = 0, patternCount = 0;
-    int32_t visibleWidth = 0, visibleHeight = 0;
-    int32_t textureWidth = 0, textureHeight = 0, textureCount = 0;
-};
-
-ImageHeader ReadHeader(TStream& stream)
-{
-    ImageHeader h;
-    h.format = StreamReadUInt8(stream);
-    h.patternWidth = StreamReadUInt16(stream);
-    h.patternHeight = StreamReadUInt16(stream);
-    h.patternCount = StreamReadInt32(stream);
-    h.visibleWidth = StreamReadUInt16(stream);
-    h.visibleHeight = StreamReadUInt16(stream);
-    h.textureWidth = StreamReadUInt16(stream);
-    h.textureHeight = StreamReadUInt16(stream);
-    h.textureCount = StreamReadUInt16(stream);
-    return h;
-}
-
-// The header of an image record at the stream's position, checked against what follows it.
-bool ReadLayout(TStream& stream, ImageHeader& h, TGfxPixelFormat& stored, int64_t& rowBytes)
-{
-    h = ReadHeader(stream);
-    stored = TGfxPixelFormat(h.format);
-    if (!IsPixelFormat(h.format) || (h.textureCount > 0 && stored == apf_Unknown))
-        return false;
-    rowBytes = PixelRowBytes(stored, h.textureWidth);
-    // Pixel data the stream cannot hold fails before any texture is made.
-    return rowBytes * h.textureHeight * h.textureCount <= stream.Size() - stream.Position();
-}
-
 // Where deferred records are inflated; kept, so that its memory is used again.
 thread_local std::vector<uint8_t> DeferredBytes;
 
@@ -65,6 +31,16 @@ std::string FileNamePart(const std::string& path)
 }
 
 } // namespace
+
+// The header of an image record and what follows from it for reading the rows.
+struct TGfxImage::TRecordLayout {
+    uint8_t format = 0;
+    int32_t patternWidth = 0, patternHeight = 0, patternCount = 0;
+    int32_t visibleWidth = 0, visibleHeight = 0;
+    int32_t textureWidth = 0, textureHeight = 0, textureCount = 0;
+    TGfxPixelFormat stored = apf_Unknown;
+    int64_t rowBytes = 0;
+};
 
 TGfxImage::TGfxImage() = default;
 
@@ -140,16 +116,39 @@ void TGfxImage::RemoveAllTextures()
     FDeferred.reset();
 }
 
+bool TGfxImage::TakeLayout(TStream& stream, TRecordLayout& h)
+{
+    h.format = StreamReadUInt8(stream);
+    h.patternWidth = StreamReadUInt16(stream);
+    h.patternHeight = StreamReadUInt16(stream);
+    h.patternCount = StreamReadInt32(stream);
+    h.visibleWidth = StreamReadUInt16(stream);
+    h.visibleHeight = StreamReadUInt16(stream);
+    h.textureWidth = StreamReadUInt16(stream);
+    h.textureHeight = StreamReadUInt16(stream);
+    h.textureCount = StreamReadUInt16(stream);
+    h.stored = TGfxPixelFormat(h.format);
+    if (!IsPixelFormat(h.format) || (h.textureCount > 0 && h.stored == apf_Unknown))
+        return false;
+    h.rowBytes = PixelRowBytes(h.stored, h.textureWidth);
+    // Pixel data the stream cannot hold fails before any texture is made.
+    if (h.rowBytes * h.textureHeight * h.textureCount > stream.Size() - stream.Position())
+        return false;
+    if (FPixelFormat == apf_Unknown)
+        FPixelFormat = h.stored;
+    FPatternSize = {h.patternWidth, h.patternHeight};
+    FPatternCount = h.patternCount;
+    FVisibleSize = {h.visibleWidth, h.visibleHeight};
+    return true;
+}
+
 bool TGfxImage::LoadDeferred(TPackedRecord packed, TStream& unpacked)
 {
     RemoveAllTextures();
     try {
-        ImageHeader h;
-        TGfxPixelFormat stored = apf_Unknown;
-        int64_t rowBytes = 0;
-        if (!ReadLayout(unpacked, h, stored, rowBytes))
+        TRecordLayout h;
+        if (!TakeLayout(unpacked, h))
             return false;
-        TakeLayout(stored, {h.patternWidth, h.patternHeight}, h.patternCount, {h.visibleWidth, h.visibleHeight});
         FDeferred = std::make_unique<TPackedRecord>(std::move(packed));
         return true;
     } catch (const std::exception&) {
@@ -172,25 +171,15 @@ void TGfxImage::MakeDeferredTextures() const
     DeferredBytes = stream.TakeBytes();
 }
 
-void TGfxImage::TakeLayout(TGfxPixelFormat stored, TPoint2i patternSize, int32_t patternCount, TPoint2i visibleSize)
-{
-    if (FPixelFormat == apf_Unknown)
-        FPixelFormat = stored;
-    FPatternSize = patternSize;
-    FPatternCount = patternCount;
-    FVisibleSize = visibleSize;
-}
-
 bool TGfxImage::LoadFromStream(TStream& stream)
 {
     RemoveAllTextures();
     try {
-        ImageHeader h;
-        TGfxPixelFormat stored = apf_Unknown;
-        int64_t rowBytes = 0;
-        if (!ReadLayout(stream, h, stored, rowBytes))
+        TRecordLayout h;
+        if (!TakeLayout(stream, h))
             return false;
-        TakeLayout(stored, {h.patternWidth, h.patternHeight}, h.patternCount, {h.visibleWidth, h.visibleHeight});
+        const TGfxPixelFormat stored = h.stored;
+        const int64_t rowBytes = h.rowBytes;
 
         std::vector<uint8_t> row(static_cast<size_t>(rowBytes));
         std::vector<uint32_t> argb(static_cast<size_t>(h.textureWidth));

@@ -80,8 +80,10 @@ private:
     int32_t Locate(int32_t pattern, int32_t& x0, int32_t& y0) const;
     // Turns a deferred record into textures; an image without one is left as it is.
     void MakeDeferredTextures() const;
-    void TakeLayout(platform::TGfxPixelFormat stored, platform::TPoint2i patternSize, int32_t patternCount,
-                    platform::TPoint2i visibleSize);
+    struct TRecordLayout;
+    // Reads an image record's header, checks it against the pixel data that follows and takes
+    // its pattern layout; false for a record that cannot be loaded.
+    bool TakeLayout(TStream& stream, TRecordLayout& layout);
 
     std::string FName;
     std::vector<std::unique_ptr<platform::TGfxLockableTexture>> Textures;
