@@ -230,8 +230,9 @@ TEST_F(ArchiveTest, ReadAheadHandsOutEveryRecordInListOrderWhateverTheThreads)
             std::vector<uint8_t> expected;
             const bool readable = index < a.RecordCount() && a.ReadRecord(a.RecordKey(index), expected);
             ASSERT_EQ(ahead.Next(packed, data), readable) << index << " with " << threads;
-            if (readable)
+            if (readable) {
                 EXPECT_EQ(data, expected) << index;
+            }
         }
         EXPECT_FALSE(ahead.Next(packed, data));
     }
