@@ -31,25 +31,12 @@ void RecordSync(uint32_t sync, uint32_t channel, uint32_t, void* user)
     log->user = user;
 }
 
-class AudioManualClock : public ::testing::Test {
+class AudioManualClock : public quorvane::testing::AudioManualClockTest {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("qv-audio-" + std::to_string(::getpid()));
+        AudioManualClockTest::SetUp();
         WriteRampSound(dir / "ramp.wav", kLen);
-        qp::AudioUseManualClock(true);
-        ASSERT_TRUE(qp::BASS_Init(-1, 44100, 0, nullptr, nullptr));
-        ASSERT_TRUE(qp::BASS_Start());
-    }
-    void TearDown() override
-    {
-        qp::AudioShutdown();
-        std::filesystem::remove_all(dir);
-    }
-    uint32_t Open(const std::string& name, uint32_t flags = 0)
-    {
-        const std::u16string file = qp::Utf8ToUtf16((dir / name).string());
-        return qp::BASS_StreamCreateFile(false, file.c_str(), 0, 0, qp::kStreamUnicode | qp::kStreamPrescan | flags);
     }
     // The left sample of the next mixed frame.
     float NextLeft()
@@ -58,8 +45,6 @@ protected:
         qp::AudioAdvance(1, &out);
         return out[0];
     }
-
-    std::filesystem::path dir;
 };
 
 TEST_F(AudioManualClock, StreamEndsAndItsOneTimeSyncFiresAtItsLength)

@@ -25,9 +25,16 @@ constexpr sf_count_t kMaxSamples = kMaxSeconds * 48000 * 2;
 
 } // namespace
 
-bool ReadAudioFile(const std::string& path, TAudioData& out, std::string& error)
+struct TAudioFileReader::Handle {
+    SndFilePtr file;
+};
+
+TAudioFileReader::TAudioFileReader() = default;
+TAudioFileReader::~TAudioFileReader() = default;
+
+bool TAudioFileReader::Open(const std::string& path, std::string& error)
 {
-    out = TAudioData{};
+    Close();
     SF_INFO info{};
     SndFilePtr file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
@@ -39,16 +46,46 @@ bool ReadAudioFile(const std::string& path, TAudioData& out, std::string& error)
         error = "unsupported sound layout";
         return false;
     }
-    std::vector<float> samples(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t got = sf_readf_float(file.get(), samples.data(), info.frames);
-    if (got < 0) {
-        error = sf_strerror(file.get());
+    file_ = std::make_unique<Handle>(Handle{std::move(file)});
+    rate_ = uint32_t(info.samplerate);
+    channels_ = uint32_t(info.channels);
+    frames_ = uint64_t(info.frames);
+    return true;
+}
+
+void TAudioFileReader::Close()
+{
+    file_.reset();
+    rate_ = channels_ = 0;
+    frames_ = 0;
+}
+
+uint64_t TAudioFileReader::Read(float* out, uint64_t frames)
+{
+    if (!file_ || frames == 0)
+        return 0;
+    const sf_count_t got = sf_readf_float(file_->file.get(), out, sf_count_t(frames));
+    return got > 0 ? uint64_t(got) : 0;
+}
+
+TAudioData TAudioFileReader::ReadAll()
+{
+    TAudioData out;
+    out.rate = rate_;
+    out.channels = channels_;
+    out.samples.resize(size_t(frames_) * channels_);
+    const uint64_t got = Read(out.samples.data(), frames_);
+    out.samples.resize(size_t(got) * channels_);
+    return out;
+}
+
+bool ReadAudioFile(const std::string& path, TAudioData& out, std::string& error)
+{
+    out = TAudioData{};
+    TAudioFileReader reader;
+    if (!reader.Open(path, error))
         return false;
-    }
-    samples.resize(size_t(got) * size_t(info.channels));
-    out.rate = uint32_t(info.samplerate);
-    out.channels = uint32_t(info.channels);
-    out.samples = std::move(samples);
+    out = reader.ReadAll();
     return true;
 }
 
@@ -58,10 +95,8 @@ TAudioData ToMixFormat(const TAudioData& in)
     TAudioData out;
     if (inFrames == 0 || in.rate == 0)
         return out;
-    // Mono plays on both sides; of more channels the first two are front left and right.
     auto sampleAt = [&](size_t frame, uint32_t side) {
-        const uint32_t c = in.channels == 1 ? 0 : side;
-        return in.samples[frame * in.channels + c];
+        return in.samples[frame * in.channels + MixSourceChannel(in.channels, side)];
     };
     if (in.rate == kMixRate) {
         out.samples.resize(inFrames * 2);

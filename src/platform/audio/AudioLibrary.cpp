@@ -1,7 +1,7 @@
 #include "platform/audio/AudioLibrary.h"
 
-#include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioStream.h"
 #include "platform/text/Utf16.h"
 
 #include <SDL.h>
@@ -162,23 +162,22 @@ uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offse
         return 0;
     }
     // Decoding happens before the mixer is touched, so a long file never stalls the output.
-    std::shared_ptr<const TAudioData> data;
+    std::shared_ptr<TAudioStream> stream;
     try {
-        TAudioData decoded;
-        std::string error;
-        if (!ReadAudioFile(path, decoded, error)) {
-            Result(kAudioErrorFormat);
+        stream = std::make_shared<TAudioStream>();
+        const TAudioError opened = stream->Open(path);
+        if (opened != kAudioOk) {
+            Result(opened);
             return 0;
         }
-        info.freq = decoded.rate;
-        info.chans = decoded.channels;
-        data = std::make_shared<const TAudioData>(ToMixFormat(decoded));
     } catch (const std::bad_alloc&) {
         Result(kAudioErrorMem);
         return 0;
     }
+    info.freq = stream->FileRate();
+    info.chans = stream->FileChannels();
     uint32_t handle = 0;
-    Result(Mixer().AddStream(std::move(data), flags, std::move(info), handle));
+    Result(Mixer().AddStream(std::move(stream), flags, std::move(info), handle));
     return handle;
 }
 

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
-// The audio library the game plays all its sound through: streams decoded whole from WAV or
-// OGG Vorbis files, mixed at 44100 Hz stereo on an audio thread. Handles are 32-bit values,
+// The audio library the game plays all its sound through: streams decoded from WAV or OGG
+// Vorbis files (a long one on a thread of its own while it already plays), mixed at 44100 Hz
+// stereo on an audio thread. Handles are 32-bit values,
 // 0 meaning none; a handle is never given out twice in a run.
 namespace quorvane::platform {
 
 // Stream flags.
 inline constexpr uint32_t kStreamLoop = 4;              // play again from the start at the end
-inline constexpr uint32_t kStreamPrescan = 0x20000;     // accepted; every stream is decoded whole
+inline constexpr uint32_t kStreamPrescan = 0x20000;     // accepted; a stream's length is always known
 inline constexpr uint32_t kStreamUnicode = 0x80000000;  // the file name is a UTF-16 string
 
 // Channel attributes.

@@ -38,13 +38,13 @@ TAudioMixer::Channel* TAudioMixer::Find(uint32_t handle)
     return it == channels_.end() ? nullptr : &it->second;
 }
 
-TAudioError TAudioMixer::AddStream(std::shared_ptr<const TAudioData> data, uint32_t flags,
+TAudioError TAudioMixer::AddStream(std::shared_ptr<const TAudioStream> stream, uint32_t flags,
                                    TChannelInfo info, uint32_t& handle)
 {
     std::lock_guard lock(state_);
     handle = NextFree(nextHandle_, [this](uint32_t h) { return channels_.count(h) != 0; });
     Channel& ch = channels_[handle];
-    ch.data = std::move(data);
+    ch.stream = std::move(stream);
     ch.loop = (flags & kStreamLoop) != 0;
     ch.info = std::move(info);
     ch.info.flags = flags;
@@ -53,13 +53,14 @@ TAudioError TAudioMixer::AddStream(std::shared_ptr<const TAudioData> data, uint3
 
 TAudioError TAudioMixer::FreeStream(uint32_t handle)
 {
-    std::shared_ptr<const TAudioData> released;
+    // Released after the lock: the last owner waits for the stream's decoder to stop.
+    std::shared_ptr<const TAudioStream> released;
     {
         std::lock_guard lock(state_);
         const auto it = channels_.find(handle);
         if (it == channels_.end())
             return kAudioErrorHandle;
-        released = std::move(it->second.data);
+        released = std::move(it->second.stream);
         channels_.erase(it);
         std::erase_if(pending_, [handle](const auto& p) { return p.second == handle; });
     }
@@ -74,7 +75,7 @@ TAudioError TAudioMixer::Play(uint32_t handle, bool restart)
     if (!ch)
         return kAudioErrorHandle;
     // A stream that played to its end starts again from the beginning.
-    if (restart || ch->pos >= ch->data->Frames())
+    if (restart || ch->pos >= ch->stream->Frames())
         ch->pos = 0;
     ch->state = kActivePlaying;
     return kAudioOk;
@@ -240,9 +241,12 @@ void TAudioMixer::End(uint32_t handle, Channel& ch, std::vector<Fired>& fired)
 void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames,
                              std::vector<Fired>& fired)
 {
-    const float* src = ch.data->samples.data();
-    const uint64_t length = ch.data->Frames();
+    const TAudioStream::TProgress progress = ch.stream->Progress();
+    const float* src = ch.stream->Samples();
+    const uint64_t length = ch.stream->Frames();
     for (uint32_t f = 0; f < frames; ++f) {
+        if (ch.pos < length && ch.pos >= progress.decoded && !progress.done)
+            return;
         bool slideEnded = false;
         for (int a = 0; a < 2; ++a) {
             Slide& s = ch.slide[a];
@@ -272,8 +276,11 @@ void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t 
         const float pan = ch.attrib[1];
         const float left = vol * std::min(1.0f, 1.0f - pan);
         const float right = vol * std::min(1.0f, 1.0f + pan);
-        out[f * 2] += src[ch.pos * 2] * left;
-        out[f * 2 + 1] += src[ch.pos * 2 + 1] * right;
+        // What a damaged file could not deliver plays as silence.
+        if (ch.pos < progress.decoded) {
+            out[f * 2] += src[ch.pos * 2] * left;
+            out[f * 2 + 1] += src[ch.pos * 2 + 1] * right;
+        }
         ++ch.pos;
         // The end is reached with the last frame, so that a sound's end fires at its length.
         if (ch.pos >= length && !ch.loop) {
@@ -313,9 +320,10 @@ void TAudioMixer::Render(float* out, uint32_t frames)
 
 void TAudioMixer::Clear()
 {
+    std::map<uint32_t, Channel> released;
     {
         std::lock_guard lock(state_);
-        channels_.clear();
+        released.swap(channels_);
         pending_.clear();
     }
     WaitForDispatch();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioStream.h"
 
 #include <atomic>
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace quorvane::platform {
 class TAudioMixer {
 public:
     // Methods return kAudioOk or an error code.
-    TAudioError AddStream(std::shared_ptr<const TAudioData> data, uint32_t flags, TChannelInfo info,
+    TAudioError AddStream(std::shared_ptr<const TAudioStream> stream, uint32_t flags, TChannelInfo info,
                           uint32_t& handle);
     TAudioError FreeStream(uint32_t handle);
     TAudioError Play(uint32_t handle, bool restart);
@@ -37,10 +37,11 @@ public:
     TAudioError RemoveSync(uint32_t handle, uint32_t sync);
 
     // Mixes `frames` stereo frames into `out` (overwritten, clipped to -1..1), then calls the
-    // syncs that fired in them.
+    // syncs that fired in them. A channel that has caught up with its stream's decoder waits
+    // there, silent, with its position and slides held, until more is decoded.
     void Render(float* out, uint32_t frames);
 
-    // Frees every stream.
+    // Frees every stream, waiting for their decoders to stop.
     void Clear();
 
 private:
@@ -57,7 +58,7 @@ private:
         void* user;
     };
     struct Channel {
-        std::shared_ptr<const TAudioData> data;
+        std::shared_ptr<const TAudioStream> stream;
         TChannelInfo info;
         bool loop = false;
         uint32_t state = kActiveStopped;

@@ -1,0 +1,110 @@
+#include "platform/audio/AudioStream.h"
+
+#include <algorithm>
+#include <new>
+#include <system_error>
+
+namespace quorvane::platform {
+
+namespace {
+
+// Frames decoded between two looks at the cancel flag: a tenth of a second of sound, well
+// under a millisecond of work.
+constexpr uint64_t kChunkFrames = 4096;
+
+} // namespace
+
+TAudioStream::~TAudioStream()
+{
+    cancel_.store(true, std::memory_order_relaxed);
+    if (decoder_.joinable())
+        decoder_.join();
+}
+
+TAudioError TAudioStream::Open(const std::string& path)
+{
+    std::string error;
+    if (!reader_.Open(path, error))
+        return kAudioErrorFormat;
+    fileRate_ = reader_.Rate();
+    fileChannels_ = reader_.Channels();
+    if (fileRate_ != kMixRate)
+        return OpenResampled();
+    frames_ = reader_.Frames();
+    buffer_.reset(new (std::nothrow) float[frames_ * kMixChannels]);
+    if (!buffer_)
+        return kAudioErrorMem;
+    samples_ = buffer_.get();
+    if (fileChannels_ != kMixChannels)
+        scratch_.resize(kChunkFrames * fileChannels_);
+    const uint64_t head = frames_ <= kWholeFrames ? frames_ : kHeadFrames;
+    if (!DecodeUntil(head) || written_ >= frames_) {
+        Finish();
+        return kAudioOk;
+    }
+    try {
+        decoder_ = std::thread([this] { DecodeRest(); });
+    } catch (const std::system_error&) {
+        DecodeRest();
+    }
+    return kAudioOk;
+}
+
+TAudioError TAudioStream::OpenResampled()
+{
+    // Resampling runs over the whole sound at once; only sounds at the mixing rate stream.
+    resampled_ = ToMixFormat(reader_.ReadAll()).samples;
+    samples_ = resampled_.data();
+    frames_ = resampled_.size() / kMixChannels;
+    decoded_.store(frames_, std::memory_order_release);
+    Finish();
+    return kAudioOk;
+}
+
+bool TAudioStream::DecodeUntil(uint64_t until)
+{
+    while (written_ < until) {
+        if (cancel_.load(std::memory_order_relaxed))
+            return false;
+        const uint64_t want = std::min(kChunkFrames, until - written_);
+        float* to = buffer_.get() + written_ * kMixChannels;
+        uint64_t got = 0;
+        if (fileChannels_ == kMixChannels) {
+            got = reader_.Read(to, want);
+        } else {
+            got = reader_.Read(scratch_.data(), want);
+            for (uint64_t f = 0; f < got; ++f)
+                for (uint32_t side = 0; side < kMixChannels; ++side)
+                    to[f * kMixChannels + side] =
+                        scratch_[f * fileChannels_ + MixSourceChannel(fileChannels_, side)];
+        }
+        if (got == 0)
+            return false;
+        written_ += got;
+        decoded_.store(written_, std::memory_order_release);
+    }
+    return true;
+}
+
+void TAudioStream::DecodeRest()
+{
+    DecodeUntil(frames_);
+    Finish();
+}
+
+void TAudioStream::Finish()
+{
+    reader_.Close();
+    done_.store(true, std::memory_order_release);
+}
+
+TAudioStream::TProgress TAudioStream::Progress() const
+{
+    // `done` first: once it is seen, the count read after it is the final one.
+    TProgress p;
+    p.done = done_.load(std::memory_order_acquire);
+    p.decoded = decoded_.load(std::memory_order_acquire);
+    return p;
+}
+
+} // namespace quorvane::platform

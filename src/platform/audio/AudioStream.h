@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/audio/AudioFiles.h"
+#include "platform/audio/AudioLibrary.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quorvane::platform {
+
+// The samples of one stream at the mixing rate, interleaved stereo. A long file at the mixing
+// rate is playable once its first second is decoded: the rest is decoded on a thread of its
+// own into the buffer, which has the whole length from the start. Readers use only the frames
+// Progress reports as decoded. Destroying the stream stops its decoder and waits for it.
+class TAudioStream {
+public:
+    struct TProgress {
+        uint64_t decoded = 0; // frames 0 .. decoded-1 may be read
+        bool done = false;    // no more will come; the frames after `decoded` are silence
+    };
+
+    // Files up to this long are decoded whole before Open returns.
+    static constexpr uint64_t kWholeFrames = uint64_t(kMixRate) * 5;
+    // Of a longer file, the part decoded before Open returns.
+    static constexpr uint64_t kHeadFrames = kMixRate;
+
+    TAudioStream() = default;
+    ~TAudioStream();
+    TAudioStream(const TAudioStream&) = delete;
+    TAudioStream& operator=(const TAudioStream&) = delete;
+
+    // Returns kAudioErrorFormat for a file that is not a sound or is refused, kAudioErrorMem
+    // when the samples do not fit in memory.
+    TAudioError Open(const std::string& path);
+
+    uint32_t FileRate() const { return fileRate_; }
+    uint32_t FileChannels() const { return fileChannels_; }
+    uint64_t Frames() const { return frames_; }
+    const float* Samples() const { return samples_; }
+    TProgress Progress() const;
+
+private:
+    TAudioError OpenResampled();
+    // Decodes up to `until` frames; false once the file delivers no more.
+    bool DecodeUntil(uint64_t until);
+    void DecodeRest();
+    void Finish();
+
+    TAudioFileReader reader_;
+    uint32_t fileRate_ = 0;
+    uint32_t fileChannels_ = 0;
+    uint64_t frames_ = 0;
+    // Not value-initialized: the decoder is the first to touch the pages of a long sound.
+    std::unique_ptr<float[]> buffer_;
+    std::vector<float> resampled_;
+    const float* samples_ = nullptr;
+    std::vector<float> scratch_; // file frames of other layouts than stereo
+    uint64_t written_ = 0;       // decoder's own count; published through decoded_
+    std::atomic<uint64_t> decoded_{0};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> cancel_{false};
+    std::thread decoder_;
+};
+
+} // namespace quorvane::platform

@@ -1,0 +1,175 @@
+#include "platform/audio/AudioFiles.h"
+#include "platform/audio/AudioLibrary.h"
+#include "support/AudioFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace qp = quorvane::platform;
+using quorvane::testing::WriteNonSilentSound;
+using Format = qp::TAudioFileFormat;
+
+namespace {
+
+// Long enough to be decoded on the stream's own thread.
+constexpr uint32_t kLongFrames = 44100 * 7;
+
+void CountEnd(uint32_t, uint32_t, uint32_t, void* user)
+{
+    ++*static_cast<int*>(user);
+}
+
+qp::TAudioData WholeDecode(const std::filesystem::path& file)
+{
+    qp::TAudioData data;
+    std::string error;
+    EXPECT_TRUE(qp::ReadAudioFile(file.string(), data, error)) << error;
+    return qp::ToMixFormat(data);
+}
+
+class AudioStreaming : public quorvane::testing::AudioManualClockTest {
+protected:
+    // Mixes until the channel has given `want` frames or has stopped, and returns what it gave.
+    // Blocks in which it waited for its decoder are exact silence and are left out.
+    std::vector<float> Drain(uint32_t h, size_t want)
+    {
+        std::vector<float> got, block;
+        constexpr uint32_t kBlock = 1024;
+        for (int idle = 0; got.size() < want * 2 && idle < 20000;) {
+            qp::AudioAdvance(kBlock, &block);
+            bool gave = false;
+            for (uint32_t f = 0; f < kBlock && got.size() < want * 2; ++f) {
+                if (block[f * 2] == 0.0f && block[f * 2 + 1] == 0.0f)
+                    continue;
+                got.insert(got.end(), {block[f * 2], block[f * 2 + 1]});
+                gave = true;
+            }
+            if (gave)
+                continue;
+            if (qp::BASS_ChannelIsActive(h) != qp::kActivePlaying)
+                break;
+            ++idle;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return got;
+    }
+};
+
+TEST_F(AudioStreaming, LongStreamPlaysTheWholeFileDecodeAndKeepsItsLengthAndLoop)
+{
+    struct Case { const char* name; uint32_t channels; Format format; bool loop; };
+    const Case cases[] = {
+        {"stereo.ogg", 2, Format::OggVorbis, false},
+        {"mono.wav", 1, Format::Wav16, false},
+        {"looped.ogg", 2, Format::OggVorbis, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteNonSilentSound(dir / c.name, kLongFrames, c.channels, c.format);
+        const std::vector<float> whole = WholeDecode(dir / c.name).samples;
+        ASSERT_EQ(whole.size(), size_t(kLongFrames) * 2);
+        const uint32_t h = Open(c.name, c.loop ? qp::kStreamLoop : 0);
+        ASSERT_NE(h, 0u);
+        int ends = 0;
+        qp::BASS_ChannelSetSync(h, qp::kSyncEnd | qp::kSyncOnetime, 0, CountEnd, &ends);
+        ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
+        // Played past its length: a looped stream starts over at its first frame.
+        const size_t extra = 3000;
+        const std::vector<float> got = Drain(h, kLongFrames + extra);
+        const size_t wantSize = (c.loop ? kLongFrames + extra : kLongFrames) * 2;
+        ASSERT_EQ(got.size(), wantSize);
+        const auto diff = std::mismatch(whole.begin(), whole.end(), got.begin());
+        EXPECT_EQ(diff.first, whole.end()) << "first difference at frame " << (diff.first - whole.begin()) / 2;
+        if (c.loop) {
+            EXPECT_TRUE(std::equal(got.begin() + whole.size(), got.end(), whole.begin()));
+            EXPECT_EQ(ends, 0);
+            EXPECT_EQ(qp::BASS_ChannelIsActive(h), qp::kActivePlaying);
+        } else {
+            EXPECT_EQ(ends, 1);
+            EXPECT_EQ(qp::BASS_ChannelIsActive(h), qp::kActiveStopped);
+        }
+        ASSERT_TRUE(qp::BASS_StreamFree(h));
+    }
+}
+
+// Streams freed while their decoders run, with the mixer on a thread of its own; the sanitizer
+// builds turn any use of a freed buffer into a failure. The ones left running are stopped by
+// the shutdown at the end of the test.
+TEST_F(AudioStreaming, FreeingAStreamWhileItDecodesStopsItsDecoder)
+{
+    WriteNonSilentSound(dir / "long.ogg", kLongFrames * 3, 2, Format::OggVorbis);
+    std::atomic<bool> done{false};
+    std::thread mixer([&] {
+        while (!done.load())
+            qp::AudioAdvance(256);
+    });
+    for (int i = 0; i < 30; ++i) {
+        const uint32_t h = Open("long.ogg");
+        ASSERT_NE(h, 0u);
+        if (i % 2)
+            qp::BASS_ChannelPlay(h, true);
+        if (i % 3 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(qp::BASS_StreamFree(h));
+    }
+    for (int i = 0; i < 3; ++i)
+        qp::BASS_ChannelPlay(Open("long.ogg"), true);
+    done.store(true);
+    mixer.join();
+}
+
+void CutInHalf(const std::filesystem::path& file)
+{
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+}
+
+// Bytes of noise in the middle of the file: the pages there fail their checks and are dropped,
+// so the file delivers fewer frames than its header gives.
+void Damage(const std::filesystem::path& file)
+{
+    const auto size = std::filesystem::file_size(file);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(std::streamoff(size / 2));
+    for (int i = 0; i < 20000; ++i)
+        f.put(char(i * 37 + 11));
+}
+
+TEST_F(AudioStreaming, FilesCutShortOrDamagedPartWayPlayToTheirEnd)
+{
+    struct Case { const char* name; Format format; void (*spoil)(const std::filesystem::path&); bool opens; };
+    const Case cases[] = {
+        {"damaged.ogg", Format::OggVorbis, Damage, true},
+        {"cut.wav", Format::Wav16, CutInHalf, true},
+        // Cut short, an OGG file no longer tells its length, and is refused.
+        {"cut.ogg", Format::OggVorbis, CutInHalf, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteNonSilentSound(dir / c.name, kLongFrames, 2, c.format);
+        c.spoil(dir / c.name);
+        const uint32_t h = Open(c.name);
+        if (!c.opens) {
+            EXPECT_EQ(h, 0u);
+            EXPECT_EQ(qp::BASS_ErrorGetCode(), qp::kAudioErrorFormat);
+            continue;
+        }
+        ASSERT_NE(h, 0u);
+        const std::vector<float> whole = WholeDecode(dir / c.name).samples;
+        ASSERT_LT(whole.size(), size_t(kLongFrames) * 2);
+        int ends = 0;
+        qp::BASS_ChannelSetSync(h, qp::kSyncEnd | qp::kSyncOnetime, 0, CountEnd, &ends);
+        ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
+        const std::vector<float> got = Drain(h, size_t(kLongFrames) * 2);
+        EXPECT_TRUE(got == whole) << "gave " << got.size() / 2 << " of " << whole.size() / 2 << " frames";
+        EXPECT_EQ(qp::BASS_ChannelIsActive(h), qp::kActiveStopped);
+        EXPECT_EQ(ends, 1);
+        ASSERT_TRUE(qp::BASS_StreamFree(h));
+    }
+}
+
+} // namespace
