@@ -245,6 +245,7 @@ void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t 
     const float* src = ch.stream->Samples();
     const uint64_t length = ch.stream->Frames();
     for (uint32_t f = 0; f < frames; ++f) {
+        // Caught up with the decoder: the channel holds here, silent, until more is decoded.
         if (ch.pos < length && ch.pos >= progress.decoded && !progress.done)
             return;
         bool slideEnded = false;
