@@ -218,9 +218,11 @@ int RunApplication()
     InstallCloseSignals();
     std::unique_ptr<platform::THostWindow> host;
     try {
-        host = platform::CreateHostWindow();
+        // The sound output opens while the window loads its GL driver; StartAudio takes it over.
+        host = platform::CreateHostWindow(platform::THostKind::Automatic, platform::AudioPrepareOutput);
     } catch (const platform::EHostError& e) {
         std::fprintf(stderr, "Quorvane: %s\n", e.what());
+        platform::AudioShutdown();
         return 1;
     }
     MainForm = host.get();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <mutex>
+#include <utility>
 
 namespace quorvane::platform {
 
@@ -20,10 +21,15 @@ namespace {
 struct TOutput {
     bool manualClock = false;
     bool initialized = false;
-    bool subsystem = false;     // SDL_InitSubSystem succeeded
-    bool dummyDriver = false;   // SDL_AudioInit("dummy") was the fallback
+    bool driverUp = false;      // SDL_AudioInit succeeded for the driver the device runs on
     SDL_AudioDeviceID device = 0;
     std::string driver;
+};
+
+// An output opened, or not, by OpenOutput.
+struct TOpenedOutput {
+    bool driverUp = false;
+    SDL_AudioDeviceID device = 0;
 };
 
 TOutput& Output()
@@ -70,6 +76,67 @@ SDL_AudioDeviceID OpenDevice()
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
+// The default driver's device, else the dummy driver's; the device starts paused. A driver
+// that was brought up and then could not open its device is quit again. Touches only the
+// audio part of SDL, so it may run on a worker while the main thread uses the video part.
+TOpenedOutput OpenOutput()
+{
+    TOpenedOutput out;
+    if (SDL_AudioInit(nullptr) == 0) {
+        out.driverUp = true;
+        out.device = OpenDevice();
+    }
+    // Without a sound card the real-time dummy driver keeps the clock and the syncs going;
+    // bringing it up quits the driver that failed.
+    if (out.device == 0) {
+        out.driverUp = SDL_AudioInit("dummy") == 0;
+        if (out.driverUp)
+            out.device = OpenDevice();
+    }
+    if (out.device == 0 && out.driverUp) {
+        SDL_AudioQuit();
+        out.driverUp = false;
+    }
+    return out;
+}
+
+void CloseOutput(const TOpenedOutput& out)
+{
+    // Closing waits for a running callback, so no lock of ours may be held here.
+    if (out.device != 0)
+        SDL_CloseAudioDevice(out.device);
+    if (out.driverUp)
+        SDL_AudioQuit();
+}
+
+// The output AudioPrepareOutput is opening; BASS_Init or AudioShutdown collects it.
+struct TPreparedOutput {
+    SDL_Thread* thread = nullptr;
+    TOpenedOutput result;
+};
+
+TPreparedOutput& Prepared()
+{
+    static TPreparedOutput prepared;
+    return prepared;
+}
+
+int SDLCALL OpenPreparedOutput(void* prepared)
+{
+    static_cast<TPreparedOutput*>(prepared)->result = OpenOutput();
+    return 0;
+}
+
+TOpenedOutput TakePreparedOutput()
+{
+    TPreparedOutput& prepared = Prepared();
+    if (!prepared.thread)
+        return {};
+    SDL_WaitThread(prepared.thread, nullptr);
+    prepared.thread = nullptr;
+    return std::exchange(prepared.result, {});
+}
+
 bool Initialized()
 {
     return Output().initialized;
@@ -82,6 +149,16 @@ void AudioUseManualClock(bool manual)
     Output().manualClock = manual;
 }
 
+void AudioPrepareOutput()
+{
+    const TOutput& out = Output();
+    if (out.initialized || out.manualClock || Prepared().thread)
+        return;
+    // An SDL thread, so that SDL frees what it keeps for the thread (its error text) when it
+    // ends. Without one BASS_Init opens the output itself.
+    Prepared().thread = SDL_CreateThread(OpenPreparedOutput, "quorvane-audio-open", &Prepared());
+}
+
 bool BASS_Init(int32_t device, uint32_t, uint32_t, void*, const void*)
 {
     TOutput& out = Output();
@@ -90,27 +167,16 @@ bool BASS_Init(int32_t device, uint32_t, uint32_t, void*, const void*)
     if (device != -1 && device != 1)
         return Result(kAudioErrorDevice);
     if (out.manualClock) {
+        CloseOutput(TakePreparedOutput());
         out.initialized = true;
         out.driver = "manual";
         return Result(kAudioOk);
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        out.subsystem = true;
-        out.device = OpenDevice();
-        if (out.device == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            out.subsystem = false;
-        }
-    }
-    // Without a sound card the real-time dummy driver keeps the clock and the syncs going.
-    if (out.device == 0 && SDL_AudioInit("dummy") == 0) {
-        out.dummyDriver = true;
-        out.device = OpenDevice();
-    }
-    if (out.device == 0) {
-        AudioShutdown();
+    const TOpenedOutput opened = Prepared().thread ? TakePreparedOutput() : OpenOutput();
+    if (opened.device == 0)
         return Result(kAudioErrorDriver);
-    }
+    out.driverUp = opened.driverUp;
+    out.device = opened.device;
     const char* name = SDL_GetCurrentAudioDriver();
     out.driver = name ? name : "";
     out.initialized = true;
@@ -274,13 +340,8 @@ bool AudioAdvance(uint32_t frames, std::vector<float>* mixed)
 void AudioShutdown()
 {
     TOutput& out = Output();
-    // Closing waits for a running callback, so no lock of ours may be held here.
-    if (out.device != 0)
-        SDL_CloseAudioDevice(out.device);
-    if (out.dummyDriver)
-        SDL_AudioQuit();
-    if (out.subsystem)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    CloseOutput(TakePreparedOutput());
+    CloseOutput({out.driverUp, out.device});
     Mixer().Clear();
     const bool manual = out.manualClock;
     out = TOutput{};

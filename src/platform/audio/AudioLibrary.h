@@ -57,6 +57,12 @@ struct TChannelInfo {
 // Called on the audio thread when a sync fires; it may call every function below.
 using TSyncProc = void (*)(uint32_t sync, uint32_t channel, uint32_t data, void* user);
 
+// Starts opening the default output on a worker, which BASS_Init then takes over instead of
+// opening it itself: finding that there is no sound card and falling back to the dummy
+// driver takes a noticeable time. Call it on the main thread once the video subsystem is up,
+// and keep that up until BASS_Init or AudioShutdown has collected the output.
+void AudioPrepareOutput();
+
 bool BASS_Init(int32_t device, uint32_t freq, uint32_t flags, void* window, const void* deviceId);
 bool BASS_Start();
 int32_t BASS_ErrorGetCode();

@@ -60,7 +60,7 @@ void THostWindow::ReportResize()
         Events.OnResize();
 }
 
-std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind)
+std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind, const std::function<void()>& whileOpening)
 {
     if (kind == THostKind::Automatic) {
         const char* headless = std::getenv("QUORVANE_HEADLESS");
@@ -68,7 +68,7 @@ std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind)
     }
     if (kind == THostKind::Headless)
         return std::make_unique<THeadlessHostWindow>();
-    return std::make_unique<TSdlHostWindow>();
+    return std::make_unique<TSdlHostWindow>(whileOpening);
 }
 
 } // namespace quorvane::platform

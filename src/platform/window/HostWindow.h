@@ -139,7 +139,11 @@ enum class THostKind {
     Headless,
 };
 
-// Creates the host; throws EHostError when the real window cannot be opened.
-std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind = THostKind::Automatic);
+// Creates the host; throws EHostError when the real window cannot be opened. The real host
+// calls `whileOpening`, when given, on the main thread once SDL's video subsystem is up and
+// before the window and its GL driver load, which takes most of the time: work it hands to a
+// worker thread overlaps with that. The headless host never calls it.
+std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind = THostKind::Automatic,
+                                              const std::function<void()>& whileOpening = {});
 
 } // namespace quorvane::platform

@@ -47,12 +47,17 @@ std::string SdlError(const std::string& what)
 
 } // namespace
 
-TSdlHostWindow::TSdlHostWindow()
+TSdlHostWindow::TSdlHostWindow(const std::function<void()>& whileOpening)
 {
     // The first click on a window that is not yet focused still counts as a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The splash and the language window are plain pictures: SDL would otherwise give each of
+    // them a GL renderer of its own, which costs a context and its shaders before they show.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw EHostError(SdlError("cannot start the video subsystem"));
+    if (whileOpening)
+        whileOpening();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -18,7 +18,8 @@ class TSdlSplash;
 // which needs no display server.
 class TSdlHostWindow : public THostWindow {
 public:
-    TSdlHostWindow();
+    // `whileOpening` as for CreateHostWindow.
+    explicit TSdlHostWindow(const std::function<void()>& whileOpening = {});
     ~TSdlHostWindow() override;
 
     void SetCaption(const std::string& caption) override;
