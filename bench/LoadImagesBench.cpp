@@ -1,6 +1,7 @@
 // Start-up cost of the images: every archive of the built DATA/ opened and every image record
 // added to an image list, as start-up does, on the null device (textures in memory) and on
-// software OpenGL without a display (textures uploaded, as the game does).
+// software OpenGL without a display, as the game does. An image's textures are made when it is
+// first drawn; the last case makes every one of them at once, as if all were drawn.
 
 #include "core/GfxArchives.h"
 #include "core/GfxImages.h"
@@ -15,7 +16,7 @@ namespace {
 
 using namespace quorvane;
 
-void LoadAllImages(benchmark::State& state, platform::TGfxProviderKind provider)
+void LoadAllImages(benchmark::State& state, platform::TGfxProviderKind provider, bool everyTexture)
 {
     std::unique_ptr<platform::TEglSurface> surface;
     if (provider == platform::TGfxProviderKind::OpenGL) {
@@ -46,6 +47,10 @@ void LoadAllImages(benchmark::State& state, platform::TGfxProviderKind provider)
             archive.SetFileName(path.string());
             AddArchiveImages(list, archive, path.filename().string());
         }
+        if (everyTexture)
+            for (int32_t i = 0; i < list.ItemCount(); ++i)
+                if (const TGfxImage* image = list.Items(i))
+                    image->TextureCount();
         device->Flush();
         images = list.ItemCount();
         benchmark::DoNotOptimize(images);
@@ -53,10 +58,13 @@ void LoadAllImages(benchmark::State& state, platform::TGfxProviderKind provider)
     state.counters["images"] = double(images);
 }
 
-BENCHMARK_CAPTURE(LoadAllImages, NullDevice, platform::TGfxProviderKind::Null)
+BENCHMARK_CAPTURE(LoadAllImages, NullDevice, platform::TGfxProviderKind::Null, false)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(LoadAllImages, OpenGL, platform::TGfxProviderKind::OpenGL)
+BENCHMARK_CAPTURE(LoadAllImages, OpenGL, platform::TGfxProviderKind::OpenGL, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(LoadAllImages, OpenGLEveryTexture, platform::TGfxProviderKind::OpenGL, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
