@@ -41,12 +41,14 @@ void LoadAllImages(benchmark::State& state, platform::TGfxProviderKind provider,
     int64_t images = 0;
     for (auto _ : state) {
         TGfxImages list;
-        for (const auto& path : archives) {
-            TGfxArchive archive;
-            archive.SetOpenMode(aomReadOnly);
-            archive.SetFileName(path.string());
-            AddArchiveImages(list, archive, path.filename().string());
+        std::vector<TGfxArchive> opened(archives.size());
+        std::vector<TImageArchive> sources;
+        for (size_t i = 0; i < archives.size(); ++i) {
+            opened[i].SetOpenMode(aomReadOnly);
+            opened[i].SetFileName(archives[i].string());
+            sources.push_back({&opened[i], archives[i].filename().string()});
         }
+        AddArchiveImages(list, sources);
         if (everyTexture)
             for (int32_t i = 0; i < list.ItemCount(); ++i)
                 if (const TGfxImage* image = list.Items(i))

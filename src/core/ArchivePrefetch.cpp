@@ -19,20 +19,25 @@ unsigned ThreadCount(unsigned asked, size_t records)
     return records < 2 ? 1 : unsigned(std::min<size_t>(n, records));
 }
 
-bool Read(const TGfxArchive& archive, int index, TPackedRecord& packed, std::vector<uint8_t>& data)
+bool Read(const TPrefetchItem& item, TPackedRecord& packed, std::vector<uint8_t>& data)
 {
-    return archive.ReadPackedAt(index, packed) && UnpackRecord(packed, data);
+    return item.Archive->ReadPackedAt(item.Index, packed) && UnpackRecord(packed, data);
 }
 
 } // namespace
 
-TArchivePrefetch::TArchivePrefetch(const TGfxArchive& archive, std::vector<int> indices, unsigned threads)
-    : FArchive(archive), FIndices(std::move(indices))
+TArchivePrefetch::TArchivePrefetch(std::vector<TPrefetchItem> items, unsigned threads) : FItems(std::move(items))
 {
-    const unsigned n = ThreadCount(threads, FIndices.size());
+    const unsigned n = ThreadCount(threads, FItems.size());
     if (n < 2)
         return;
+    for (const TPrefetchItem& item : FItems)
+        FLargest = std::max<size_t>(FLargest, item.Archive->RecordOrigSize(item.Index));
+    // Buffers that never grow are never given back and made anew, which costs more than the
+    // inflating itself when several threads fault in fresh memory at once.
     FSlots.resize(size_t(n) * kSlotsPerThread);
+    for (Slot& slot : FSlots)
+        slot.Data.reserve(FLargest);
     FWorkers.reserve(n);
     try {
         for (unsigned i = 0; i < n; ++i)
@@ -60,14 +65,14 @@ void TArchivePrefetch::Work()
     std::unique_lock lock(FLock);
     for (;;) {
         FChanged.wait(lock, [this] {
-            return FStopping || FClaimed >= FIndices.size() || FClaimed < FConsumed + FSlots.size();
+            return FStopping || FClaimed >= FItems.size() || FClaimed < FConsumed + FSlots.size();
         });
-        if (FStopping || FClaimed >= FIndices.size())
+        if (FStopping || FClaimed >= FItems.size())
             return;
         const size_t item = FClaimed++;
         Slot& slot = FSlots[item % FSlots.size()];
         lock.unlock();
-        const bool read = Read(FArchive, FIndices[item], slot.Packed, slot.Data);
+        const bool read = Read(FItems[item], slot.Packed, slot.Data);
         lock.lock();
         slot.Read = read;
         slot.Ready = true;
@@ -77,15 +82,17 @@ void TArchivePrefetch::Work()
 
 bool TArchivePrefetch::Next(TPackedRecord& packed, std::vector<uint8_t>& data)
 {
-    if (FConsumed >= FIndices.size())
+    if (FConsumed >= FItems.size())
         return false;
     if (FSlots.empty())
-        return Read(FArchive, FIndices[FConsumed++], packed, data);
+        return Read(FItems[FConsumed++], packed, data);
     std::unique_lock lock(FLock);
     Slot& slot = FSlots[FConsumed % FSlots.size()];
     FChanged.wait(lock, [&slot] { return slot.Ready; });
     std::swap(slot.Packed, packed);
     std::swap(slot.Data, data);
+    if (slot.Data.capacity() < FLargest)
+        slot.Data.reserve(FLargest);
     const bool read = slot.Read;
     slot.Ready = false;
     ++FConsumed;

@@ -10,14 +10,20 @@
 
 namespace quorvane {
 
-// Reads a list of records of an archive ahead on worker threads and hands them out one by one
-// in list order, so that inflating and checking them overlaps with using them. A few records
-// are read ahead at most; their buffers go round between the workers and the caller.
-// The archive must not change while the prefetch lives.
+// One record of one archive.
+struct TPrefetchItem {
+    const TGfxArchive* Archive;
+    int Index;
+};
+
+// Reads a list of records ahead on worker threads and hands them out one by one in list order,
+// so that inflating and checking them overlaps with using them. A few records are read ahead at
+// most; their buffers, made once for the largest record, go round between the workers and the
+// caller. The archives must not change while the prefetch lives.
 class TArchivePrefetch {
 public:
     // threads 0: as many as the machine has, at most 8; 1 or a short list reads on the caller's thread.
-    TArchivePrefetch(const TGfxArchive& archive, std::vector<int> indices, unsigned threads = 0);
+    explicit TArchivePrefetch(std::vector<TPrefetchItem> items, unsigned threads = 0);
     ~TArchivePrefetch();
     TArchivePrefetch(const TArchivePrefetch&) = delete;
     TArchivePrefetch& operator=(const TArchivePrefetch&) = delete;
@@ -36,8 +42,8 @@ private:
 
     void Work();
 
-    const TGfxArchive& FArchive;
-    const std::vector<int> FIndices;
+    const std::vector<TPrefetchItem> FItems;
+    size_t FLargest = 0; // the largest record of the list, what every buffer is made for
     std::vector<Slot> FSlots;
     std::vector<std::thread> FWorkers;
     std::mutex FLock;

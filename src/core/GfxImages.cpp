@@ -506,24 +506,32 @@ std::string ArchiveImageName(const std::string& mediaFileName, const std::string
 
 int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::string& mediaFileName)
 {
-    std::vector<int> indices;
-    for (int32_t i = 0; i < archive.RecordCount(); ++i)
-        if (archive.RecordType(i) == artImage)
-            indices.push_back(i);
+    return AddArchiveImages(images, {TImageArchive{&archive, mediaFileName}});
+}
+
+int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives)
+{
+    std::vector<TPrefetchItem> items;
+    std::vector<std::string> names;
+    for (const TImageArchive& source : archives)
+        for (int32_t i = 0; i < source.Archive->RecordCount(); ++i)
+            if (source.Archive->RecordType(i) == artImage) {
+                items.push_back({source.Archive, i});
+                names.push_back(ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)));
+            }
     // Every record is inflated and checked now, on worker threads; the textures are made when
     // an image is first drawn, so that start-up does not fill the device with all of them.
-    TArchivePrefetch records(archive, indices);
+    TArchivePrefetch records(std::move(items));
     TMemoryStream stream;
     TPackedRecord packed;
     std::vector<uint8_t> bytes;
     int32_t added = 0;
-    for (const int index : indices) {
+    for (const std::string& name : names) {
         if (!records.Next(packed, bytes))
             continue;
         stream.Assign(std::move(bytes));
         stream.SetPosition(0);
-        if (images.AddDeferred(ArchiveImageName(mediaFileName, archive.RecordKey(index)), std::move(packed),
-                               stream) >= 0)
+        if (images.AddDeferred(name, std::move(packed), stream) >= 0)
             ++added;
         // The buffer goes back for the next record, so its memory is used again.
         bytes = stream.TakeBytes();

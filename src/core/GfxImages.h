@@ -160,4 +160,13 @@ std::string ArchiveImageName(const std::string& mediaFileName, const std::string
 // fail to load are skipped. Gives the number added.
 int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::string& mediaFileName);
 
+// An archive whose images are added under the names of the file it was opened from.
+struct TImageArchive {
+    const TGfxArchive* Archive;
+    std::string MediaFileName;
+};
+
+// The same for several archives, one after the other, read ahead as one list.
+int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives);
+
 } // namespace quorvane

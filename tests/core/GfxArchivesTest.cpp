@@ -222,8 +222,11 @@ TEST_F(ArchiveTest, ReadAheadHandsOutEveryRecordInListOrderWhateverTheThreads)
     for (int i = 6; i < 29; ++i)
         list.push_back(i);
 
+    std::vector<TPrefetchItem> items;
+    for (const int index : list)
+        items.push_back({&a, index});
     for (const unsigned threads : {1u, 4u, 0u}) {
-        TArchivePrefetch ahead(a, list, threads);
+        TArchivePrefetch ahead(items, threads);
         TPackedRecord packed;
         std::vector<uint8_t> data;
         for (const int index : list) {
@@ -237,7 +240,7 @@ TEST_F(ArchiveTest, ReadAheadHandsOutEveryRecordInListOrderWhateverTheThreads)
         EXPECT_FALSE(ahead.Next(packed, data));
     }
     // Leaving early stops the workers with records still read ahead.
-    TArchivePrefetch early(a, list, 4);
+    TArchivePrefetch early(items, 4);
     TPackedRecord packed;
     std::vector<uint8_t> data;
     EXPECT_TRUE(early.Next(packed, data));
