@@ -142,8 +142,10 @@ bool LoadContentAndCreateWorld()
     if (!mainFont)
         HaltWithError("Font file missing.");
 
-    for (tMediaFile& media : MediaFiles)
-        AddArchiveImages(*GameImages, *media.MediaFile, media.MediaFileName.Str());
+    std::vector<TImageArchive> imageArchives;
+    for (const tMediaFile& media : MediaFiles)
+        imageArchives.push_back({media.MediaFile.get(), media.MediaFileName.Str()});
+    AddArchiveImages(*GameImages, imageArchives);
     ReadAllDefinitionRecords();
     BuildProductChains();
 
