@@ -9,7 +9,6 @@ namespace quorvane {
 namespace {
 
 constexpr unsigned kMaxThreads = 8;
-constexpr size_t kSlotsPerThread = 2;
 
 unsigned ThreadCount(unsigned asked, size_t records)
 {
@@ -19,25 +18,23 @@ unsigned ThreadCount(unsigned asked, size_t records)
     return records < 2 ? 1 : unsigned(std::min<size_t>(n, records));
 }
 
-bool Read(const TPrefetchItem& item, TPackedRecord& packed, std::vector<uint8_t>& data)
+bool Read(const TPrefetchItem& item, size_t headBytes, std::vector<uint8_t>& buffer, TPrefetchedRecord& record)
 {
-    return item.Archive->ReadPackedAt(item.Index, packed) && UnpackRecord(packed, data);
+    if (!item.Archive->ReadPackedAt(item.Index, record.Packed) || !UnpackRecord(record.Packed, buffer))
+        return false;
+    record.Head.assign(buffer.begin(), buffer.begin() + std::ptrdiff_t(std::min(headBytes, buffer.size())));
+    return true;
 }
 
 } // namespace
 
-TArchivePrefetch::TArchivePrefetch(std::vector<TPrefetchItem> items, unsigned threads) : FItems(std::move(items))
+TArchivePrefetch::TArchivePrefetch(std::vector<TPrefetchItem> items, size_t headBytes, unsigned threads)
+    : FItems(std::move(items)), FHeadBytes(headBytes)
 {
     const unsigned n = ThreadCount(threads, FItems.size());
     if (n < 2)
         return;
-    for (const TPrefetchItem& item : FItems)
-        FLargest = std::max<size_t>(FLargest, item.Archive->RecordOrigSize(item.Index));
-    // Buffers that never grow are never given back and made anew, which costs more than the
-    // inflating itself when several threads fault in fresh memory at once.
-    FSlots.resize(size_t(n) * kSlotsPerThread);
-    for (Slot& slot : FSlots)
-        slot.Data.reserve(FLargest);
+    FResults.resize(FItems.size());
     FWorkers.reserve(n);
     try {
         for (unsigned i = 0; i < n; ++i)
@@ -45,7 +42,7 @@ TArchivePrefetch::TArchivePrefetch(std::vector<TPrefetchItem> items, unsigned th
     } catch (const std::system_error&) {
         // Fewer threads than asked still work; none at all reads on the caller's thread.
         if (FWorkers.empty())
-            FSlots.clear();
+            FResults.clear();
     }
 }
 
@@ -62,43 +59,35 @@ TArchivePrefetch::~TArchivePrefetch()
 
 void TArchivePrefetch::Work()
 {
+    // Inflated contents are only looked at, never kept: one buffer serves every record.
+    std::vector<uint8_t> buffer;
     std::unique_lock lock(FLock);
-    for (;;) {
-        FChanged.wait(lock, [this] {
-            return FStopping || FClaimed >= FItems.size() || FClaimed < FConsumed + FSlots.size();
-        });
-        if (FStopping || FClaimed >= FItems.size())
-            return;
+    while (!FStopping && FClaimed < FItems.size()) {
         const size_t item = FClaimed++;
-        Slot& slot = FSlots[item % FSlots.size()];
         lock.unlock();
-        const bool read = Read(FItems[item], slot.Packed, slot.Data);
+        TPrefetchedRecord record;
+        const bool read = Read(FItems[item], FHeadBytes, buffer, record);
         lock.lock();
-        slot.Read = read;
-        slot.Ready = true;
-        FChanged.notify_all();
+        FResults[item].Record = std::move(record);
+        FResults[item].Read = read;
+        FResults[item].Ready = true;
+        if (item == FConsumed)
+            FChanged.notify_all();
     }
 }
 
-bool TArchivePrefetch::Next(TPackedRecord& packed, std::vector<uint8_t>& data)
+bool TArchivePrefetch::Next(TPrefetchedRecord& record)
 {
     if (FConsumed >= FItems.size())
         return false;
-    if (FSlots.empty())
-        return Read(FItems[FConsumed++], packed, data);
+    if (FResults.empty())
+        return Read(FItems[FConsumed++], FHeadBytes, FInlineBuffer, record);
     std::unique_lock lock(FLock);
-    Slot& slot = FSlots[FConsumed % FSlots.size()];
-    FChanged.wait(lock, [&slot] { return slot.Ready; });
-    std::swap(slot.Packed, packed);
-    std::swap(slot.Data, data);
-    if (slot.Data.capacity() < FLargest)
-        slot.Data.reserve(FLargest);
-    const bool read = slot.Read;
-    slot.Ready = false;
+    Result& result = FResults[FConsumed];
+    FChanged.wait(lock, [&result] { return result.Ready; });
+    record = std::move(result.Record);
     ++FConsumed;
-    lock.unlock();
-    FChanged.notify_all();
-    return read;
+    return result.Read;
 }
 
 } // namespace quorvane

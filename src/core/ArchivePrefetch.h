@@ -16,26 +16,31 @@ struct TPrefetchItem {
     int Index;
 };
 
-// Reads a list of records ahead on worker threads and hands them out one by one in list order,
-// so that inflating and checking them overlaps with using them. A few records are read ahead at
-// most; their buffers, made once for the largest record, go round between the workers and the
-// caller. The archives must not change while the prefetch lives.
+// A record read ahead: its stored bytes and the first bytes of its contents, once inflating
+// it whole has proved it against its checksum.
+struct TPrefetchedRecord {
+    TPackedRecord Packed;
+    std::vector<uint8_t> Head;
+};
+
+// Reads a list of records ahead on worker threads, each inflated and checked in a buffer of
+// the worker's own, and hands out in list order what the caller keeps of them, so that the
+// caller only waits for records not yet done. The archives must not change while it lives.
 class TArchivePrefetch {
 public:
-    // threads 0: as many as the machine has, at most 8; 1 or a short list reads on the caller's thread.
-    explicit TArchivePrefetch(std::vector<TPrefetchItem> items, unsigned threads = 0);
+    // headBytes: how much of each record's contents to keep. threads 0: as many as the machine
+    // has, at most 8; 1 or a short list reads on the caller's thread.
+    TArchivePrefetch(std::vector<TPrefetchItem> items, size_t headBytes, unsigned threads = 0);
     ~TArchivePrefetch();
     TArchivePrefetch(const TArchivePrefetch&) = delete;
     TArchivePrefetch& operator=(const TArchivePrefetch&) = delete;
 
-    // The next record of the list, as stored and inflated into `data` (whose old buffer is
-    // taken for a later read); false when it could not be read or the list is done.
-    bool Next(TPackedRecord& packed, std::vector<uint8_t>& data);
+    // The next record of the list; false when it could not be read or the list is done.
+    bool Next(TPrefetchedRecord& record);
 
 private:
-    struct Slot {
-        TPackedRecord Packed;
-        std::vector<uint8_t> Data;
+    struct Result {
+        TPrefetchedRecord Record;
         bool Ready = false;
         bool Read = false;
     };
@@ -43,8 +48,9 @@ private:
     void Work();
 
     const std::vector<TPrefetchItem> FItems;
-    size_t FLargest = 0; // the largest record of the list, what every buffer is made for
-    std::vector<Slot> FSlots;
+    const size_t FHeadBytes;
+    std::vector<Result> FResults; // one per item while workers run; empty when reading inline
+    std::vector<uint8_t> FInlineBuffer;
     std::vector<std::thread> FWorkers;
     std::mutex FLock;
     std::condition_variable FChanged;

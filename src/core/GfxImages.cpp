@@ -116,7 +116,7 @@ void TGfxImage::RemoveAllTextures()
     FDeferred.reset();
 }
 
-bool TGfxImage::TakeLayout(TStream& stream, TRecordLayout& h)
+bool TGfxImage::TakeLayout(TStream& stream, int64_t recordSize, TRecordLayout& h)
 {
     h.format = StreamReadUInt8(stream);
     h.patternWidth = StreamReadUInt16(stream);
@@ -132,7 +132,7 @@ bool TGfxImage::TakeLayout(TStream& stream, TRecordLayout& h)
         return false;
     h.rowBytes = PixelRowBytes(h.stored, h.textureWidth);
     // Pixel data the stream cannot hold fails before any texture is made.
-    if (h.rowBytes * h.textureHeight * h.textureCount > stream.Size() - stream.Position())
+    if (h.rowBytes * h.textureHeight * h.textureCount > recordSize - stream.Position())
         return false;
     if (FPixelFormat == apf_Unknown)
         FPixelFormat = h.stored;
@@ -142,12 +142,12 @@ bool TGfxImage::TakeLayout(TStream& stream, TRecordLayout& h)
     return true;
 }
 
-bool TGfxImage::LoadDeferred(TPackedRecord packed, TStream& unpacked)
+bool TGfxImage::LoadDeferred(TPackedRecord packed, TStream& head)
 {
     RemoveAllTextures();
     try {
         TRecordLayout h;
-        if (!TakeLayout(unpacked, h))
+        if (!TakeLayout(head, packed.OrigSize, h))
             return false;
         FDeferred = std::make_unique<TPackedRecord>(std::move(packed));
         return true;
@@ -176,7 +176,7 @@ bool TGfxImage::LoadFromStream(TStream& stream)
     RemoveAllTextures();
     try {
         TRecordLayout h;
-        if (!TakeLayout(stream, h))
+        if (!TakeLayout(stream, stream.Size(), h))
             return false;
         const TGfxPixelFormat stored = h.stored;
         const int64_t rowBytes = h.rowBytes;
@@ -383,10 +383,10 @@ int32_t TGfxImages::AddFromArchiveEx(const std::string& key, TGfxArchive& archiv
                      [&](TGfxImage& image) { return image.LoadFromArchive(key, archive); });
 }
 
-int32_t TGfxImages::AddDeferred(const std::string& name, TPackedRecord packed, TStream& unpacked)
+int32_t TGfxImages::AddDeferred(const std::string& name, TPackedRecord packed, TStream& head)
 {
     return AddLoaded(name, apf_Unknown, false, false,
-                     [&](TGfxImage& image) { return image.LoadDeferred(std::move(packed), unpacked); });
+                     [&](TGfxImage& image) { return image.LoadDeferred(std::move(packed), head); });
 }
 
 int32_t TGfxImages::AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name)
@@ -521,20 +521,15 @@ int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& a
             }
     // Every record is inflated and checked now, on worker threads; the textures are made when
     // an image is first drawn, so that start-up does not fill the device with all of them.
-    TArchivePrefetch records(std::move(items));
-    TMemoryStream stream;
-    TPackedRecord packed;
-    std::vector<uint8_t> bytes;
+    TArchivePrefetch records(std::move(items), ImageRecordHeaderSize);
+    TPrefetchedRecord record;
     int32_t added = 0;
     for (const std::string& name : names) {
-        if (!records.Next(packed, bytes))
+        if (!records.Next(record))
             continue;
-        stream.Assign(std::move(bytes));
-        stream.SetPosition(0);
-        if (images.AddDeferred(name, std::move(packed), stream) >= 0)
+        TMemoryStream head(std::move(record.Head));
+        if (images.AddDeferred(name, std::move(record.Packed), head) >= 0)
             ++added;
-        // The buffer goes back for the next record, so its memory is used again.
-        bytes = stream.TakeBytes();
     }
     return added;
 }

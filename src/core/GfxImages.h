@@ -53,9 +53,10 @@ public:
 
     // Replaces every texture by the image record at the stream's position.
     bool LoadFromStream(TStream& stream);
-    // Checks the image record inflated in `unpacked` and takes its layout like LoadFromStream,
-    // but makes the textures only when they are first asked for, from the packed bytes kept.
-    bool LoadDeferred(TPackedRecord packed, TStream& unpacked);
+    // Checks an image record by its header (the first bytes of its contents, which the packed
+    // record has been proved to hold) and takes its layout like LoadFromStream, but makes the
+    // textures only when they are first asked for, from the packed bytes kept.
+    bool LoadDeferred(TPackedRecord packed, TStream& head);
     bool LoadFromArchive(const std::string& key, TGfxArchive& archive);
     // An ordinary PNG picture as one A8R8G8B8 texture of its size; pattern fields untouched.
     bool LoadFromFile(const std::string& fileName);
@@ -81,9 +82,10 @@ private:
     // Turns a deferred record into textures; an image without one is left as it is.
     void MakeDeferredTextures() const;
     struct TRecordLayout;
-    // Reads an image record's header, checks it against the pixel data that follows and takes
-    // its pattern layout; false for a record that cannot be loaded.
-    bool TakeLayout(TStream& stream, TRecordLayout& layout);
+    // Reads an image record's header, checks it against the pixel data that follows in a record
+    // of recordSize bytes from the stream's start and takes its pattern layout; false for a
+    // record that cannot be loaded.
+    bool TakeLayout(TStream& stream, int64_t recordSize, TRecordLayout& layout);
 
     std::string FName;
     std::vector<std::unique_ptr<platform::TGfxLockableTexture>> Textures;
@@ -121,7 +123,7 @@ public:
     int32_t AddFromArchiveEx(const std::string& key, TGfxArchive& archive, const std::string& name,
                              platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);
     // An image record read ahead (see TGfxImage::LoadDeferred).
-    int32_t AddDeferred(const std::string& name, TPackedRecord packed, TStream& unpacked);
+    int32_t AddDeferred(const std::string& name, TPackedRecord packed, TStream& head);
     int32_t AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name = "");
     int32_t AddFromFileEx(const std::string& fileName, const std::string& name,
                           platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 using namespace quorvane;
@@ -226,24 +227,25 @@ TEST_F(ArchiveTest, ReadAheadHandsOutEveryRecordInListOrderWhateverTheThreads)
     for (const int index : list)
         items.push_back({&a, index});
     for (const unsigned threads : {1u, 4u, 0u}) {
-        TArchivePrefetch ahead(items, threads);
-        TPackedRecord packed;
-        std::vector<uint8_t> data;
+        // Whole records kept, to compare them with reading one by one.
+        TArchivePrefetch ahead(items, SIZE_MAX, threads);
+        TPrefetchedRecord record;
         for (const int index : list) {
             std::vector<uint8_t> expected;
             const bool readable = index < a.RecordCount() && a.ReadRecord(a.RecordKey(index), expected);
-            ASSERT_EQ(ahead.Next(packed, data), readable) << index << " with " << threads;
+            ASSERT_EQ(ahead.Next(record), readable) << index << " with " << threads;
             if (readable) {
-                EXPECT_EQ(data, expected) << index;
+                EXPECT_EQ(record.Head, expected) << index;
+                EXPECT_EQ(record.Packed.OrigSize, expected.size());
             }
         }
-        EXPECT_FALSE(ahead.Next(packed, data));
+        EXPECT_FALSE(ahead.Next(record));
     }
-    // Leaving early stops the workers with records still read ahead.
-    TArchivePrefetch early(items, 4);
-    TPackedRecord packed;
-    std::vector<uint8_t> data;
-    EXPECT_TRUE(early.Next(packed, data));
+    // Only the head of each record is kept when asked; leaving early stops the workers.
+    TArchivePrefetch early(items, 5, 4);
+    TPrefetchedRecord record;
+    ASSERT_TRUE(early.Next(record));
+    EXPECT_EQ(record.Head, Bytes(std::string(5, char('a' + 29 % 26))));
 }
 
 TEST_F(ArchiveTest, BlockCutShortByTheEndOfTheFileFailsToRead)
