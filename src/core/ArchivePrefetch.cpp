@@ -1,7 +1,9 @@
 #include "core/ArchivePrefetch.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
+#include <mutex>
+#include <new>
 #include <utility>
 
 namespace quorvane {
@@ -18,12 +20,29 @@ unsigned ThreadCount(unsigned asked, size_t records)
     return records < 2 ? 1 : unsigned(std::min<size_t>(n, records));
 }
 
+// Records this large are inflated one at a time, so that the workers together never hold more
+// than one of them besides their ordinary buffers.
+constexpr uint32_t kLargeRecord = 32u << 20;
+std::mutex LargeRecordLock;
+
+// False also when memory runs out: a record that cannot be read is skipped like a damaged one.
 bool Read(const TPrefetchItem& item, size_t headBytes, std::vector<uint8_t>& buffer, TPrefetchedRecord& record)
 {
-    if (!item.Archive->ReadPackedAt(item.Index, record.Packed) || !UnpackRecord(record.Packed, buffer))
+    try {
+        if (!item.Archive->ReadPackedAt(item.Index, record.Packed))
+            return false;
+        std::unique_lock large(LargeRecordLock, std::defer_lock);
+        if (record.Packed.OrigSize >= kLargeRecord)
+            large.lock();
+        const bool unpacked = UnpackRecord(record.Packed, buffer);
+        if (unpacked)
+            record.Head.assign(buffer.begin(), buffer.begin() + std::ptrdiff_t(std::min(headBytes, buffer.size())));
+        if (buffer.capacity() >= kLargeRecord)
+            std::vector<uint8_t>().swap(buffer);
+        return unpacked;
+    } catch (const std::bad_alloc&) {
         return false;
-    record.Head.assign(buffer.begin(), buffer.begin() + std::ptrdiff_t(std::min(headBytes, buffer.size())));
-    return true;
+    }
 }
 
 } // namespace
@@ -39,7 +58,7 @@ TArchivePrefetch::TArchivePrefetch(std::vector<TPrefetchItem> items, size_t head
     try {
         for (unsigned i = 0; i < n; ++i)
             FWorkers.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
         // Fewer threads than asked still work; none at all reads on the caller's thread.
         if (FWorkers.empty())
             FResults.clear();

@@ -119,10 +119,11 @@ bool PlainZlibHeader(const uint8_t* source, size_t sourceSize)
     return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0 && !(flg & 0x20);
 }
 
-// Inflates exactly size bytes; output beyond that is cut. False on a damaged or short stream.
-// The record's CRC-32 is what proves the bytes, so a plain zlib stream is inflated raw,
-// without computing its own Adler-32 as well.
-bool InflateInto(const uint8_t* source, size_t sourceSize, uint8_t* dest, size_t size)
+// Inflates exactly size bytes into out; output beyond that is cut. False on a damaged or short
+// stream. The buffer grows as output arrives, so that a record claiming far more than its
+// bytes hold fails before that much memory is taken. The record's CRC-32 is what proves the
+// bytes, so a plain zlib stream is inflated raw, without computing its own Adler-32 as well.
+bool InflateInto(const uint8_t* source, size_t sourceSize, std::vector<uint8_t>& out, size_t size)
 {
     z_stream z{};
     const bool raw = PlainZlibHeader(source, sourceSize);
@@ -131,12 +132,24 @@ bool InflateInto(const uint8_t* source, size_t sourceSize, uint8_t* dest, size_t
     const size_t skip = raw ? 2 : 0;
     z.next_in = const_cast<Bytef*>(source + skip);
     z.avail_in = uInt(sourceSize - skip);
-    z.next_out = dest;
-    z.avail_out = uInt(size);
+    size_t room = std::min(size, std::max({out.capacity(), sourceSize * 4, size_t(64) << 10}));
+    out.resize(room);
+    z.next_out = out.data();
+    z.avail_out = uInt(room);
     int rc = Z_OK;
-    while (z.avail_out > 0 && rc == Z_OK)
-        rc = inflate(&z, Z_NO_FLUSH);
-    const bool full = z.avail_out == 0 && (rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR);
+    for (;;) {
+        while (z.avail_out > 0 && rc == Z_OK)
+            rc = inflate(&z, Z_NO_FLUSH);
+        if (z.avail_out > 0 || rc != Z_OK || room == size)
+            break;
+        const size_t produced = room;
+        room = std::min(size, room * 2);
+        out.resize(room);
+        z.next_out = out.data() + produced;
+        z.avail_out = uInt(room - produced);
+    }
+    const bool full =
+        room == size && z.avail_out == 0 && (rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR);
     inflateEnd(&z);
     return full;
 }
@@ -160,8 +173,7 @@ bool UnpackRecord(const TPackedRecord& packed, std::vector<uint8_t>& buffer)
     if (packed.OrigSize == 0 || packed.OrigSize > kMaxRecordSize ||
         uint64_t(packed.OrigSize) > uint64_t(packed.Bytes.size()) * kMaxInflateRatio + 64)
         return false;
-    buffer.resize(packed.OrigSize);
-    return InflateInto(packed.Bytes.data(), packed.Bytes.size(), buffer.data(), buffer.size()) &&
+    return InflateInto(packed.Bytes.data(), packed.Bytes.size(), buffer, packed.OrigSize) &&
            ArchiveChecksum(buffer.data(), buffer.size()) == packed.Checksum;
 }
 

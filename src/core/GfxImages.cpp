@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <new>
 
 namespace quorvane {
 
@@ -162,13 +163,28 @@ void TGfxImage::MakeDeferredTextures() const
         return;
     // Images are never const objects: making the textures late changes nothing the image shows.
     auto* self = const_cast<TGfxImage*>(this);
-    const std::unique_ptr<TPackedRecord> packed = std::move(self->FDeferred);
-    if (!UnpackRecord(*packed, DeferredBytes))
-        return;
-    TMemoryStream stream;
-    stream.Assign(std::move(DeferredBytes));
-    self->LoadFromStream(stream);
-    DeferredBytes = stream.TakeBytes();
+    std::unique_ptr<TPackedRecord> packed = std::move(self->FDeferred);
+    const TPoint2i patternSize = FPatternSize;
+    const int32_t patternCount = FPatternCount;
+    const TPoint2i visibleSize = FVisibleSize;
+    bool made = false;
+    try {
+        TMemoryStream stream;
+        if (UnpackRecord(*packed, DeferredBytes)) {
+            stream.Assign(std::move(DeferredBytes));
+            made = self->LoadFromStream(stream);
+            DeferredBytes = stream.TakeBytes();
+        }
+    } catch (const std::bad_alloc&) {
+        made = false;
+    }
+    // What was set on the image since it was listed stays; a failure is tried again on the next
+    // use, as it comes from the device or from memory, not from the record.
+    self->FPatternSize = patternSize;
+    self->FPatternCount = patternCount;
+    self->FVisibleSize = visibleSize;
+    if (!made)
+        self->FDeferred = std::move(packed);
 }
 
 bool TGfxImage::LoadFromStream(TStream& stream)

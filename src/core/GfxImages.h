@@ -159,7 +159,8 @@ extern TGfxImages* GameImages;
 // case) give the bare part.
 std::string ArchiveImageName(const std::string& mediaFileName, const std::string& recordKey);
 // Adds every image record of the archive in table order under ArchiveImageName; records that
-// fail to load are skipped. Gives the number added.
+// fail to read, to match their checksum or to hold the pixels their header asks for are
+// skipped. The textures are made when an image is first used. Gives the number added.
 int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::string& mediaFileName);
 
 // An archive whose images are added under the names of the file it was opened from.

@@ -219,10 +219,10 @@ int RunApplication()
     std::unique_ptr<platform::THostWindow> host;
     try {
         // The sound output opens while the window loads its GL driver; StartAudio takes it over.
-        host = platform::CreateHostWindow(platform::THostKind::Automatic, platform::AudioPrepareOutput);
+        host = platform::CreateHostWindow(platform::THostKind::Automatic, platform::AudioPrepareOutput,
+                                          platform::AudioShutdown);
     } catch (const platform::EHostError& e) {
         std::fprintf(stderr, "Quorvane: %s\n", e.what());
-        platform::AudioShutdown();
         return 1;
     }
     MainForm = host.get();

@@ -248,6 +248,22 @@ TEST_F(ArchiveTest, ReadAheadHandsOutEveryRecordInListOrderWhateverTheThreads)
     EXPECT_EQ(record.Head, Bytes(std::string(5, char('a' + 29 % 26))));
 }
 
+TEST_F(ArchiveTest, UnpackingGrowsWithTheOutputSoFalseSizesFailSmall)
+{
+    std::vector<uint8_t> zeros(3u << 20, 0);
+    TPackedRecord big{Deflate(zeros), uint32_t(zeros.size()), Crc(zeros)};
+    std::vector<uint8_t> buffer;
+    ASSERT_TRUE(UnpackRecord(big, buffer));
+    EXPECT_EQ(buffer, zeros);
+
+    // A zlib header, then garbage, claiming 500 MB: refused before that much is taken.
+    TPackedRecord liar{{0x78, 0x9C}, 500u << 20, 0};
+    liar.Bytes.resize(600 * 1024, 0xA5);
+    std::vector<uint8_t> small;
+    EXPECT_FALSE(UnpackRecord(liar, small));
+    EXPECT_LT(small.capacity(), size_t(16) << 20);
+}
+
 TEST_F(ArchiveTest, BlockCutShortByTheEndOfTheFileFailsToRead)
 {
     RawArchive raw;

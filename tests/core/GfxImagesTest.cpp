@@ -216,6 +216,9 @@ TEST_F(ImageTest, ReadAheadImagesMatchImagesLoadedOneByOne)
         EXPECT_EQ(image->PatternSize().x, shapes[i].patternWidth);
         EXPECT_EQ(image->PatternSize().y, shapes[i].patternHeight);
         EXPECT_EQ(image->PatternCount(), 2);
+        if (i == 3) {
+            image->SetVisibleSize({5, 6}); // set before the textures exist, kept after
+        }
         TGfxImage single;
         ASSERT_TRUE(single.LoadFromArchive(key, archive));
         ASSERT_EQ(image->TextureCount(), 1) << key;
@@ -223,6 +226,9 @@ TEST_F(ImageTest, ReadAheadImagesMatchImagesLoadedOneByOne)
         const auto* alone = static_cast<platform::TNullLockableTexture*>(single.Texture(0));
         EXPECT_EQ(made->Width(), shapes[i].textureWidth);
         EXPECT_EQ(made->Pixels(), alone->Pixels()) << key;
+        if (i == 3) {
+            EXPECT_EQ(image->VisibleSize().x, 5);
+        }
     }
 }
 

@@ -60,7 +60,8 @@ void THostWindow::ReportResize()
         Events.OnResize();
 }
 
-std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind, const std::function<void()>& whileOpening)
+std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind, const std::function<void()>& whileOpening,
+                                              const std::function<void()>& ifFailing)
 {
     if (kind == THostKind::Automatic) {
         const char* headless = std::getenv("QUORVANE_HEADLESS");
@@ -68,7 +69,7 @@ std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind, const std::functio
     }
     if (kind == THostKind::Headless)
         return std::make_unique<THeadlessHostWindow>();
-    return std::make_unique<TSdlHostWindow>(whileOpening);
+    return std::make_unique<TSdlHostWindow>(whileOpening, ifFailing);
 }
 
 } // namespace quorvane::platform

@@ -142,8 +142,10 @@ enum class THostKind {
 // Creates the host; throws EHostError when the real window cannot be opened. The real host
 // calls `whileOpening`, when given, on the main thread once SDL's video subsystem is up and
 // before the window and its GL driver load, which takes most of the time: work it hands to a
-// worker thread overlaps with that. The headless host never calls it.
+// worker thread overlaps with that. When the window then fails to open, `ifFailing` is called
+// before the video subsystem goes down, to collect that work. The headless host calls neither.
 std::unique_ptr<THostWindow> CreateHostWindow(THostKind kind = THostKind::Automatic,
-                                              const std::function<void()>& whileOpening = {});
+                                              const std::function<void()>& whileOpening = {},
+                                              const std::function<void()>& ifFailing = {});
 
 } // namespace quorvane::platform

@@ -47,7 +47,7 @@ std::string SdlError(const std::string& what)
 
 } // namespace
 
-TSdlHostWindow::TSdlHostWindow(const std::function<void()>& whileOpening)
+TSdlHostWindow::TSdlHostWindow(const std::function<void()>& whileOpening, const std::function<void()>& ifFailing)
 {
     // The first click on a window that is not yet focused still counts as a click.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -72,6 +72,8 @@ TSdlHostWindow::TSdlHostWindow(const std::function<void()>& whileOpening)
         window_ = SDL_CreateWindow("", 0, 0, size.Width, size.Height, flags);
     if (!window_) {
         const std::string message = SdlError("cannot open the game window");
+        if (whileOpening && ifFailing)
+            ifFailing();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw EHostError(message);
     }

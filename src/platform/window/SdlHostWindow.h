@@ -18,8 +18,9 @@ class TSdlSplash;
 // which needs no display server.
 class TSdlHostWindow : public THostWindow {
 public:
-    // `whileOpening` as for CreateHostWindow.
-    explicit TSdlHostWindow(const std::function<void()>& whileOpening = {});
+    // `whileOpening` and `ifFailing` as for CreateHostWindow.
+    explicit TSdlHostWindow(const std::function<void()>& whileOpening = {},
+                            const std::function<void()>& ifFailing = {});
     ~TSdlHostWindow() override;
 
     void SetCaption(const std::string& caption) override;
