@@ -1,6 +1,7 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/window/HostWindow.h"
 #include "support/AudioFixtures.h"
+#include "support/OffscreenVideo.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,16 +18,7 @@ namespace {
 
 // The start-up of the real host on SDL's offscreen video driver, and the sound output it
 // opens meanwhile.
-struct HostStart : ::testing::Test {
-    // One GL load held for the whole program: Mesa loses a few bytes each time it is unloaded.
-    static void SetUpTestSuite()
-    {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(loaded) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { ::unsetenv("SDL_VIDEODRIVER"); }
-
+struct HostStart : fixtures::OffscreenVideoTest {
     void SetUp() override
     {
         dir = std::filesystem::temp_directory_path() / ("qv-host-start-" + std::to_string(::getpid()));

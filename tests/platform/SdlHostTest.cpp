@@ -2,6 +2,7 @@
 #include "platform/window/PngImage.h"
 #include "platform/window/SdlHostWindow.h"
 #include "platform/window/WindowTimer.h"
+#include "support/OffscreenVideo.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -15,19 +16,8 @@
 namespace quorvane::platform {
 namespace {
 
-// The real SDL path on the offscreen video driver, which needs no display server.
-struct SdlHostFixture : ::testing::Test {
-    // Mesa's EGL loses a few bytes each time the GL library is unloaded, which SDL does when
-    // its last GL window goes. Holding one extra load for the whole program keeps the leak
-    // checker quiet without changing what the hosts do.
-    static void SetUpTestSuite()
-    {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        static const bool loaded = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
-        ASSERT_TRUE(loaded) << SDL_GetError();
-    }
-    static void TearDownTestSuite() { ::unsetenv("SDL_VIDEODRIVER"); }
-
+// The real SDL path on the offscreen video driver.
+struct SdlHostFixture : fixtures::OffscreenVideoTest {
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     static SDL_Event Key(uint32_t type, SDL_Keycode sym, SDL_Scancode scan, uint32_t window, uint16_t mod = 0)
     {
