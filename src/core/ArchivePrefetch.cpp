@@ -90,22 +90,28 @@ void TArchivePrefetch::Work()
         FResults[item].Record = std::move(record);
         FResults[item].Read = read;
         FResults[item].Ready = true;
-        if (item == FConsumed)
-            FChanged.notify_all();
+        FChanged.notify_all();
     }
 }
 
 bool TArchivePrefetch::Next(TPrefetchedRecord& record)
 {
-    if (FConsumed >= FItems.size())
+    return FConsumed < FItems.size() && Take(FConsumed++, record);
+}
+
+bool TArchivePrefetch::Take(size_t item, TPrefetchedRecord& record)
+{
+    if (item >= FItems.size())
         return false;
     if (FResults.empty())
-        return Read(FItems[FConsumed++], FHeadBytes, FInlineBuffer, record);
+        return Read(FItems[item], FHeadBytes, FInlineBuffer, record);
     std::unique_lock lock(FLock);
-    Result& result = FResults[FConsumed];
+    Result& result = FResults[item];
+    if (result.Taken)
+        return false;
     FChanged.wait(lock, [&result] { return result.Ready; });
     record = std::move(result.Record);
-    ++FConsumed;
+    result.Taken = true;
     return result.Read;
 }
 

@@ -37,12 +37,16 @@ public:
 
     // The next record of the list; false when it could not be read or the list is done.
     bool Next(TPrefetchedRecord& record);
+    // Item `item` of the list, waiting for it when it is not read yet; false when it could not
+    // be read, is not in the list or was taken before. Next and Take each take items once.
+    bool Take(size_t item, TPrefetchedRecord& record);
 
 private:
     struct Result {
         TPrefetchedRecord Record;
         bool Ready = false;
         bool Read = false;
+        bool Taken = false;
     };
 
     void Work();
@@ -55,7 +59,7 @@ private:
     std::mutex FLock;
     std::condition_variable FChanged;
     size_t FClaimed = 0;  // records given to a worker
-    size_t FConsumed = 0; // records handed out by Next
+    size_t FConsumed = 0; // where Next goes on
     bool FStopping = false;
 };
 

@@ -297,7 +297,7 @@ std::string TGfxArchive::ReadSourcePath() const
         return {};
     if (FOpenMode == aomUpdate)
         return ArchiveSource == 0 ? FFileName : std::string();
-    switch (ArchiveSource) {
+    switch (FSource >= 0 ? FSource : ArchiveSource) {
     case 0:
         return FFileName;
     case 2:

@@ -63,6 +63,9 @@ public:
 
     TArchiveOpenMode OpenMode() const { return FOpenMode; }
     void SetOpenMode(TArchiveOpenMode mode) { FOpenMode = mode; }
+    // Where a read-only archive takes its bytes from, as ArchiveSource says, but for this
+    // archive alone; -1 (the default) follows ArchiveSource.
+    void SetSource(int source) { FSource = source; }
 
     const std::string& FileName() const { return FFileName; }
     // Opens the named file; a failed open leaves the name empty. An empty name closes.
@@ -115,6 +118,7 @@ private:
     bool WriteTable(std::FILE* file);
 
     TArchiveOpenMode FOpenMode = aomUpdate;
+    int FSource = -1;
     std::string FFileName;
     int64_t FFileSize = 0;
     std::vector<TArchiveRecord> Records;

@@ -1,6 +1,7 @@
 #include "core/GfxImages.h"
 
 #include "core/ArchivePrefetch.h"
+#include "core/ImageReadAhead.h"
 
 #include "core/MediaUtils.h"
 #include "core/StreamUtils.h"
@@ -525,26 +526,38 @@ int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::st
     return AddArchiveImages(images, {TImageArchive{&archive, mediaFileName}});
 }
 
-int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives)
+int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives, TImageReadAhead* ahead)
 {
+    struct Entry {
+        std::string Name;
+        bool Ahead; // read already: Record holds it, and Read says whether it could be
+        bool Read;
+        TPrefetchedRecord Record;
+    };
+    std::vector<Entry> entries;
     std::vector<TPrefetchItem> items;
-    std::vector<std::string> names;
     for (const TImageArchive& source : archives)
-        for (int32_t i = 0; i < source.Archive->RecordCount(); ++i)
-            if (source.Archive->RecordType(i) == artImage) {
+        for (int32_t i = 0; i < source.Archive->RecordCount(); ++i) {
+            if (source.Archive->RecordType(i) != artImage)
+                continue;
+            Entry entry{ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)), false, false, {}};
+            entry.Ahead = ahead && ahead->Take(*source.Archive, i, entry.Record);
+            entry.Read = entry.Ahead;
+            if (!entry.Ahead)
                 items.push_back({source.Archive, i});
-                names.push_back(ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)));
-            }
+            entries.push_back(std::move(entry));
+        }
     // Every record is inflated and checked now, on worker threads; the textures are made when
     // an image is first drawn, so that start-up does not fill the device with all of them.
     TArchivePrefetch records(std::move(items), ImageRecordHeaderSize);
-    TPrefetchedRecord record;
     int32_t added = 0;
-    for (const std::string& name : names) {
-        if (!records.Next(record))
+    for (Entry& entry : entries) {
+        if (!entry.Ahead)
+            entry.Read = records.Next(entry.Record);
+        if (!entry.Read)
             continue;
-        TMemoryStream head(std::move(record.Head));
-        if (images.AddDeferred(name, std::move(record.Packed), head) >= 0)
+        TMemoryStream head(std::move(entry.Record.Head));
+        if (images.AddDeferred(entry.Name, std::move(entry.Record.Packed), head) >= 0)
             ++added;
     }
     return added;

@@ -169,7 +169,11 @@ struct TImageArchive {
     std::string MediaFileName;
 };
 
-// The same for several archives, one after the other, read ahead as one list.
-int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives);
+class TImageReadAhead;
+
+// The same for several archives, one after the other, read ahead as one list; records that
+// `ahead` has read already are taken from it.
+int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives,
+                         TImageReadAhead* ahead = nullptr);
 
 } // namespace quorvane

@@ -157,6 +157,7 @@ bool MainFormCreate(const std::string& programFolder)
     WaitTimer = std::make_unique<platform::TWindowTimer>(1000, false);
     WaitTimer->OnTimer = [](platform::TWindowTimer&) { StartMainTimer(); };
     WaitTimer->SetEnabled(true);
+    StartContentReadAhead();
     SaveFileVersion = 3;
     GameState.difficulty = 1;
     GameState.freePlay = false;

@@ -4,6 +4,7 @@
 #include "core/GfxFonts.h"
 #include "core/DefinitionDispatch.h"
 #include "core/GfxImages.h"
+#include "core/ImageReadAhead.h"
 #include "core/UGameProcedures.h"
 #include "core/UGameVariables.h"
 #include "core/USoundMusic.h"
@@ -52,6 +53,20 @@ constexpr std::array<TContentFolder, 10> ContentFolders{{
 }};
 
 bool ContentLoaded = false;
+std::unique_ptr<TImageReadAhead> ContentReadAhead;
+
+// The names of the "*.asvf" files directly in a content folder, in listing order.
+std::vector<std::string> ContentArchives(const std::string& folder)
+{
+    std::vector<std::string> files;
+    ListFiles(folder, "*.asvf", files);
+    return files;
+}
+
+std::string ContentFolderPath(const TContentFolder& content)
+{
+    return std::filesystem::current_path().string() + "/" + content.Folder;
+}
 
 // The last archive named exactly "Fonts.asvf", or nil.
 TGfxArchive* FindFontArchive()
@@ -101,11 +116,9 @@ void CreateGraphicsAndOpenArchives()
     GameFonts->SetCanvas(GameCanvas);
 
     ArchiveSource = 0;
-    const std::string current = std::filesystem::current_path().string() + "/";
     for (const TContentFolder& content : ContentFolders) {
-        const std::string folder = current + content.Folder;
-        std::vector<std::string> files;
-        ListFiles(folder, "*.asvf", files);
+        const std::string folder = ContentFolderPath(content);
+        const std::vector<std::string> files = ContentArchives(folder);
         if (files.empty())
             HaltWithError(std::string("Content data files missing: ") + content.Title);
         for (const std::string& file : files) {
@@ -145,7 +158,8 @@ bool LoadContentAndCreateWorld()
     std::vector<TImageArchive> imageArchives;
     for (const tMediaFile& media : MediaFiles)
         imageArchives.push_back({media.MediaFile.get(), media.MediaFileName.Str()});
-    AddArchiveImages(*GameImages, imageArchives);
+    AddArchiveImages(*GameImages, imageArchives, ContentReadAhead.get());
+    ContentReadAhead.reset();
     ReadAllDefinitionRecords();
     BuildProductChains();
 
@@ -163,8 +177,20 @@ bool LoadContentAndCreateWorld()
     return true;
 }
 
+void StartContentReadAhead()
+{
+    std::vector<std::string> paths;
+    for (const TContentFolder& content : ContentFolders) {
+        const std::string folder = ContentFolderPath(content);
+        for (const std::string& file : ContentArchives(folder))
+            paths.push_back(folder + file);
+    }
+    ContentReadAhead = std::make_unique<TImageReadAhead>(paths);
+}
+
 void ReleaseContent()
 {
+    ContentReadAhead.reset();
     ClearCatalogues();
     MediaFiles.clear();
     ContentLoaded = false;

@@ -58,6 +58,9 @@ void AddMainSwapChain();
 // Reads the font and every image of the opened archives, sizes the screen targets, closes the
 // splash and shows the host window. Runs once: a later device creation keeps what was loaded.
 bool LoadContentAndCreateWorld();
+// Begins reading the content archives' image records on worker threads while start-up waits
+// for its first frame; LoadContentAndCreateWorld takes what is done and ends it.
+void StartContentReadAhead();
 // Closes the archives and forgets that content was loaded, so that a later start-up in the
 // same process reads everything again.
 void ReleaseContent();

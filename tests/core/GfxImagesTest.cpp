@@ -1,4 +1,5 @@
 #include "core/GfxImages.h"
+#include "core/ImageReadAhead.h"
 #include "support/ArchiveFixtures.h"
 #include "support/ImageFixtures.h"
 
@@ -230,6 +231,44 @@ TEST_F(ImageTest, ReadAheadImagesMatchImagesLoadedOneByOne)
             EXPECT_EQ(image->VisibleSize().x, 5);
         }
     }
+}
+
+// Records read ahead before their archive is opened are used only where the archive opened
+// later holds the same record; a file changed meanwhile is read again where it changed.
+TEST_F(ImageTest, RecordsReadBeforeTheArchiveOpensAreUsedWhereTheyStillMatch)
+{
+    auto archiveOf = [](uint16_t firstWidth) {
+        RawArchive raw;
+        RawImage first;
+        first.textureWidth = firstWidth;
+        raw.records.push_back(RawRecord::Of("first", first.Bytes(), 1));
+        raw.records.push_back(RawRecord::Of("second", RawImage{}.Bytes(), 1));
+        return raw.Bytes();
+    };
+    TempFolder folder("readbefore");
+    const std::string path = folder / "Early.asvf";
+    WriteBytes(path, archiveOf(64));
+    ArchiveSource = 2; // as while start-up waits: the read-ahead still reads the file at its path
+    TImageReadAhead ahead({path, folder / "absent.asvf"});
+    ArchiveSource = 0;
+    WriteBytes(path, archiveOf(32));
+
+    TGfxArchive archive;
+    archive.SetOpenMode(aomReadOnly);
+    archive.SetFileName(path);
+    TPrefetchedRecord taken;
+    EXPECT_FALSE(ahead.Take(archive, 0, taken)); // changed since it was read ahead
+    ASSERT_TRUE(ahead.Take(archive, 1, taken));  // the same record still
+    EXPECT_EQ(taken.Head.size(), size_t(ImageRecordHeaderSize));
+    EXPECT_FALSE(ahead.Take(archive, 1, taken)); // handed over once
+
+    TImageReadAhead again({path});
+    TGfxImages images;
+    EXPECT_EQ(AddArchiveImages(images, {TImageArchive{&archive, "Early.asvf"}}, &again), 2);
+    ASSERT_NE(images.GetImage("Early.asvffirst"), nullptr);
+    ASSERT_NE(images.GetImage("Early.asvfsecond"), nullptr);
+    EXPECT_EQ(images.GetImage("Early.asvffirst")->Texture(0)->Width(), 32);
+    EXPECT_EQ(images.GetImage("Early.asvfsecond")->Texture(0)->Width(), 64);
 }
 
 struct ImageListTest : ImageTest {
