@@ -15,7 +15,7 @@ bool SameRecord(const TGfxArchive& a, const TGfxArchive& b, int index)
 
 } // namespace
 
-TImageReadAhead::TImageReadAhead(const std::vector<std::string>& paths)
+TImageReadAhead::TImageReadAhead(const std::vector<std::string>& paths, unsigned threads)
 {
     std::vector<TPrefetchItem> items;
     for (const std::string& path : paths) {
@@ -33,7 +33,7 @@ TImageReadAhead::TImageReadAhead(const std::vector<std::string>& paths)
             }
         FArchives.push_back(std::move(archive));
     }
-    FRecords = std::make_unique<TArchivePrefetch>(std::move(items), ImageRecordHeaderSize);
+    FRecords = std::make_unique<TArchivePrefetch>(std::move(items), ImageRecordHeaderSize, threads);
 }
 
 bool TImageReadAhead::Take(const TGfxArchive& archive, int index, TPrefetchedRecord& record)

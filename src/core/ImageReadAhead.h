@@ -17,7 +17,8 @@ namespace quorvane {
 // whose table holds the same record at that place.
 class TImageReadAhead {
 public:
-    explicit TImageReadAhead(const std::vector<std::string>& paths);
+    // threads as for TArchivePrefetch.
+    explicit TImageReadAhead(const std::vector<std::string>& paths, unsigned threads = 0);
 
     // Image record `index` of `archive` as read ahead; false when it was not read ahead, could
     // not be read, or the file read ahead had another record there.

@@ -237,12 +237,12 @@ TEST_F(ImageTest, ReadAheadImagesMatchImagesLoadedOneByOne)
 // later holds the same record; a file changed meanwhile is read again where it changed.
 TEST_F(ImageTest, RecordsReadBeforeTheArchiveOpensAreUsedWhereTheyStillMatch)
 {
-    auto archiveOf = [](uint16_t firstWidth) {
+    auto archiveOf = [](uint16_t secondWidth) {
         RawArchive raw;
-        RawImage first;
-        first.textureWidth = firstWidth;
-        raw.records.push_back(RawRecord::Of("first", first.Bytes(), 1));
-        raw.records.push_back(RawRecord::Of("second", RawImage{}.Bytes(), 1));
+        raw.records.push_back(RawRecord::Of("first", RawImage{}.Bytes(), 1));
+        RawImage second;
+        second.textureWidth = secondWidth;
+        raw.records.push_back(RawRecord::Of("second", second.Bytes(), 1));
         return raw.Bytes();
     };
     TempFolder folder("readbefore");
@@ -251,24 +251,30 @@ TEST_F(ImageTest, RecordsReadBeforeTheArchiveOpensAreUsedWhereTheyStillMatch)
     ArchiveSource = 2; // as while start-up waits: the read-ahead still reads the file at its path
     TImageReadAhead ahead({path, folder / "absent.asvf"});
     ArchiveSource = 0;
-    WriteBytes(path, archiveOf(32));
-
     TGfxArchive archive;
     archive.SetOpenMode(aomReadOnly);
     archive.SetFileName(path);
-    TPrefetchedRecord taken;
-    EXPECT_FALSE(ahead.Take(archive, 0, taken)); // changed since it was read ahead
-    ASSERT_TRUE(ahead.Take(archive, 1, taken));  // the same record still
-    EXPECT_EQ(taken.Head.size(), size_t(ImageRecordHeaderSize));
-    EXPECT_FALSE(ahead.Take(archive, 1, taken)); // handed over once
-
-    TImageReadAhead again({path});
     TGfxImages images;
-    EXPECT_EQ(AddArchiveImages(images, {TImageArchive{&archive, "Early.asvf"}}, &again), 2);
-    ASSERT_NE(images.GetImage("Early.asvffirst"), nullptr);
+    EXPECT_EQ(AddArchiveImages(images, {TImageArchive{&archive, "Early.asvf"}}, &ahead), 2);
     ASSERT_NE(images.GetImage("Early.asvfsecond"), nullptr);
-    EXPECT_EQ(images.GetImage("Early.asvffirst")->Texture(0)->Width(), 32);
     EXPECT_EQ(images.GetImage("Early.asvfsecond")->Texture(0)->Width(), 64);
+    TPrefetchedRecord taken;
+    EXPECT_FALSE(ahead.Take(archive, 0, taken)); // handed over once, to the images
+
+    // Read on this thread when taken, so that the file changes before anything of it is read.
+    ArchiveSource = 2;
+    TImageReadAhead lazy({path}, 1);
+    ArchiveSource = 0;
+    WriteBytes(path, archiveOf(32));
+    TGfxArchive changed;
+    changed.SetOpenMode(aomReadOnly);
+    changed.SetFileName(path);
+    EXPECT_TRUE(lazy.Take(changed, 0, taken)); // the same record still
+    EXPECT_EQ(taken.Head.size(), size_t(ImageRecordHeaderSize));
+    EXPECT_FALSE(lazy.Take(changed, 1, taken)); // another record now
+    TGfxImages reread;
+    EXPECT_EQ(AddArchiveImages(reread, {TImageArchive{&changed, "Early.asvf"}}, &lazy), 2);
+    EXPECT_EQ(reread.GetImage("Early.asvfsecond")->Texture(0)->Width(), 32);
 }
 
 struct ImageListTest : ImageTest {
