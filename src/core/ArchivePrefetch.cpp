@@ -50,18 +50,16 @@ bool Read(const TPrefetchItem& item, size_t headBytes, std::vector<uint8_t>& buf
 TArchivePrefetch::TArchivePrefetch(std::vector<TPrefetchItem> items, size_t headBytes, unsigned threads)
     : FItems(std::move(items)), FHeadBytes(headBytes)
 {
+    FResults.resize(FItems.size());
     const unsigned n = ThreadCount(threads, FItems.size());
     if (n < 2)
         return;
-    FResults.resize(FItems.size());
     FWorkers.reserve(n);
     try {
         for (unsigned i = 0; i < n; ++i)
             FWorkers.emplace_back([this] { Work(); });
     } catch (const std::exception&) {
         // Fewer threads than asked still work; none at all reads on the caller's thread.
-        if (FWorkers.empty())
-            FResults.clear();
     }
 }
 
@@ -103,15 +101,17 @@ bool TArchivePrefetch::Take(size_t item, TPrefetchedRecord& record)
 {
     if (item >= FItems.size())
         return false;
-    if (FResults.empty())
-        return Read(FItems[item], FHeadBytes, FInlineBuffer, record);
     std::unique_lock lock(FLock);
     Result& result = FResults[item];
     if (result.Taken)
         return false;
+    result.Taken = true;
+    if (FWorkers.empty()) {
+        lock.unlock();
+        return Read(FItems[item], FHeadBytes, FInlineBuffer, record);
+    }
     FChanged.wait(lock, [&result] { return result.Ready; });
     record = std::move(result.Record);
-    result.Taken = true;
     return result.Read;
 }
 

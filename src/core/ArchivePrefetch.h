@@ -23,9 +23,9 @@ struct TPrefetchedRecord {
     std::vector<uint8_t> Head;
 };
 
-// Reads a list of records ahead on worker threads, each inflated and checked in a buffer of
-// the worker's own, and hands out in list order what the caller keeps of them, so that the
-// caller only waits for records not yet done. The archives must not change while it lives.
+// Reads a list of records ahead on worker threads, in list order, each inflated and checked in
+// a buffer of the worker's own, and hands out what the caller keeps of them, so that the caller
+// only waits for records not yet done. The archives must not change while it lives.
 class TArchivePrefetch {
 public:
     // headBytes: how much of each record's contents to keep. threads 0: as many as the machine
@@ -53,7 +53,7 @@ private:
 
     const std::vector<TPrefetchItem> FItems;
     const size_t FHeadBytes;
-    std::vector<Result> FResults; // one per item while workers run; empty when reading inline
+    std::vector<Result> FResults; // one per item; without workers only Taken is used
     std::vector<uint8_t> FInlineBuffer;
     std::vector<std::thread> FWorkers;
     std::mutex FLock;
