@@ -54,7 +54,7 @@ void ReadAsArchive(const TFuzzSetup& setup, const uint8_t* data, size_t size)
         return;
     std::vector<uint8_t> bytes;
     for (int i = 0; i < archive.RecordCount(); ++i)
-        archive.ReadRecordAt(i, bytes);
+        archive.ReadRecord(archive.RecordKey(i), bytes);
     // As start-up adds them, with the textures made as when they are first drawn.
     TGfxImages images;
     AddArchiveImages(images, archive, "Fuzz.asvf");

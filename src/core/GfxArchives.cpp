@@ -430,18 +430,12 @@ int TGfxArchive::IndexOf(const std::string& key)
 
 bool TGfxArchive::ReadRecord(const std::string& key, std::vector<uint8_t>& data)
 {
-    const int index = IndexOf(key);
+    TPackedRecord packed;
     std::vector<uint8_t> out;
-    if (index < 0 || !ReadRecordAt(index, out))
+    if (!ReadPackedAt(IndexOf(key), packed) || !UnpackRecord(packed, out))
         return false;
     data = std::move(out);
     return true;
-}
-
-bool TGfxArchive::ReadRecordAt(int index, std::vector<uint8_t>& buffer) const
-{
-    TPackedRecord packed;
-    return ReadPackedAt(index, packed) && UnpackRecord(packed, buffer);
 }
 
 bool TGfxArchive::ReadPackedAt(int index, TPackedRecord& packed) const

@@ -92,11 +92,9 @@ public:
     bool ReadMemStream(const std::string& key, TMemoryStream& memStream);
     // On success data holds the record's OrigSize bytes; on failure it is left untouched.
     bool ReadRecord(const std::string& key, std::vector<uint8_t>& data);
-    // The same by index into a buffer whose memory is reused; on failure its contents are
-    // unspecified. Several threads may read at once while nobody changes the archive.
-    bool ReadRecordAt(int index, std::vector<uint8_t>& buffer) const;
-    // A record's stored bytes without inflating them; refuses what ReadRecordAt refuses before
-    // inflating. Safe from several threads like ReadRecordAt.
+    // A record's stored bytes without inflating them (UnpackRecord does that); false for what
+    // ReadRecord refuses before inflating. Several threads may read at once while nobody
+    // changes the archive.
     bool ReadPackedAt(int index, TPackedRecord& packed) const;
     // Writes the record's bytes to the stream at its position; true when all were written.
     bool ReadStream(const std::string& key, TStream& stream);
