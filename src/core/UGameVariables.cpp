@@ -123,84 +123,49 @@ tWeatherWarningMessage ReadWeatherWarningMessage(TStream& s)
     return m;
 }
 
+void Transfer(TRecordIO& io, tGameState& g)
+{
+    io.At(0);
+    Transfer(io, g.aiMoney);
+    Transfer(io, g.reserved1);
+    Transfer(io, g.aiColour);
+    Transfer(io, g.gameSpeed);
+    Transfer(io, g.clockRunning);
+    Transfer(io, g.gameDate);
+    Transfer(io, g.difficulty);
+    Transfer(io, g.priceFactor);
+    Transfer(io, g.countryID);
+    Transfer(io, g.introTextCounter);
+    Transfer(io, g.playerColour);
+    Transfer(io, g.money);
+    Transfer(io, g.stars);
+    Transfer(io, g.loanAmount);
+    Transfer(io, g.loanTotalToRepay);
+    Transfer(io, g.loanInstalment);
+    Transfer(io, g.loanYears);
+    Transfer(io, g.loanStartDate);
+    Transfer(io, g.loanMonthsPaid);
+    Transfer(io, g.loanInterest);
+    for (bool* flag : {&g.loanTaken, &g.gameEnded, &g.freePlay, &g.tutorial, &g.forecastWeeklyHigh,
+                       &g.forecastMonthlyMedium, &g.forecastMonthlyHigh, &g.weatherWarnings, &g.marketHelper}) {
+        Transfer(io, *flag);
+    }
+    Transfer(io, g.reservedFlags);
+    Transfer(io, g.reservedValues1);
+    Transfer(io, g.reservedValues2);
+    Transfer(io, g.reservedPairs);
+    Transfer(io, g.reservedText);
+    io.At(kGameStateSize);
+}
+
 void WriteGameState(TStream& s, const tGameState& g)
 {
-    s.WriteInt32(g.aiMoney);
-    WriteBytes(s, g.reserved1);
-    s.WriteUInt8(g.aiColour);
-    s.WriteUInt8(g.gameSpeed);
-    s.WriteBool(g.clockRunning);
-    s.WriteDouble(g.gameDate);
-    s.WriteUInt8(g.difficulty);
-    s.WriteSingle(g.priceFactor);
-    s.WriteFixedString(g.countryID);
-    s.WriteInt32(g.introTextCounter);
-    s.WriteUInt8(g.playerColour);
-    s.WriteInt32(g.money);
-    s.WriteInt32(g.stars);
-    s.WriteInt32(g.loanAmount);
-    s.WriteInt32(g.loanTotalToRepay);
-    s.WriteInt32(g.loanInstalment);
-    s.WriteInt32(g.loanYears);
-    s.WriteDouble(g.loanStartDate);
-    s.WriteInt32(g.loanMonthsPaid);
-    s.WriteDouble(g.loanInterest);
-    for (bool flag : {g.loanTaken, g.gameEnded, g.freePlay, g.tutorial, g.forecastWeeklyHigh,
-                      g.forecastMonthlyMedium, g.forecastMonthlyHigh, g.weatherWarnings, g.marketHelper}) {
-        s.WriteBool(flag);
-    }
-    WriteBytes(s, g.reservedFlags);
-    for (std::int32_t v : g.reservedValues1) {
-        s.WriteInt32(v);
-    }
-    for (std::int32_t v : g.reservedValues2) {
-        s.WriteInt32(v);
-    }
-    for (std::int64_t v : g.reservedPairs) {
-        s.WriteInt64(v);
-    }
-    s.WriteFixedString(g.reservedText);
+    WriteRecord(s, g);
 }
 
 tGameState ReadGameState(TStream& s)
 {
-    tGameState g;
-    g.aiMoney = s.ReadInt32();
-    ReadBytes(s, g.reserved1);
-    g.aiColour = s.ReadUInt8();
-    g.gameSpeed = s.ReadUInt8();
-    g.clockRunning = s.ReadBool();
-    g.gameDate = s.ReadDouble();
-    g.difficulty = s.ReadUInt8();
-    g.priceFactor = s.ReadSingle();
-    g.countryID = s.ReadFixedString();
-    g.introTextCounter = s.ReadInt32();
-    g.playerColour = s.ReadUInt8();
-    g.money = s.ReadInt32();
-    g.stars = s.ReadInt32();
-    g.loanAmount = s.ReadInt32();
-    g.loanTotalToRepay = s.ReadInt32();
-    g.loanInstalment = s.ReadInt32();
-    g.loanYears = s.ReadInt32();
-    g.loanStartDate = s.ReadDouble();
-    g.loanMonthsPaid = s.ReadInt32();
-    g.loanInterest = s.ReadDouble();
-    for (bool* flag : {&g.loanTaken, &g.gameEnded, &g.freePlay, &g.tutorial, &g.forecastWeeklyHigh,
-                       &g.forecastMonthlyMedium, &g.forecastMonthlyHigh, &g.weatherWarnings, &g.marketHelper}) {
-        *flag = s.ReadBool();
-    }
-    ReadBytes(s, g.reservedFlags);
-    for (std::int32_t& v : g.reservedValues1) {
-        v = s.ReadInt32();
-    }
-    for (std::int32_t& v : g.reservedValues2) {
-        v = s.ReadInt32();
-    }
-    for (std::int64_t& v : g.reservedPairs) {
-        v = s.ReadInt64();
-    }
-    g.reservedText = s.ReadFixedString();
-    return g;
+    return ReadRecord<tGameState>(s);
 }
 
 void WriteGameSettings(TStream& s, const tGameSettings& g)

@@ -11,6 +11,7 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/FixedString.h"
 #include "core/rtl/NumberFormat.h"
+#include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
 #include "platform/gfx/GfxTypes.h"
 
@@ -226,6 +227,7 @@ void WriteWeatherWarningMessage(TStream& s, const tWeatherWarningMessage& m);
 tWeatherWarningMessage ReadWeatherWarningMessage(TStream& s);
 void WriteGameState(TStream& s, const tGameState& g);
 tGameState ReadGameState(TStream& s);
+void Transfer(TRecordIO& io, tGameState& g);
 void WriteGameSettings(TStream& s, const tGameSettings& g);
 tGameSettings ReadGameSettings(TStream& s);
 

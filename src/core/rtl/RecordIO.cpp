@@ -1,0 +1,63 @@
+#include "core/rtl/RecordIO.h"
+
+#include <string>
+
+namespace quorvane {
+
+TRecordIO::TRecordIO(TStream& stream, TDirection direction) : FStream(stream), FDirection(direction) {}
+
+void TRecordIO::Bytes(void* data, std::size_t count)
+{
+    const auto n = static_cast<std::int64_t>(count);
+    if (Reading()) {
+        FStream.ReadBuffer(data, n);
+    } else {
+        FStream.WriteBuffer(data, n);
+    }
+    FOffset += n;
+}
+
+void TRecordIO::Padding(std::size_t count)
+{
+    const auto n = static_cast<std::int64_t>(count);
+    if (Reading()) {
+        if (FStream.Remaining() < n) {
+            throw EStreamError("record ends inside reserved bytes");
+        }
+        FStream.Seek(n, TSeekOrigin::soCurrent);
+    } else {
+        FStream.WriteZeros(n);
+    }
+    FOffset += n;
+}
+
+void TRecordIO::At(std::int64_t expected) const
+{
+    if (FOffset != expected) {
+        throw std::logic_error("record field at offset " + std::to_string(FOffset) + ", expected " +
+                               std::to_string(expected));
+    }
+}
+
+void Transfer(TRecordIO& io, bool& value)
+{
+    std::uint8_t raw = value ? 1 : 0;
+    io.Bytes(&raw, 1);
+    if (io.Reading()) {
+        value = raw != 0;
+    }
+}
+
+void Transfer(TRecordIO& io, long double& value)
+{
+    std::uint8_t raw[10];
+    if (io.Writing()) {
+        ExtendedToBytes(value, raw);
+    }
+    io.Bytes(raw, sizeof raw);
+    if (io.Reading()) {
+        value = ExtendedFromBytes(raw);
+    }
+}
+
+}  // namespace quorvane

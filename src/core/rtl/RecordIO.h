@@ -1,0 +1,151 @@
+#pragma once
+
+// One description of a raw record serves both directions. A record type provides
+//
+//     void Transfer(TRecordIO& io, tSomething& r)
+//     {
+//         io.At(0);   Transfer(io, r.money);        // Int32
+//         io.At(4);   io.Padding(2);                 // reserved bytes: zeros out, skipped in
+//         io.At(6);   Transfer(io, r.name);          // TFixedString<N>: N + 1 bytes
+//         io.At(262); io.Pointer();                  // a reference: 4 zero bytes, rebuilt on load
+//         io.At(266); TransferEnum(io, r.kind);      // an enum stored in one byte
+//     }
+//
+// and WriteRecord / ReadRecord run it against a stream. `At` checks that the field really
+// starts at the offset the format gives, so the layout is pinned by the description itself:
+// a field added, dropped or resized throws at once in both directions.
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <type_traits>
+
+#include "core/rtl/FixedString.h"
+#include "core/rtl/Streams.h"
+
+namespace quorvane {
+
+class TRecordIO {
+public:
+    enum class TDirection { dRead, dWrite };
+
+    TRecordIO(TStream& stream, TDirection direction);
+
+    bool Reading() const { return FDirection == TDirection::dRead; }
+    bool Writing() const { return FDirection == TDirection::dWrite; }
+    TStream& Stream() { return FStream; }
+
+    // Moves count bytes between the stream and memory. A short read throws EStreamError.
+    void Bytes(void* data, std::size_t count);
+    // Reserved bytes: written as zeros, skipped (but required to be there) on reading.
+    void Padding(std::size_t count);
+    // A reference a record holds: written as 4 zero bytes; reading skips them, the caller
+    // rebuilds the reference.
+    void Pointer() { Padding(4); }
+    // Offset of the next field from where this record began.
+    std::int64_t Offset() const { return FOffset; }
+    // Throws std::logic_error when the next field does not start at expected: a description
+    // that drifted from its format is a programming error, never a bad file.
+    void At(std::int64_t expected) const;
+
+    // Starts a new record at the stream's current place (offsets count from here).
+    void BeginRecord() { FOffset = 0; }
+
+private:
+    TStream& FStream;
+    TDirection FDirection;
+    std::int64_t FOffset = 0;
+};
+
+// Little-endian integers and IEEE reals of every width the formats use.
+template <typename T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, long double>)
+void Transfer(TRecordIO& io, T& value)
+{
+    static_assert(std::endian::native == std::endian::little, "the raw formats are little-endian");
+    io.Bytes(&value, sizeof(T));
+}
+
+// A Boolean is one byte; any non-zero byte reads as true.
+void Transfer(TRecordIO& io, bool& value);
+// The 10-byte real (x87 extended layout), converted portably.
+void Transfer(TRecordIO& io, long double& value);
+
+template <std::size_t N>
+void Transfer(TRecordIO& io, TFixedString<N>& value)
+{
+    io.Bytes(value.Bytes().data(), TFixedString<N>::kByteSize);
+}
+
+template <std::size_t N>
+void Transfer(TRecordIO& io, std::array<std::uint8_t, N>& bytes)
+{
+    io.Bytes(bytes.data(), N);
+}
+
+template <typename T, std::size_t N>
+void Transfer(TRecordIO& io, std::array<T, N>& items)
+{
+    for (T& item : items) {
+        Transfer(io, item);
+    }
+}
+
+// An enum stored in Width bytes (1 unless the format says otherwise). Range checks belong to
+// the record's reader, which knows which values are valid.
+template <std::size_t Width = 1, typename E>
+    requires std::is_enum_v<E>
+void TransferEnum(TRecordIO& io, E& value)
+{
+    static_assert(Width == 1 || Width == 2 || Width == 4);
+    using Stored = std::conditional_t<Width == 1, std::uint8_t,
+                                      std::conditional_t<Width == 2, std::uint16_t, std::uint32_t>>;
+    Stored raw = static_cast<Stored>(value);
+    Transfer(io, raw);
+    if (io.Reading()) {
+        value = static_cast<E>(raw);
+    }
+}
+
+// A number held in a wider or narrower field than its C++ type (a Byte field read into an int).
+template <typename Stored, typename T>
+void TransferAs(TRecordIO& io, T& value)
+{
+    Stored raw = static_cast<Stored>(value);
+    Transfer(io, raw);
+    if (io.Reading()) {
+        value = static_cast<T>(raw);
+    }
+}
+
+// Writes a record through its Transfer description. The record is not changed: writing only
+// reads each field.
+template <typename R>
+void WriteRecord(TStream& stream, const R& record)
+{
+    TRecordIO io(stream, TRecordIO::TDirection::dWrite);
+    Transfer(io, const_cast<R&>(record));
+}
+
+// Reads a record through its Transfer description into a value-initialised record.
+template <typename R>
+R ReadRecord(TStream& stream)
+{
+    R record{};
+    TRecordIO io(stream, TRecordIO::TDirection::dRead);
+    Transfer(io, record);
+    return record;
+}
+
+// Reads into an existing record, keeping what the description does not cover.
+template <typename R>
+void ReadRecordInto(TStream& stream, R& record)
+{
+    TRecordIO io(stream, TRecordIO::TDirection::dRead);
+    Transfer(io, record);
+}
+
+}  // namespace quorvane
