@@ -18,6 +18,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UClimate.h"
 
 #include <array>
 #include <cstdio>
@@ -160,6 +161,9 @@ bool LoadContentAndCreateWorld()
         imageArchives.push_back({media.MediaFile.get(), media.MediaFileName.Str()});
     AddArchiveImages(*GameImages, imageArchives, ContentReadAhead.get());
     ContentReadAhead.reset();
+    CountryDefinitionReader = [](int32_t archive, int32_t record, const std::vector<std::string>& lines) {
+        ParseClimateDescription(archive, record, lines);
+    };
     ReadAllDefinitionRecords();
     BuildProductChains();
 
@@ -192,6 +196,7 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ClearCatalogues();
+    ClimateDataArray.clear();
     MediaFiles.clear();
     ContentLoaded = false;
 }
