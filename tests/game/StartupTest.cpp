@@ -9,6 +9,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
+#include "simulation/UClimate.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,7 @@ TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
     // The definition records of the pack are filed into their catalogues.
     tProductData cabbage;
     EXPECT_GE(FindProductData("[PRODUCT CABBAGE]", cabbage), 0);
+    EXPECT_GE(FindClimateIndexByName("AUSTRALIA"), 0);
 
     // A resize reaches the GUI root through the screen size.
     host.PostResize({1300, 900});
@@ -186,6 +188,7 @@ TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
     MainFormDestroy();
     EXPECT_EQ(GUIRoot, nullptr);
     EXPECT_EQ(GameFonts, nullptr);
+    EXPECT_TRUE(ClimateDataArray.empty());
 }
 
 TEST(StartupProgram, EndsWithFailureWhenAudioCannotStart)
