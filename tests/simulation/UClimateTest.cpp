@@ -123,6 +123,19 @@ TEST_F(Climate, PropertiesLayoutIsPinned)
     EXPECT_EQ(again.Bytes(), s.Bytes());
 }
 
+TEST_F(Climate, StoredClimatesNeedTheirEnumBytesInRange)
+{
+    tClimateProperties c;
+    c.seasonsInMonths = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3};
+    c.hemisphere = hSouth;
+    EXPECT_TRUE(IsValidClimateProperties(c));
+    c.hemisphere = tHemisphere(2);
+    EXPECT_FALSE(IsValidClimateProperties(c));
+    c.hemisphere = hNorth;
+    c.seasonsInMonths[7] = 4;
+    EXPECT_FALSE(IsValidClimateProperties(c));
+}
+
 TEST_F(Climate, DayRecordLayoutIsPinnedAndShortInputFails)
 {
     TDailyClimate day;
