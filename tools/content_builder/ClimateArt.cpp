@@ -1,9 +1,10 @@
 // The countries: every content/definitions/climate/<Country>.txt becomes the archive
 // "graphics/climate/<Country>.asvf" holding the record "<Country>.txt" and the season ground
 // the record names (72x44, four patterns each), drawn from the record's own climate: the
-// grass dries in a hot dry season, browns in autumn, greys with frost and lies under snow
-// where the season stays below freezing. The new-game page's "countries_150x90" in
-// "MainMenu.asvf" gets one landscape per country at the record's icon pattern.
+// grass dries in a hot dry season, browns in autumn, rests in a cold winter, greys with frost
+// and lies under snow where the season stays below freezing. The new-game page's
+// "countries_150x90" in "MainMenu.asvf" gets one landscape per country at the record's icon
+// pattern.
 
 #include "ContentPack.h"
 #include "DefinitionSources.h"
@@ -53,7 +54,7 @@ SeasonClimate SeasonOf(const DefinitionSource& record, int season)
 
 // How the season looks: 0..1 each.
 struct SeasonLook {
-    double dry = 0, snow = 0, frost = 0, autumn = 0, fresh = 0;
+    double dry = 0, snow = 0, frost = 0, autumn = 0, fresh = 0, dull = 0;
 };
 
 SeasonLook LookOf(const SeasonClimate& c, int season)
@@ -64,6 +65,8 @@ SeasonLook LookOf(const SeasonClimate& c, int season)
     look.frost = std::clamp(-c.tempMin / 4.0, 0.0, 1.0);
     look.autumn = season == 2 ? 1.0 : 0.0;
     look.fresh = season == 0 ? 1.0 : 0.0;
+    // Grass rests through a cold winter.
+    look.dull = season == 3 ? std::clamp((12.0 - c.tempMax) / 12.0, 0.0, 1.0) : 0.0;
     return look;
 }
 
@@ -73,6 +76,7 @@ Rgb GrassOf(const SeasonLook& look)
     grass = grass.Mix(Palette::GrassLight, 0.35 * look.fresh);
     grass = grass.Mix(Rgb::Hex(0x8E9A45), 0.45 * look.autumn);
     grass = grass.Mix(Rgb::Hex(0xC4A862), 0.85 * look.dry);
+    grass = grass.Mix(Rgb::Hex(0x7D8A5C), 0.6 * look.dull);
     grass = grass.Mix(Rgb::Hex(0x8FA08C), 0.55 * look.frost);
     return grass;
 }
