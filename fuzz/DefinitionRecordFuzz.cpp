@@ -99,6 +99,12 @@ void LoadEveryUnlockedFlagSection(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The climate model reads the countries; here they are only taken.
+    static const bool countries = [] {
+        CountryDefinitionReader = [](int32_t, int32_t, const std::vector<std::string>&) {};
+        return true;
+    }();
+    (void)countries;
     ClearCatalogues();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const auto lines = DefinitionLines(bytes);
