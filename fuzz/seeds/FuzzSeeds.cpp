@@ -4,10 +4,10 @@
 
 #include "core/GfxArchives.h"
 #include "core/UGameVariables.h"
+#include "core/rtl/TextUtils.h"
 #include "simulation/ULoadSave.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,10 +20,7 @@ using namespace quorvane;
 
 bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
 {
-    if (suffix.size() > text.size())
-        return false;
-    return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+    return text.size() >= suffix.size() && SameText(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
 // A record key as one file name of the folder.
