@@ -25,6 +25,10 @@ std::string SampleText()
 
 struct TFuzzSetup {
     TGfxFonts Fonts;
+    // Each input starts from a copy of a new font: copying into the same table is far
+    // cheaper than allocating a new one each time.
+    const TGfxFont Blank{&Fonts};
+    TGfxFont Font{&Fonts};
     TFuzzSetup() { Fonts.AddTag("b", TFontStyle{{0xFF102030u, 0x80FFFFFFu}, 0}); }
 };
 
@@ -38,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto document = platform::LoadXmlFromBytes(data, size);
     if (!document)
         return 0;
-    TGfxFont font(&setup.Fonts);
+    TGfxFont& font = setup.Font;
+    font = setup.Blank;
     font.ParseXml(document->Root());
     for (const float scale : {1.0f, 2.5f}) {
         font.SetScale(scale);
