@@ -18,6 +18,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UStorage.h"
 
 #include <array>
 #include <cstdio>
@@ -162,6 +163,7 @@ bool LoadContentAndCreateWorld()
     ContentReadAhead.reset();
     ReadAllDefinitionRecords();
     BuildProductChains();
+    CreateStorageLists();
 
     CreateGameGUI();
     PanelPinned = false;
