@@ -1,6 +1,9 @@
 #include "simulation/UGameProcedures.h"
 
 #include "core/UTranslate.h"
+#include "core/rtl/MathUtils.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/GuiFixture.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/text/Utf16.h"
 #include "support/AudioFixtures.h"
@@ -262,6 +265,21 @@ TEST_F(Money, APopupCounterIsRegisteredOnceAndKeepsItsCount)
     CounterDictionary[12] = 4;
     RegisterPopupCounter(12);
     EXPECT_EQ(CounterDictionary.at(12), 4);
+}
+
+TEST(ForceHint, StandsInTheMiddleOfTheScreenWithItsText)
+{
+    {
+        fixtures::GuiScene scene;
+        TGUIpForceHint hint(4, "Please wait");
+        EXPECT_EQ(hint.Width(), 11 * fixtures::TestLetterWidth + 30);
+        EXPECT_FLOAT_EQ(hint.X(), 400.0f - 48.0f);
+        EXPECT_FLOAT_EQ(hint.Y(), static_cast<float>(Round(300.0 - hint.Height() / 2.0)));
+        EXPECT_EQ(hint.HintRenderColor, (234u << 24) | 0xFFFFFFu);
+        ASSERT_NE(hint.MessageLabel(), nullptr);
+        EXPECT_FLOAT_EQ(hint.MessageLabel()->X(), hint.X() + 15.0f);
+    }
+    GUIRoot = nullptr;
 }
 
 // Every key these rules show is in the English pack the build puts beside the game.
