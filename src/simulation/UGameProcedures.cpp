@@ -102,7 +102,7 @@ bool PayBankInstalment()
     if (dueDate == DateOf(GameState.gameDate)) {
         GameState.loanMonthsPaid += 1;
         due = GameState.loanInstalment;
-        if (GameState.loanMonthsPaid == GameState.loanYears * 12) {
+        if (GameState.loanMonthsPaid == std::int64_t{GameState.loanYears} * 12) {
             ResetBankLoan();
         }
     }

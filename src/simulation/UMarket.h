@@ -90,7 +90,8 @@ public:
 
 private:
     using tKindKey = std::tuple<std::string_view, std::uint8_t, bool>;
-    // The first entry of each name, quality and flag; rebuilt after the list changed.
+    // The first entry of each name, quality and flag; rebuilt after the list changed. An entry's
+    // name, quality and flag stay as they were made while it is in the list.
     const std::map<tKindKey, TMarketItem*>& KindIndex() const;
     TMarketItem* FindKind(const FixedString& name, tQuality quality, bool isOrganic) const;
     std::int32_t PriceOfLot(const TStorageItem& lot) const;
