@@ -9,6 +9,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
+#include "simulation/UStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,9 @@ TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
     // The definition records of the pack are filed into their catalogues.
     tProductData cabbage;
     EXPECT_GE(FindProductData("[PRODUCT CABBAGE]", cabbage), 0);
+    // Both sides' storage exists once the content is read.
+    EXPECT_NE(StorageList, nullptr);
+    EXPECT_NE(StorageListAI, nullptr);
 
     // A resize reaches the GUI root through the screen size.
     host.PostResize({1300, 900});
