@@ -38,6 +38,14 @@ inline void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t hi
     }
 }
 
+// A type byte: 0..high, or 255 for none.
+inline void RequireTypeOrNone(std::uint8_t value, std::uint8_t high, const char* what)
+{
+    if (value > high && value != 255) {
+        throw EStreamError(std::string("saved ") + what + " " + std::to_string(value) + " is out of range");
+    }
+}
+
 // A Boolean of a saved record: 0 or 1, anything else marks a corrupt file.
 inline void TransferFlag(TRecordIO& io, bool& value)
 {

@@ -91,8 +91,8 @@ const tAnimalData* FindAnimal(std::string_view name)
     return nullptr;
 }
 
-// The animal's price base: 8 tonnes-worth of maturing days per mature tonne, at least 5;
-// without a mature weight there is no such base.
+// The animal's price base from its maturing days per mature tonne, at least 5; without a
+// mature weight there is no such base.
 long double AnimalBase(const tAnimalData& animal)
 {
     if (animal.matureWeightEnd == 0) {
@@ -415,7 +415,7 @@ bool TMarket::IsProductInMarket(const FixedString& productName) const
 }
 
 std::int32_t TMarket::GetMarketPriceForItem(tMarketItemType marketItemType, std::int32_t itemID,
-                                            tMarketPage /*marketType*/) const
+                                            [[maybe_unused]] tMarketPage marketType) const
 {
     if (marketItemType != itStorageItem || !StorageList) {
         return 0;
@@ -446,12 +446,8 @@ std::int32_t TMarket::FromStream(TStream& stream)
         auto item = std::make_unique<TMarketItem>();
         item->properties = ReadRecord<tMarketItemProperties>(stream);
         const tMarketItemProperties& p = item->properties;
-        if (p.storageType > 3 && p.storageType != 255) {
-            RequireInRange(p.storageType, 0, 3, "storage type");
-        }
-        if (p.productType > 6 && p.productType != 255) {
-            RequireInRange(p.productType, 0, 6, "product type");
-        }
+        RequireTypeOrNone(p.storageType, 3, "storage type");
+        RequireTypeOrNone(p.productType, 6, "product type");
         RequireInRange(p.quality, qFifthClass, qFirstClass, "quality");
         RequireFinite(p.quantity, "market quantity");
         RequireFinite(p.bookedQuantity, "market booked quantity");

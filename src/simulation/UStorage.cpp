@@ -52,12 +52,8 @@ namespace {
 
 void CheckLot(const tStorageItemProperties& p)
 {
-    if (p.itemType > 6 && p.itemType != 255) {
-        RequireInRange(p.itemType, 0, 6, "product type");
-    }
-    if (p.storageType > 3 && p.storageType != 255) {
-        RequireInRange(p.storageType, 0, 3, "storage type");
-    }
+    RequireTypeOrNone(p.itemType, 6, "product type");
+    RequireTypeOrNone(p.storageType, 3, "storage type");
     RequireInRange(p.quality, qFifthClass, qFirstClass, "quality");
     RequireFinite(p.quantity, "lot quantity");
     RequireFinite(p.firstCost, "lot cost");
