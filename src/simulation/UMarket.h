@@ -1,5 +1,14 @@
 #pragma once
 
+// The market: an average, a wandering buy price and the sell price paid to the player for
+// every product, quality and organic flag, and the daily sale of contracted goods.
+//
+// The saved market (section 10), little-endian: Int32 n, then n entries of 285 bytes:
+// 0 itemID Int32, 4 itemName (length byte + 255), 260 storageType, 261 productType,
+// 262 quantity Single, 266 bookedQuantity Single, 270 quality, 271 isOrganic,
+// 272 sellPrice, 276 buyPrice, 280 averagePrice (Int32), 284 isVisible. The id counter is not
+// saved: loading raises it to the largest loaded id.
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -101,6 +110,7 @@ private:
     mutable bool FKindIndexValid = false;
 };
 
+// Made at program start and freed at exit; a new game clears it and fills it again.
 extern std::unique_ptr<TMarket> Market;
 
 // Filled by the HUD: a line of its message log. Empty until then.

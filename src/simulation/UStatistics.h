@@ -1,5 +1,12 @@
 #pragma once
 
+// The monthly figures of income, expenses and the player's stars, newest month first.
+//
+// The saved statistics (section 15), little-endian: Int32 8 (the size of what follows),
+// LastTime (Double), then the income, expense and other lists, each Int32 n and n month
+// entries of 518 bytes: Date (Double) and 51 values (10-byte reals). The three counts must
+// be equal.
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -93,6 +100,7 @@ private:
     TStatisticsList FStatListOther;
 };
 
+// Made at program start and freed at exit; a new game empties it (Clear).
 extern std::unique_ptr<TStatistics> Statistics;
 
 }  // namespace quorvane

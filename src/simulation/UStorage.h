@@ -1,5 +1,21 @@
 #pragma once
 
+// The goods of both sides, as lots of one product, quality and organic flag.
+//
+// A saved storage list (sections 8, player, and 9, computer farmer), little-endian:
+//   12  capacities: silo, warehouse, cooled (3 x Int32)
+//    4  n, the number of lots (Int32)
+//   n x lot:  313  tStorageItemProperties (offsets below)
+//               4  m, contracted items (Int32)
+//          m x 20  contractedQuantity, contractedPrice (10-byte reals)
+//    4  IDcounter (Int32)
+//
+// tStorageItemProperties: 0 FID Int32, 4 itemName (length byte + 255), 260 itemType,
+// 261 storageType, 262 quantity (10-byte real), 272 quality, 273 firstCost (10-byte real),
+// 283 isOrganic, 284 isHidden, 285 bookedQuantity, 295 bookedContractedQuantity (10-byte
+// reals), 305 bookedContractedPrice Int32, 309 assignedToBuilding Int32. Type bytes are
+// 0..6 / 0..3 or 255 for none, quality 0..4, flags 0 or 1; a reader refuses anything else.
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -119,7 +135,8 @@ private:
     std::vector<std::unique_ptr<TStorageItem>> FItems;
 };
 
-// The player's and the computer farmer's goods; made with the other model lists at start-up.
+// The player's and the computer farmer's goods. CreateStorageLists makes them when the content
+// is first read at start-up, a new game clears them, and they live until the program ends.
 extern std::unique_ptr<TStorageList> StorageList;
 extern std::unique_ptr<TStorageList> StorageListAI;
 // Makes both lists once; later calls keep them.
