@@ -10,6 +10,7 @@
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
 #include "simulation/UClimate.h"
+#include "simulation/UStorage.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,9 @@ TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
     tProductData cabbage;
     EXPECT_GE(FindProductData("[PRODUCT CABBAGE]", cabbage), 0);
     EXPECT_GE(FindClimateIndexByName("AUSTRALIA"), 0);
+    // Both sides' storage exists once the content is read.
+    EXPECT_NE(StorageList, nullptr);
+    EXPECT_NE(StorageListAI, nullptr);
 
     // A resize reaches the GUI root through the screen size.
     host.PostResize({1300, 900});
