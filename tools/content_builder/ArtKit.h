@@ -109,9 +109,10 @@ void IsoTile(cairo_t* cr, double x, double y, const TileStyle& style);
 // corner. Draws its soft shadow, the two visible walls and the top.
 void IsoBox(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double height,
             const Rgb& wall, const Rgb& top);
-// A gable roof on such a box, its ridge along the x axis, rising roofHeight above the walls.
+// A gable roof on such a box, its ridge along the x axis, rising roofHeight above the walls; the
+// gable end is filled in the box's wall colour.
 void IsoRoof(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double wallHeight,
-             double roofHeight, const Rgb& roof);
+             double roofHeight, const Rgb& roof, const Rgb& wall);
 
 struct VehicleStyle {
     Rgb body = Palette::FarmGreen;

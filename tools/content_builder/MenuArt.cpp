@@ -72,7 +72,7 @@ void HeaderImage(Picture& p)
     cairo_set_source_surface(cr, scene.surface, 0, 0);
     cairo_paint(cr);
     IsoBox(cr, 210, 118, 2, 1.5, 30, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
-    IsoRoof(cr, 210, 118, 2, 1.5, 30, 20, Rgb::Hex(0x6E6A66));
+    IsoRoof(cr, 210, 118, 2, 1.5, 30, 20, Rgb::Hex(0x6E6A66), Palette::FarmRed);
     Vehicle(cr, 92, 104, 3, VehicleStyle{});
     cairo_restore(cr);
     SetColour(cr, Palette::Wood.Darker(0.3));
@@ -104,7 +104,7 @@ void Credits(Picture& p)
     cairo_set_source_surface(cr, scene.surface, 0, 20);
     cairo_paint(cr);
     IsoBox(cr, 190, 214, 2, 2, 40, Palette::Stone, Palette::Stone.Lighter(0.2));
-    IsoRoof(cr, 190, 214, 2, 2, 40, 24, Palette::FarmRed);
+    IsoRoof(cr, 190, 214, 2, 2, 40, 24, Palette::FarmRed, Palette::Stone);
     Vehicle(cr, 96, 200, 2, VehicleStyle{Palette::FarmYellow});
     cairo_restore(cr);
     SetColour(cr, Palette::Wood.Darker(0.3));
@@ -137,10 +137,10 @@ void MainMenu(const BuildContext& ctx)
     Landscape(s, 9, false);
     // A farmstead on the left and a machine at work on the right, clear of the centred panel.
     IsoBox(s.cr, 190, 430, 3, 2, 46, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
-    IsoRoof(s.cr, 190, 430, 3, 2, 46, 30, Rgb::Hex(0x6E6A66));
+    IsoRoof(s.cr, 190, 430, 3, 2, 46, 30, Rgb::Hex(0x6E6A66), Palette::FarmRed);
     IsoBox(s.cr, 92, 470, 1, 1, 70, Palette::Metal, Palette::Metal.Lighter(0.2));
     IsoBox(s.cr, 860, 520, 2, 2, 28, Palette::Wood, Palette::Wood.Lighter(0.2));
-    IsoRoof(s.cr, 860, 520, 2, 2, 28, 22, Palette::FarmGreen);
+    IsoRoof(s.cr, 860, 520, 2, 2, 28, 22, Palette::FarmGreen, Palette::Wood);
     Vehicle(s.cr, 770, 380, 1, VehicleStyle{});
     Vehicle(s.cr, 230, 560, 2, VehicleStyle{Palette::FarmBlue});
     // Fade the edges into the background.

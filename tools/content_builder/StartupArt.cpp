@@ -28,10 +28,10 @@ void Splash(const BuildContext& ctx)
     cairo_rectangle(cr, 0, 0, 450, 280);
     FillVertical(cr, 0, 190, Palette::Sky, Palette::SkyLight);
     cairo_new_path(cr);
-    cairo_arc(cr, 372, 62, 26, 0, 2 * M_PI);
+    cairo_arc(cr, 46, 46, 26, 0, 2 * M_PI);
     SetColour(cr, Rgb::Hex(0xFFE27A));
     cairo_fill(cr);
-    cairo_arc(cr, 372, 62, 34, 0, 2 * M_PI);
+    cairo_arc(cr, 46, 46, 34, 0, 2 * M_PI);
     SetColour(cr, Rgb::Hex(0xFFE27A, 0.3));
     cairo_fill(cr);
     Hills(cr, 450, 170, 14, 0.5, Palette::GrassLight);
@@ -48,7 +48,7 @@ void Splash(const BuildContext& ctx)
     }
     // The farm: a red barn with a grey roof and a silo.
     IsoBox(cr, 338, 246, 2, 1.4, 34, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
-    IsoRoof(cr, 338, 246, 2, 1.4, 34, 20, Rgb::Hex(0x6E6A66));
+    IsoRoof(cr, 338, 246, 2, 1.4, 34, 20, Rgb::Hex(0x6E6A66), Palette::FarmRed);
     cairo_rectangle(cr, 392, 168, 22, 66);
     FillVertical(cr, 168, 234, Palette::Metal.Lighter(0.2), Palette::Metal.Darker(0.2));
     SetColour(cr, Palette::Metal.Darker(0.45));
