@@ -169,6 +169,15 @@ TEST_F(GuiButtonTest, CheckBoxPicksItsPatternFromEnabledAndChecked)
     EXPECT_EQ(changes, (std::vector<bool>{true}));
 }
 
+TEST_F(GuiButtonTest, CheckBoxDrawsItsCheckedPatternAfterAPress)
+{
+    auto* box = scene.Root->AddNew<TGUIeCheckBox>(10.0f, 10.0f, image, 4, true);
+    box->ImageChangeClick(); // what the shared press handler does to every button
+    ASSERT_EQ(box->Pattern(), 4);
+    scene.Frame();
+    EXPECT_EQ(box->Pattern(), 5);
+}
+
 TEST(GuiImageTest, DrawsAtItsFixedSizeWithTheTintScaledByAlpha)
 {
     GuiScene scene;
