@@ -197,8 +197,15 @@ void Warehouse(cairo_t* cr, const Ground& g, const Site& s, bool cooled)
             IsoBox(cr, g.X(u + 20, v + 20), g.Y(u + 20, v + 20) - wallH - 6, 1.2, 1.2, 12, Palette::Metal,
                    Palette::Metal.Lighter(0.2));
         }
-    } else
-        Roof(cr, g, 0.2, 0.3, s.w - 0.2, s.h - 0.2, wallH, 26 + s.h * 2, s.paint, wall);
+    } else {
+        const double roofH = 26 + s.h * 2;
+        Roof(cr, g, 0.2, 0.3, s.w - 0.2, s.h - 0.2, wallH, roofH, s.paint, wall);
+        // Ventilators along the ridge, one per two cells.
+        const double vm = (0.3 + s.h - 0.2) / 2 * 32;
+        for (double u = 1.2; u + 1.0 < s.w; u += (s.w <= 6 ? 1.6 : 3.0))
+            IsoBox(cr, g.X(u * 32 + 10, vm + 10), g.Y(u * 32 + 10, vm + 10) - wallH - roofH + 4, 0.6, 0.6, 12,
+                   Palette::Metal, Palette::Metal.Darker(0.2));
+    }
 }
 
 void Garage(cairo_t* cr, const Ground& g, const Site& s, bool air)
@@ -221,6 +228,27 @@ void Garage(cairo_t* cr, const Ground& g, const Site& s, bool air)
         DarkWallOpening(cr, g, (u1 - (u1 - 0.2) * 0.16) * 32, 0.9 * 32, (s.h - 0.8) * 32, 0, wallH * 0.8,
                         Palette::Metal.Darker(0.5));
         Roof(cr, g, 0.2, 0.3, u1, s.h - 0.2, wallH, 24, s.paint, Palette::Metal.Darker(0.05));
+        if (s.w == 6) {
+            // The medium field has a small control hut with a glazed top at its far corner.
+            const double cu = (s.w - 0.2) * 32, cv = 1.2 * 32;
+            IsoBox(cr, g.X(cu, cv), g.Y(cu, cv), 0.9, 0.9, 52, Palette::Stone.Lighter(0.1), Palette::Stone);
+            IsoBox(cr, g.X(cu, cv), g.Y(cu, cv) - 52, 0.9, 0.9, 14, Palette::Glass.WithAlpha(1.0).Darker(0.2), s.paint);
+        }
+        if (s.w > 5)
+            return;
+        // The small field has no tower to tell the wind, so a windsock mast stands at its far corner.
+        const double mu = (s.w - 0.3) * 32, mv = 0.4 * 32, mast = 70;
+        g.Move(cr, mu, mv, 0);
+        g.Line(cr, mu, mv, mast);
+        SetColour(cr, Palette::Metal.Darker(0.3));
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        cairo_move_to(cr, g.X(mu, mv), g.Y(mu, mv, mast));
+        cairo_line_to(cr, g.X(mu, mv) + 16, g.Y(mu, mv, mast) + 2);
+        cairo_line_to(cr, g.X(mu, mv) + 16, g.Y(mu, mv, mast) + 6);
+        cairo_line_to(cr, g.X(mu, mv), g.Y(mu, mv, mast) + 8);
+        cairo_close_path(cr);
+        FillOutlined(cr, Palette::FruitOrange, 0.35);
         return;
     }
     Patch(cr, g, 0, 0, s.w * 32, s.h * 32, Palette::Tarmac.Lighter(0.3).WithAlpha(0.8));
@@ -489,12 +517,12 @@ void Factory(cairo_t* cr, const Ground& g, const Site& s)
         // A white tiled hall with a flat roof, a striped awning over the door and cooling units.
         const Hall hall{s.w - 1.8, wallH - 6, Rgb::Hex(0xF2F0EA)};
         HallWalls(cr, g, s, hall, Palette::Glass.WithAlpha(1.0).Darker(0.1), 6);
-        FlatRoof(cr, g, 0.2, 0.3, hall.u1, s.h - 0.2, hall.wallH, Rgb::Hex(0xD8D6D0));
+        FlatRoof(cr, g, 0.2, 0.3, hall.u1, s.h - 0.2, hall.wallH, s.paint.Mix(Rgb::Hex(0xD8D6D0), 0.5));
         const double v1 = (s.h - 0.2 - (s.h - 0.5) * 0.08) * 32;
         for (int i = 0; i < 4; ++i)
             Poly(cr, g, {{(0.6 + i * 0.35) * 32, v1, hall.wallH * 0.6}, {(0.95 + i * 0.35) * 32, v1, hall.wallH * 0.6},
                          {(0.95 + i * 0.35) * 32, v1 + 12, hall.wallH * 0.5}, {(0.6 + i * 0.35) * 32, v1 + 12, hall.wallH * 0.5}},
-                 i % 2 ? Palette::Marking : Palette::FarmRed, 0.3);
+                 i % 2 ? Palette::Marking : s.paint, 0.3);
         for (int i = 0; i < 2; ++i)
             IsoBox(cr, g.X((1.6 + i * 1.6) * 32, (s.h * 0.55) * 32), g.Y((1.6 + i * 1.6) * 32, (s.h * 0.55) * 32) - hall.wallH,
                    1.0, 1.0, 9, Palette::Metal, Palette::Metal.Darker(0.3));

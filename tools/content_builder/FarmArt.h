@@ -12,7 +12,10 @@
 
 namespace quorvane::content {
 
-enum class CropForm { Tree, Bush, Grain, Pod, Berry, Head, Vine, Root, Herb };
+// Grain stands in thin stalks with ears, Maize in tall stalks with broad leaves and cobs; Head is
+// a closed round head (cabbage), Rosette an open frilly one (lettuce); Pod a bush with hanging
+// pods (bean), Climber a plant up a stake (pea), Soy a low bushy mound that ripens golden.
+enum class CropForm { Tree, Bush, Grain, Maize, Pod, Climber, Soy, Berry, Head, Rosette, Vine, Root, Herb };
 
 struct CropLook {
     CropForm form = CropForm::Head;
