@@ -831,7 +831,28 @@ AnimalLook LookOfAnimal(const std::string& name)
 
 } // namespace
 
+namespace {
+void DrawAnimalSide(cairo_t* cr, double cx, double baseY, double width, const std::string& name, AnimalPose pose);
+}
+
 void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::string& name, AnimalPose pose)
+{
+    // The side view turned into the map's three-quarter view: the body runs along the diagonal
+    // towards the lower left (head first), foreshortened, legs upright.
+    cairo_save(cr);
+    // The head end comes down by a fifth of the length; the animal stands that much higher so
+    // the hoofs stay inside the picture.
+    cairo_translate(cr, cx, baseY - width * 0.18);
+    cairo_matrix_t turn;
+    cairo_matrix_init(&turn, 0.8, -0.36, 0, 0.92, 0, 0);
+    cairo_transform(cr, &turn);
+    DrawAnimalSide(cr, 0, 0, width, name, pose);
+    cairo_restore(cr);
+}
+
+namespace {
+
+void DrawAnimalSide(cairo_t* cr, double cx, double baseY, double width, const std::string& name, AnimalPose pose)
 {
     const AnimalLook a = LookOfAnimal(name);
     const double L = width, u = width / 40.0;
@@ -855,6 +876,8 @@ void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::s
         } else {
             Leaf(cr, cx + L * 0.25, bodyY - L * 0.05, L * 0.28, -1.0, a.body.Darker(0.05));
         }
+        Ellipse(cr, cx + 2 * u, bodyY - 1.5 * u, L * 0.3, L * 0.22);
+        FillOutlined(cr, a.body.Darker(0.18), 0.3);
         Ellipse(cr, cx, bodyY, L * 0.3, L * 0.22);
         FillOutlined(cr, a.body, 0.3);
         Leaf(cr, cx - L * 0.05, bodyY - L * 0.02, L * 0.3, 0.25, a.body.Darker(0.12));
@@ -891,6 +914,9 @@ void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::s
     cairo_move_to(cr, cx + L * 0.42, bodyY - bodyH * 0.3);
     cairo_curve_to(cr, cx + L * 0.5, bodyY, cx + L * 0.48, bodyY + bodyH * 0.3, cx + L * 0.47, bodyY + bodyH * 0.45);
     Stroke(cr, a.snout ? a.accent : a.body.Darker(0.3), 1.4 * u);
+    // The far flank shows above and behind the near one, giving the body its width.
+    RoundedRectPath(cr, cx - L * 0.42 + 3 * u, bodyY - bodyH * 0.5 - 2.5 * u, L * 0.86, bodyH, bodyH * 0.45);
+    FillOutlined(cr, a.body.Darker(0.2), 0.3);
     // Body.
     if (a.woolly) {
         for (int i = 0; i < 5; ++i)
@@ -939,5 +965,7 @@ void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::s
         Stroke(cr, a.accent.Darker(0.2), 1.4 * u);
     }
 }
+
+} // namespace
 
 } // namespace quorvane::content

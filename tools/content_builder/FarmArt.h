@@ -40,7 +40,8 @@ void DrawTree(cairo_t* cr, double cx, double baseY, double scale, const CropLook
 void DrawGood(cairo_t* cr, double cx, double cy, double size, const std::string& productName);
 
 enum class AnimalPose { Stand, Step, Look, Graze };
-// An animal by its short name, seen from the side facing left, its feet on baseY.
+// An animal by its short name in the map's three-quarter view, facing the lower left (the map
+// mirrors it for the other way), its feet on baseY.
 // The width is the animal's length in pixels.
 void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::string& animalName, AnimalPose pose);
 
