@@ -4,6 +4,7 @@
 // edge and its bottom corner at the picture's bottom; the pen fence in its three states; and
 // the card icons, 54 patterns per farm colour.
 
+#include "BuildingArt.h"
 #include "ContentPack.h"
 #include "DefinitionSources.h"
 #include "FarmArt.h"
@@ -720,4 +721,19 @@ void Buildings(const BuildContext& ctx)
 const StepRegistrar registrar("art-buildings", 30, Buildings);
 
 } // namespace
+
+Picture BuildingPicture(const BuildContext& ctx, const std::string& name, char colourLetter)
+{
+    for (const auto& b : LoadDefinitions(ctx, "Buildings")) {
+        if (b.name != name)
+            continue;
+        int pw = 0, ph = 0;
+        if (!DefinitionSource::SizeOfImageName(b.Text("[IMAGE]"), pw, ph))
+            break;
+        Picture p(pw, ph);
+        DrawBuilding(p, Site{b, b.Integer("[MAP WIDTH]"), b.Integer("[MAP HEIGHT]"), Palette::FarmColour(colourLetter)});
+        return p;
+    }
+    throw std::runtime_error("no building record named " + name);
+}
 } // namespace quorvane::content
