@@ -425,7 +425,7 @@ void FrameLine(cairo_t* cr, const Ground& g, std::initializer_list<MapPoint> poi
 void Greenhouse(cairo_t* cr, const Ground& g, const Site& s)
 {
     const double U = s.w * 32 - 6, V = s.h * 32 - 4, u0 = 4, v0 = 3, H = 40, knee = 8, ridge = H + 24;
-    const Rgb pane = Rgb::Hex(0x9FD4C8, 0.55), roofPane = Rgb::Hex(0xB6E2E8, 0.6);
+    const Rgb pane = Rgb::Hex(0x84C6B8, 0.65), roofPane = Rgb::Hex(0xA2D6E0, 0.7);
     const Rgb frame = Palette::Metal.Darker(0.45), kneeWall = Palette::Stone.Darker(0.05);
     // Floor and the beds growing inside, seen through the glass.
     Poly(cr, g, {{u0, v0, 0}, {U, v0, 0}, {U, V, 0}, {u0, V, 0}}, Palette::Ploughed, 0.3);
@@ -697,7 +697,10 @@ void Buildings(const BuildContext& ctx)
                 DrawFence(card.cr, Ground{g.X((w - 3) * 32, 0), g.Y((w - 3) * 32, 0)}, 0);
             }
             icons.Draw(b, [&](cairo_t* cr, double size) {
-                Badge(cr, size / 2, size / 2, size * 0.44, Palette::SkyLight.Mix(Palette::Grass, 0.3), true);
+                // Glass would melt into the pale plate, so the greenhouse sits on a deeper green one.
+                const bool glass = b.Text("[BUILDING TYPE]") == "GREENHOUSE";
+                Badge(cr, size / 2, size / 2, size * 0.44,
+                      glass ? Palette::GrassDark.Mix(Palette::SkyLight, 0.25) : Palette::SkyLight.Mix(Palette::Grass, 0.3), true);
                 const double scale = std::min(size * 0.84 / pw, size * 0.8 / ph);
                 cairo_save(cr);
                 cairo_translate(cr, (size - pw * scale) / 2, size * 0.9 - ph * scale);
