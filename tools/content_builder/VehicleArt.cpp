@@ -398,9 +398,10 @@ void Vehicles(const BuildContext& ctx)
         for (int c = 0; c < 4; ++c)
             icons.Draw(v, [&](cairo_t* cr, double size) {
                 Badge(cr, size / 2, size / 2, size * 0.44, Palette::SkyLight.Mix(Palette::Grass, 0.25), true);
-                const double scale = (m.air ? 1.45 : 2.0) / (1.0 + 0.18 * m.size);
-                DrawMachine(cr, size / 2, size * (m.air ? 0.86 : 0.7), 3, m, Palette::FarmColour(kColourLetters[c]),
-                            false, scale);
+                // The whole rig fits the plate, a bigger machine a little bigger on it.
+                const double scale = (m.air ? 1.45 : 1.6) / (1.0 + 0.18 * m.size) * (0.9 + 0.08 * m.size);
+                DrawMachine(cr, size * (m.air ? 0.5 : 0.45), size * (m.air ? 0.86 : 0.74), 3, m,
+                            Palette::FarmColour(kColourLetters[c]), false, scale);
                 if (m.air)
                     DrawRotor(cr, size / 2, size * 0.86, 3, 0, m.size, RotorTips(m.type), scale);
             }, count * c);
