@@ -562,11 +562,15 @@ void Factory(cairo_t* cr, const Ground& g, const Site& s)
         for (int i = 0; i < 2; ++i)
             Cylinder(cr, g, (hall.u1 + 0.9) * 32, (0.8 + i * 1.3) * 32, 11, 80 + s.h * 4, Palette::Metal.Lighter(0.35),
                      Palette::Metal.Lighter(0.1), true);
-        const double tu = (hall.u1 + 0.9) * 32, tv = (s.h - 1.0) * 32;
+        // A cooling tank lying on two cradles in front of the silos.
+        const double tu = (hall.u1 + 0.9) * 32, tv = (s.h - 0.9) * 32;
+        for (double du : {-14.0, 14.0})
+            IsoBox(cr, g.X(tu + du + 4, tv + 10), g.Y(tu + du + 4, tv + 10), 0.25, 0.6, 10, Palette::Metal.Darker(0.3),
+                   Palette::Metal.Darker(0.2));
         cairo_save(cr);
-        cairo_translate(cr, g.X(tu, tv), g.Y(tu, tv, 14));
-        cairo_rotate(cr, -0.46);
-        RoundedRectPath(cr, -20, -9, 40, 18, 9);
+        cairo_translate(cr, g.X(tu, tv), g.Y(tu, tv, 20));
+        cairo_rotate(cr, std::atan2(1, 2));
+        RoundedRectPath(cr, -24, -10, 48, 20, 10);
         cairo_restore(cr);
         FillOutlined(cr, Palette::Metal.Lighter(0.3), 0.4);
     } else {
@@ -574,20 +578,33 @@ void Factory(cairo_t* cr, const Ground& g, const Site& s)
         const Hall hall{s.w - 2.0, wallH - 4, Palette::Wood.Lighter(0.2)};
         HallWalls(cr, g, s, hall, Palette::Glass.WithAlpha(1.0), 0);
         Roof(cr, g, 0.2, 0.3, hall.u1, s.h - 0.2, hall.wallH, 30 + s.h * 2, s.paint, hall.wall);
-        const double hu = (yardU - 0.2) * 32, hv = (s.h - 1.0) * 32;
-        for (double du : {-22.0, -2.0}) {
-            g.Move(cr, hu + du, hv, 0);
-            g.Line(cr, hu + du, hv, 30);
-        }
+        // The intake: a hopper on four legs in the yard and a belt rising from it into the gable.
+        const double hu = (yardU - 0.15) * 32, hv = (s.h - 1.3) * 32, legs = 26, top = 62, half = 20;
+        for (double du : {-2 * half + 4, -4.0})
+            for (double dv : {-half + 4, half - 4}) {
+                g.Move(cr, hu + du, hv + dv, 0);
+                g.Line(cr, hu + du, hv + dv, legs + 2);
+            }
         SetColour(cr, Palette::Metal.Darker(0.4));
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
-        Poly(cr, g, {{hu - 30, hv - 14, 50}, {hu + 4, hv - 14, 50}, {hu - 6, hv - 4, 30}, {hu - 18, hv - 4, 30}},
-             Palette::Metal, 0.4);
-        Poly(cr, g, {{hu - 30, hv - 14, 50}, {hu + 4, hv - 14, 50}, {hu + 4, hv + 14, 50}, {hu - 30, hv + 14, 50}},
-             Palette::Metal.Lighter(0.2), 0.4);
-        Poly(cr, g, {{hu - 24, hv - 6, 46}, {hall.u1 * 32, hv - 6, hall.wallH + 10}, {hall.u1 * 32, hv + 6, hall.wallH + 10},
-                     {hu - 24, hv + 6, 46}}, Rgb::Hex(0x3A3A3A), 0.3);
+        Poly(cr, g, {{hu - 2 * half, hv + half, top}, {hu, hv + half, top}, {hu - half + 6, hv + 6, legs},
+                     {hu - half - 6, hv + 6, legs}}, s.paint.Mix(Palette::Metal, 0.4), 0.4);
+        Poly(cr, g, {{hu, hv - half, top}, {hu, hv + half, top}, {hu - half + 6, hv + 6, legs}, {hu - half + 6, hv - 6, legs}},
+             s.paint.Mix(Palette::Metal, 0.4).Darker(0.3), 0.4);
+        Poly(cr, g, {{hu - 2 * half, hv - half, top}, {hu, hv - half, top}, {hu, hv + half, top}, {hu - 2 * half, hv + half, top}},
+             Palette::CropGold.Darker(0.1), 0.4);
+        const double beltTop = hall.wallH + 12;
+        Poly(cr, g, {{hu - half - 4, hv - 7, top - 14}, {hall.u1 * 32, hv - 7, beltTop}, {hall.u1 * 32, hv + 7, beltTop},
+                     {hu - half - 4, hv + 7, top - 14}}, Palette::Metal.Darker(0.15), 0.4);
+        for (double t = 0.15; t < 1.0; t += 0.2) {
+            const double u = hu - half - 4 + (hall.u1 * 32 - hu + half + 4) * t, z = top - 14 + (beltTop - top + 14) * t;
+            g.Move(cr, u, hv - 7, z);
+            g.Line(cr, u, hv + 7, z);
+        }
+        SetColour(cr, Palette::Metal.Darker(0.5));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
         for (int i = 0; i < 3; ++i)
             HayBale(cr, g, (yardU - 1.2 + i * 0.25) * 32, 0.9 * 32 + i * 6, 5);
     }
