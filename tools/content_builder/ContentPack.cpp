@@ -320,6 +320,10 @@ void WriteContactSheets(const BuildContext& ctx)
 {
     const fs::path contact = ctx.dataDir.parent_path() / "contact";
     fs::create_directories(contact);
+    // Pages of an earlier, longer sheet would otherwise stay behind.
+    for (const auto& entry : fs::directory_iterator(contact))
+        if (entry.is_regular_file() && entry.path().extension() == ".png")
+            fs::remove(entry.path());
     for (const auto& entry : fs::recursive_directory_iterator(ctx.dataDir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".asvf")
             continue;
