@@ -110,14 +110,14 @@ void Shadow(cairo_t* cr, double cx, double baseY, double rx, double ry)
 CropLook LookOfPlant(const std::string& name)
 {
     static const std::map<std::string, CropLook> looks = {
-        {"CHERRY", {CropForm::Tree, Rgb::Hex(0x4E9A3A), Rgb::Hex(0xA8182A)}},
-        {"PLUM", {CropForm::Tree, Rgb::Hex(0x4A8F3E), Palette::FruitPurple}},
-        {"PEACH", {CropForm::Tree, Rgb::Hex(0x5DA13F), Rgb::Hex(0xF2A062)}},
+        {"CHERRY", {CropForm::Tree, Rgb::Hex(0x4E9A3A), Rgb::Hex(0xA8182A), 1.15, 0.9}},
+        {"PLUM", {CropForm::Tree, Rgb::Hex(0x4A8F3E), Palette::FruitPurple, 0.95, 0.95}},
+        {"PEACH", {CropForm::Tree, Rgb::Hex(0x5DA13F), Rgb::Hex(0xF2A062), 1.25, 0.78}},
         {"APPLE", {CropForm::Tree, Rgb::Hex(0x4F9E3C), Palette::FruitRed}},
-        {"PEAR", {CropForm::Tree, Rgb::Hex(0x55A43E), Rgb::Hex(0xC8C84A)}},
-        {"ORANGE", {CropForm::Tree, Rgb::Hex(0x2F7F35), Palette::FruitOrange}},
-        {"LEMON", {CropForm::Tree, Rgb::Hex(0x3A8A3A), Rgb::Hex(0xF2DC3C)}},
-        {"WALNUT", {CropForm::Tree, Rgb::Hex(0x4C8A3A), Rgb::Hex(0x9A7A4A)}},
+        {"PEAR", {CropForm::Tree, Rgb::Hex(0x55A43E), Rgb::Hex(0xC8C84A), 0.78, 1.3}},
+        {"ORANGE", {CropForm::Tree, Rgb::Hex(0x2F7F35), Palette::FruitOrange, 0.9, 0.88}},
+        {"LEMON", {CropForm::Tree, Rgb::Hex(0x3A8A3A), Rgb::Hex(0xF2DC3C), 0.85, 1.05}},
+        {"WALNUT", {CropForm::Tree, Rgb::Hex(0x4C8A3A), Rgb::Hex(0x9A7A4A), 1.3, 1.1}},
         {"HAZELNUT", {CropForm::Bush, Rgb::Hex(0x5A9A40), Rgb::Hex(0xA67A44)}},
         {"WHEAT", {CropForm::Grain, Palette::CropGreen, Palette::CropGold}},
         {"BARLEY", {CropForm::Grain, Rgb::Hex(0x74C04A), Rgb::Hex(0xD8C06A)}},
@@ -399,17 +399,19 @@ void DrawTree(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
     // The crown: overlapping lobes, the dark ones behind, the lit ones to the upper left.
     const double lobes[][3] = {{0.45, 0.15, 0.65}, {-0.45, 0.2, 0.62}, {0.0, 0.35, 0.7},
                                {0.25, -0.3, 0.6},  {-0.3, -0.25, 0.62}, {0.0, -0.05, 0.75}};
+    const double wide = bush ? 1.3 : look.crownWidth, tall = bush ? 0.7 : look.crownHeight;
     for (int i = 0; i < 6; ++i) {
         const double* l = lobes[i];
-        Circle(cr, cx + l[0] * crownR * (bush ? 1.3 : 1.0), crownY + l[1] * crownR * (bush ? 0.7 : 1.0), l[2] * crownR);
+        Ellipse(cr, cx + l[0] * crownR * wide, crownY - (tall - 1) * crownR * 0.6 + l[1] * crownR * tall,
+                l[2] * crownR * std::sqrt(wide), l[2] * crownR * std::sqrt(tall));
         FillOutlined(cr, i < 3 ? leaf.Darker(0.12) : (i == 4 ? leaf.Lighter(0.1) : leaf), 0.3);
     }
     if (stage >= 1 && stage <= 4) {
         const Rgb fruit = StageFruit(look, stage);
         const double r = (stage == 1 ? 1.6 : 2.4) * s * 1.6;
         for (int i = 0; i < 9; ++i) {
-            const double x = cx + (Noise(seed, i, 11) - 0.5) * crownR * (bush ? 2.2 : 1.6);
-            const double y = crownY + (Noise(seed, i, 13) - 0.4) * crownR * (bush ? 0.9 : 1.3);
+            const double x = cx + (Noise(seed, i, 11) - 0.5) * crownR * (bush ? 2.2 : 1.6 * wide);
+            const double y = crownY - (tall - 1) * crownR * 0.6 + (Noise(seed, i, 13) - 0.4) * crownR * (bush ? 0.9 : 1.3 * tall);
             Fruit(cr, x, y, r, stage == 1 ? (look.fruit.r > 0.8 && look.fruit.g < 0.5 ? Rgb::Hex(0xF8C8D8) : kBloomWhite) : fruit);
         }
         if (stage == 4)

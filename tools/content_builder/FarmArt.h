@@ -21,6 +21,7 @@ struct CropLook {
     CropForm form = CropForm::Head;
     Rgb leaf = Palette::CropGreen;
     Rgb fruit = Palette::FruitRed;
+    double crownWidth = 1.0, crownHeight = 1.0; // a tree's crown against the common one
 };
 
 // The look of a plant by its short name (the value of its "[NAME]" line).
