@@ -423,7 +423,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
     cairo_line_to(cr, ix + 2, iy + ih - 1.5);
     cairo_stroke(cr);
     if (st.headerBand && ih > 60) {
-        const double band = 30 - f;
+        const double band = st.headerHeight - f;
         cairo_rectangle(cr, ix + 1, iy + 1, iw - 2, band);
         FillVertical(cr, iy, iy + band, st.fill.Mix(st.frame, 0.35).Lighter(0.1), st.fill.Mix(st.frame, 0.5));
         cairo_new_path(cr);

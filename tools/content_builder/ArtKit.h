@@ -130,7 +130,8 @@ struct PanelStyle {
     Rgb fill = Palette::Parchment;
     double frameWidth = 6;
     double radius = 10;
-    bool headerBand = true; // a darker band of 30 pixels at the top, where windows are dragged
+    bool headerBand = true; // a darker band at the top, where windows are dragged
+    double headerHeight = 30; // from the panel's top edge
 };
 void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle& style);
 // A raised button face filling (x, y, w, h).
