@@ -126,7 +126,7 @@ void MenuPanel(Picture& p, const Rgb& accent)
     }
 }
 
-void HeaderImage(Picture& p)
+void HeaderImage(Picture& p, const Picture& farm)
 {
     cairo_t* cr = p.cr;
     RoundedRectPath(cr, 0.5, 0.5, p.width - 1, p.height - 1, 8);
@@ -136,8 +136,7 @@ void HeaderImage(Picture& p)
     Landscape(scene, 21, false);
     cairo_set_source_surface(cr, scene.surface, 0, 0);
     cairo_paint(cr);
-    IsoBox(cr, 210, 118, 2, 1.5, 30, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
-    IsoRoof(cr, 210, 118, 2, 1.5, 30, 20, Rgb::Hex(0x6E6A66), Palette::FarmRed);
+    PlaceBuilding(cr, farm, 222, 124, 0.36);
     Vehicle(cr, 92, 104, 3, VehicleStyle{});
     cairo_restore(cr);
     SetColour(cr, Palette::Wood.Darker(0.3));
@@ -157,7 +156,7 @@ void Logo(Picture& p)
     DrawGlyph(cr, Glyph::Wheat, 48, 42, 34, Palette::CropGold.Lighter(0.15));
 }
 
-void Credits(Picture& p)
+void Credits(Picture& p, const Picture& mill)
 {
     cairo_t* cr = p.cr;
     Panel(cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 8, 14, false});
@@ -168,8 +167,7 @@ void Credits(Picture& p)
     Landscape(scene, 33, false);
     cairo_set_source_surface(cr, scene.surface, 0, 20);
     cairo_paint(cr);
-    IsoBox(cr, 190, 214, 2, 2, 40, Palette::Stone, Palette::Stone.Lighter(0.2));
-    IsoRoof(cr, 190, 214, 2, 2, 40, 24, Palette::FarmRed, Palette::Stone);
+    PlaceBuilding(cr, mill, 196, 222, 0.55);
     Vehicle(cr, 96, 200, 2, VehicleStyle{Palette::FarmYellow});
     cairo_restore(cr);
     SetColour(cr, Palette::Wood.Darker(0.3));
@@ -240,7 +238,7 @@ void MainMenu(const BuildContext& ctx)
         languages.insert("eng");
     for (const auto& language : languages) {
         ImageSheet header("menu_header_image_305x128_" + language, 305, 128);
-        HeaderImage(header.AddPattern());
+        HeaderImage(header.AddPattern(), BuildingPicture(ctx, "PEN FOR LARGE ANIMALS SMALL", 'g'));
         archive.AddImage(header);
     }
 
@@ -260,7 +258,7 @@ void MainMenu(const BuildContext& ctx)
     archive.AddImage(yesNo);
 
     ImageSheet credits("credits", 335, 543);
-    Credits(credits.AddPattern());
+    Credits(credits.AddPattern(), BuildingPicture(ctx, "PROCESSING MILL SMALL", 'r'));
     archive.AddImage(credits);
 
     ImageSheet icons("gui_64x64", 64, 64);
