@@ -188,7 +188,7 @@ void Warehouse(cairo_t* cr, const Ground& g, const Site& s, bool cooled)
     const Rgb wall = cooled ? Rgb::Hex(0xE8ECEE) : Palette::Wood.Lighter(0.15);
     Box(cr, g, 0.2, 0.3, s.w - 0.2, s.h - 0.2, wallH, wall, wall.Darker(0.1));
     const double v1 = (s.h - 0.2 - (s.h - 0.5) * 0.08) * 32;
-    for (double u = 1.0; u + 1.4 < s.w; u += 2.2)
+    for (double u = 1.0; u + 1.3 < s.w - 1.0; u += 2.2)
         LitWallOpening(cr, g, v1, u * 32, (u + 1.3) * 32, 0, wallH * 0.62, cooled ? Palette::Metal : Palette::Wood.Darker(0.25));
     if (cooled) {
         IsoBox(cr, g.BaseX((s.w - 0.2) * 32, (s.h - 0.2) * 32), g.BaseY((s.w - 0.2) * 32, (s.h - 0.2) * 32) - wallH,
