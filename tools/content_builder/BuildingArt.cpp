@@ -256,7 +256,7 @@ void Garage(cairo_t* cr, const Ground& g, const Site& s, bool air)
     const double wallH = 38 + s.w * 3;
     Box(cr, g, 0.15, 0.2, s.w - 0.15, s.h - 0.2, wallH, Palette::Stone.Lighter(0.1), Palette::Stone);
     const double v1 = (s.h - 0.2 - (s.h - 0.4) * 0.08) * 32;
-    for (double u = 0.5; u + 1.0 < s.w; u += 1.4)
+    for (double u = 0.5; u + 1.0 < s.w - 0.6; u += 1.4)
         LitWallOpening(cr, g, v1, u * 32, (u + 1.0) * 32, 0, wallH * 0.7, Palette::Metal.Darker(0.15));
     Roof(cr, g, 0.15, 0.2, s.w - 0.15, s.h - 0.2, wallH, 20, s.paint, Palette::Stone.Lighter(0.1));
 }
