@@ -190,7 +190,6 @@ Picture ButtonWithGlyph(int w, int h, const Rgb& fill, Glyph glyph, const Rgb& g
 
 void MainMenu(const BuildContext& ctx)
 {
-    // The scenes show the pack's buildings, so this step follows theirs.
     ArchiveWriter archive = PackArchive(ctx, "graphics/MainMenu.asvf");
 
     ImageSheet bg("mainbg-bg", 1024, 768);
@@ -271,7 +270,7 @@ void MainMenu(const BuildContext& ctx)
     archive.AddImage(icons);
 }
 
-StepRegistrar mainMenu("art-main-menu", 40, MainMenu);
+StepRegistrar mainMenu("art-main-menu", 20, MainMenu);
 
 } // namespace
 
