@@ -70,12 +70,24 @@ void TGUIeChart::ResetData()
 {
     container->Clear();
     chartWindow = container->AddNew<TGUIeChartWindow>(FX, FY + 10, FWidth, FHeight - 10, chartSkin, chartData);
+    // Each value label sits inside the chart's frame over its point's column; a label that would
+    // touch the one before it in its row goes down to the next row.
     const int32_t n = static_cast<int32_t>(chartData.size());
+    std::vector<float> rowEnds;
     for (int32_t i = 0; i < n; ++i) {
-        const float x = FX + 1 + static_cast<float>(i) * (FWidth - 2) / n;
-        const float y = FY + 10 + 7 * (i % 2);
-        container->AddNew<TGUIeLabel>(x, y, static_cast<uint8_t>(chartSkin), std::to_string(chartData[i]), "",
-            FFontNum, false, uint8_t(2));
+        auto* label = container->AddNew<TGUIeLabel>(FX, FY, static_cast<uint8_t>(chartSkin),
+            std::to_string(chartData[i]), "", FFontNum, false, uint8_t(2));
+        const float width = static_cast<float>(label->Width());
+        const float centre = static_cast<float>(Round((FWidth - 2.0) / n / 2.0 + FX + static_cast<double>(i) * FWidth / n));
+        const float x = std::clamp(centre - width / 2, FX + 3, std::max(FX + 3, FX + FWidth - 3 - width));
+        size_t row = 0;
+        while (row < rowEnds.size() && rowEnds[row] + 3 > x)
+            ++row;
+        if (row == rowEnds.size())
+            rowEnds.push_back(0);
+        rowEnds[row] = x + width;
+        label->SetX(x);
+        label->SetY(FY + 10 + 3 + static_cast<float>(row) * (static_cast<float>(label->Height()) + 1));
     }
 }
 

@@ -34,6 +34,12 @@ void TGUIeCheckBox::UpdatePattern()
 
 void TGUIeCheckBox::MouseMove(int32_t, int32_t, TGUIObject*&) {}
 
+void TGUIeCheckBox::RenderToTarget()
+{
+    UpdatePattern();
+    TGUIeButton::RenderToTarget();
+}
+
 bool TGUIeCheckBox::StandardMouseUpHandle(int32_t MX, int32_t MY)
 {
     FPressed = false;

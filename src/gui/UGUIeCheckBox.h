@@ -25,6 +25,9 @@ public:
     // The box keeps its pattern under the mouse and on release.
     void MouseMove(int32_t MX, int32_t MY, TGUIObject*& GUIObj) override;
     bool StandardMouseUpHandle(int32_t MX, int32_t MY) override;
+    // A press or a change of the enabled flag through the button's operations shows the button's
+    // own patterns; the box draws the pattern of its flags whatever they left.
+    void RenderToTarget() override;
 
     int32_t FFirstPattern = 0;
     bool FChecked = false;

@@ -105,6 +105,10 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
             messageLabel->setStartLine(Position);
         });
     }
+    // The box has no header band of its own, so its title is a label in the panel's top strip,
+    // over the message.
+    if (!FHeaderText.empty())
+        titleLabel = container->AddNew<TGUIeLabel>(FX + 98, FY + 7, setSkinNum, FHeaderText, "", -1, false, uint8_t(2));
     setMessageText(FMessageText);
 }
 

@@ -11,6 +11,7 @@ class TGfxImage;
 class TGUIeButton;
 class TGUIeFragmentedLabel;
 class TGUIeImage;
+class TGUIeLabel;
 class TGUIeScrollBar;
 class TGUIeMessageBox;
 
@@ -46,6 +47,7 @@ public:
     TMouseClickEvent YesButtonClick, NoButtonClick;
     std::array<TGUIeButton*, 2> buttons{};
     TGUIeFragmentedLabel* messageLabel = nullptr;
+    TGUIeLabel* titleLabel = nullptr; // the header text, when there is one
     TGUIeImage* Images = nullptr;
 
 private:

@@ -101,6 +101,9 @@ void TGUIeWindow::RenderToTarget()
         canvas->Line({x, y + 20}, {x + w, y + 20}, line, beNormal);
         canvas->FrameRect(platform::TRect{int32_t(x + w - 20), int32_t(y), int32_t(x + w), int32_t(y + 20)},
             platform::Colors4(line), beAdd);
+        // The close box's cross.
+        canvas->Line({x + w - 15, y + 5}, {x + w - 5, y + 15}, line, beNormal);
+        canvas->Line({x + w - 15, y + 15}, {x + w - 5, y + 5}, line, beNormal);
         if (TGfxFont* font = Font())
             font->TextOut({x + FOffsetX + 5, y + FOffsetY + 5}, FHeaderText,
                 {SkinColor(skinNum, 3), SkinColor(skinNum, 4)}, 1.0f);

@@ -1,6 +1,7 @@
 // Checks the content pack the build wrote beside the game: every archive opens, every record
-// reads with a good checksum, every image record loads, and every image of content/images.lst
-// is there with its pattern size.
+// reads with a good checksum, every image record loads, every image of content/images.lst is
+// there with its pattern size, no two items share a picture, and the small, medium and large
+// builds of an item differ in shape, not only in scale.
 
 #include "core/GfxArchives.h"
 #include "core/GfxImages.h"
@@ -8,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 using namespace quorvane;
@@ -123,6 +128,177 @@ TEST(ContentPack, BuiltImagesDrawThroughTheCanvas)
     EXPECT_FLOAT_EQ(quads[1].Mapping[2].x, 1.0f);
     EXPECT_EQ(quads[2].Texture, hint->Texture(0));
     EXPECT_EQ(quads[2].Colors[0], 0xEAFFFFFFu);
+}
+
+// The patterns of an image record as straight ARGB pixels, read from the record's bytes.
+struct PatternPixels {
+    std::string key;
+    int width = 0, height = 0;
+    std::vector<std::vector<uint32_t>> patterns;
+};
+
+bool ReadPatterns(TGfxArchive& archive, const std::string& key, PatternPixels& out)
+{
+    std::vector<uint8_t> d;
+    if (!archive.ReadRecord(key, d) || d.size() < size_t(ImageRecordHeaderSize))
+        return false;
+    auto u16 = [&d](size_t at) { return int(d[at] | d[at + 1] << 8); };
+    out.key = key;
+    out.width = u16(1);
+    out.height = u16(3);
+    const int count = int(d[5] | d[6] << 8 | d[7] << 16 | uint32_t(d[8]) << 24);
+    const int texW = u16(13), texH = u16(15), texCount = u16(17);
+    if (out.width <= 0 || out.height <= 0 || texW < out.width || texH < out.height
+        || d.size() < size_t(ImageRecordHeaderSize) + size_t(texW) * texH * 4 * texCount)
+        return false;
+    const int cols = texW / out.width, rows = texH / out.height;
+    for (int p = 0; p < count && p / (cols * rows) < texCount; ++p) {
+        const int tex = p / (cols * rows), col = p % cols, row = (p / cols) % rows;
+        std::vector<uint32_t> pixels(size_t(out.width) * out.height);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const size_t at = ImageRecordHeaderSize
+                    + ((size_t(tex) * texH + size_t(row * out.height + y)) * texW + size_t(col * out.width + x)) * 4;
+                pixels[size_t(y) * out.width + x] =
+                    uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
+            }
+        out.patterns.push_back(std::move(pixels));
+    }
+    return true;
+}
+
+std::vector<PatternPixels> AllImages()
+{
+    std::vector<PatternPixels> images;
+    for (const auto& path : Archives()) {
+        TGfxArchive archive;
+        archive.SetOpenMode(aomReadOnly);
+        archive.SetFileName(path.string());
+        for (int i = 0; i < archive.RecordCount(); ++i) {
+            PatternPixels image;
+            if (archive.RecordType(i) == artImage && ReadPatterns(archive, archive.RecordKey(i), image)) {
+                image.key = fs::relative(path, kData).string() + ":" + image.key;
+                images.push_back(std::move(image));
+            }
+        }
+    }
+    return images;
+}
+
+bool Blank(const std::vector<uint32_t>& pixels)
+{
+    return std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) == 0; });
+}
+
+uint64_t Hash(const std::vector<uint32_t>& pixels, int width)
+{
+    uint64_t h = 1469598103934665603ull ^ uint64_t(width);
+    for (uint32_t p : pixels)
+        for (int b = 0; b < 4; ++b)
+            h = (h ^ ((p >> (8 * b)) & 0xFF)) * 1099511628211ull;
+    return h;
+}
+
+bool IconSheet(const std::string& key)
+{
+    std::string lower = key;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return lower.find("icon") != std::string::npos;
+}
+
+// The item an image shows: an animal's idle and eating animations, and a machine driving and at
+// work, are pictures of one item.
+std::string ItemOf(const std::string& key)
+{
+    static const std::regex states("_(idle1|idle2|eat|work)(?=_)");
+    return std::regex_replace(key, states, "");
+}
+
+// Frames of one animation or states of one button may repeat a picture; images of two different
+// items, or two patterns of an icon sheet (each the icon of another record), may not.
+TEST(ContentPack, NoTwoItemsShareAPicture)
+{
+    std::map<uint64_t, std::pair<std::string, int>> seen;
+    int checked = 0;
+    for (const auto& image : AllImages())
+        for (size_t p = 0; p < image.patterns.size(); ++p) {
+            if (Blank(image.patterns[p]))
+                continue;
+            ++checked;
+            const auto [it, fresh] = seen.emplace(Hash(image.patterns[p], image.width), std::make_pair(image.key, int(p)));
+            if (!fresh && (ItemOf(it->second.first) != ItemOf(image.key) || IconSheet(image.key)))
+                ADD_FAILURE() << image.key << " pattern " << p << " is the picture of " << it->second.first
+                              << " pattern " << it->second.second;
+        }
+    EXPECT_GT(checked, 1000);
+}
+
+// The opaque outline of a pattern cropped to its drawn part and sampled on a square grid, so
+// that pictures of different sizes compare by shape alone.
+std::vector<bool> NormalisedMask(const PatternPixels& image, int pattern, int grid)
+{
+    const auto& px = image.patterns[size_t(pattern)];
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((px[size_t(y) * image.width + x] >> 24) > 127) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    std::vector<bool> mask(size_t(grid) * grid, false);
+    if (x1 < 0)
+        return mask;
+    const double side = std::max(x1 - x0 + 1, y1 - y0 + 1);
+    for (int gy = 0; gy < grid; ++gy)
+        for (int gx = 0; gx < grid; ++gx) {
+            const int x = x0 + int((gx + 0.5) * side / grid), y = y1 - int((grid - gy - 0.5) * side / grid);
+            if (x >= 0 && x < image.width && y >= 0 && y < image.height)
+                mask[size_t(gy) * grid + gx] = (px[size_t(y) * image.width + x] >> 24) > 127;
+        }
+    return mask;
+}
+
+// Share of the cells that either mask covers where the two masks disagree.
+double MaskDifference(const std::vector<bool>& a, const std::vector<bool>& b)
+{
+    int either = 0, differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        either += a[i] || b[i];
+        differ += a[i] != b[i];
+    }
+    return either == 0 ? 0.0 : double(differ) / either;
+}
+
+TEST(ContentPack, SizeVariantsDifferInShapeNotOnlyInScale)
+{
+    // Items in three builds are named "<item>_small_...", "<item>_medium_..." and "<item>_large_...".
+    const std::regex sized("(.*)_(small|medium|large)(_.*?)_\\d+x\\d+");
+    std::map<std::string, std::map<std::string, const PatternPixels*>> families;
+    const auto images = AllImages();
+    for (const auto& image : images) {
+        std::smatch m;
+        if (std::regex_match(image.key, m, sized) && image.key.find("_g_") != std::string::npos)
+            families[m[1].str() + m[3].str()][m[2].str()] = &image;
+    }
+    int compared = 0;
+    for (const auto& [family, sizes] : families) {
+        if (sizes.size() < 2)
+            continue;
+        for (auto a = sizes.begin(); a != sizes.end(); ++a)
+            for (auto b = std::next(a); b != sizes.end(); ++b) {
+                const size_t patterns = std::min(a->second->patterns.size(), b->second->patterns.size());
+                for (size_t p = 0; p < patterns; ++p) {
+                    const double difference = MaskDifference(NormalisedMask(*a->second, int(p), 48),
+                                                             NormalisedMask(*b->second, int(p), 48));
+                    EXPECT_GT(difference, 0.08) << family << " " << a->first << " and " << b->first << " pattern "
+                                                << p << " have one outline";
+                    ++compared;
+                }
+            }
+    }
+    EXPECT_GT(compared, 20);
 }
 
 } // namespace

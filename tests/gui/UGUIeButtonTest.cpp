@@ -19,10 +19,10 @@ TEST(GuiWindowTest, SkinDecidesFillFrameAndHeader)
     const struct {
         uint8_t skin;
         bool header;
-        size_t quads;        // fill 1, frame 4, header line 1 + close box 4
+        size_t quads;        // fill 1, frame 4, header line 1 + close box 4 + its cross 2
         uint32_t firstColor; // of the first quad
     } cases[] = {
-        {4, true, 10, 0xF5333333},
+        {4, true, 12, 0xF5333333},
         {4, false, 5, 0xF5333333},
         {255, true, 0, 0},     // no skin: nothing whatever the flags say
         {30, true, 5, 0xFFFFFFFF}, // outside the table: white, no header line or close box
@@ -167,6 +167,15 @@ TEST_F(GuiButtonTest, CheckBoxPicksItsPatternFromEnabledAndChecked)
     box.SetChecked(false);
     EXPECT_TRUE(box.Checked());
     EXPECT_EQ(changes, (std::vector<bool>{true}));
+}
+
+TEST_F(GuiButtonTest, CheckBoxDrawsItsCheckedPatternAfterAPress)
+{
+    auto* box = scene.Root->AddNew<TGUIeCheckBox>(10.0f, 10.0f, image, 4, true);
+    box->ImageChangeClick(); // what the shared press handler does to every button
+    ASSERT_EQ(box->Pattern(), 4);
+    scene.Frame();
+    EXPECT_EQ(box->Pattern(), 5);
 }
 
 TEST(GuiImageTest, DrawsAtItsFixedSizeWithTheTintScaledByAlpha)

@@ -75,6 +75,10 @@ TEST_F(GuiMessageBoxTest, CentresOnTheScreenOverABlockerWithItsButtons)
     EXPECT_EQ(box->buttons[1], nullptr);
     EXPECT_FLOAT_EQ(box->buttons[0]->X(), 150.0f + 226.0f);
     EXPECT_FLOAT_EQ(box->buttons[0]->Y(), 230.0f + 140 - 32 - 8);
+    // The title stands in the panel's top strip, above the message.
+    ASSERT_NE(box->titleLabel, nullptr);
+    EXPECT_EQ(box->titleLabel->OutText(), "Note");
+    EXPECT_LT(box->titleLabel->Y() + box->titleLabel->Height(), box->messageLabel->Y() + 2);
 
     // A click beside the box is taken by the blocker and reaches nothing below.
     EXPECT_TRUE(scene.Root->MouseDown(5, 5, platform::mbLeft, 0));
@@ -166,9 +170,33 @@ TEST(GuiChartTest, PointsStayInsideTheDrawingArea)
     scene.Root->Clear();
     auto* flat = scene.Root->AddNew<TGUIeChart>(10.0f, 50.0f, 300, 160, uint8_t(4), std::vector<int32_t>{0, 0});
     EXPECT_EQ(flat->chartWindow->PointY(0), 60 + 20 + 150 - 25); // a row of zeros lies on the bottom
-    // Labels alternate 7 pixels down.
-    EXPECT_FLOAT_EQ(flat->container->GetItem(1)->Y(), 60.0f);
-    EXPECT_FLOAT_EQ(flat->container->GetItem(2)->Y(), 67.0f);
+}
+
+TEST(GuiChartTest, ValueLabelsStayInsideTheFrameAndApart)
+{
+    GuiScene scene;
+    std::vector<int32_t> values;
+    for (int i = 0; i < 24; ++i)
+        values.push_back(100000 + i * 37); // wide labels, close together
+    auto* chart = scene.Root->AddNew<TGUIeChart>(10.0f, 50.0f, 300, 160, uint8_t(4), values);
+    const TGUIeChartWindow* area = chart->chartWindow;
+    std::vector<const TGUIObject*> labels;
+    for (int32_t i = 1; i < chart->container->Count(); ++i)
+        labels.push_back(chart->container->GetItem(i));
+    ASSERT_EQ(labels.size(), values.size());
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const TGUIObject* a = labels[i];
+        EXPECT_GT(a->Width(), 0);
+        EXPECT_GT(a->X(), area->X()) << i;
+        EXPECT_GT(a->Y(), area->Y()) << i;
+        EXPECT_LT(a->X() + a->Width(), area->X() + area->Width()) << i;
+        for (size_t k = 0; k < i; ++k) {
+            const TGUIObject* b = labels[k];
+            const bool apart = a->X() >= b->X() + b->Width() || b->X() >= a->X() + a->Width()
+                || a->Y() >= b->Y() + b->Height() || b->Y() >= a->Y() + a->Height();
+            EXPECT_TRUE(apart) << "labels " << k << " and " << i << " overlap";
+        }
+    }
 }
 
 } // namespace

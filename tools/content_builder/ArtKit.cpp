@@ -269,25 +269,27 @@ void IsoBox(cairo_t* cr, double baseX, double baseY, double cellsX, double cells
 }
 
 void IsoRoof(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double wallHeight,
-             double roofHeight, const Rgb& roof)
+             double roofHeight, const Rgb& roof, const Rgb& wall)
 {
     const double U = cellsX * 32, V = cellsY * 32;
     const double inset = std::min(U, V) * 0.08, over = 3;
     const IsoSpace s{baseX - (U - V), baseY - (U + V) / 2};
-    const double u0 = inset - over, u1 = U - inset * 2 + over, v0 = inset - over, v1 = V - inset + over;
+    // The slopes overhang the long walls as eaves but end at the gables, so the ridge stops
+    // where the gable wall does.
+    const double u0 = inset, u1 = U - inset * 2, v0 = inset - over, v1 = V - inset + over;
     const double vm = (v0 + v1) / 2, z = wallHeight, zr = wallHeight + roofHeight;
-    // Back slope, gable end (facing +u, dark), then the front slope facing +v (lit).
+    // Back slope, gable end (the wall facing +u, in the wall's dark shade), then the lit front slope.
     s.Move(cr, u0, v0, z);
     s.Line(cr, u1, v0, z);
     s.Line(cr, u1, vm, zr);
     s.Line(cr, u0, vm, zr);
     cairo_close_path(cr);
     FillOutlined(cr, roof.Darker(0.15));
-    s.Move(cr, u1 - over, v0 + over, z);
-    s.Line(cr, u1 - over, v1 - over, z);
-    s.Line(cr, u1 - over, vm, zr - 1);
+    s.Move(cr, u1, inset, z);
+    s.Line(cr, u1, V - inset, z);
+    s.Line(cr, u1, vm, zr - 1);
     cairo_close_path(cr);
-    FillOutlined(cr, Palette::Parchment.Mix(roof, 0.25).Darker(0.35), 0.3);
+    FillOutlined(cr, wall.WithAlpha(1.0).Darker(0.35), 0.25);
     s.Move(cr, u0, v1, z);
     s.Line(cr, u1, v1, z);
     s.Line(cr, u1, vm, zr);
@@ -421,7 +423,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
     cairo_line_to(cr, ix + 2, iy + ih - 1.5);
     cairo_stroke(cr);
     if (st.headerBand && ih > 60) {
-        const double band = 30 - f;
+        const double band = st.headerHeight - f;
         cairo_rectangle(cr, ix + 1, iy + 1, iw - 2, band);
         FillVertical(cr, iy, iy + band, st.fill.Mix(st.frame, 0.35).Lighter(0.1), st.fill.Mix(st.frame, 0.5));
         cairo_new_path(cr);

@@ -109,9 +109,10 @@ void IsoTile(cairo_t* cr, double x, double y, const TileStyle& style);
 // corner. Draws its soft shadow, the two visible walls and the top.
 void IsoBox(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double height,
             const Rgb& wall, const Rgb& top);
-// A gable roof on such a box, its ridge along the x axis, rising roofHeight above the walls.
+// A gable roof on such a box, its ridge along the x axis, rising roofHeight above the walls; the
+// gable end is filled in the box's wall colour.
 void IsoRoof(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double wallHeight,
-             double roofHeight, const Rgb& roof);
+             double roofHeight, const Rgb& roof, const Rgb& wall);
 
 struct VehicleStyle {
     Rgb body = Palette::FarmGreen;
@@ -129,7 +130,8 @@ struct PanelStyle {
     Rgb fill = Palette::Parchment;
     double frameWidth = 6;
     double radius = 10;
-    bool headerBand = true; // a darker band of 30 pixels at the top, where windows are dragged
+    bool headerBand = true; // a darker band at the top, where windows are dragged
+    double headerHeight = 30; // from the panel's top edge
 };
 void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle& style);
 // A raised button face filling (x, y, w, h).

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -176,44 +177,87 @@ void DrawPattern(cairo_t* cr, const DecodedImage& img, int pattern, double x, do
     cairo_restore(cr);
 }
 
-struct ContactPlace {
+// One image on a contact sheet: its label above a grid of its patterns, drawn at real size
+// unless a pattern is wider than the sheet (the label then says the scale).
+struct ContactCard {
     const DecodedImage* img;
-    double x, y, scale;
+    double scale;
+    int columns;
+    double x, y, w, h;
 };
 
-void DrawContactPage(const std::vector<ContactPlace>& places, double height, const fs::path& pngPath)
+constexpr double kSheetWidth = 1600, kSheetMaxHeight = 4000, kCardGap = 12, kCardLabel = 30;
+constexpr double kCellGap = 4, kCellNumber = 12;
+
+std::string CardCaption(const ContactCard& card)
 {
-    constexpr double kWidth = 1200, kLabel = 16, kGap = 10;
-    Picture sheet{int(kWidth), int(height)};
-    SetColour(sheet.cr, Rgb::Hex(0x7A7F85));
-    cairo_paint(sheet.cr);
-    // A checker pattern behind every image shows where it is transparent.
-    for (const auto& place : places) {
-        const DecodedImage& img = *place.img;
-        cairo_select_font_face(sheet.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-        cairo_set_font_size(sheet.cr, 11);
-        SetColour(sheet.cr, Rgb::Hex(0xFFFFFF));
-        cairo_move_to(sheet.cr, place.x, place.y + 11);
-        const std::string label = img.key + "  (" + std::to_string(img.pw) + "x" + std::to_string(img.ph) + ", "
-            + std::to_string(img.count) + " patterns, " + std::to_string(img.texCount) + " texture(s) "
-            + std::to_string(img.texW) + "x" + std::to_string(img.texH) + ")";
-        cairo_show_text(sheet.cr, label.c_str());
-        const double cw = img.pw * place.scale + 4, ch = img.ph * place.scale + 14;
-        const int perRow = std::max(1, int((kWidth - 2 * kGap) / cw));
+    const DecodedImage& img = *card.img;
+    std::string caption = std::to_string(img.pw) + "x" + std::to_string(img.ph) + ", " + std::to_string(img.count)
+        + (img.count == 1 ? " pattern" : " patterns");
+    if (card.scale < 1.0)
+        caption += ", shown at 1/" + std::to_string(int(std::lround(1.0 / card.scale)));
+    return caption;
+}
+
+double TextWidth(cairo_t* cr, const std::string& text, double size)
+{
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+ContactCard MeasureCard(cairo_t* cr, const DecodedImage& img)
+{
+    ContactCard card{&img, 1.0, 1, 0, 0, 0, 0};
+    const double room = kSheetWidth - 2 * kCardGap;
+    while (img.pw * card.scale > room)
+        card.scale /= 2;
+    const double cw = img.pw * card.scale + kCellGap, ch = img.ph * card.scale + kCellNumber;
+    card.columns = std::max(1, std::min(img.count, int(room / cw)));
+    const int rows = (img.count + card.columns - 1) / card.columns;
+    const double label = std::max(TextWidth(cr, img.key, 12), TextWidth(cr, CardCaption(card), 10));
+    card.w = std::min(room, std::max(card.columns * cw, label + 4));
+    card.h = kCardLabel + rows * ch;
+    return card;
+}
+
+void DrawContactPage(const std::vector<ContactCard>& cards, double height, const fs::path& pngPath)
+{
+    Picture sheet{int(kSheetWidth), int(height)};
+    cairo_t* cr = sheet.cr;
+    SetColour(cr, Rgb::Hex(0x7A7F85));
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    for (const auto& card : cards) {
+        const DecodedImage& img = *card.img;
+        SetColour(cr, Rgb::Hex(0x60656B));
+        cairo_rectangle(cr, card.x - 3, card.y - 3, card.w + 6, card.h + 6);
+        cairo_fill(cr);
+        SetColour(cr, Rgb::Hex(0xFFFFFF));
+        cairo_set_font_size(cr, 12);
+        cairo_move_to(cr, card.x, card.y + 12);
+        cairo_show_text(cr, img.key.c_str());
+        SetColour(cr, Rgb::Hex(0xD8DDE2));
+        cairo_set_font_size(cr, 10);
+        cairo_move_to(cr, card.x, card.y + 25);
+        cairo_show_text(cr, CardCaption(card).c_str());
+        const double pw = img.pw * card.scale, ph = img.ph * card.scale;
+        const double cw = pw + kCellGap, ch = ph + kCellNumber;
         for (int p = 0; p < img.count; ++p) {
-            const double px = place.x + (p % perRow) * cw, py = place.y + kLabel + (p / perRow) * ch;
-            for (int cy = 0; cy < int(img.ph * place.scale); cy += 8)
-                for (int cx = 0; cx < int(img.pw * place.scale); cx += 8) {
-                    SetColour(sheet.cr, ((cx + cy) / 8) % 2 ? Rgb::Hex(0x9DA3A8) : Rgb::Hex(0x8A9096));
-                    cairo_rectangle(sheet.cr, px + cx, py + cy, std::min(8.0, img.pw * place.scale - cx),
-                                    std::min(8.0, img.ph * place.scale - cy));
-                    cairo_fill(sheet.cr);
+            const double px = card.x + (p % card.columns) * cw, py = card.y + kCardLabel + (p / card.columns) * ch;
+            // A checker pattern behind every pattern shows where it is transparent.
+            for (int cy = 0; cy < int(ph); cy += 8)
+                for (int cx = 0; cx < int(pw); cx += 8) {
+                    SetColour(cr, ((cx + cy) / 8) % 2 ? Rgb::Hex(0x9DA3A8) : Rgb::Hex(0x8A9096));
+                    cairo_rectangle(cr, px + cx, py + cy, std::min(8.0, pw - cx), std::min(8.0, ph - cy));
+                    cairo_fill(cr);
                 }
-            DrawPattern(sheet.cr, img, p, px, py, place.scale);
-            cairo_set_font_size(sheet.cr, 9);
-            SetColour(sheet.cr, Rgb::Hex(0xFFFF80));
-            cairo_move_to(sheet.cr, px, py + img.ph * place.scale + 10);
-            cairo_show_text(sheet.cr, std::to_string(p).c_str());
+            DrawPattern(cr, img, p, px, py, card.scale);
+            cairo_set_font_size(cr, 9);
+            SetColour(cr, Rgb::Hex(0xFFFF80));
+            cairo_move_to(cr, px, py + ph + 9);
+            cairo_show_text(cr, std::to_string(p).c_str());
         }
     }
     sheet.SavePng(pngPath.string());
@@ -234,23 +278,33 @@ void ContactSheet(const fs::path& archivePath, const fs::path& pngPath)
     }
     if (images.empty())
         return;
-    // Lay the images out in rows of at most 1200 pixels; big patterns are shown at half size.
-    // A sheet too tall for one picture goes on in further pages, "<name>_2.png" and so on.
-    constexpr double kWidth = 1200, kLabel = 16, kGap = 10, kMaxHeight = 16000;
-    std::vector<std::vector<ContactPlace>> pages(1);
-    std::vector<double> heights(1, kGap);
+    // Cards flow left to right in shelves; a page that would grow past the maximum height goes
+    // on in further pages, "<name>_2.png" and so on.
+    Picture measure{1, 1};
+    cairo_select_font_face(measure.cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    std::vector<std::vector<ContactCard>> pages(1);
+    std::vector<double> heights(1, kCardGap);
+    double x = kCardGap, shelfY = kCardGap, shelfH = 0;
     for (const auto& img : images) {
-        const double scale = img.pw > 400 ? 0.5 : 1.0;
-        const double cw = img.pw * scale + 4, ch = img.ph * scale + 14;
-        const int perRow = std::max(1, int((kWidth - 2 * kGap) / cw));
-        const int rowsOfPatterns = (img.count + perRow - 1) / perRow;
-        const double block = kLabel + rowsOfPatterns * ch + kGap;
-        if (!pages.back().empty() && heights.back() + block > kMaxHeight) {
-            pages.emplace_back();
-            heights.push_back(kGap);
+        ContactCard card = MeasureCard(measure.cr, img);
+        if (x + card.w > kSheetWidth - kCardGap) {
+            shelfY += shelfH + kCardGap;
+            x = kCardGap;
+            shelfH = 0;
         }
-        pages.back().push_back({&img, kGap, heights.back(), scale});
-        heights.back() += block;
+        if (!pages.back().empty() && shelfY + card.h + kCardGap > kSheetMaxHeight) {
+            pages.emplace_back();
+            heights.push_back(kCardGap);
+            shelfY = kCardGap;
+            x = kCardGap;
+            shelfH = 0;
+        }
+        card.x = x;
+        card.y = shelfY;
+        x += card.w + kCardGap;
+        shelfH = std::max(shelfH, card.h);
+        heights.back() = std::max(heights.back(), shelfY + card.h + kCardGap);
+        pages.back().push_back(card);
     }
     for (size_t page = 0; page < pages.size(); ++page) {
         fs::path path = pngPath;
@@ -266,6 +320,10 @@ void WriteContactSheets(const BuildContext& ctx)
 {
     const fs::path contact = ctx.dataDir.parent_path() / "contact";
     fs::create_directories(contact);
+    // Pages of an earlier, longer sheet would otherwise stay behind.
+    for (const auto& entry : fs::directory_iterator(contact))
+        if (entry.is_regular_file() && entry.path().extension() == ".png")
+            fs::remove(entry.path());
     for (const auto& entry : fs::recursive_directory_iterator(ctx.dataDir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".asvf")
             continue;

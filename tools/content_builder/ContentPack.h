@@ -77,7 +77,9 @@ ArchiveWriter PackArchive(const BuildContext& ctx, const std::string& relativePa
 // Fixed date stored in every record, so that a rebuild of unchanged sources gives equal files.
 inline constexpr double PackDate = 46000.5;
 
-// One PNG per archive under DATA/../contact/: every image with its name and numbered patterns.
+// A contact sheet per archive under DATA/../contact/: every image with its name, pattern size and
+// count and its numbered patterns at real size (a pattern wider than the sheet at a scale the
+// label gives), several images a row, in pages of at most 4000 pixels ("<archive>_2.png", ...).
 void WriteContactSheets(const BuildContext& ctx);
 
 } // namespace quorvane::content

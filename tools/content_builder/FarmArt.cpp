@@ -110,25 +110,25 @@ void Shadow(cairo_t* cr, double cx, double baseY, double rx, double ry)
 CropLook LookOfPlant(const std::string& name)
 {
     static const std::map<std::string, CropLook> looks = {
-        {"CHERRY", {CropForm::Tree, Rgb::Hex(0x4E9A3A), Rgb::Hex(0xA8182A)}},
-        {"PLUM", {CropForm::Tree, Rgb::Hex(0x4A8F3E), Palette::FruitPurple}},
-        {"PEACH", {CropForm::Tree, Rgb::Hex(0x5DA13F), Rgb::Hex(0xF2A062)}},
+        {"CHERRY", {CropForm::Tree, Rgb::Hex(0x4E9A3A), Rgb::Hex(0xA8182A), 1.15, 0.9}},
+        {"PLUM", {CropForm::Tree, Rgb::Hex(0x4A8F3E), Palette::FruitPurple, 0.95, 0.95}},
+        {"PEACH", {CropForm::Tree, Rgb::Hex(0x5DA13F), Rgb::Hex(0xF2A062), 1.25, 0.78}},
         {"APPLE", {CropForm::Tree, Rgb::Hex(0x4F9E3C), Palette::FruitRed}},
-        {"PEAR", {CropForm::Tree, Rgb::Hex(0x55A43E), Rgb::Hex(0xC8C84A)}},
-        {"ORANGE", {CropForm::Tree, Rgb::Hex(0x2F7F35), Palette::FruitOrange}},
-        {"LEMON", {CropForm::Tree, Rgb::Hex(0x3A8A3A), Rgb::Hex(0xF2DC3C)}},
-        {"WALNUT", {CropForm::Tree, Rgb::Hex(0x4C8A3A), Rgb::Hex(0x9A7A4A)}},
+        {"PEAR", {CropForm::Tree, Rgb::Hex(0x55A43E), Rgb::Hex(0xC8C84A), 0.78, 1.3}},
+        {"ORANGE", {CropForm::Tree, Rgb::Hex(0x2F7F35), Palette::FruitOrange, 0.9, 0.88}},
+        {"LEMON", {CropForm::Tree, Rgb::Hex(0x3A8A3A), Rgb::Hex(0xF2DC3C), 0.85, 1.05}},
+        {"WALNUT", {CropForm::Tree, Rgb::Hex(0x4C8A3A), Rgb::Hex(0x9A7A4A), 1.3, 1.1}},
         {"HAZELNUT", {CropForm::Bush, Rgb::Hex(0x5A9A40), Rgb::Hex(0xA67A44)}},
         {"WHEAT", {CropForm::Grain, Palette::CropGreen, Palette::CropGold}},
         {"BARLEY", {CropForm::Grain, Rgb::Hex(0x74C04A), Rgb::Hex(0xD8C06A)}},
-        {"CORN", {CropForm::Grain, Rgb::Hex(0x4FAE3A), Rgb::Hex(0xF0C838)}},
-        {"PEA", {CropForm::Pod, Rgb::Hex(0x62C048), Rgb::Hex(0x8ED858)}},
-        {"BEAN", {CropForm::Pod, Rgb::Hex(0x4EA83E), Rgb::Hex(0x9BCB52)}},
-        {"SOYBEAN", {CropForm::Pod, Rgb::Hex(0x6BAF44), Rgb::Hex(0xC8B46A)}},
+        {"CORN", {CropForm::Maize, Rgb::Hex(0x3F9E36), Rgb::Hex(0xF0C838)}},
+        {"PEA", {CropForm::Climber, Rgb::Hex(0x62C048), Rgb::Hex(0x8ED858)}},
+        {"BEAN", {CropForm::Pod, Rgb::Hex(0x3E8E3A), Rgb::Hex(0x7FB842)}},
+        {"SOYBEAN", {CropForm::Soy, Rgb::Hex(0x7AAF44), Rgb::Hex(0xC8B46A)}},
         {"STRAWBERRY", {CropForm::Berry, Rgb::Hex(0x48A53C), Rgb::Hex(0xE02A34)}},
         {"RASPBERRY", {CropForm::Berry, Rgb::Hex(0x4E9C3E), Rgb::Hex(0xC8244E)}},
-        {"CABBAGE", {CropForm::Head, Rgb::Hex(0x7DC25A), Rgb::Hex(0xB6E08A)}},
-        {"LETTUCE", {CropForm::Head, Rgb::Hex(0x8AD04E), Rgb::Hex(0xC6EC7A)}},
+        {"CABBAGE", {CropForm::Head, Rgb::Hex(0x5E9E86), Rgb::Hex(0xA6CFB4)}},
+        {"LETTUCE", {CropForm::Rosette, Rgb::Hex(0x8AD04E), Rgb::Hex(0xC6EC7A)}},
         {"TOMATO", {CropForm::Vine, Rgb::Hex(0x4A9E3A), Rgb::Hex(0xE23A2A)}},
         {"RADISH", {CropForm::Root, Rgb::Hex(0x5DB844), Rgb::Hex(0xE0447A)}},
         {"CARROT", {CropForm::Root, Rgb::Hex(0x6CC04C), Rgb::Hex(0xF08A2A)}},
@@ -147,12 +147,20 @@ void DrawCrop(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
     const double g = StageGrowth(stage);
     auto jitter = [&](int i) { return (Noise(seed, i, 3) - 0.5) * 2.0; };
     if (stage == 5) {
-        Stubble(cr, cx, baseY, s, kStraw.Darker(0.1));
+        // What the harvest leaves: straw stubble of grain, thick stumps of maize, cut greens else.
+        if (look.form == CropForm::Maize) {
+            for (int i = -1; i <= 1; ++i) {
+                cairo_move_to(cr, cx + i * 3.5 * s, baseY);
+                cairo_line_to(cr, cx + i * 3.5 * s + jitter(i), baseY - 6 * s);
+            }
+            Stroke(cr, kStraw.Darker(0.2), 2.2 * s);
+        } else
+            Stubble(cr, cx, baseY, s, look.form == CropForm::Grain ? kStraw.Darker(0.1) : look.leaf.Mix(kStraw, 0.6));
         return;
     }
     if (stage == 6) {
         for (int i = 0; i < 4; ++i)
-            Leaf(cr, cx, baseY - 1, 5 * s, -M_PI / 2 + (i - 1.5) * 0.6, leaf);
+            Leaf(cr, cx, baseY - 1, 5 * s, -M_PI / 2 + (i - 1.5) * 0.6 + jitter(i) * 0.15, leaf.Mix(look.leaf, 0.25));
         return;
     }
     switch (look.form) {
@@ -189,6 +197,98 @@ void DrawCrop(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
         Leaf(cr, cx + 1, baseY - h * 0.45, 7 * s * g, -0.5, leaf);
         break;
     }
+    case CropForm::Maize: {
+        const double h = 27 * s * g;
+        const Rgb stalk = stage == 3 ? leaf.Mix(kStraw, 0.45) : (stage == 4 ? Palette::CropBrown : leaf);
+        for (int i = -1; i <= 1; i += 2) {
+            const double x = cx + i * 2.5 * s + jitter(i) * 0.5;
+            cairo_move_to(cr, x, baseY);
+            cairo_line_to(cr, x + i * 0.5, baseY - h);
+            Stroke(cr, stalk.Darker(0.15), 1.8 * s);
+            for (int l = 0; l < 3; ++l)
+                Leaf(cr, x, baseY - h * (0.3 + l * 0.22), 9 * s * g, (l % 2 ? -0.35 : M_PI + 0.35) + i * 0.1,
+                     stalk.Darker(l == 1 ? 0.08 : 0));
+            if (stage >= 1) {
+                // The tassel on top.
+                for (int t = -1; t <= 1; ++t) {
+                    cairo_move_to(cr, x + i * 0.5, baseY - h);
+                    cairo_line_to(cr, x + i * 0.5 + t * 2 * s, baseY - h - 3.5 * s);
+                }
+                Stroke(cr, kStraw, 0.9 * s);
+            }
+            if (stage >= 2) {
+                // A cob in its husk, its gold tip showing when ripe.
+                Ellipse(cr, x - i * 2 * s, baseY - h * 0.5, 1.8 * s, 4.2 * s, -i * 0.35);
+                FillOutlined(cr, stalk.Lighter(0.1), 0.35);
+                if (stage >= 3) {
+                    Ellipse(cr, x - i * 2.3 * s, baseY - h * 0.5 - 3 * s, 1.2 * s, 1.8 * s, -i * 0.35);
+                    FillOutlined(cr, fruit, 0.3);
+                }
+            }
+        }
+        break;
+    }
+    case CropForm::Rosette: {
+        // Loose frilly leaves spread low around a pale heart, no closed head.
+        const double r = 8 * s * g;
+        Shadow(cr, cx, baseY, r * 1.2, r * 0.45);
+        for (int ring = 0; ring < 2; ++ring)
+            for (int i = 0; i < 7; ++i) {
+                const double a = i * 2 * M_PI / 7 + ring * 0.45 + jitter(i) * 0.1;
+                const double lx = cx + std::cos(a) * r * (ring ? 0.35 : 0.7), ly = baseY - r * 0.6 + std::sin(a) * r * 0.3;
+                Circle(cr, lx, ly - (ring ? r * 0.25 : 0), r * (ring ? 0.42 : 0.5));
+                FillOutlined(cr, ring ? (stage >= 2 ? fruit : leaf.Lighter(0.12)) : leaf, 0.28);
+            }
+        if (stage == 1)
+            Fruit(cr, cx, baseY - r * 1.2, 1.3 * s, Palette::FarmYellow);
+        break;
+    }
+    case CropForm::Climber: {
+        // Pea vines climbing a leaning stake, with tendrils, white blossom and slim pods.
+        const double h = 20 * s * g;
+        cairo_move_to(cr, cx - 1 * s, baseY);
+        cairo_line_to(cr, cx + 1.5 * s, baseY - h - 3 * s);
+        Stroke(cr, Palette::Wood.Lighter(0.1), 1.2 * s);
+        for (int i = 0; i < 6; ++i) {
+            const double y = baseY - h * (0.12 + i * 0.15), x = cx + (y - baseY) * -0.12;
+            Circle(cr, x + (i % 2 ? 2.2 : -2.2) * s, y, 1.9 * s);
+            FillOutlined(cr, leaf.Darker(i % 2 ? 0.1 : 0), 0.3);
+            cairo_move_to(cr, x, y);
+            cairo_curve_to(cr, x + (i % 2 ? -3 : 3) * s, y - 1 * s, x + (i % 2 ? -3 : 3) * s, y - 3 * s,
+                           x + (i % 2 ? -1.5 : 1.5) * s, y - 3 * s);
+            Stroke(cr, leaf.Lighter(0.2), 0.6 * s);
+        }
+        if (stage == 1)
+            for (int i = 0; i < 3; ++i)
+                Fruit(cr, cx + (i - 1) * 2.5 * s, baseY - h * (0.4 + 0.2 * i), 1.2 * s, kBloomWhite);
+        else if (stage >= 2)
+            for (int i = 0; i < 3; ++i) {
+                Ellipse(cr, cx + (i - 1) * 3 * s, baseY - h * (0.3 + 0.2 * i), 0.9 * s, 2.6 * s, 0.2 * (i - 1));
+                FillOutlined(cr, fruit, 0.35);
+            }
+        break;
+    }
+    case CropForm::Soy: {
+        // A low round mound of three-part leaves; ripe soy turns golden and shows its hairy pods.
+        const double r = 7 * s * g;
+        const Rgb bush = stage >= 3 ? look.leaf.Mix(fruit, stage == 4 ? 0.85 : 0.65) : leaf;
+        Shadow(cr, cx, baseY, r * 1.1, r * 0.4);
+        for (int i = 0; i < 5; ++i) {
+            const double lx = cx + (i - 2) * r * 0.42, ly = baseY - r * (0.55 + 0.35 * (i % 2));
+            for (int k = 0; k < 3; ++k) {
+                Ellipse(cr, lx + (k - 1) * 1.6 * s, ly - (k == 1 ? 1.5 : 0) * s, 1.5 * s, 2.2 * s, (k - 1) * 0.6);
+                FillOutlined(cr, bush.Darker(k == 1 ? 0 : 0.08), 0.3);
+            }
+        }
+        if (stage >= 2)
+            for (int i = 0; i < 4; ++i) {
+                const double px = cx + (i - 1.5) * r * 0.4, py = baseY - r * 0.3;
+                for (int k = 0; k < 2; ++k)
+                    Circle(cr, px, py - k * 1.4 * s, 1.0 * s);
+                FillOutlined(cr, stage >= 3 ? fruit.Darker(0.15) : leaf.Lighter(0.2), 0.35);
+            }
+        break;
+    }
     case CropForm::Pod:
     case CropForm::Berry: {
         const bool berry = look.form == CropForm::Berry;
@@ -199,8 +299,11 @@ void DrawCrop(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
             Leaf(cr, cx, baseY - (berry ? 1 : r * 0.4), r * (0.9 + 0.2 * Noise(seed, i, 1)), a, leaf.Darker(i % 2 ? 0.1 : 0));
         }
         if (!berry) {
-            Ellipse(cr, cx, baseY - r * 0.9, r * 0.7, r * 0.55);
-            FillOutlined(cr, leaf, 0.3);
+            // Bean leaves are broad hearts on a taller bush.
+            for (int i = 0; i < 3; ++i) {
+                Ellipse(cr, cx + (i - 1) * r * 0.45, baseY - r * (1.0 + 0.2 * (i % 2)), r * 0.38, r * 0.3, (i - 1) * 0.4);
+                FillOutlined(cr, leaf.Lighter(i == 1 ? 0.08 : 0), 0.3);
+            }
         }
         if (stage >= 1) {
             for (int i = 0; i < 4; ++i) {
@@ -208,7 +311,8 @@ void DrawCrop(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
                 if (berry || stage == 1)
                     Fruit(cr, x, y, (stage == 1 ? 1.2 : 1.7) * s, fruit);
                 else {
-                    Ellipse(cr, x, y, 1.2 * s, 3.0 * s, 0.3 * (i - 1.5));
+                    // Long bean pods hanging below the leaves.
+                    Ellipse(cr, x, y + 1.5 * s, 0.9 * s, 4.0 * s, 0.15 * (i - 1.5));
                     FillOutlined(cr, fruit, 0.35);
                 }
             }
@@ -295,17 +399,19 @@ void DrawTree(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
     // The crown: overlapping lobes, the dark ones behind, the lit ones to the upper left.
     const double lobes[][3] = {{0.45, 0.15, 0.65}, {-0.45, 0.2, 0.62}, {0.0, 0.35, 0.7},
                                {0.25, -0.3, 0.6},  {-0.3, -0.25, 0.62}, {0.0, -0.05, 0.75}};
+    const double wide = bush ? 1.3 : look.crownWidth, tall = bush ? 0.7 : look.crownHeight;
     for (int i = 0; i < 6; ++i) {
         const double* l = lobes[i];
-        Circle(cr, cx + l[0] * crownR * (bush ? 1.3 : 1.0), crownY + l[1] * crownR * (bush ? 0.7 : 1.0), l[2] * crownR);
+        Ellipse(cr, cx + l[0] * crownR * wide, crownY - (tall - 1) * crownR * 0.6 + l[1] * crownR * tall,
+                l[2] * crownR * std::sqrt(wide), l[2] * crownR * std::sqrt(tall));
         FillOutlined(cr, i < 3 ? leaf.Darker(0.12) : (i == 4 ? leaf.Lighter(0.1) : leaf), 0.3);
     }
     if (stage >= 1 && stage <= 4) {
         const Rgb fruit = StageFruit(look, stage);
         const double r = (stage == 1 ? 1.6 : 2.4) * s * 1.6;
         for (int i = 0; i < 9; ++i) {
-            const double x = cx + (Noise(seed, i, 11) - 0.5) * crownR * (bush ? 2.2 : 1.6);
-            const double y = crownY + (Noise(seed, i, 13) - 0.4) * crownR * (bush ? 0.9 : 1.3);
+            const double x = cx + (Noise(seed, i, 11) - 0.5) * crownR * (bush ? 2.2 : 1.6 * wide);
+            const double y = crownY - (tall - 1) * crownR * 0.6 + (Noise(seed, i, 13) - 0.4) * crownR * (bush ? 0.9 : 1.3 * tall);
             Fruit(cr, x, y, r, stage == 1 ? (look.fruit.r > 0.8 && look.fruit.g < 0.5 ? Rgb::Hex(0xF8C8D8) : kBloomWhite) : fruit);
         }
         if (stage == 4)
@@ -346,6 +452,7 @@ void DrawProduceOf(cairo_t* cr, double cx, double cy, double size, const std::st
             Leaf(cr, cx, cy - r * 1.1, 9 * u, -0.6, look.leaf);
         break;
     }
+    case CropForm::Maize:
     case CropForm::Grain:
         for (int i = -1; i <= 1; ++i) {
             cairo_save(cr);
@@ -360,6 +467,20 @@ void DrawProduceOf(cairo_t* cr, double cx, double cy, double size, const std::st
             cairo_restore(cr);
         }
         break;
+    case CropForm::Climber:
+        // An opened pea pod with its row of round peas.
+        Ellipse(cr, cx, cy, 16 * u, 6 * u, -0.35);
+        FillOutlined(cr, look.leaf, 0.35);
+        for (int k = -2; k <= 2; ++k)
+            Fruit(cr, cx + k * 5.5 * u, cy - 1 * u - k * 2 * u, 3.2 * u, look.fruit);
+        break;
+    case CropForm::Soy:
+        // A heap of round pale beans.
+        for (int k = 0; k < 7; ++k) {
+            const double a = k * 2 * M_PI / 6;
+            Fruit(cr, cx + (k ? std::cos(a) * 8 * u : 0), cy + 3 * u + (k ? std::sin(a) * 5 * u : -3 * u), 5 * u, look.fruit);
+        }
+        break;
     case CropForm::Pod:
         for (int i = -1; i <= 1; ++i) {
             Ellipse(cr, cx + i * 8 * u, cy + std::abs(i) * 3 * u, 4 * u, 12 * u, 0.5 + i * 0.3);
@@ -368,6 +489,14 @@ void DrawProduceOf(cairo_t* cr, double cx, double cy, double size, const std::st
                 Fruit(cr, cx + i * 8 * u + k * 1.8 * u, cy + std::abs(i) * 3 * u + k * 3.5 * u, 2 * u,
                       look.fruit.Lighter(0.2));
         }
+        break;
+    case CropForm::Rosette:
+        for (int ring = 0; ring < 2; ++ring)
+            for (int i = 0; i < 8; ++i) {
+                const double a = i * M_PI / 4 + ring * 0.4;
+                Circle(cr, cx + std::cos(a) * (ring ? 5 : 10) * u, cy + std::sin(a) * (ring ? 4 : 8) * u, (ring ? 6 : 7.5) * u);
+                FillOutlined(cr, ring ? look.fruit : look.leaf, 0.3);
+            }
         break;
     case CropForm::Head:
         for (int i = 0; i < 6; ++i)
@@ -496,23 +625,78 @@ void Sack(cairo_t* cr, double cx, double cy, double u, const Rgb& content)
     FillOutlined(cr, content, 0.3);
 }
 
-void Meat(cairo_t* cr, double cx, double cy, double u, bool poultry)
+// Poultry: a roast bird with a drumstick bone.
+void Poultry(cairo_t* cr, double cx, double cy, double u)
 {
-    if (poultry) {
-        Ellipse(cr, cx - 2 * u, cy + 2 * u, 12 * u, 9 * u, -0.3);
-        FillOutlined(cr, Rgb::Hex(0xE8B070), 0.35);
-        cairo_move_to(cr, cx + 7 * u, cy - 2 * u);
-        cairo_line_to(cr, cx + 14 * u, cy - 10 * u);
-        Stroke(cr, Rgb::Hex(0xF4ECDC), 3 * u);
-        return;
+    Ellipse(cr, cx - 2 * u, cy + 2 * u, 12 * u, 9 * u, -0.3);
+    FillOutlined(cr, Rgb::Hex(0xE8B070), 0.35);
+    cairo_move_to(cr, cx + 7 * u, cy - 2 * u);
+    cairo_line_to(cr, cx + 14 * u, cy - 10 * u);
+    Stroke(cr, Rgb::Hex(0xF4ECDC), 3 * u);
+}
+
+const Rgb kBone = Rgb::Hex(0xF4ECDC);
+
+// Beef: a dark red T-bone steak with its marbling.
+void Steak(cairo_t* cr, double cx, double cy, double u)
+{
+    Ellipse(cr, cx, cy, 15 * u, 10 * u, -0.15);
+    FillOutlined(cr, Rgb::Hex(0xA8242E), 0.35);
+    for (int i = 0; i < 3; ++i) {
+        cairo_move_to(cr, cx - 9 * u + i * 5 * u, cy - 5 * u);
+        cairo_curve_to(cr, cx - 6 * u + i * 5 * u, cy, cx - 10 * u + i * 5 * u, cy + 3 * u, cx - 7 * u + i * 5 * u, cy + 6 * u);
+        Stroke(cr, Rgb::Hex(0xE8A0A0).WithAlpha(0.8), 0.9 * u);
     }
-    Ellipse(cr, cx, cy, 14 * u, 10 * u, -0.2);
-    FillOutlined(cr, Rgb::Hex(0xC8404A), 0.35);
-    Ellipse(cr, cx - 1 * u, cy - 1 * u, 10 * u, 6.5 * u, -0.2);
-    SetColour(cr, Rgb::Hex(0xE0707A));
-    cairo_fill(cr);
-    Circle(cr, cx + 5 * u, cy + 1 * u, 2.8 * u);
-    FillOutlined(cr, Rgb::Hex(0xF6EEE4), 0.25);
+    cairo_move_to(cr, cx + 3 * u, cy - 9 * u);
+    cairo_line_to(cr, cx + 3 * u, cy + 9 * u);
+    cairo_move_to(cr, cx + 3 * u, cy - 1 * u);
+    cairo_line_to(cr, cx + 12 * u, cy - 1 * u);
+    Stroke(cr, kBone, 2.6 * u);
+}
+
+// Pork: a pink chop with a thick rim of fat and a short rib bone.
+void Chop(cairo_t* cr, double cx, double cy, double u)
+{
+    cairo_move_to(cr, cx - 12 * u, cy - 6 * u);
+    cairo_curve_to(cr, cx - 4 * u, cy - 14 * u, cx + 12 * u, cy - 8 * u, cx + 12 * u, cy + 2 * u);
+    cairo_curve_to(cr, cx + 12 * u, cy + 12 * u, cx - 12 * u, cy + 12 * u, cx - 12 * u, cy - 6 * u);
+    cairo_close_path(cr);
+    FillOutlined(cr, Rgb::Hex(0xFBEDE2), 0.3);
+    Ellipse(cr, cx, cy + 1 * u, 9 * u, 7 * u, 0.2);
+    FillOutlined(cr, Rgb::Hex(0xEE9A9A), 0.3);
+    cairo_move_to(cr, cx - 11 * u, cy - 6 * u);
+    cairo_line_to(cr, cx - 17 * u, cy - 12 * u);
+    Stroke(cr, kBone, 3 * u);
+}
+
+// Mutton: a leg roast with its knuckle bone.
+void Leg(cairo_t* cr, double cx, double cy, double u)
+{
+    cairo_move_to(cr, cx + 12 * u, cy + 4 * u);
+    cairo_curve_to(cr, cx + 12 * u, cy + 14 * u, cx - 6 * u, cy + 12 * u, cx - 6 * u, cy + 2 * u);
+    cairo_curve_to(cr, cx - 6 * u, cy - 8 * u, cx + 12 * u, cy - 6 * u, cx + 12 * u, cy + 4 * u);
+    cairo_close_path(cr);
+    FillOutlined(cr, Rgb::Hex(0xB8503C), 0.35);
+    cairo_move_to(cr, cx - 4 * u, cy - 1 * u);
+    cairo_line_to(cr, cx - 14 * u, cy - 9 * u);
+    Stroke(cr, kBone, 3.2 * u);
+    Circle(cr, cx - 15 * u, cy - 10 * u, 3 * u);
+    FillOutlined(cr, kBone, 0.25);
+}
+
+// Goat meat: a rack of ribs, the bones standing out above the meat.
+void Ribs(cairo_t* cr, double cx, double cy, double u)
+{
+    for (int i = 0; i < 4; ++i) {
+        cairo_move_to(cr, cx - 8 * u + i * 5.5 * u, cy);
+        cairo_line_to(cr, cx - 10 * u + i * 5.5 * u, cy - 12 * u);
+    }
+    Stroke(cr, kBone, 2.4 * u);
+    RoundedRectPath(cr, cx - 13 * u, cy - 3 * u, 26 * u, 13 * u, 5 * u);
+    FillOutlined(cr, Rgb::Hex(0xC4685A), 0.35);
+    cairo_move_to(cr, cx - 10 * u, cy + 2 * u);
+    cairo_line_to(cr, cx + 10 * u, cy + 2 * u);
+    Stroke(cr, Rgb::Hex(0xF0D2C4).WithAlpha(0.8), 1.2 * u);
 }
 
 void Eggs(cairo_t* cr, double cx, double cy, double u, bool boxed)
@@ -598,7 +782,10 @@ void DrawGood(cairo_t* cr, double cx, double cy, double size, const std::string&
     else if (Has(name, "CANNED"))
         Tin(cr, cx, cy, u, ColourOfGood(name, Palette::FruitRed));
     else if (name == "FLOUR" || name == "CORNMEAL" || name == "BARLEY GROATS" || name == "SORTED POTATOES")
-        Sack(cr, cx, cy, u, name == "FLOUR" ? Rgb::Hex(0xFAF6EC) : (name == "SORTED POTATOES" ? LookOfPlant("POTATO").fruit : Palette::CropGold));
+        Sack(cr, cx, cy, u, name == "FLOUR" ? Rgb::Hex(0xFAF6EC)
+                 : name == "SORTED POTATOES" ? LookOfPlant("POTATO").fruit
+                 : name == "CORNMEAL"        ? LookOfPlant("CORN").fruit
+                                             : LookOfPlant("BARLEY").fruit.Lighter(0.3));
     else if (name == "EGGS" || name == "SORTED EGGS")
         Eggs(cr, cx, cy, u, name == "SORTED EGGS");
     else if (Has(name, "MILK"))
@@ -607,8 +794,16 @@ void DrawGood(cairo_t* cr, double cx, double cy, double size, const std::string&
         Wool(cr, cx, cy, u, name == "WOOL BALES");
     else if (name == "DRIED MINT" || name == "CHAMOMILE TEA")
         TeaBox(cr, cx, cy, u, ColourOfGood(name, Palette::CropGreen));
-    else if (name == "POULTRY" || name == "PORK" || name == "MUTTON" || name == "GOAT MEAT" || name == "BEEF")
-        Meat(cr, cx, cy, u, name == "POULTRY");
+    else if (name == "POULTRY")
+        Poultry(cr, cx, cy, u);
+    else if (name == "BEEF")
+        Steak(cr, cx, cy, u);
+    else if (name == "PORK")
+        Chop(cr, cx, cy, u);
+    else if (name == "MUTTON")
+        Leg(cr, cx, cy, u);
+    else if (name == "GOAT MEAT")
+        Ribs(cr, cx, cy, u);
     else
         DrawProduceOf(cr, cx, cy, size, name);
 }
@@ -638,7 +833,28 @@ AnimalLook LookOfAnimal(const std::string& name)
 
 } // namespace
 
+namespace {
+void DrawAnimalSide(cairo_t* cr, double cx, double baseY, double width, const std::string& name, AnimalPose pose);
+}
+
 void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::string& name, AnimalPose pose)
+{
+    // The side view turned into the map's three-quarter view: the body runs along the diagonal
+    // towards the lower left (head first), foreshortened, legs upright.
+    cairo_save(cr);
+    // The head end comes down by a fifth of the length; the animal stands that much higher so
+    // the hoofs stay inside the picture.
+    cairo_translate(cr, cx, baseY - width * 0.18);
+    cairo_matrix_t turn;
+    cairo_matrix_init(&turn, 0.8, -0.36, 0, 0.92, 0, 0);
+    cairo_transform(cr, &turn);
+    DrawAnimalSide(cr, 0, 0, width, name, pose);
+    cairo_restore(cr);
+}
+
+namespace {
+
+void DrawAnimalSide(cairo_t* cr, double cx, double baseY, double width, const std::string& name, AnimalPose pose)
 {
     const AnimalLook a = LookOfAnimal(name);
     const double L = width, u = width / 40.0;
@@ -662,6 +878,8 @@ void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::s
         } else {
             Leaf(cr, cx + L * 0.25, bodyY - L * 0.05, L * 0.28, -1.0, a.body.Darker(0.05));
         }
+        Ellipse(cr, cx + 2 * u, bodyY - 1.5 * u, L * 0.3, L * 0.22);
+        FillOutlined(cr, a.body.Darker(0.18), 0.3);
         Ellipse(cr, cx, bodyY, L * 0.3, L * 0.22);
         FillOutlined(cr, a.body, 0.3);
         Leaf(cr, cx - L * 0.05, bodyY - L * 0.02, L * 0.3, 0.25, a.body.Darker(0.12));
@@ -698,6 +916,9 @@ void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::s
     cairo_move_to(cr, cx + L * 0.42, bodyY - bodyH * 0.3);
     cairo_curve_to(cr, cx + L * 0.5, bodyY, cx + L * 0.48, bodyY + bodyH * 0.3, cx + L * 0.47, bodyY + bodyH * 0.45);
     Stroke(cr, a.snout ? a.accent : a.body.Darker(0.3), 1.4 * u);
+    // The far flank shows above and behind the near one, giving the body its width.
+    RoundedRectPath(cr, cx - L * 0.42 + 3 * u, bodyY - bodyH * 0.5 - 2.5 * u, L * 0.86, bodyH, bodyH * 0.45);
+    FillOutlined(cr, a.body.Darker(0.2), 0.3);
     // Body.
     if (a.woolly) {
         for (int i = 0; i < 5; ++i)
@@ -746,5 +967,7 @@ void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::s
         Stroke(cr, a.accent.Darker(0.2), 1.4 * u);
     }
 }
+
+} // namespace
 
 } // namespace quorvane::content

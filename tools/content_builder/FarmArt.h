@@ -12,12 +12,16 @@
 
 namespace quorvane::content {
 
-enum class CropForm { Tree, Bush, Grain, Pod, Berry, Head, Vine, Root, Herb };
+// Grain stands in thin stalks with ears, Maize in tall stalks with broad leaves and cobs; Head is
+// a closed round head (cabbage), Rosette an open frilly one (lettuce); Pod a bush with hanging
+// pods (bean), Climber a plant up a stake (pea), Soy a low bushy mound that ripens golden.
+enum class CropForm { Tree, Bush, Grain, Maize, Pod, Climber, Soy, Berry, Head, Rosette, Vine, Root, Herb };
 
 struct CropLook {
     CropForm form = CropForm::Head;
     Rgb leaf = Palette::CropGreen;
     Rgb fruit = Palette::FruitRed;
+    double crownWidth = 1.0, crownHeight = 1.0; // a tree's crown against the common one
 };
 
 // The look of a plant by its short name (the value of its "[NAME]" line).
@@ -37,7 +41,8 @@ void DrawTree(cairo_t* cr, double cx, double baseY, double scale, const CropLook
 void DrawGood(cairo_t* cr, double cx, double cy, double size, const std::string& productName);
 
 enum class AnimalPose { Stand, Step, Look, Graze };
-// An animal by its short name, seen from the side facing left, its feet on baseY.
+// An animal by its short name in the map's three-quarter view, facing the lower left (the map
+// mirrors it for the other way), its feet on baseY.
 // The width is the animal's length in pixels.
 void DrawAnimal(cairo_t* cr, double cx, double baseY, double width, const std::string& animalName, AnimalPose pose);
 

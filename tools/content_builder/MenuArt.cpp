@@ -1,39 +1,104 @@
 // "MainMenu.asvf": the main menu's backgrounds, page panels, header, logo, buttons and icons.
 
 #include "ArtKit.h"
+#include "BuildingArt.h"
 #include "ContentPack.h"
+#include "FarmArt.h"
 
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <vector>
 
 namespace quorvane::content {
 
 namespace {
 
-// A wide farm landscape of fields on the isometric grid under a soft sky.
+// The kind of ground of a map cell in the menu's landscapes: a tarmac road along one row, a
+// dirt track along one column, and between them fields of 6 x 4 cells with a grass hedge round
+// each, every field sown with its own crop.
+enum class Ground { Grass, Tarmac, Track, Ploughed, Young, Ripe, Pasture };
+
+Ground GroundOf(int mx, int my, int roadRow, int trackCol, uint32_t seed)
+{
+    if (my == roadRow)
+        return Ground::Tarmac;
+    if (mx == trackCol)
+        return Ground::Track;
+    const int fx = mx - trackCol - 1, fy = my > roadRow ? my - roadRow - 1 : roadRow - 1 - my;
+    const int bx = fx >= 0 ? fx / 7 : (fx - 6) / 7, by = fy / 5;
+    if (fx - bx * 7 == 6 || fy - by * 5 == 4)
+        return Ground::Grass;
+    const int side = my > roadRow ? 1 : 0;
+    const int kind = int(Noise(seed, bx * 2 + side, by) * 5);
+    const Ground kinds[] = {Ground::Ploughed, Ground::Young, Ground::Ripe, Ground::Pasture, Ground::Ripe};
+    return kinds[kind % 5];
+}
+
 void Landscape(Picture& p, uint32_t seed, bool soft)
 {
     cairo_t* cr = p.cr;
     cairo_rectangle(cr, 0, 0, p.width, p.height);
     FillVertical(cr, 0, p.height, Palette::Sky, Palette::GrassLight);
     cairo_new_path(cr);
-    const TileStyle styles[] = {{Palette::Grass, TileTexture::Noise, seed},
-                                {Palette::Ploughed, TileTexture::Furrows, seed + 1},
-                                {Palette::CropGreen, TileTexture::Rows, seed + 2},
-                                {Palette::CropGold, TileTexture::Rows, seed + 3},
-                                {Palette::GrassLight, TileTexture::Noise, seed + 4}};
-    for (int row = -2; row * 16 < p.height + 32; ++row)
-        for (int col = -1; col * 64 < p.width + 64; ++col) {
-            const int field = int(Noise(seed, (col + row) / 3, (col - row + 40) / 3) * 5) % 5;
-            IsoTile(cr, col * 64 + (row % 2 ? 32 : 0), row * 16 + 40, styles[field]);
+    auto style = [&](Ground g, int mx, int my) {
+        const uint32_t s = seed + uint32_t((mx * 7 + my * 13) & 0xFF);
+        switch (g) {
+        case Ground::Tarmac: return TileStyle{Palette::Tarmac, TileTexture::Flat, s};
+        case Ground::Track: return TileStyle{Palette::DirtRoad, TileTexture::Noise, s};
+        case Ground::Ploughed: return TileStyle{Palette::Ploughed, TileTexture::Furrows, seed, Palette::Furrow};
+        case Ground::Young: return TileStyle{Palette::CropGreen, TileTexture::Rows, seed + 2};
+        case Ground::Ripe: return TileStyle{Palette::CropGold, TileTexture::Rows, seed + 3};
+        case Ground::Pasture: return TileStyle{Palette::GrassLight, TileTexture::Noise, s};
+        default: return TileStyle{Palette::Grass, TileTexture::Noise, s};
         }
+    };
+    // Map cell (mx, my) has its top corner at (ox + (mx - my) * 32, oy + (mx + my) * 16).
+    const double ox = p.width * 0.55, oy = 30 - p.height * 0.5;
+    const int reach = int(p.width + p.height) / 24 + 8;
+    // The road and the track cross a little off the picture's centre.
+    const double cu = (p.width * 0.5 - ox) / 32, cs = (p.height * 0.5 - oy) / 16;
+    const int roadRow = int(std::lround((cs - cu) / 2)) + 2, trackCol = int(std::lround((cs + cu) / 2)) - 5;
+    std::vector<std::pair<double, double>> trees;
+    for (int depth = -2 * reach; depth <= 2 * reach; ++depth)
+        for (int mx = -reach; mx <= reach; ++mx) {
+            const int my = depth - mx;
+            const double x = ox + (mx - my) * 32 - 32, y = oy + (mx + my) * 16;
+            if (x < -64 || x > p.width || y < -32 || y > p.height)
+                continue;
+            const Ground g = GroundOf(mx, my, roadRow, trackCol, seed);
+            IsoTile(cr, x, y, style(g, mx, my));
+            if (g == Ground::Tarmac && (mx & 1)) {
+                // The centre line of the road.
+                cairo_move_to(cr, x + 28, y + 14);
+                cairo_line_to(cr, x + 36, y + 18);
+                SetColour(cr, Palette::Marking);
+                cairo_set_line_width(cr, 1.5);
+                cairo_stroke(cr);
+            }
+            if (g == Ground::Grass && Noise(seed + 9, mx, my) > 0.78)
+                trees.emplace_back(x + 32, y + 22);
+        }
+    const CropLook tree = LookOfPlant("APPLE");
+    for (const auto& [tx, ty] : trees)
+        DrawTree(cr, tx, ty, 0.42, tree, 5, uint32_t(tx + ty));
     if (soft) {
         // The stretched background sits behind everything: veil it so the panels stand out.
         cairo_rectangle(cr, 0, 0, p.width, p.height);
         FillVertical(cr, 0, p.height, Rgb::Hex(0xE4F2FB, 0.55), Rgb::Hex(0x2F4F2A, 0.45));
         cairo_new_path(cr);
     }
+}
+
+// A building of the pack, scaled, with its bottom corner at (x, y).
+void PlaceBuilding(cairo_t* cr, const Picture& building, double x, double y, double scale)
+{
+    cairo_save(cr);
+    cairo_translate(cr, x - building.width * scale / 2, y - building.height * scale);
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_surface(cr, building.surface, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void MenuPanel(Picture& p, const Rgb& accent)
@@ -61,7 +126,7 @@ void MenuPanel(Picture& p, const Rgb& accent)
     }
 }
 
-void HeaderImage(Picture& p)
+void HeaderImage(Picture& p, const Picture& farm)
 {
     cairo_t* cr = p.cr;
     RoundedRectPath(cr, 0.5, 0.5, p.width - 1, p.height - 1, 8);
@@ -71,8 +136,7 @@ void HeaderImage(Picture& p)
     Landscape(scene, 21, false);
     cairo_set_source_surface(cr, scene.surface, 0, 0);
     cairo_paint(cr);
-    IsoBox(cr, 210, 118, 2, 1.5, 30, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
-    IsoRoof(cr, 210, 118, 2, 1.5, 30, 20, Rgb::Hex(0x6E6A66));
+    PlaceBuilding(cr, farm, 222, 124, 0.36);
     Vehicle(cr, 92, 104, 3, VehicleStyle{});
     cairo_restore(cr);
     SetColour(cr, Palette::Wood.Darker(0.3));
@@ -92,7 +156,7 @@ void Logo(Picture& p)
     DrawGlyph(cr, Glyph::Wheat, 48, 42, 34, Palette::CropGold.Lighter(0.15));
 }
 
-void Credits(Picture& p)
+void Credits(Picture& p, const Picture& mill)
 {
     cairo_t* cr = p.cr;
     Panel(cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 8, 14, false});
@@ -103,8 +167,7 @@ void Credits(Picture& p)
     Landscape(scene, 33, false);
     cairo_set_source_surface(cr, scene.surface, 0, 20);
     cairo_paint(cr);
-    IsoBox(cr, 190, 214, 2, 2, 40, Palette::Stone, Palette::Stone.Lighter(0.2));
-    IsoRoof(cr, 190, 214, 2, 2, 40, 24, Palette::FarmRed);
+    PlaceBuilding(cr, mill, 196, 222, 0.55);
     Vehicle(cr, 96, 200, 2, VehicleStyle{Palette::FarmYellow});
     cairo_restore(cr);
     SetColour(cr, Palette::Wood.Darker(0.3));
@@ -135,12 +198,12 @@ void MainMenu(const BuildContext& ctx)
 
     Picture s(1000, 640);
     Landscape(s, 9, false);
-    // A farmstead on the left and a machine at work on the right, clear of the centred panel.
-    IsoBox(s.cr, 190, 430, 3, 2, 46, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
-    IsoRoof(s.cr, 190, 430, 3, 2, 46, 30, Rgb::Hex(0x6E6A66));
-    IsoBox(s.cr, 92, 470, 1, 1, 70, Palette::Metal, Palette::Metal.Lighter(0.2));
-    IsoBox(s.cr, 860, 520, 2, 2, 28, Palette::Wood, Palette::Wood.Lighter(0.2));
-    IsoRoof(s.cr, 860, 520, 2, 2, 28, 22, Palette::FarmGreen);
+    // The farmstead on the left and a greenhouse on the right, clear of the centred panel, with
+    // machines on the road.
+    PlaceBuilding(s.cr, BuildingPicture(ctx, "SILO SMALL", 'r'), 140, 360, 0.55);
+    PlaceBuilding(s.cr, BuildingPicture(ctx, "PEN FOR LARGE ANIMALS SMALL", 'r'), 215, 500, 0.6);
+    PlaceBuilding(s.cr, BuildingPicture(ctx, "GREENHOUSE SMALL", 'g'), 860, 560, 0.6);
+    PlaceBuilding(s.cr, BuildingPicture(ctx, "PROCESSING MILL SMALL", 'y'), 850, 330, 0.5);
     Vehicle(s.cr, 770, 380, 1, VehicleStyle{});
     Vehicle(s.cr, 230, 560, 2, VehicleStyle{Palette::FarmBlue});
     // Fade the edges into the background.
@@ -174,7 +237,7 @@ void MainMenu(const BuildContext& ctx)
         languages.insert("eng");
     for (const auto& language : languages) {
         ImageSheet header("menu_header_image_305x128_" + language, 305, 128);
-        HeaderImage(header.AddPattern());
+        HeaderImage(header.AddPattern(), BuildingPicture(ctx, "PEN FOR LARGE ANIMALS SMALL", 'g'));
         archive.AddImage(header);
     }
 
@@ -194,7 +257,7 @@ void MainMenu(const BuildContext& ctx)
     archive.AddImage(yesNo);
 
     ImageSheet credits("credits", 335, 543);
-    Credits(credits.AddPattern());
+    Credits(credits.AddPattern(), BuildingPicture(ctx, "PROCESSING MILL SMALL", 'r'));
     archive.AddImage(credits);
 
     ImageSheet icons("gui_64x64", 64, 64);

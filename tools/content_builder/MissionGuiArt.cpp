@@ -35,7 +35,8 @@ void HintBalloon(ArchiveWriter& archive)
 
 void MessagePanel(Picture& p)
 {
-    Panel(p.cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 6, 10, true});
+    // The box's title stands in the band and its message starts 24 pixels down, below it.
+    Panel(p.cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 6, 10, true, 22});
 }
 
 void ScrollBars(ArchiveWriter& archive)

@@ -15,7 +15,8 @@ namespace {
 // bottom, drawn back to front.
 void FieldCell(Picture& p, const CropLook& look, int stage, uint32_t seed)
 {
-    const bool sparse = look.form == CropForm::Head || look.form == CropForm::Vine;
+    const bool sparse = look.form == CropForm::Head || look.form == CropForm::Vine || look.form == CropForm::Rosette
+        || look.form == CropForm::Maize;
     const int n = sparse ? 3 : 4;
     const double dx = sparse ? 10 : 8, dy = dx / 2;
     const double cx = p.width / 2.0, cy = p.height - 16.0 - (n - 1) * dy;
@@ -33,6 +34,15 @@ void FieldCell(Picture& p, const CropLook& look, int stage, uint32_t seed)
 void OrchardCell(Picture& p, const CropLook& look, int stage, uint32_t seed)
 {
     DrawTree(p.cr, p.width / 2.0, p.height - 16.0, 1.2, look, stage, seed);
+}
+
+// A seed of its own for every plant, so that two crops never share a drawing down to the pixel.
+uint32_t SeedOfName(const std::string& name)
+{
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return h % 100000;
 }
 
 void Plants(const BuildContext& ctx)
@@ -53,10 +63,11 @@ void Plants(const BuildContext& ctx)
             ImageSheet sheet(key, w, h);
             for (uint32_t variant = 1; variant <= 2; ++variant) {
                 Picture& p = sheet.AddPattern();
+                const uint32_t seed = SeedOfName(plant.name) + variant * 97 + uint32_t(stage);
                 if (tree)
-                    OrchardCell(p, look, stage, variant * 97 + uint32_t(stage));
+                    OrchardCell(p, look, stage, seed);
                 else
-                    FieldCell(p, look, stage, variant * 97 + uint32_t(stage));
+                    FieldCell(p, look, stage, seed);
             }
             archive.AddImage(sheet);
         }

@@ -28,34 +28,59 @@ void Splash(const BuildContext& ctx)
     cairo_rectangle(cr, 0, 0, 450, 280);
     FillVertical(cr, 0, 190, Palette::Sky, Palette::SkyLight);
     cairo_new_path(cr);
-    cairo_arc(cr, 372, 62, 26, 0, 2 * M_PI);
+    cairo_arc(cr, 46, 46, 26, 0, 2 * M_PI);
     SetColour(cr, Rgb::Hex(0xFFE27A));
     cairo_fill(cr);
-    cairo_arc(cr, 372, 62, 34, 0, 2 * M_PI);
+    cairo_arc(cr, 46, 46, 34, 0, 2 * M_PI);
     SetColour(cr, Rgb::Hex(0xFFE27A, 0.3));
     cairo_fill(cr);
     Hills(cr, 450, 170, 14, 0.5, Palette::GrassLight);
     Hills(cr, 450, 200, 10, 2.2, Palette::Grass);
-    // Fields in rows on the near slope.
-    for (int i = 0; i < 9; ++i) {
-        const TileStyle style{i % 3 == 0 ? Palette::Ploughed : (i % 3 == 1 ? Palette::CropGold : Palette::CropGreen),
-                              i % 3 == 0 ? TileTexture::Furrows : TileTexture::Rows, uint32_t(i + 3)};
-        cairo_save(cr);
-        cairo_translate(cr, 20 + (i % 5) * 56 + (i / 5) * 28, 206 + (i / 5) * 28 + (i % 2) * 6);
-        cairo_scale(cr, 0.9, 0.9);
-        IsoTile(cr, 0, 0, style);
-        cairo_restore(cr);
-    }
+    // Three fields one behind the other down the near slope, ploughed, green and ripe, with
+    // grass strips between them.
+    for (int depth = 0; depth <= 9; ++depth)
+        for (int c = 0; c <= 1; ++c) {
+            const int r = depth - c;
+            if (r < 0 || r > 7)
+                continue;
+            const TileStyle style = r == 2 || r == 5 ? TileStyle{Palette::Grass, TileTexture::Noise, uint32_t(c + r)}
+                : r < 2                            ? TileStyle{Palette::Ploughed, TileTexture::Furrows, 3, Palette::Furrow}
+                : r < 5                            ? TileStyle{Palette::CropGreen, TileTexture::Rows, 4}
+                                                   : TileStyle{Palette::CropGold, TileTexture::Rows, 5};
+            cairo_save(cr);
+            cairo_translate(cr, 215 + (c - r) * 22.4, 176 + (c + r) * 11.2);
+            cairo_scale(cr, 0.7, 0.7);
+            IsoTile(cr, 0, 0, style);
+            cairo_restore(cr);
+        }
     // The farm: a red barn with a grey roof and a silo.
     IsoBox(cr, 338, 246, 2, 1.4, 34, Palette::FarmRed, Palette::FarmRed.Lighter(0.2));
-    IsoRoof(cr, 338, 246, 2, 1.4, 34, 20, Rgb::Hex(0x6E6A66));
-    cairo_rectangle(cr, 392, 168, 22, 66);
-    FillVertical(cr, 168, 234, Palette::Metal.Lighter(0.2), Palette::Metal.Darker(0.2));
+    IsoRoof(cr, 338, 246, 2, 1.4, 34, 20, Rgb::Hex(0x6E6A66), Palette::FarmRed);
+    // The silo: a round metal tower lit from the left, with rings and a domed cap.
+    cairo_move_to(cr, 392, 168);
+    cairo_line_to(cr, 392, 234);
+    cairo_curve_to(cr, 392, 239, 414, 239, 414, 234);
+    cairo_line_to(cr, 414, 168);
+    cairo_close_path(cr);
+    cairo_pattern_t* round = cairo_pattern_create_linear(392, 0, 414, 0);
+    const Rgb lit = Palette::Metal.Lighter(0.3), shade = Palette::Metal.Darker(0.35);
+    cairo_pattern_add_color_stop_rgb(round, 0, lit.r, lit.g, lit.b);
+    cairo_pattern_add_color_stop_rgb(round, 0.35, Palette::Metal.r, Palette::Metal.g, Palette::Metal.b);
+    cairo_pattern_add_color_stop_rgb(round, 1, shade.r, shade.g, shade.b);
+    cairo_set_source(cr, round);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(round);
     SetColour(cr, Palette::Metal.Darker(0.45));
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
+    for (double y = 184; y < 234; y += 16) {
+        cairo_move_to(cr, 392, y);
+        cairo_curve_to(cr, 392, y + 4, 414, y + 4, 414, y);
+    }
+    SetColour(cr, Palette::Metal.Darker(0.3).WithAlpha(0.7));
+    cairo_stroke(cr);
     cairo_arc(cr, 403, 168, 11, M_PI, 2 * M_PI);
-    FillOutlined(cr, Palette::Metal.Lighter(0.1));
+    FillOutlined(cr, Palette::FarmRed);
     Vehicle(cr, 250, 258, 2, VehicleStyle{});
     // The title, painted only here: bold letters with a dark outline and a soft shadow.
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);

@@ -80,8 +80,10 @@ void Spray(cairo_t* cr, double size, bool organic, int strength)
     }
 }
 
-// A farm worker seen from the front-left, walking: frame 0..3 swings the legs and arms.
-void Worker(cairo_t* cr, double cx, double baseY, double s, const Rgb& shirt, bool trees, int frame)
+// A farm worker seen from the front-left, walking: frame 0..3 swings the legs and arms. The kind
+// of hire shows in the head wear: 0 a farmhand's straw hat, 1 a seasonal worker's cap, 2 a work
+// crew's helmet with a high-visibility band on the shirt, 3 a fruit picker's headscarf.
+void Worker(cairo_t* cr, double cx, double baseY, double s, const Rgb& shirt, bool trees, int frame, int kind)
 {
     const double swing = std::sin(frame * M_PI / 2) * 3 * s;
     const Rgb skin = Rgb::Hex(0xE8B890), trousers = Rgb::Hex(0x4A5A78);
@@ -103,6 +105,11 @@ void Worker(cairo_t* cr, double cx, double baseY, double s, const Rgb& shirt, bo
     }
     RoundedRectPath(cr, cx - 5 * s, baseY - 26 * s, 10 * s, 14 * s, 3 * s);
     FillOutlined(cr, shirt, 0.35);
+    if (kind == 2) {
+        cairo_rectangle(cr, cx - 5 * s, baseY - 20 * s, 10 * s, 2.2 * s);
+        SetColour(cr, Rgb::Hex(0xF2E84A));
+        cairo_fill(cr);
+    }
     for (int side = -1; side <= 1; side += 2) {
         cairo_move_to(cr, cx + side * 5 * s, baseY - 24 * s);
         cairo_line_to(cr, cx + side * 6.5 * s - side * swing * 0.6, baseY - 15 * s);
@@ -113,16 +120,37 @@ void Worker(cairo_t* cr, double cx, double baseY, double s, const Rgb& shirt, bo
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, baseY - 30 * s, 4 * s, 0, 2 * M_PI);
     FillOutlined(cr, skin, 0.3);
-    // Straw hat.
-    cairo_new_sub_path(cr);
-    cairo_save(cr);
-    cairo_translate(cr, cx, baseY - 32.5 * s);
-    cairo_scale(cr, 7 * s, 2 * s);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr);
-    FillOutlined(cr, Rgb::Hex(0xE6C86A), 0.3);
-    RoundedRectPath(cr, cx - 3.5 * s, baseY - 37 * s, 7 * s, 4.5 * s, 1.5 * s);
-    FillOutlined(cr, Rgb::Hex(0xE6C86A), 0.3);
+    if (kind == 0) {
+        cairo_new_sub_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, cx, baseY - 32.5 * s);
+        cairo_scale(cr, 7 * s, 2 * s);
+        cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        FillOutlined(cr, Rgb::Hex(0xE6C86A), 0.3);
+        RoundedRectPath(cr, cx - 3.5 * s, baseY - 37 * s, 7 * s, 4.5 * s, 1.5 * s);
+        FillOutlined(cr, Rgb::Hex(0xE6C86A), 0.3);
+    } else if (kind == 1) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, baseY - 32 * s, 4.2 * s, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        FillOutlined(cr, shirt.Darker(0.2), 0.3);
+        cairo_rectangle(cr, cx - 8 * s, baseY - 33 * s, 5 * s, 1.6 * s);
+        FillOutlined(cr, shirt.Darker(0.2), 0.3);
+    } else if (kind == 3) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, baseY - 31 * s, 4.4 * s, M_PI * 0.9, 2.1 * M_PI);
+        cairo_line_to(cr, cx + 6 * s, baseY - 27 * s);
+        cairo_close_path(cr);
+        FillOutlined(cr, Palette::FruitRed, 0.3);
+    } else {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, baseY - 32 * s, 4.8 * s, M_PI, 2 * M_PI);
+        cairo_close_path(cr);
+        FillOutlined(cr, Palette::FruitOrange, 0.3);
+        cairo_rectangle(cr, cx - 5.8 * s, baseY - 32.6 * s, 11.6 * s, 1.4 * s);
+        FillOutlined(cr, Palette::FruitOrange.Darker(0.1), 0.3);
+    }
     if (trees) {
         // A picking basket on the arm.
         RoundedRectPath(cr, cx + 4 * s, baseY - 17 * s, 8 * s, 6 * s, 1.5 * s);
@@ -145,7 +173,7 @@ void Worker(cairo_t* cr, double cx, double baseY, double s, const Rgb& shirt, bo
     }
 }
 
-void Walking(ArchiveWriter& archive, const std::string& name, const std::string& worker, bool trees)
+void Walking(ArchiveWriter& archive, const std::string& name, const std::string& worker, bool trees, int kind)
 {
     int w = 0, h = 0;
     if (!DefinitionSource::SizeOfImageName(name, w, h) || name.find('?') == std::string::npos)
@@ -157,7 +185,7 @@ void Walking(ArchiveWriter& archive, const std::string& name, const std::string&
         // The walk animates over every pattern but the last, which is the worker standing.
         for (int frame = 0; frame < 5; ++frame)
             Worker(sheet.AddPattern().cr, w / 2.0, h - 4.0, h / 47.0, Palette::FarmColour(letter), trees,
-                   frame < 4 ? frame : 0);
+                   frame < 4 ? frame : 0, kind);
         archive.AddImage(sheet);
     }
 }
@@ -183,15 +211,19 @@ void Workers(const BuildContext& ctx)
     ArchiveWriter archive = PackArchive(ctx, "graphics/Workers/Workers.asvf");
     IconSheets icons;
     for (const auto& worker : LoadDefinitions(ctx, "Workers")) {
-        Walking(archive, worker.Text("[IMAGE FILE FOR PLANTS]"), worker.name, false);
-        Walking(archive, worker.Text("[IMAGE FILE FOR TREES]"), worker.name, true);
         const int crew = SizeIndex(worker);
+        const int kind = worker.name == "FARMHAND" ? 0
+            : worker.name == "SEASONAL WORKER"    ? 1
+            : worker.name == "WORK CREW"          ? 2
+                                                  : 3;
+        Walking(archive, worker.Text("[IMAGE FILE FOR PLANTS]"), worker.name, false, kind);
+        Walking(archive, worker.Text("[IMAGE FILE FOR TREES]"), worker.name, true, kind);
         const bool trees = worker.name.find("PICKER") != std::string::npos;
         icons.Draw(worker, [&](cairo_t* cr, double size) {
             Badge(cr, size / 2, size / 2, size * 0.44, Palette::SkyLight.Mix(Palette::Parchment, 0.4), true);
             for (int i = crew; i >= 0; --i)
                 Worker(cr, size / 2 + (i - crew / 2.0) * size * 0.2, size * (0.84 - 0.03 * (i % 2)), size / 50.0,
-                       Palette::FarmColour(kColourLetters[i % 4]), trees, 0);
+                       Palette::FarmColour(kColourLetters[i % 4]), trees, 0, kind);
         });
     }
     icons.AddTo(archive);

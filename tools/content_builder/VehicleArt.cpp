@@ -151,10 +151,24 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
             parts.push_back({-L * 0.25, L * 0.5, side * W * 0.6 - 1, side * W * 0.6 + 1, 8 * k, 10 * k, dark, metal, 0});
             parts.push_back({-L * 0.1, -L * 0.05, side * W * 0.6 - 0.8, side * W * 0.6 + 0.8, 10 * k, 12 * k, dark, metal, 0});
         }
-        parts.push_back({-L * 0.05, L * 0.05, -W * 1.8, W * 1.8, 9 * k, 10.5 * k, dark, metal, 0});
+        const double boom = m.size >= 2 ? 2.4 : 1.8;
+        parts.push_back({-L * 0.05, L * 0.05, -W * boom, W * boom, 9 * k, 10.5 * k, dark, metal, 0});
+        if (m.type == "SPRAYER") {
+            // Spray tanks slung on both sides of the cabin.
+            for (int side = -1; side <= 1; side += 2)
+                parts.push_back({-L * 0.15, L * 0.3, side * W * 0.75 - 2 * k, side * W * 0.75 + 2 * k, 11 * k, 16 * k,
+                                 Rgb::Hex(0xF0F0EC), Rgb::Hex(0xFFFFFF), -1});
+        } else {
+            // A spreader hopper under the belly.
+            parts.push_back({-L * 0.15, L * 0.25, -W * 0.4, W * 0.4, 10 * k, 13 * k, Palette::FarmBlue.Lighter(0.2),
+                             Palette::FarmBlue.Lighter(0.4), 0});
+        }
+        if (m.size >= 2)
+            parts.push_back({L * 0.1, L * 0.2, -W / 2 - 0.5, W / 2 + 0.5, 24 * k, 25.5 * k, Palette::FarmYellow,
+                             Palette::FarmYellow.Lighter(0.2), 3});
         DrawParts(cr, fr, parts);
         if (work)
-            for (double s = -W * 1.7; s <= W * 1.7; s += W * 0.42)
+            for (double s = -W * (boom - 0.1); s <= W * (boom - 0.1); s += W * 0.42)
                 for (int drop = 0; drop < 3; ++drop) {
                     cairo_new_sub_path(cr);
                     cairo_arc(cr, fr.X(-drop * 2, s), fr.Y(-drop * 2, s, 8 * k - drop * 2.5 * k), 1.2 + drop * 0.4, 0,
@@ -165,30 +179,60 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
         return;
     }
     if (m.type == "HARVESTER") {
-        const double L = 26 * k, W = 13 * k;
+        const double L = 26 * k, W = 13 * k, header = m.size == 0 ? 0.65 : (m.size == 1 ? 0.85 : 1.25);
         Shadow(cr, fr, -L * 0.55, L * 0.75, W * 0.8);
         Wheels(parts, -L * 0.35, L * 0.3, W / 2, 3.5 * k, 5 * k);
+        if (m.size >= 1) {
+            // A grain tank behind the cab, and on the large one the unloading auger along its side.
+            parts.push_back({-L * 0.4, L * 0.05, -W / 2 + 2, W / 2 - 2, 19 * k, (m.size == 2 ? 26 : 22) * k,
+                             paint.Darker(0.05), Palette::CropGold, 3});
+            if (m.size == 2)
+                parts.push_back({-L * 0.5, L * 0.1, -W / 2 - 2, -W / 2, 21 * k, 23 * k, dark, metal, 3});
+        }
         parts.push_back({-L * 0.55, L * 0.4, -W / 2 + 1, W / 2 - 1, 4 * k, 16 * k, paint, paint.Lighter(0.12)});
         parts.push_back({-L * 0.45, L * 0.05, -W / 2 + 2, W / 2 - 2, 16 * k, 19 * k, paint.Darker(0.1), metal, 3});
         parts.push_back({L * 0.1, L * 0.4, -W / 2 + 2, W / 2 - 4, 16 * k, 24 * k, Palette::Glass.Mix(paint, 0.25),
                          paint.Lighter(0.3), 3});
-        parts.push_back({L * 0.45, L * 0.75, -W * 0.85, W * 0.85, 1 * k, 5 * k, Palette::FarmYellow.Darker(0.1),
+        parts.push_back({L * 0.45, L * 0.75, -W * header, W * header, 1 * k, 5 * k, Palette::FarmYellow.Darker(0.1),
                          Palette::FarmYellow, 1});
         parts.push_back({-L * 0.3, L * 0.1, W / 2 - 1, W / 2 + 1.5, 14 * k, 16 * k, dark, metal, 3});
         DrawParts(cr, fr, parts);
         if (work)
-            effects.push_back({-L * 0.6, W * 0.7});
+            effects.push_back({-L * 0.6, W * header * 0.8});
     } else {
         // Tractor in front, implement behind.
-        const double L = 18 * k, W = 11 * k, H = 8 * k;
+        // A small tractor is short with an open safety frame, a medium one has a cab, a large one a
+        // long bonnet, four big equal wheels with twin rears and a beacon; implements widen with size.
+        const double L = (m.size == 2 ? 21 : 18) * k, W = 11 * k, H = 8 * k;
         const double off = 7 * k; // the rig's centre lies between tractor and implement
         const double tf = off;    // tractor centre along the heading
+        const double iw = m.size == 0 ? 0.75 : (m.size == 1 ? 1.0 : 1.45);
         Shadow(cr, fr, tf - L * 1.2 - 12 * k, tf + L * 0.55, W * 0.75);
-        Wheels(parts, tf - L * 0.3, tf + L * 0.35, W / 2, 3.6 * k, 2.4 * k);
+        if (m.size == 2) {
+            Wheels(parts, tf - L * 0.3, tf + L * 0.32, W / 2, 3.8 * k, 3.6 * k);
+            for (int side = -1; side <= 1; side += 2)
+                parts.push_back({tf - L * 0.3 - 3.8 * k, tf - L * 0.3 + 3.8 * k, side * (W / 2 + 4), side * (W / 2 + 4) + side * 4,
+                                 0, 7.6 * k, kTyre, kTyre.Lighter(0.15), -1});
+        } else
+            Wheels(parts, tf - L * 0.3, tf + L * (m.size == 0 ? 0.28 : 0.35), W / 2, (m.size == 0 ? 3.0 : 3.6) * k,
+                   (m.size == 0 ? 2.0 : 2.4) * k);
         parts.push_back({tf - L * 0.5, tf + L * 0.55, -W / 2 + 2, W / 2 - 2, H * 0.3, H * 1.1, paint, paint.Lighter(0.12)});
-        parts.push_back({tf - L * 0.5, tf - L * 0.05, -W / 2 + 2.5, W / 2 - 2.5, H * 1.1, H * 2.2,
-                         Palette::Glass.Mix(paint, 0.2), paint.Lighter(0.25), 3});
-        parts.push_back({tf + L * 0.3, tf + L * 0.38, -0.8, 0.8, H * 1.1, H * 1.7, dark, metal, 3});
+        if (m.size == 0) {
+            // Safety frame: two posts and a canopy over an open seat.
+            for (int side = -1; side <= 1; side += 2)
+                parts.push_back({tf - L * 0.45, tf - L * 0.38, side * (W / 2 - 3) - 0.8, side * (W / 2 - 3) + 0.8, H * 1.1,
+                                 H * 2.1, dark, metal, 3});
+            parts.push_back({tf - L * 0.5, tf - L * 0.15, -W / 2 + 2, W / 2 - 2, H * 2.1, H * 2.3, paint.Darker(0.1),
+                             paint.Lighter(0.2), 3});
+            parts.push_back({tf - L * 0.35, tf - L * 0.2, -2, 2, H * 1.1, H * 1.5, Rgb::Hex(0x3A3A3A), Rgb::Hex(0x4A4A4A), 3});
+        } else {
+            parts.push_back({tf - L * 0.5, tf - L * 0.05, -W / 2 + 2.5, W / 2 - 2.5, H * 1.1, H * (m.size == 2 ? 2.4 : 2.2),
+                             Palette::Glass.Mix(paint, 0.2), paint.Lighter(0.25), 3});
+            if (m.size == 2)
+                parts.push_back({tf - L * 0.3, tf - L * 0.22, -1.2, 1.2, H * 2.4, H * 2.6, Palette::FruitOrange,
+                                 Palette::FarmYellow, 3});
+        }
+        parts.push_back({tf + L * 0.3, tf + L * 0.38, -0.8, 0.8, H * 1.1, H * (m.size == 2 ? 2.0 : 1.7), dark, metal, 3});
         const double i1 = tf - L * 0.6, i0 = i1 - 12 * k; // implement from i0 to i1 along the heading
         auto implement = [&](Part p, int layer) {
             p.layer = layer;
@@ -196,41 +240,49 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
             parts.push_back(p);
         };
         if (m.type == "PLOUGH") {
-            implement({i0, i1, -W * 0.55, W * 0.55, 2 * k, 4 * k, metal.Darker(0.2), metal}, 1);
-            for (int b = 0; b < 3; ++b)
-                implement({i0 + b * 4 * k, i0 + b * 4 * k + 2.5 * k, -W * 0.5 + b * 3 * k, -W * 0.5 + b * 3 * k + 3 * k,
-                                 0, 2.5 * k, dark, metal.Darker(0.1)}, 1);
+            const int bodies = 2 + m.size * 2;
+            implement({i0, i1, -W * 0.55 * iw, W * 0.55 * iw, 2 * k, 4 * k, metal.Darker(0.2), metal}, 1);
+            for (int b = 0; b < bodies; ++b) {
+                const double sb = -W * 0.5 * iw + b * (W * iw - 3 * k) / std::max(1, bodies - 1);
+                implement({i0 + (b % 3) * 4 * k, i0 + (b % 3) * 4 * k + 2.5 * k, sb, sb + 3 * k, 0, 2.5 * k, dark,
+                           metal.Darker(0.1)}, 1);
+            }
             if (work)
-                effects.push_back({i0 - 2, W * 0.5});
+                effects.push_back({i0 - 2, W * 0.5 * iw});
         } else if (m.type == "FERTILIZER") {
-            implement({i0 + 2 * k, i1, -W * 0.4, W * 0.4, 2 * k, 9 * k, Palette::FarmBlue.Lighter(0.2),
+            implement({i0 + 2 * k, i1, -W * 0.4, W * 0.4, 2 * k, (6 + m.size * 2.5) * k, Palette::FarmBlue.Lighter(0.2),
                              Palette::Parchment}, 1);
-            implement({i0, i0 + 2 * k, -W * 0.2, W * 0.2, 1 * k, 3 * k, dark, metal}, 1);
+            implement({i0, i0 + 2 * k, -W * 0.2 * iw, W * 0.2 * iw, 1 * k, 3 * k, dark, metal}, 1);
+            if (m.size == 2)
+                implement({i0 - 1 * k, i0, -W * iw, W * iw, 2 * k, 3 * k, dark, metal}, 1);
             if (work)
-                effects.push_back({i0 - 2, W * 0.9});
+                effects.push_back({i0 - 2, W * 0.9 * iw});
         } else if (m.type == "PLANTER GREEN") {
-            implement({i0, i1, -W * 0.75, W * 0.75, 1.5 * k, 3.5 * k, metal.Darker(0.15), metal}, 1);
-            for (int h = -1; h <= 1; ++h)
-                implement({i0 + 3 * k, i1 - 2 * k, h * W * 0.5 - 2 * k, h * W * 0.5 + 2 * k, 3.5 * k, 7.5 * k,
-                                 Palette::FarmYellow.Darker(0.15), Palette::FarmYellow}, 3);
+            const int hoppers = 2 + m.size;
+            implement({i0, i1, -W * 0.75 * iw, W * 0.75 * iw, 1.5 * k, 3.5 * k, metal.Darker(0.15), metal}, 1);
+            for (int h = 0; h < hoppers; ++h) {
+                const double sh = -W * 0.6 * iw + h * (W * 1.2 * iw) / (hoppers - 1);
+                implement({i0 + 3 * k, i1 - 2 * k, sh - 2 * k, sh + 2 * k, 3.5 * k, 7.5 * k,
+                           Palette::FarmYellow.Darker(0.15), Palette::FarmYellow}, 3);
+            }
             if (work)
-                effects.push_back({i0 - 2, W * 0.7});
+                effects.push_back({i0 - 2, W * 0.7 * iw});
         } else if (m.type == "PLANTER TREE") {
-            implement({i0, i1, -W * 0.5, W * 0.5, 3 * k, 5 * k, Palette::Wood, Palette::Wood.Lighter(0.2)}, 1);
-            for (int t = 0; t < 2; ++t)
+            implement({i0 - (m.size - 1) * 4 * k, i1, -W * 0.5, W * 0.5, 3 * k, 5 * k, Palette::Wood, Palette::Wood.Lighter(0.2)}, 1);
+            for (int t = 0; t < 1 + m.size; ++t)
                 for (int side = -1; side <= 1; side += 2)
-                    implement({i0 + 2 * k + t * 5 * k, i0 + 4.5 * k + t * 5 * k, side * 2.5 * k - 1.2 * k,
+                    implement({i0 - (m.size - 1) * 4 * k + 1 * k + t * 4.5 * k, i0 - (m.size - 1) * 4 * k + 3.5 * k + t * 4.5 * k, side * 2.5 * k - 1.2 * k,
                                      side * 2.5 * k + 1.2 * k, 5 * k, 11 * k, Palette::CropGreen.Darker(0.2),
                                      Palette::CropGreen.Lighter(0.1)}, 3);
             if (work)
                 effects.push_back({i0 - 2, W * 0.3});
         } else {
             // Sprayer: a round-topped tank and a wide boom.
-            implement({i0 + 2 * k, i1, -W * 0.35, W * 0.35, 2 * k, 8.5 * k, Rgb::Hex(0xF0F0EC),
+            implement({i0 + 2 * k, i1, -W * 0.35, W * 0.35, 2 * k, (6 + m.size * 2.5) * k, Rgb::Hex(0xF0F0EC),
                              Rgb::Hex(0xFFFFFF)}, 1);
-            implement({i0, i0 + 1.5 * k, -W * 1.3, W * 1.3, 3 * k, 4.2 * k, dark, metal}, 3);
+            implement({i0, i0 + 1.5 * k, -W * 1.3 * iw, W * 1.3 * iw, 3 * k, 4.2 * k, dark, metal}, 3);
             if (work)
-                effects.push_back({i0, W * 1.3});
+                effects.push_back({i0, W * 1.3 * iw});
         }
         DrawParts(cr, fr, parts);
     }
@@ -260,7 +312,7 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
 }
 
 // The rotor of an aircraft for one direction: a soft disc and two blades at one of two angles.
-void DrawRotor(cairo_t* cr, double cx, double cy, int direction, int frame, int size, double scale = 1.0)
+void DrawRotor(cairo_t* cr, double cx, double cy, int direction, int frame, int size, const Rgb& tips, double scale = 1.0)
 {
     const double k = (1.0 + 0.18 * size) * scale;
     const Frame fr(cx, cy, direction);
@@ -282,7 +334,22 @@ void DrawRotor(cairo_t* cr, double cx, double cy, int direction, int frame, int 
     SetColour(cr, Rgb::Hex(0x3A3A3A, 0.8));
     cairo_set_line_width(cr, 2.0);
     cairo_stroke(cr);
+    // Painted blade tips, the colour of the aircraft's trade.
+    cairo_save(cr);
+    cairo_translate(cr, hubX, hubY);
+    cairo_scale(cr, 1.0, 0.5);
+    for (int b = 0; b < 2; ++b) {
+        const double a = frame * M_PI / 4 + b * M_PI;
+        cairo_move_to(cr, std::cos(a) * R * 0.82, std::sin(a) * R * 0.82);
+        cairo_line_to(cr, std::cos(a) * R, std::sin(a) * R);
+    }
+    cairo_restore(cr);
+    SetColour(cr, tips);
+    cairo_set_line_width(cr, 2.2);
+    cairo_stroke(cr);
 }
+
+Rgb RotorTips(const std::string& type) { return type == "SPRAYER" ? Palette::Marking : Palette::FarmYellow; }
 
 Machine MachineOf(const DefinitionSource& v)
 {
@@ -325,17 +392,18 @@ void Vehicles(const BuildContext& ctx)
             ImageSheet sheet(rotor, w, h);
             for (int d = 0; d < 4; ++d)
                 for (int frame = 0; frame < 2; ++frame)
-                    DrawRotor(sheet.AddPattern().cr, w / 2.0, h - 16.0, d, frame, m.size);
+                    DrawRotor(sheet.AddPattern().cr, w / 2.0, h - 16.0, d, frame, m.size, RotorTips(m.type));
             archive.AddImage(sheet);
         }
         for (int c = 0; c < 4; ++c)
             icons.Draw(v, [&](cairo_t* cr, double size) {
                 Badge(cr, size / 2, size / 2, size * 0.44, Palette::SkyLight.Mix(Palette::Grass, 0.25), true);
-                const double scale = (m.air ? 1.45 : 2.0) / (1.0 + 0.18 * m.size);
-                DrawMachine(cr, size / 2, size * (m.air ? 0.86 : 0.7), 3, m, Palette::FarmColour(kColourLetters[c]),
-                            false, scale);
+                // The whole rig fits the plate, a bigger machine a little bigger on it.
+                const double scale = (m.air ? 1.45 : 1.6) / (1.0 + 0.18 * m.size) * (0.9 + 0.08 * m.size);
+                DrawMachine(cr, size * (m.air ? 0.5 : 0.45), size * (m.air ? 0.86 : 0.74), 3, m,
+                            Palette::FarmColour(kColourLetters[c]), false, scale);
                 if (m.air)
-                    DrawRotor(cr, size / 2, size * 0.86, 3, 0, m.size, scale);
+                    DrawRotor(cr, size / 2, size * 0.86, 3, 0, m.size, RotorTips(m.type), scale);
             }, count * c);
     }
     icons.AddTo(archive);
