@@ -1,0 +1,7 @@
+#include "simulation/UClimate.h"
+
+namespace quorvane {
+
+std::vector<tClimateData> ClimateDataArray;
+
+} // namespace quorvane
