@@ -111,6 +111,7 @@ TEST_F(MapProcedures, ScreenPointsRoundHalvesToEvenAndAreHeldToTheMap)
 
 TEST_F(MapProcedures, ZoomStepsLandOnTheHundredthsAndStopAtTheEnds)
 {
+    MissionData->GameTargetsOfLevel.reset(); // the sizes have a test of their own
     for (int32_t expected = 95; expected >= 50; expected -= 5) {
         ZoomOut();
         EXPECT_EQ(std::lround(MapZoom * 100), expected);
