@@ -195,11 +195,12 @@ tSpritePart TBaseSpriteAnimated::SpritePart() const
 
 void TBaseSpriteAnimated::ApplySpritePart(const tSpritePart& part)
 {
-    const std::string imageName = part.ImageName.Str();
     const TSpriteEngine* engine = Engine();
-    const bool known = !engine || !engine->Images() || engine->Images()->GetImage(imageName);
-    if (known)
-        SetImageName(imageName);
+    std::string previous = ImageName();
+    SetImageName(part.ImageName.Str());
+    // A name the images do not hold keeps the image the sprite had.
+    if (engine && engine->Images() && !Image())
+        SetImageName(previous);
     SetPatternIndex(part.PatternIndex);
     SetAngle360(part.Angle360);
     SetX(part.X);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace quorvane {
 
@@ -78,12 +79,11 @@ bool IsAnyLaneAt(int32_t x, int32_t y)
 
 } // namespace
 
-tGroundCellRecords ReadGroundCellRecords(TMemoryStream& Stream)
+void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell)
 {
-    tGroundCellRecords cell;
-    cell.sprite = ReadRecord<tSpritePart>(Stream);
-    cell.element = ReadRecord<tMapElementProperties>(Stream);
-    cell.ground = ReadRecord<tGroundProperties>(Stream);
+    ReadRecordInto(Stream, cell.sprite);
+    ReadRecordInto(Stream, cell.element);
+    ReadRecordInto(Stream, cell.ground);
     std::string fault = CheckSpritePart(cell.sprite);
     if (fault.empty())
         fault = CheckMapElementProperties(cell.element);
@@ -93,7 +93,6 @@ tGroundCellRecords ReadGroundCellRecords(TMemoryStream& Stream)
         fault = "a ground cell lies off the map";
     if (!fault.empty())
         throw EStreamError(fault);
-    return cell;
 }
 
 TGround::TGround(TSpriteEngine* AParent, bool putToList)
@@ -218,8 +217,9 @@ int32_t TGround::ToStream(TMemoryStream& Stream)
 
 int32_t TGround::FromStream(TMemoryStream& Stream)
 {
-    const tGroundCellRecords cell = ReadGroundCellRecords(Stream);
-    ApplyCellRecords(cell.sprite, cell.element, cell.ground);
+    auto cell = std::make_unique<tGroundCellRecords>();
+    ReadGroundCellRecords(Stream, *cell);
+    ApplyCellRecords(cell->sprite, cell->element, cell->ground);
     return 1;
 }
 
@@ -298,6 +298,7 @@ void TGroundList::SetAssignedToAI(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 void TGroundList::ToStream(TMemoryStream& Stream) const
 {
+    Stream.Reserve(Stream.Position() + 4 + Count() * kGroundCellSize);
     Stream.WriteInt32(Count());
     for (TMapElementClass* cell : FItems)
         cell->ToStream(Stream);
@@ -317,18 +318,22 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
     if (count > mapCells)
         throw EStreamError("there are more ground cells than the map has");
 
-    std::vector<tGroundCellRecords> cells;
-    cells.reserve(static_cast<size_t>(count));
+    // The whole section is read and checked once before any cell is made, then read again to
+    // make them: a damaged section leaves no cell behind, and no copy of it is held meanwhile.
+    const int64_t start = Stream.Position();
+    auto cell = std::make_unique<tGroundCellRecords>();
     for (int32_t i = 0; i < count; ++i)
-        cells.push_back(ReadGroundCellRecords(Stream));
+        ReadGroundCellRecords(Stream, *cell);
+    Stream.SetPosition(start);
 
     // The cells enter the engine's draw list in one sort rather than one insert each.
     engine->BeginDrawListUpdate();
     try {
-        for (const tGroundCellRecords& cell : cells) {
+        for (int32_t i = 0; i < count; ++i) {
+            ReadGroundCellRecords(Stream, *cell);
             auto* ground = new TGround(engine, false);
             Add(ground);
-            ground->ApplyCellRecords(cell.sprite, cell.element, cell.ground);
+            ground->ApplyCellRecords(cell->sprite, cell->element, cell->ground);
         }
     } catch (...) {
         engine->EndDrawListUpdate();

@@ -107,7 +107,7 @@ struct tGroundCellRecords {
 
 // Reads one cell's records and checks them, the cell's position against GroundMap included;
 // throws EStreamError for a short or damaged cell.
-tGroundCellRecords ReadGroundCellRecords(TMemoryStream& Stream);
+void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell);
 
 // The cell at (x, y), or nil off the map or where no cell stands.
 TGround* GroundAt(int32_t x, int32_t y);

@@ -4,9 +4,12 @@
 
 namespace quorvane {
 
-TRecordIO::TRecordIO(TStream& stream, TDirection direction) : FStream(stream), FDirection(direction) {}
+TRecordIO::TRecordIO(TStream& stream, TDirection direction)
+    : FStream(stream), FMemory(dynamic_cast<TMemoryStream*>(&stream)), FDirection(direction)
+{
+}
 
-void TRecordIO::Bytes(void* data, std::size_t count)
+void TRecordIO::StreamBytes(void* data, std::size_t count)
 {
     const auto n = static_cast<std::int64_t>(count);
     if (Reading()) {

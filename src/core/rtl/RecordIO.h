@@ -39,7 +39,20 @@ public:
     TStream& Stream() { return FStream; }
 
     // Moves count bytes between the stream and memory. A short read throws EStreamError.
-    void Bytes(void* data, std::size_t count);
+    void Bytes(void* data, std::size_t count)
+    {
+        if (!FMemory) {
+            StreamBytes(data, count);
+            return;
+        }
+        const auto n = static_cast<std::int64_t>(count);
+        if (Reading()) {
+            FMemory->ReadExact(data, n);
+        } else {
+            FMemory->WriteExact(data, n);
+        }
+        FOffset += n;
+    }
     // Reserved bytes: written as zeros, skipped (but required to be there) on reading.
     void Padding(std::size_t count);
     // A reference a record holds: written as 4 zero bytes; reading skips them, the caller
@@ -55,7 +68,10 @@ public:
     void BeginRecord() { FOffset = 0; }
 
 private:
+    void StreamBytes(void* data, std::size_t count);
+
     TStream& FStream;
+    TMemoryStream* FMemory; // FStream when it is a memory stream: its fields move without virtual calls
     TDirection FDirection;
     std::int64_t FOffset = 0;
 };
