@@ -34,21 +34,10 @@ void TRecordIO::Padding(std::size_t count)
     FOffset += n;
 }
 
-void TRecordIO::At(std::int64_t expected) const
+void TRecordIO::ThrowMisplaced(std::int64_t expected) const
 {
-    if (FOffset != expected) {
-        throw std::logic_error("record field at offset " + std::to_string(FOffset) + ", expected " +
-                               std::to_string(expected));
-    }
-}
-
-void Transfer(TRecordIO& io, bool& value)
-{
-    std::uint8_t raw = value ? 1 : 0;
-    io.Bytes(&raw, 1);
-    if (io.Reading()) {
-        value = raw != 0;
-    }
+    throw std::logic_error("record field at offset " + std::to_string(FOffset) + ", expected " +
+                           std::to_string(expected));
 }
 
 void Transfer(TRecordIO& io, long double& value)
