@@ -326,6 +326,7 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
         ReadGroundCellRecords(Stream, *cell);
     Stream.SetPosition(start);
 
+    FItems.reserve(static_cast<size_t>(count));
     // The cells enter the engine's draw list in one sort rather than one insert each.
     engine->BeginDrawListUpdate();
     try {
