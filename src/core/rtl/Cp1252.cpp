@@ -1,5 +1,7 @@
 #include "core/rtl/Cp1252.h"
 
+#include <algorithm>
+
 #include "platform/text/Utf16.h"
 
 #include <array>
@@ -31,8 +33,20 @@ char ByteFor(char32_t cp)
 
 }  // namespace
 
+namespace {
+
+// Plain ASCII reads the same in both encodings.
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
+}
+
+} // namespace
+
 std::string Cp1252ToUtf8(std::string_view cp1252)
 {
+    if (IsAscii(cp1252))
+        return std::string(cp1252);
     std::string out;
     out.reserve(cp1252.size());
     for (char c : cp1252) {
@@ -44,6 +58,8 @@ std::string Cp1252ToUtf8(std::string_view cp1252)
 
 std::string Utf8ToCp1252(std::string_view utf8)
 {
+    if (IsAscii(utf8))
+        return std::string(utf8);
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;

@@ -4,9 +4,12 @@
 
 namespace quorvane {
 
-TRecordIO::TRecordIO(TStream& stream, TDirection direction) : FStream(stream), FDirection(direction) {}
+TRecordIO::TRecordIO(TStream& stream, TDirection direction)
+    : FStream(stream), FMemory(dynamic_cast<TMemoryStream*>(&stream)), FDirection(direction)
+{
+}
 
-void TRecordIO::Bytes(void* data, std::size_t count)
+void TRecordIO::StreamBytes(void* data, std::size_t count)
 {
     const auto n = static_cast<std::int64_t>(count);
     if (Reading()) {
@@ -31,21 +34,10 @@ void TRecordIO::Padding(std::size_t count)
     FOffset += n;
 }
 
-void TRecordIO::At(std::int64_t expected) const
+void TRecordIO::ThrowMisplaced(std::int64_t expected) const
 {
-    if (FOffset != expected) {
-        throw std::logic_error("record field at offset " + std::to_string(FOffset) + ", expected " +
-                               std::to_string(expected));
-    }
-}
-
-void Transfer(TRecordIO& io, bool& value)
-{
-    std::uint8_t raw = value ? 1 : 0;
-    io.Bytes(&raw, 1);
-    if (io.Reading()) {
-        value = raw != 0;
-    }
+    throw std::logic_error("record field at offset " + std::to_string(FOffset) + ", expected " +
+                           std::to_string(expected));
 }
 
 void Transfer(TRecordIO& io, long double& value)

@@ -39,7 +39,20 @@ public:
     TStream& Stream() { return FStream; }
 
     // Moves count bytes between the stream and memory. A short read throws EStreamError.
-    void Bytes(void* data, std::size_t count);
+    void Bytes(void* data, std::size_t count)
+    {
+        if (!FMemory) {
+            StreamBytes(data, count);
+            return;
+        }
+        const auto n = static_cast<std::int64_t>(count);
+        if (Reading()) {
+            FMemory->ReadExact(data, n);
+        } else {
+            FMemory->WriteExact(data, n);
+        }
+        FOffset += n;
+    }
     // Reserved bytes: written as zeros, skipped (but required to be there) on reading.
     void Padding(std::size_t count);
     // A reference a record holds: written as 4 zero bytes; reading skips them, the caller
@@ -49,13 +62,21 @@ public:
     std::int64_t Offset() const { return FOffset; }
     // Throws std::logic_error when the next field does not start at expected: a description
     // that drifted from its format is a programming error, never a bad file.
-    void At(std::int64_t expected) const;
+    void At(std::int64_t expected) const
+    {
+        if (FOffset != expected) [[unlikely]]
+            ThrowMisplaced(expected);
+    }
 
     // Starts a new record at the stream's current place (offsets count from here).
     void BeginRecord() { FOffset = 0; }
 
 private:
+    void StreamBytes(void* data, std::size_t count);
+    [[noreturn]] void ThrowMisplaced(std::int64_t expected) const;
+
     TStream& FStream;
+    TMemoryStream* FMemory; // FStream when it is a memory stream: its fields move without virtual calls
     TDirection FDirection;
     std::int64_t FOffset = 0;
 };
@@ -70,7 +91,14 @@ void Transfer(TRecordIO& io, T& value)
 }
 
 // A Boolean is one byte; any non-zero byte reads as true.
-void Transfer(TRecordIO& io, bool& value);
+inline void Transfer(TRecordIO& io, bool& value)
+{
+    std::uint8_t raw = value ? 1 : 0;
+    io.Bytes(&raw, 1);
+    if (io.Reading()) {
+        value = raw != 0;
+    }
+}
 // The 10-byte real (x87 extended layout), converted portably.
 void Transfer(TRecordIO& io, long double& value);
 

@@ -201,6 +201,12 @@ std::int64_t TStream::SeekTarget(std::int64_t current, std::int64_t size, std::i
 
 // --- TMemoryStream
 
+void TMemoryStream::ThrowShortRead(std::int64_t count) const
+{
+    throw EStreamError(fmt::format("Stream read error: {} bytes wanted at position {}, only {} available", count,
+                                   FPosition, std::max<std::int64_t>(Size() - FPosition, 0)));
+}
+
 std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count)
 {
     const std::int64_t n = std::clamp<std::int64_t>(Size() - FPosition, 0, std::max<std::int64_t>(count, 0));

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -122,6 +124,29 @@ public:
     const std::uint8_t* Memory() const { return FData.data(); }
     const std::vector<std::uint8_t>& Bytes() const { return FData; }
     void Clear();
+    // Whole transfers without a virtual call, for readers and writers of many small fields:
+    // a short read throws EStreamError.
+    void ReadExact(void* buffer, std::int64_t count)
+    {
+        if (count < 0 || count > Size() - FPosition) [[unlikely]]
+            ThrowShortRead(count);
+        std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(count));
+        FPosition += count;
+    }
+    void WriteExact(const void* buffer, std::int64_t count)
+    {
+        if (count <= 0)
+            return;
+        if (FPosition != Size()) {
+            WriteBuffer(buffer, count);
+            return;
+        }
+        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+        FData.insert(FData.end(), bytes, bytes + count);
+        FPosition += count;
+    }
+    // Makes room for a size the stream will grow to, so that writing up to it moves no bytes.
+    void Reserve(std::int64_t size) { FData.reserve(static_cast<std::size_t>(std::max<std::int64_t>(size, 0))); }
     // Replaces the contents with the file's bytes and moves to the start; throws EStreamError.
     void LoadFromFile(const std::string& fileName);
     void LoadFromStream(TStream& source);
@@ -130,6 +155,8 @@ public:
     void SaveToStream(TStream& target) const;
 
 private:
+    [[noreturn]] void ThrowShortRead(std::int64_t count) const;
+
     std::vector<std::uint8_t> FData;
     std::int64_t FPosition = 0;
 };
