@@ -25,7 +25,7 @@ void DrawScreenTarget(int32_t index)
                        platform::Colors4(0xFFFFFFFF), platform::beNormal);
 }
 
-void DrawGuiLayer() { DrawScreenTarget(0); }
+void DrawGuiLayer() { DrawScreenTarget(kGUIRenderTarget); }
 
 } // namespace
 
@@ -50,10 +50,11 @@ void RunFrame()
     platform::TGfxDevice& device = *GameDevice;
     if (GameRenderTargets) {
         if (GUIRoot)
-            GUIRoot->Render(&device, GameRenderTargets->GetTexture(0));
-        device.RenderTo(0, false, GameRenderTargets->GetTexture(0), [] { MainEvents.RenderLayerMedalGot(); });
+            GUIRoot->Render(&device, GameRenderTargets->GetTexture(kGUIRenderTarget));
+        device.RenderTo(0, false, GameRenderTargets->GetTexture(kGUIRenderTarget),
+                        [] { MainEvents.RenderLayerMedalGot(); });
         // The HUD layer is cleared every frame; the placement overlay draws into it once a map exists.
-        device.RenderTo(0, true, GameRenderTargets->GetTexture(1), [] {});
+        device.RenderTo(0, true, GameRenderTargets->GetTexture(kHUDRenderTarget), [] {});
     }
     device.Render(0xFF000000, [] { MainEvents.RenderEvent(); });
 }
