@@ -209,6 +209,15 @@ std::optional<Window> WaitForShownGameWindow(Display* display, std::chrono::seco
     return std::nullopt;
 }
 
+// SDL's session-bus connection on X11 leaves an allocation of the bus library behind at every
+// exit, however the game ends; the leak checker is told of it and of nothing else.
+std::string LeakSuppressions()
+{
+    const fs::path file = fs::temp_directory_path() / "quorvane-x11-leaks.supp";
+    std::ofstream(file) << "leak:libdbus-1.so\n";
+    return "suppressions=" + file.string();
+}
+
 // Xlib's own answer to a window destroyed from outside, or to a lost connection, is exit(),
 // which used to run the static destructors under the mixing audio thread.
 TEST_F(ProgramRun, ClosesCleanlyWhenItsWindowIsTakenAwayWhileSoundPlays)
@@ -222,7 +231,7 @@ TEST_F(ProgramRun, ClosesCleanlyWhenItsWindowIsTakenAwayWhileSoundPlays)
     };
     for (const auto& [what, takeAway] : ways) {
         SCOPED_TRACE(what);
-        const pid_t pid = Start({{"DISPLAY", server.Name()}});
+        const pid_t pid = Start({{"DISPLAY", server.Name()}, {"LSAN_OPTIONS", LeakSuppressions()}});
         ASSERT_GT(pid, 0);
         Display* display = XOpenDisplay(server.Name().c_str());
         ASSERT_NE(display, nullptr);

@@ -112,7 +112,7 @@ TSdlHostWindow::~TSdlHostWindow()
     if (waitCursor_)
         SDL_FreeCursor(waitCursor_);
     SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+    DestroyGuardedWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -204,14 +204,17 @@ void TSdlHostWindow::Run()
         }
         const double next = TTimerQueue::Main().NextDue();
         const double wait = next < 0.0 ? 100.0 : std::clamp(next - TTimerQueue::Main().Now(), 0.0, 100.0);
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
+        if (X11ConnectionLost())
+            platform::SleepMs(static_cast<int32_t>(std::ceil(wait)));
+        else
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
     }
 }
 
 void TSdlHostWindow::ProcessMessages()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (!X11ConnectionLost() && SDL_PollEvent(&event))
         HandleEvent(event);
     if (TakeX11DisplayLost())
         RequestClose();

@@ -13,6 +13,7 @@ namespace quorvane::platform {
 namespace {
 
 std::atomic<bool> displayLost{false};
+std::atomic<bool> connectionLost{false};
 // The first error is written out; those that follow it (every later request) are not.
 std::atomic<bool> lossWritten{false};
 
@@ -30,6 +31,7 @@ int OnDisplayError(Display*, XErrorEvent* error)
 int OnDisplayLost(Display*)
 {
     displayLost = true;
+    connectionLost = true;
     if (!lossWritten.exchange(true))
         std::fputs("Quorvane: the connection to the display was lost; closing\n", stderr);
     return 0;
@@ -53,6 +55,7 @@ void GuardX11Display(SDL_Window* window)
     if (!X11Info(window, info))
         return;
     displayLost = false;
+    connectionLost = false;
     lossWritten = false;
     XSetErrorHandler(OnDisplayError);
     XSetIOErrorHandler(OnDisplayLost);
@@ -63,6 +66,20 @@ void GuardX11Display(SDL_Window* window)
 bool TakeX11DisplayLost()
 {
     return displayLost.exchange(false);
+}
+
+bool X11ConnectionLost()
+{
+    return connectionLost;
+}
+
+void DestroyGuardedWindow(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    Display* display = X11Info(window, info) ? info.info.x11.display : nullptr;
+    SDL_DestroyWindow(window);
+    if (display && !connectionLost)
+        XSync(display, False);
 }
 
 bool IsX11WindowDestroyed(const SDL_Event& event, SDL_Window* window)

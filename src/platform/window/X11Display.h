@@ -16,6 +16,13 @@ namespace quorvane::platform {
 void GuardX11Display(SDL_Window* window);
 // True once since the display reported an error or its connection was lost.
 bool TakeX11DisplayLost();
+// True for good once the connection was lost: nothing may read events from it any more, as
+// SDL does not expect a display that is gone.
+bool X11ConnectionLost();
+// Destroys the window and, on X11, takes the display's answers to everything sent so far
+// while the handlers are still in place: SDL puts Xlib's exiting handler back when it closes
+// the display, which would otherwise meet the errors of requests on a window already gone.
+void DestroyGuardedWindow(SDL_Window* window);
 // True when the event is the X server's report that the window was destroyed. Such reports
 // come once GuardX11Display has run.
 bool IsX11WindowDestroyed(const SDL_Event& event, SDL_Window* window);
