@@ -62,8 +62,8 @@ public:
         image->SetName("Map.asvfground_mature_64x32");
         TMemoryStream stream(GroundRecord());
         Ok = image->LoadFromStream(stream);
-        FImages.Include(image);
-        GameImages = &FImages;
+        GameImages = std::make_unique<TGfxImages>();
+        GameImages->Include(image);
         DisplaySize = {1100, 768};
         MapZoom = 1.0;
         EffectList = new TEffectList();
@@ -72,7 +72,7 @@ public:
         for (int32_t tag = 0; tag < 2; ++tag) {
             auto engine = std::make_unique<TSpriteEngine>(nullptr);
             engine->SetTag(tag);
-            engine->SetImages(&FImages);
+            engine->SetImages(GameImages.get());
             engine->SetCanvas(FCanvas.get());
             MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
         }
@@ -86,7 +86,7 @@ public:
         delete MissionData;
         delete EffectList;
         EffectList = nullptr;
-        GameImages = nullptr;
+        GameImages.reset();
         FCanvas.reset();
         FDevice->Disconnect();
     }
@@ -114,7 +114,6 @@ public:
 private:
     std::unique_ptr<platform::TGfxDevice> FDevice;
     std::unique_ptr<platform::TGfxCanvas> FCanvas;
-    TGfxImages FImages;
 };
 
 void BM_GroundListToStream(benchmark::State& State)

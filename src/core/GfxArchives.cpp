@@ -17,7 +17,7 @@
 
 namespace quorvane {
 
-uint8_t ArchiveSource = 0;
+uint8_t ArchiveSource = kArchiveFromPath;
 
 namespace {
 
@@ -271,8 +271,8 @@ bool TGfxArchive::OpenCurrent()
     Close();
     std::error_code ec;
     const bool exists = std::filesystem::is_regular_file(FFileName, ec);
-    if (FOpenMode == aomOverwrite || (FOpenMode == aomUpdate && !exists && ArchiveSource == 0)) {
-        if (ArchiveSource != 0)
+    if (FOpenMode == aomOverwrite || (FOpenMode == aomUpdate && !exists && ArchiveSource == kArchiveFromPath)) {
+        if (ArchiveSource != kArchiveFromPath)
             return false;
         if (FOpenMode == aomOverwrite || !exists) {
             FilePtr f(std::fopen(FFileName.c_str(), "wb"));
@@ -296,11 +296,11 @@ std::string TGfxArchive::ReadSourcePath() const
     if (FOpenMode == aomOverwrite)
         return {};
     if (FOpenMode == aomUpdate)
-        return ArchiveSource == 0 ? FFileName : std::string();
-    switch (FSource >= 0 ? FSource : ArchiveSource) {
-    case 0:
+        return ArchiveSource == kArchiveFromPath ? FFileName : std::string();
+    switch (FSource != kArchiveSourceGlobal ? FSource : ArchiveSource) {
+    case kArchiveFromPath:
         return FFileName;
-    case 2:
+    case kArchiveFromProgramFolder:
         return ProgramFolder() + ExtractName(FFileName);
     default:
         return {};
@@ -485,7 +485,7 @@ bool TGfxArchive::ReadStream(const std::string& key, TStream& stream)
 
 bool TGfxArchive::CanWrite() const
 {
-    return FOpenMode != aomReadOnly && ArchiveSource == 0 && FReady && !FFileName.empty();
+    return FOpenMode != aomReadOnly && ArchiveSource == kArchiveFromPath && FReady && !FFileName.empty();
 }
 
 bool TGfxArchive::WriteTable(std::FILE* f)

@@ -46,9 +46,13 @@ struct TPackedRecord {
 // damaged, too short or do not match the checksum (the buffer's contents are then unspecified).
 bool UnpackRecord(const TPackedRecord& packed, std::vector<uint8_t>& buffer);
 
-// Where read-only archives take their bytes from: 0 the file at its path; 1 a resource of the
-// program (there are none on this platform, so nothing can be read); 2 the file of the same
-// name in the program's folder.
+// Where read-only archives take their bytes from (the values of ArchiveSource).
+// The file at its path; the only source that lets an archive be created or written.
+inline constexpr uint8_t kArchiveFromPath = 0;
+// A resource of the program: there are none on this platform, so nothing can be read.
+inline constexpr uint8_t kArchiveFromResource = 1;
+// The file of the same name in the program's folder.
+inline constexpr uint8_t kArchiveFromProgramFolder = 2;
 extern uint8_t ArchiveSource;
 
 // The folder of the running executable, ending in "/".
@@ -64,8 +68,9 @@ public:
     TArchiveOpenMode OpenMode() const { return FOpenMode; }
     void SetOpenMode(TArchiveOpenMode mode) { FOpenMode = mode; }
     // Where a read-only archive takes its bytes from, as ArchiveSource says, but for this
-    // archive alone; -1 (the default) follows ArchiveSource.
+    // archive alone; kArchiveSourceGlobal (the default) follows ArchiveSource.
     void SetSource(int source) { FSource = source; }
+    static constexpr int kArchiveSourceGlobal = -1;
 
     const std::string& FileName() const { return FFileName; }
     // Opens the named file; a failed open leaves the name empty. An empty name closes.
@@ -116,7 +121,7 @@ private:
     bool WriteTable(std::FILE* file);
 
     TArchiveOpenMode FOpenMode = aomUpdate;
-    int FSource = -1;
+    int FSource = kArchiveSourceGlobal;
     std::string FFileName;
     int64_t FFileSize = 0;
     std::vector<TArchiveRecord> Records;

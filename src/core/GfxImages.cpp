@@ -19,7 +19,7 @@ namespace quorvane {
 
 using namespace platform;
 
-TGfxImages* GameImages = nullptr;
+std::unique_ptr<TGfxImages> GameImages;
 
 namespace {
 

@@ -151,8 +151,8 @@ private:
     std::vector<int32_t> Subscriptions;
 };
 
-// The program-wide image list, created on the first frame.
-extern TGfxImages* GameImages;
+// The program-wide image list, created by the shell on the first frame and freed at shut-down.
+extern std::unique_ptr<TGfxImages> GameImages;
 
 // The name under which start-up lists an image record: the archive's file name followed by the
 // file-name part of the record key, except that "MainMenu.asvf" and "MissionGUI.asvf" (exact

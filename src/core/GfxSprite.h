@@ -68,7 +68,8 @@ public:
     // Queues a move to another engine; the engine performs it in MoveSprites.
     virtual void MoveToAnotherSpriteEngine(TSpriteEngine* Dest);
 
-    void Dead();
+    // An engine's Dead is its pass that frees the marked sprites, whatever pointer calls it.
+    virtual void Dead();
     bool Deaded() const { return FDeaded; }
     void Move(double MoveCount);
     // Frees all children, last first.
@@ -382,7 +383,7 @@ public:
 
     void Draw() override;
     // Frees the sprites marked dead, the last marked first.
-    void Dead();
+    void Dead() override;
     // Performs the queued moves to other engines.
     void MoveSprites();
     // Looks every sprite's image up again by its name (none without an image list).
@@ -395,10 +396,6 @@ public:
     const std::vector<TSpriteEx*>& CurrentSelected() const { return FCurrentSelected; }
     bool ObjectsSelected() const { return FObjectsSelected; }
 
-    float WorldX() const { return FWorldX; }
-    float WorldY() const { return FWorldY; }
-    void SetWorldX(float Value) { FWorldX = Value; }
-    void SetWorldY(float Value) { FWorldY = Value; }
     int32_t VisibleWidth() const { return FVisibleWidth; }
     int32_t VisibleHeight() const { return FVisibleHeight; }
     void SetVisibleWidth(int32_t Value) { FVisibleWidth = Value; }
@@ -431,8 +428,6 @@ private:
     std::vector<TSprite*> FDeadList;
     std::vector<TSprite*> FMoveToAnotherSpriteEngineList;
     int32_t FDrawCount = 0;
-    float FWorldX = 0.0f;
-    float FWorldY = 0.0f;
     bool FObjectsSelected = false;
     std::vector<TSpriteEx*> FCurrentSelected;
     int32_t FVisibleWidth = 800;

@@ -22,7 +22,7 @@ TImageReadAhead::TImageReadAhead(const std::vector<std::string>& paths, unsigned
         auto archive = std::make_unique<TGfxArchive>();
         archive->SetOpenMode(aomReadOnly);
         // The file at its path, which is where start-up opens the content archives.
-        archive->SetSource(0);
+        archive->SetSource(kArchiveFromPath);
         archive->SetFileName(path);
         if (!archive->Ready())
             continue;

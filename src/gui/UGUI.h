@@ -149,9 +149,7 @@ public:
     // False once the element has been taken out of its list (it may still await freeing).
     bool InTree() const { return !FRemoved; }
 
-    float FX = 0, FY = 0;
     int32_t FZ = 0;
-    int32_t FWidth = 0, FHeight = 0;
     int32_t FOffsetX = 0, FOffsetY = 0;
     int32_t FOriginalWidth = 0, FOriginalHeight = 0;
     TGfxFonts* FFonts = nullptr;
@@ -191,6 +189,9 @@ public:
 private:
     friend class TGUIObjectList;
     friend class TGUI;
+    // Written only through SetX/SetY, which carry the subtree along, and SetWidth/SetHeight.
+    float FX = 0, FY = 0;
+    int32_t FWidth = 0, FHeight = 0;
     bool FRemoved = false;
 };
 

@@ -18,13 +18,15 @@ TGUIeButton::TGUIeButton(float setX, float setY, TGfxImage* Image, int32_t Patte
       FPatternClicked(PatternClicked == -1 ? PatternNormal + 2 : PatternClicked),
       FPatternDisabled(PatternDisabled == -1 ? PatternNormal + 3 : PatternDisabled), FSticky(isSticky)
 {
-    FX = setX;
-    FY = setY;
+    SetX(setX);
+    SetY(setY);
     FObjectEnabled = isEnabled;
     FPatternDisplayed = isEnabled ? FPatternNormal : FPatternDisabled;
     if (Image) {
-        FPatternWidth = FWidth = Image->PatternSize().x;
-        FPatternHeight = FHeight = Image->PatternSize().y;
+        FPatternWidth = Image->PatternSize().x;
+        SetWidth(FPatternWidth);
+        FPatternHeight = Image->PatternSize().y;
+        SetHeight(FPatternHeight);
     }
     buttonLabel = container->AddNew<TGUIeLabel>(setX, setY, uint8_t(8), " ", "", -1, false, uint8_t(2));
     buttonLabel->SetY(setY + (FPatternHeight - buttonLabel->Height()) / 2);
@@ -34,7 +36,7 @@ void TGUIeButton::SetButtonText(std::string Value)
 {
     FButtonText = Value;
     buttonLabel->setText(std::move(Value));
-    buttonLabel->SetX(FX + (FPatternWidth - buttonLabel->Width()) / 2);
+    buttonLabel->SetX(X() + (FPatternWidth - buttonLabel->Width()) / 2);
 }
 
 void TGUIeButton::SetButtonEnabled(bool Value)
@@ -128,14 +130,14 @@ void TGUIeButton::RenderToTarget()
         const uint32_t a = static_cast<uint32_t>(std::lrint(Alpha() * FadeValue / 255.0)) & 0xFF;
         const uint32_t v = FFlash ? static_cast<uint32_t>(std::lrint(FlashValue)) & 0xFF : 255;
         FGameCanvas->UseImagePt(FImage, FPatternDisplayed);
-        FGameCanvas->TexMap(MakeRotatedQuadCentered({FX + FOffsetX + FPatternWidth / 2.0f, FY + FOffsetY + FPatternHeight / 2.0f},
+        FGameCanvas->TexMap(MakeRotatedQuadCentered({X() + FOffsetX + FPatternWidth / 2.0f, Y() + FOffsetY + FPatternHeight / 2.0f},
                                 {float(FPatternWidth), float(FPatternHeight)}, FAngle, 1.0f, 1.0f),
             platform::Colors4(platform::MakeArgb(a, v, v, v)), platform::beNormal);
     }
     if (skinNum != GUINoSkin) {
-        const int32_t x = static_cast<int32_t>(std::nearbyint(FX));
-        const int32_t y = static_cast<int32_t>(std::nearbyint(FY));
-        FGameCanvas->FrameRect(platform::TRect{x - 1, y - 1, x + FWidth + 1, y + FHeight + 1},
+        const int32_t x = static_cast<int32_t>(std::nearbyint(X()));
+        const int32_t y = static_cast<int32_t>(std::nearbyint(Y()));
+        FGameCanvas->FrameRect(platform::TRect{x - 1, y - 1, x + Width() + 1, y + Height() + 1},
             platform::Colors4(SkinColor(skinNum, 5)), platform::beNormal);
     }
 }

@@ -26,8 +26,8 @@ public:
     void SetPattern(int32_t Value) { FPatternDisplayed = Value; }
     int32_t PatternWidth() const { return FPatternWidth; }
     int32_t PatternHeight() const { return FPatternHeight; }
-    void SetPatternWidth(int32_t Value) { FPatternWidth = FWidth = Value; }
-    void SetPatternHeight(int32_t Value) { FPatternHeight = FHeight = Value; }
+    void SetPatternWidth(int32_t Value) { FPatternWidth = Value; SetWidth(Value); }
+    void SetPatternHeight(int32_t Value) { FPatternHeight = Value; SetHeight(Value); }
     bool Sticky() const { return FSticky; }
     void SetSticky(bool Value) { FSticky = Value; }
     bool Down() const { return FDown; }

@@ -19,7 +19,7 @@ TGUIeChartWindow::TGUIeChartWindow(float setX, float setY, int32_t setWidth, int
 
 void TGUIeChartWindow::Scale()
 {
-    const int32_t area = FHeight - 25;
+    const int32_t area = Height() - 25;
     maxData = chartData.empty() ? 0 : std::max(0, *std::max_element(chartData.begin(), chartData.end()));
     minData = chartData.empty() ? 0 : std::min(0, *std::min_element(chartData.begin(), chartData.end()));
     if (maxData == minData) {
@@ -34,7 +34,7 @@ void TGUIeChartWindow::Scale()
 
 int32_t TGUIeChartWindow::PointY(int32_t Value) const
 {
-    const int32_t y0 = static_cast<int32_t>(Round(FY + 20));
+    const int32_t y0 = static_cast<int32_t>(Round(Y() + 20));
     const int32_t base = static_cast<int32_t>(Round(maxData * divider));
     return y0 + base - static_cast<int32_t>(Round(divider * Value));
 }
@@ -46,11 +46,11 @@ void TGUIeChartWindow::RenderToTarget()
     const int32_t n = static_cast<int32_t>(chartData.size());
     if (!FGameCanvas || n < 2)
         return;
-    const int32_t x0 = static_cast<int32_t>(Round((FWidth - 2.0) / n / 2.0 + FX));
+    const int32_t x0 = static_cast<int32_t>(Round((Width() - 2.0) / n / 2.0 + X()));
     const uint32_t color = SkinColor(chartSkin, 3);
     for (int32_t i = 0; i + 1 < n; ++i) {
-        const float xa = static_cast<float>(x0 + Round(static_cast<double>(i) * FWidth / n));
-        const float xb = static_cast<float>(x0 + Round(static_cast<double>(i + 1) * FWidth / n));
+        const float xa = static_cast<float>(x0 + Round(static_cast<double>(i) * Width() / n));
+        const float xb = static_cast<float>(x0 + Round(static_cast<double>(i + 1) * Width() / n));
         FGameCanvas->Line({xa, static_cast<float>(PointY(chartData[i]))},
             {xb, static_cast<float>(PointY(chartData[i + 1]))}, color, platform::beNormal);
     }
@@ -69,17 +69,17 @@ TGUIeChart::TGUIeChart(float setX, float setY, int32_t setWidth, int32_t setHeig
 void TGUIeChart::ResetData()
 {
     container->Clear();
-    chartWindow = container->AddNew<TGUIeChartWindow>(FX, FY + 10, FWidth, FHeight - 10, chartSkin, chartData);
+    chartWindow = container->AddNew<TGUIeChartWindow>(X(), Y() + 10, Width(), Height() - 10, chartSkin, chartData);
     // Each value label sits inside the chart's frame over its point's column; a label that would
     // touch the one before it in its row goes down to the next row.
     const int32_t n = static_cast<int32_t>(chartData.size());
     std::vector<float> rowEnds;
     for (int32_t i = 0; i < n; ++i) {
-        auto* label = container->AddNew<TGUIeLabel>(FX, FY, static_cast<uint8_t>(chartSkin),
+        auto* label = container->AddNew<TGUIeLabel>(X(), Y(), static_cast<uint8_t>(chartSkin),
             std::to_string(chartData[i]), "", FFontNum, false, uint8_t(2));
         const float width = static_cast<float>(label->Width());
-        const float centre = static_cast<float>(Round((FWidth - 2.0) / n / 2.0 + FX + static_cast<double>(i) * FWidth / n));
-        const float x = std::clamp(centre - width / 2, FX + 3, std::max(FX + 3, FX + FWidth - 3 - width));
+        const float centre = static_cast<float>(Round((Width() - 2.0) / n / 2.0 + X() + static_cast<double>(i) * Width() / n));
+        const float x = std::clamp(centre - width / 2, X() + 3, std::max(X() + 3, X() + Width() - 3 - width));
         size_t row = 0;
         while (row < rowEnds.size() && rowEnds[row] + 3 > x)
             ++row;
@@ -87,7 +87,7 @@ void TGUIeChart::ResetData()
             rowEnds.push_back(0);
         rowEnds[row] = x + width;
         label->SetX(x);
-        label->SetY(FY + 10 + 3 + static_cast<float>(row) * (static_cast<float>(label->Height()) + 1));
+        label->SetY(Y() + 10 + 3 + static_cast<float>(row) * (static_cast<float>(label->Height()) + 1));
     }
 }
 

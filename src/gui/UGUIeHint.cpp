@@ -41,24 +41,24 @@ TGUIeHint::TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string Mes
     SetZ(70000);
 
     auto label = std::make_unique<TGUIeFragmentedLabel>(setX + 15, setY + 17, 400, 500, setSkinNum, FMessageText, false, 0);
-    FWidth = label->Width() + 30;
-    FHeight = label->Height() + 15;
+    SetWidth(label->Width() + 30);
+    SetHeight(label->Height() + 15);
     const int32_t screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
     const int32_t screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;
-    if (setX + FWidth > screenWidth) {
-        FX = static_cast<float>(screenWidth - FWidth);
-        label->SetX(static_cast<float>(screenWidth - FWidth + 15));
+    if (setX + Width() > screenWidth) {
+        SetX(static_cast<float>(screenWidth - Width()));
+        label->SetX(static_cast<float>(screenWidth - Width() + 15));
     }
-    if (setY + FHeight > screenHeight) {
-        FY = static_cast<float>(screenHeight - FHeight - 22);
-        label->SetY(static_cast<float>(screenHeight - FHeight - 3));
+    if (setY + Height() > screenHeight) {
+        SetY(static_cast<float>(screenHeight - Height() - 22));
+        label->SetY(static_cast<float>(screenHeight - Height() - 3));
     }
 
     if (withImages) {
         const auto w = [&](int32_t n) { return images[n - 1]->PatternSize().x; };
         const auto h = [&](int32_t n) { return images[n - 1]->PatternSize().y; };
-        const float x = FX, y = FY;
-        const int32_t W = FWidth, H = FHeight;
+        const float x = X(), y = Y();
+        const int32_t W = Width(), H = Height();
         const int32_t mw = W - w(1) - w(3);
         const int32_t mh = H - h(1) - h(7);
         const struct {

@@ -19,18 +19,20 @@ TGUIeImage::TGUIeImage(float setX, float setY, TGfxImage* Image, int32_t Pattern
     bool setFlash, uint32_t setRenderColor, int32_t setfixWidth, int32_t setfixHeight, bool setcentered)
     : TGUIObject(0, std::move(setHintText)), FImage(Image), FPattern(Pattern), centered(setcentered)
 {
-    FX = setX;
-    FY = setY;
+    SetX(setX);
+    SetY(setY);
     if (Image) {
-        FPatternWidth = FWidth = Image->PatternSize().x;
-        FPatternHeight = FHeight = Image->PatternSize().y;
+        FPatternWidth = Image->PatternSize().x;
+        SetWidth(FPatternWidth);
+        FPatternHeight = Image->PatternSize().y;
+        SetHeight(FPatternHeight);
     }
     if (setfixWidth >= 0)
-        FWidth = setfixWidth;
+        SetWidth(setfixWidth);
     if (setfixHeight >= 0)
-        FHeight = setfixHeight;
-    fixWidth = setfixWidth == -1 ? FWidth : setfixWidth;
-    fixHeight = setfixHeight == -1 ? FHeight : setfixHeight;
+        SetHeight(setfixHeight);
+    fixWidth = setfixWidth == -1 ? Width() : setfixWidth;
+    fixHeight = setfixHeight == -1 ? Height() : setfixHeight;
     FRenderColor = setRenderColor;
     FFlash = setFlash;
 }
@@ -55,11 +57,11 @@ void TGUIeImage::RenderToTarget()
         color = (FRenderColor & 0x00FFFFFF) | (a << 24);
     }
     const platform::TPoint2 size{static_cast<float>(fixWidth), static_cast<float>(fixHeight)};
-    platform::TPoint2 centre{std::nearbyint(FX + FOffsetX), std::nearbyint(FY + FOffsetY)};
+    platform::TPoint2 centre{std::nearbyint(X() + FOffsetX), std::nearbyint(Y() + FOffsetY)};
     platform::TBlendingEffect effect = platform::beNormal;
     if (!centered) {
-        centre.x += FWidth / 2.0f;
-        centre.y += FHeight / 2.0f;
+        centre.x += Width() / 2.0f;
+        centre.y += Height() / 2.0f;
         effect = blendingMode;
     }
     FGameCanvas->UseImagePt(FImage, FPattern);

@@ -23,8 +23,8 @@ public:
     void SetPattern(int32_t Value) { FPattern = Value; }
     int32_t PatternWidth() const { return FPatternWidth; }
     int32_t PatternHeight() const { return FPatternHeight; }
-    void SetPatternWidth(int32_t Value) { FPatternWidth = FWidth = Value; }
-    void SetPatternHeight(int32_t Value) { FPatternHeight = FHeight = Value; }
+    void SetPatternWidth(int32_t Value) { FPatternWidth = Value; SetWidth(Value); }
+    void SetPatternHeight(int32_t Value) { FPatternHeight = Value; SetHeight(Value); }
     float Angle() const { return FAngle; }
     void SetAngle(float Value) { FAngle = Value; }
 

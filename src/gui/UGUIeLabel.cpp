@@ -29,16 +29,16 @@ TGUIeLabel::TGUIeLabel(float setX, float setY, uint8_t setSkinNum, std::string O
     : TGUIObject(setFontNum <= 0 ? 0 : setFontNum, std::move(setHintText)), FText(std::move(OutText)),
       FprecisePut(setPrecisePut), skinNum(setSkinNum), FontSize(setFontSize)
 {
-    FX = setX;
-    FY = setY;
+    SetX(setX);
+    SetY(setY);
     Measure();
 }
 
 void TGUIeLabel::Measure()
 {
     const TGfxFont* font = Font();
-    FWidth = RoundInt(TextWidth(font, FText));
-    FHeight = RoundInt(TextHeight(font, FText));
+    SetWidth(RoundInt(TextWidth(font, FText)));
+    SetHeight(RoundInt(TextHeight(font, FText)));
 }
 
 void TGUIeLabel::setText(std::string newText)
@@ -54,9 +54,9 @@ void TGUIeLabel::SetTextAlign(tTextAlign Value)
     if (Value == aLeft)
         SetOffsetX(0);
     else if (Value == aRight)
-        SetOffsetX(-FWidth);
+        SetOffsetX(-Width());
     else
-        SetOffsetX(RoundInt(-FWidth / 2.0));
+        SetOffsetX(RoundInt(-Width() / 2.0));
 }
 
 void TGUIeLabel::EditTextKeyPress(TGUIObject*, uint16_t Key)
@@ -105,8 +105,8 @@ void TGUIeLabel::RenderToTarget()
     TGfxFont* font = Font();
     if (!font)
         return;
-    const float x = FprecisePut ? FX : std::nearbyint(FX);
-    const float y = FprecisePut ? FY : std::nearbyint(FY);
+    const float x = FprecisePut ? X() : std::nearbyint(X());
+    const float y = FprecisePut ? Y() : std::nearbyint(Y());
     const TColor2 colors = highlight ? TColor2{SkinColor(skinNum, 6), SkinColor(skinNum, 7)}
                                      : TColor2{SkinColor(skinNum, 3), SkinColor(skinNum, 4)};
     const float alpha = static_cast<float>(Alpha() / 255.0 * (FadeValue / 255.0));
@@ -128,8 +128,8 @@ void TGUIeIconLabel::setText(std::string newText)
 {
     TGUIeLabel::setText(std::move(newText));
     const platform::TPoint2i size = FImage ? FImage->PatternSize() : platform::TPoint2i{};
-    FWidth += FTextDistance + size.x;
-    FHeight = std::max(FHeight, size.y);
+    SetWidth(Width() + FTextDistance + size.x);
+    SetHeight(std::max(Height(), size.y));
 }
 
 void TGUIeIconLabel::RenderToTarget()
@@ -139,7 +139,7 @@ void TGUIeIconLabel::RenderToTarget()
     const platform::TPoint2i size = FImage ? FImage->PatternSize() : platform::TPoint2i{};
     if (FImage) {
         FGameCanvas->UseImagePt(FImage, FPattern);
-        FGameCanvas->TexMap(platform::QuadBounds(FX, FY, float(size.x), float(size.y)),
+        FGameCanvas->TexMap(platform::QuadBounds(X(), Y(), float(size.x), float(size.y)),
             platform::Colors4(0xFFFFFFFF), platform::beNormal);
     }
     if (FFlash && FlashDir != FlashSpeed)
@@ -149,8 +149,8 @@ void TGUIeIconLabel::RenderToTarget()
         return;
     const TColor2 colors = highlight ? TColor2{SkinColor(skinNum, 6), SkinColor(skinNum, 7)}
                                      : TColor2{SkinColor(skinNum, 3), SkinColor(skinNum, 4)};
-    const float x = std::nearbyint(FX) + FOffsetX + size.x + FTextDistance;
-    const float y = std::nearbyint(std::nearbyint(FY) + FOffsetY + size.y / 2.0f - font->TextHeight(FText) / 2.0f);
+    const float x = std::nearbyint(X()) + FOffsetX + size.x + FTextDistance;
+    const float y = std::nearbyint(std::nearbyint(Y()) + FOffsetY + size.y / 2.0f - font->TextHeight(FText) / 2.0f);
     font->TextOut({x, y}, FText, colors, 1.0f);
 }
 
@@ -215,13 +215,13 @@ void TGUIeFragmentedLabel::ResetData()
                 rest = rest.substr(LineBreak.size());
             const float d = printed == 0 ? 0.0f : static_cast<float>(FTextDistance);
             if (sumOfLines >= FStartLine && accumulated + h <= maxHeight) {
-                auto label = std::make_unique<TGUIeLabel>(FX, FY + (FcurrentLabelID - 1) * (h + d), skinNum, line, "",
+                auto label = std::make_unique<TGUIeLabel>(X(), Y() + (FcurrentLabelID - 1) * (h + d), skinNum, line, "",
                     FFontNum, precisePut, 2);
                 label->SetOffsetX(FOffsetX);
                 label->SetOffsetY(FOffsetY);
                 container->Add(std::move(label));
                 accumulated += h + d;
-                FWidth = std::max(FWidth, RoundInt(TextWidth(font, line)));
+                SetWidth(std::max(Width(), RoundInt(TextWidth(font, line))));
                 ++FcurrentLabelID;
                 ++printed;
             }
@@ -232,7 +232,7 @@ void TGUIeFragmentedLabel::ResetData()
     printedLines = printed;
     FtextHeight = RoundInt(accumulated);
     const float d = printed == 0 ? 0.0f : static_cast<float>(FTextDistance);
-    FHeight = RoundInt(h * FcurrentLabelID + (FcurrentLabelID - 1) * d);
+    SetHeight(RoundInt(h * FcurrentLabelID + (FcurrentLabelID - 1) * d));
 }
 
 } // namespace quorvane

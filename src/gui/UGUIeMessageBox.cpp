@@ -66,24 +66,24 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
     messageLabel->setTextDistance(-2);
 
     if (panel) {
-        FWidth = panel->PatternSize().x;
-        FHeight = panel->PatternSize().y;
+        SetWidth(panel->PatternSize().x);
+        SetHeight(panel->PatternSize().y);
     } else {
         const TGfxFont* font = Font();
         const int32_t header = font ? static_cast<int32_t>(Round(font->TextWidth(FHeaderText))) : 0;
-        FWidth = std::max(std::max(messageLabel->Width(), header) + icon->Width() + 45, 143);
-        FHeight = icon->Height() < messageLabel->Height() ? messageLabel->Height() + 70 : icon->Height() + 80;
+        SetWidth(std::max(std::max(messageLabel->Width(), header) + icon->Width() + 45, 143));
+        SetHeight(icon->Height() < messageLabel->Height() ? messageLabel->Height() + 70 : icon->Height() + 80);
     }
     const int32_t screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
     const int32_t screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;
-    SetX(static_cast<float>(Round(screenWidth / 2.0 - FWidth / 2.0)));
-    SetY(static_cast<float>(Round(screenHeight / 2.0 - FHeight / 2.0)));
+    SetX(static_cast<float>(Round(screenWidth / 2.0 - Width() / 2.0)));
+    SetY(static_cast<float>(Round(screenHeight / 2.0 - Height() / 2.0)));
 
     buttons[0] = AddButton(Image, PatternButtonUp, std::move(button1hint), &TGUIeMessageBox::YesButtonClick, 1);
     if (PatternButtonDown != -1)
         buttons[1] = AddButton(Image, PatternButtonDown, std::move(button2hint), &TGUIeMessageBox::NoButtonClick, 3);
     const int32_t buttonWidth = buttons[0]->Width();
-    const float centre = FX + static_cast<float>(Round((FWidth - buttonWidth) / 2.0));
+    const float centre = X() + static_cast<float>(Round((Width() - buttonWidth) / 2.0));
     if (buttons[1]) {
         buttons[0]->SetX(centre - 64);
         buttons[1]->SetX(centre + 64);
@@ -98,7 +98,7 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
         const tImageHolder up{arrows, 0, 0, 8};
         const tImageHolder down{arrows, 4, 0, 0};
         const tImageHolder positioner{GuiImage("scrollbar_pos_26x10"), 0, 0, 0};
-        ScrollBar = container->AddNew<TGUIeScrollBar>(FX + 476, FY + 6, track ? track->PatternSize().x : 26, 350,
+        ScrollBar = container->AddNew<TGUIeScrollBar>(X() + 476, Y() + 6, track ? track->PatternSize().x : 26, 350,
             background, up, down, positioner, oVertical, 4, true);
         ScrollBar->SetShowedItemsCount(14);
         ScrollBar->SetOnPositionChange([this](TGUIObject*, int32_t Position, tValueDirection) {
@@ -108,7 +108,7 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
     // The box has no header band of its own, so its title is a label in the panel's top strip,
     // over the message.
     if (!FHeaderText.empty())
-        titleLabel = container->AddNew<TGUIeLabel>(FX + 98, FY + 7, setSkinNum, FHeaderText, "", -1, false, uint8_t(2));
+        titleLabel = container->AddNew<TGUIeLabel>(X() + 98, Y() + 7, setSkinNum, FHeaderText, "", -1, false, uint8_t(2));
     setMessageText(FMessageText);
 }
 
@@ -126,7 +126,7 @@ TGUIeButton* TGUIeMessageBox::AddButton(TGfxImage* Image, int32_t Pattern, std::
     TMouseClickEvent TGUIeMessageBox::*Event, uint8_t Sound)
 {
     const int32_t patternHeight = Image ? Image->PatternSize().y : 0;
-    auto* button = container->AddNew<TGUIeButton>(FX, FY + FHeight - patternHeight - 8, Image, Pattern, -1, -1, -1,
+    auto* button = container->AddNew<TGUIeButton>(X(), Y() + Height() - patternHeight - 8, Image, Pattern, -1, -1, -1,
         false, true, std::move(Hint));
     button->ClickSound = Sound;
     button->FMouseDownEvent = [](TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState) {

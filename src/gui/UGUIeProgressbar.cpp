@@ -17,10 +17,10 @@ TGUIeProgressbar::TGUIeProgressbar(float setX, float setY, uint8_t setSkinNum, i
       skinNum(setSkinNum), fontSize(setFontSize), showMinMax(setShowMinMax), suffix(std::move(setSuffix)),
       outText(std::move(setOutText))
 {
-    FX = setX;
-    FY = setY;
-    FWidth = setWidth;
-    FHeight = setHeight;
+    SetX(setX);
+    SetY(setY);
+    SetWidth(setWidth);
+    SetHeight(setHeight);
 }
 
 int32_t TGUIeProgressbar::FilledWidth() const
@@ -29,7 +29,7 @@ int32_t TGUIeProgressbar::FilledWidth() const
         return 0;
     const double share = static_cast<double>(currentValue - minValue) / (static_cast<double>(maxValue) - minValue);
     // A value beyond the range fills the bar or leaves it empty; the text still tells the value.
-    return static_cast<int32_t>(std::clamp<int64_t>(Round(share * 100 * FWidth / 100), 0, FWidth));
+    return static_cast<int32_t>(std::clamp<int64_t>(Round(share * 100 * Width() / 100), 0, Width()));
 }
 
 void TGUIeProgressbar::Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget)
@@ -50,10 +50,10 @@ void TGUIeProgressbar::RenderToTarget()
     };
     TGfxFont* font = Font();
     const auto width = [font](const std::string& Text) { return font ? font->TextWidth(Text) : 0.0f; };
-    const float x = static_cast<float>(Round(FX));
-    const float y = static_cast<float>(Round(FY));
+    const float x = static_cast<float>(Round(X()));
+    const float y = static_cast<float>(Round(Y()));
     const float h0 = font ? font->TextHeight("") : 0.0f;
-    const float ty = static_cast<float>(Round(FHeight / 2.0 - h0 / 2.0));
+    const float ty = static_cast<float>(Round(Height() / 2.0 - h0 / 2.0));
     const TColor2 plain{SkinColor(skinNum, 3), SkinColor(skinNum, 4)};
     float left = 0;
     if (showMinMax) {
@@ -62,18 +62,18 @@ void TGUIeProgressbar::RenderToTarget()
         if (font)
             font->TextOut({x + static_cast<float>(Round(width("0000") - width(text))), y + ty}, text, plain, 1.0f);
     }
-    canvas->FillRect(x + left, y, static_cast<float>(FWidth), static_cast<float>(FHeight), faded(SkinColor(skinNum, 1)));
-    canvas->FillRect(x + left, y, static_cast<float>(FilledWidth()), static_cast<float>(FHeight),
+    canvas->FillRect(x + left, y, static_cast<float>(Width()), static_cast<float>(Height()), faded(SkinColor(skinNum, 1)));
+    canvas->FillRect(x + left, y, static_cast<float>(FilledWidth()), static_cast<float>(Height()),
         faded(SkinColor(skinNum, 2)));
-    canvas->FrameRect(platform::TRect{int32_t(x + left), int32_t(y), int32_t(x + left) + FWidth, int32_t(y) + FHeight},
+    canvas->FrameRect(platform::TRect{int32_t(x + left), int32_t(y), int32_t(x + left) + Width(), int32_t(y) + Height()},
         platform::Colors4(faded(SkinColor(skinNum, 0))), platform::beAdd);
     if (!font)
         return;
     const std::string text = (outText.empty() ? std::to_string(currentValue) : outText) + suffix;
-    font->TextOut({static_cast<float>(Round(x + left + FWidth / 2.0 - width(text) / 2.0)), y + ty}, text,
+    font->TextOut({static_cast<float>(Round(x + left + Width() / 2.0 - width(text) / 2.0)), y + ty}, text,
         {SkinColor(skinNum, 6), SkinColor(skinNum, 7)}, 1.0f);
     if (showMinMax)
-        font->TextOut({static_cast<float>(Round(x + left + FWidth + width("0"))), y + ty}, std::to_string(maxValue),
+        font->TextOut({static_cast<float>(Round(x + left + Width() + width("0"))), y + ty}, std::to_string(maxValue),
             plain, 1.0f);
 }
 

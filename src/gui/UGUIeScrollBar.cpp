@@ -34,10 +34,12 @@ TGUIeScrollBar::TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t
     FPreButtonHoldTimer->OnTimer = [this](platform::TWindowTimer&) { PreButtonHoldTimerOnTimer(); };
     FButtonHoldTimer = std::make_unique<platform::TWindowTimer>(75, false, Queue());
     FButtonHoldTimer->OnTimer = [this](platform::TWindowTimer&) { ButtonHoldTimerOnTimer(); };
-    FX = static_cast<float>(Round(setX));
-    FY = static_cast<float>(Round(setY));
-    FWidth = FOriginalWidth = setWidth;
-    FHeight = FOriginalHeight = setHeight;
+    SetX(static_cast<float>(Round(setX)));
+    SetY(static_cast<float>(Round(setY)));
+    FOriginalWidth = setWidth;
+    SetWidth(FOriginalWidth);
+    FOriginalHeight = setHeight;
+    SetHeight(FOriginalHeight);
     FProperties.FOrientation = orient;
     FProperties.FOffsetFromButton = offsetFromButtons;
 
@@ -52,8 +54,8 @@ TGUIeScrollBar::TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t
     const auto stop = [this](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { StopHoldTimers(); };
 
     if (backgroundImage.imageHolder) {
-        float x = FX + backgroundImage.relativePosX;
-        float y = FY + backgroundImage.relativePosY;
+        float x = X() + backgroundImage.relativePosX;
+        float y = Y() + backgroundImage.relativePosY;
         int32_t w, h;
         if (horizontal) {
             x += upImage.relativePosX + u.x;

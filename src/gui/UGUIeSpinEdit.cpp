@@ -45,21 +45,21 @@ TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxIma
         break;
     }
     if (!noButtons) {
-        const float w = static_cast<float>(FWidth);
+        const float w = static_cast<float>(Width());
         const platform::TPoint2i size = ButtonImage ? ButtonImage->PatternSize() : platform::TPoint2i{};
         const float pw = static_cast<float>(size.x), ph = static_cast<float>(size.y);
-        float x1 = FX + w, y1 = FY, x2 = FX + w, y2 = FY + ph;
+        float x1 = X() + w, y1 = Y(), x2 = X() + w, y2 = Y() + ph;
         if (FStyle == StyleTime) {
-            x1 = x2 = FX + w - pw - 1;
-            y1 = FY + 2;
-            y2 = FY + ph + 2;
+            x1 = x2 = X() + w - pw - 1;
+            y1 = Y() + 2;
+            y2 = Y() + ph + 2;
         } else if (FStyle == StyleNumberInside) {
-            x1 = FX + 1;
-            y1 = y2 = FY + 2;
-            x2 = FX + w - pw - 1;
+            x1 = X() + 1;
+            y1 = y2 = Y() + 2;
+            x2 = X() + w - pw - 1;
         } else if (FStyle == StyleNumber && FSpinAlign == saHorizontal) {
-            x2 = FX - pw;
-            y2 = FY;
+            x2 = X() - pw;
+            y2 = Y();
         }
         const auto press = [this](void (TGUIeSpinEdit::*Handler)(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState)) {
             return [this, Handler](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift) {
@@ -69,11 +69,11 @@ TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxIma
         FButtons[0] = AddButton(x1, y1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::UpButtonClick));
         FButtons[1] = AddButton(x2, y2, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::DownButtonClick));
         if (FStyle == StyleTime) {
-            FButtons[2] = AddButton(FX + 1, FY + 1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::Up2ButtonClick));
-            FButtons[3] = AddButton(FX + 1, FY + 15, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::Down2ButtonClick));
+            FButtons[2] = AddButton(X() + 1, Y() + 1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::Up2ButtonClick));
+            FButtons[3] = AddButton(X() + 1, Y() + 15, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::Down2ButtonClick));
         }
     }
-    FValueLabel = container->AddNew<TGUIeLabel>(FX + (FStyle == StyleTime ? 20 : 15), FY + 8, skinNum, "", "", -1,
+    FValueLabel = container->AddNew<TGUIeLabel>(X() + (FStyle == StyleTime ? 20 : 15), Y() + 8, skinNum, "", "", -1,
         false, uint8_t(2));
     RefreshValueLabel();
 }
@@ -269,11 +269,11 @@ void TGUIeSpinEdit::RefreshValueLabel()
     }
     FValueLabel->setText(text + FValueSuffix);
     if (FValueAlign == vaCentered)
-        FValueLabel->SetX(static_cast<float>(Round(FX + (FWidth - FValueLabel->Width()) / 2.0)));
+        FValueLabel->SetX(static_cast<float>(Round(X() + (Width() - FValueLabel->Width()) / 2.0)));
     else
-        FValueLabel->SetX(FX + (FStyle == StyleTime ? 20 : 15));
+        FValueLabel->SetX(X() + (FStyle == StyleTime ? 20 : 15));
     const float textHeight = FValueLabel->Font() ? FValueLabel->Font()->TextHeight(FValueLabel->OutText()) : 0.0f;
-    FValueLabel->SetY(static_cast<float>(Round(FHeight / 2.0 + FY - textHeight / 2.0)));
+    FValueLabel->SetY(static_cast<float>(Round(Height() / 2.0 + Y() - textHeight / 2.0)));
     if (FValueChangeEvent) {
         TSpinEditChangeEvent handler = FValueChangeEvent;
         handler(this);

@@ -31,10 +31,12 @@ TGUIeWindow::TGUIeWindow(float setX, float setY, int32_t setWidth, int32_t setHe
     : FHeaderText(std::move(HeaderText)), FHeaderVisible(headerVisible), Fframeless(frameless),
       skinNum(setSkinNum), noBG(setnoBG)
 {
-    FX = setX;
-    FY = setY;
-    FWidth = FOriginalWidth = setWidth;
-    FHeight = FOriginalHeight = setHeight;
+    SetX(setX);
+    SetY(setY);
+    FOriginalWidth = setWidth;
+    SetWidth(FOriginalWidth);
+    FOriginalHeight = setHeight;
+    SetHeight(FOriginalHeight);
     if (skinNum == GUINoSkin) {
         Fframeless = true;
         FHeaderVisible = false;
@@ -68,10 +70,10 @@ void TGUIeWindow::RenderToTarget()
     platform::TGfxCanvas* canvas = FGameCanvas;
     if (!canvas)
         return;
-    const float x = std::nearbyint(FX);
-    const float y = std::nearbyint(FY);
-    const float w = static_cast<float>(FWidth);
-    const float h = static_cast<float>(FHeight);
+    const float x = std::nearbyint(X());
+    const float y = std::nearbyint(Y());
+    const float w = static_cast<float>(Width());
+    const float h = static_cast<float>(Height());
     if (highLight) {
         canvas->FillRect(x, y, w, h, SkinColor(skinNum, 2));
     } else if (!noBG && skinNum != GUINoSkin) {

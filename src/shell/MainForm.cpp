@@ -19,6 +19,7 @@
 #include "simulation/ULoadSave.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
 #include <memory>
@@ -30,6 +31,23 @@ platform::THostWindow* MainForm = nullptr;
 platform::TPoint2i SwapChainSize;
 
 namespace {
+
+// The build the log names at start-up.
+constexpr const char* kBuildName = "build 398";
+// The colour cursor's hot spot, in its image.
+constexpr int32_t kCursorHotSpotX = 16;
+constexpr int32_t kCursorHotSpotY = 16;
+// The main loop's game speed and its frame limit until a game speed sets one.
+constexpr float kMainTimerSpeed = 31.0f;
+constexpr int32_t kStartMaxFPS = 35;
+// The audio library's default device and mixing rate.
+constexpr int32_t kDefaultAudioDevice = -1;
+constexpr uint32_t kAudioRate = 44100;
+// The splash stays this long before the main loop starts.
+constexpr int32_t kSplashWaitMs = 1000;
+// The version new saves are written with, and the difficulty a new game starts on.
+constexpr int32_t kSaveFileVersion = 3;
+constexpr uint8_t kStartDifficulty = 1;
 
 std::unique_ptr<platform::TSplashWindow> SplashScreen;
 std::unique_ptr<platform::TWindowTimer> WaitTimer;
@@ -83,15 +101,15 @@ void SetupGraphicsAndTimer()
     MainTimer.SetClock({[] { return MainForm->NowMs(); }, [](int32_t ms) { MainForm->SleepMs(ms); }});
     MainTimer.OnTimer = [](TGfxTimer&) { MainEvents.TimerEvent(); };
     MainTimer.OnProcess = [](TGfxTimer&) { MainEvents.ProcessEvent(); };
-    MainTimer.SetSpeed(31.0f);
-    MainTimer.SetMaxFPS(35);
-    ArchiveSource = 2;
+    MainTimer.SetSpeed(kMainTimerSpeed);
+    MainTimer.SetMaxFPS(kStartMaxFPS);
+    ArchiveSource = kArchiveFromProgramFolder;
 }
 
 // The audio library on the default device; false when it cannot be initialized at all.
 bool StartAudio()
 {
-    if (!platform::BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
+    if (!platform::BASS_Init(kDefaultAudioDevice, kAudioRate, 0, nullptr, nullptr)) {
         ShowError(fmt::format("{} fails, error code: {}", "BASS_Init", platform::BASS_ErrorGetCode()));
         return false;
     }
@@ -113,6 +131,16 @@ void ConnectHostEvents()
     };
 }
 
+// An exit() from inside the loop (a library giving up on the process) still frees the GUI and
+// the graphics in their order, before the static destructors free them in theirs. Registered
+// once start-up has made the program-wide objects the shut-down touches, so it runs before
+// their destructors.
+void RegisterShutDownAtExit()
+{
+    static const bool registered = std::atexit(MainFormDestroy) == 0;
+    (void)registered;
+}
+
 } // namespace
 
 bool MainFormCreate(const std::string& programFolder)
@@ -124,8 +152,8 @@ bool MainFormCreate(const std::string& programFolder)
 
     UserDataFolder = GetUserDataFolder();
     FormatSettings = ProgramFormatSettings();
-    LogStart("build 398");
-    MainForm->SetColorCursor("DATA/graphics/cursor.png", 16, 16);
+    LogStart(kBuildName);
+    MainForm->SetColorCursor("DATA/graphics/cursor.png", kCursorHotSpotX, kCursorHotSpotY);
     GameState.clockRunning = false;
     ForceDirectories(UserDataFolder);
 
@@ -154,12 +182,12 @@ bool MainFormCreate(const std::string& programFolder)
     const platform::TClientSize size = MainForm->ClientSize();
     DisplaySize = {size.Width, size.Height};
 
-    WaitTimer = std::make_unique<platform::TWindowTimer>(1000, false);
+    WaitTimer = std::make_unique<platform::TWindowTimer>(kSplashWaitMs, false);
     WaitTimer->OnTimer = [](platform::TWindowTimer&) { StartMainTimer(); };
     WaitTimer->SetEnabled(true);
     StartContentReadAhead();
-    SaveFileVersion = 3;
-    GameState.difficulty = 1;
+    SaveFileVersion = kSaveFileVersion;
+    GameState.difficulty = kStartDifficulty;
     GameState.freePlay = false;
     return true;
 }
@@ -190,21 +218,7 @@ void MainFormDestroy()
     MainTimer.SetEnabled(false);
     WaitTimer.reset();
     ReleaseGameGUI();
-    try {
-        delete GameFonts;
-        GameFonts = nullptr;
-        delete GameImages;
-        GameImages = nullptr;
-        delete GameCanvas;
-        GameCanvas = nullptr;
-        delete GameRenderTargets;
-        GameRenderTargets = nullptr;
-        platform::TGfxDevice* device = GameDevice;
-        GameDevice = nullptr;
-        delete device;
-    } catch (...) {
-        // Shut-down goes on whatever a graphics object raised while being freed.
-    }
+    ReleaseGraphics();
     platform::GfxDisconnect();
     for (const int32_t id : GfxSubscriptions)
         platform::GfxEvents().Unsubscribe(id);
@@ -230,10 +244,12 @@ int RunApplication()
 
     int status = 0;
     try {
-        if (MainFormCreate(ProgramFolder()))
+        if (MainFormCreate(ProgramFolder())) {
+            RegisterShutDownAtExit();
             host->Run();
-        else
+        } else {
             status = 1;
+        }
     } catch (const EProgramHalt&) {
         status = 1;
     }

@@ -39,8 +39,8 @@ void DrawScreenTarget(int32_t index)
     DrawTargetOverScreen(GameRenderTargets ? GameRenderTargets->GetTexture(index) : nullptr);
 }
 
-void DrawGuiLayer() { DrawScreenTarget(0); }
-void DrawHudLayer() { DrawScreenTarget(1); }
+void DrawGuiLayer() { DrawScreenTarget(kGUIRenderTarget); }
+void DrawHudLayer() { DrawScreenTarget(kHUDRenderTarget); }
 
 bool InMission()
 {
@@ -74,7 +74,7 @@ void DrawCellImage(const TGfxImage* image, int32_t pattern, int32_t x, int32_t y
                    platform::TBlendingEffect effect)
 {
     const auto z = static_cast<float>(MapZoom);
-    DrawPatternScaled(GameCanvas, image, pattern, static_cast<float>(MapToScreenX(x, y) - MapScrollX) * z,
+    DrawPatternScaled(GameCanvas.get(), image, pattern, static_cast<float>(MapToScreenX(x, y) - MapScrollX) * z,
                       static_cast<float>(MapToScreenY(x, y) - MapScrollY) * z, z, z, false, false, false,
                       platform::Colors4(colour), effect);
 }
@@ -161,9 +161,10 @@ void RunFrame()
     platform::TGfxDevice& device = *GameDevice;
     if (GameRenderTargets) {
         if (GUIRoot)
-            GUIRoot->Render(&device, GameRenderTargets->GetTexture(0));
-        device.RenderTo(0, false, GameRenderTargets->GetTexture(0), [] { MainEvents.RenderLayerMedalGot(); });
-        device.RenderTo(0, true, GameRenderTargets->GetTexture(1), [] { MainEvents.RenderLayerHud(); });
+            GUIRoot->Render(&device, GameRenderTargets->GetTexture(kGUIRenderTarget));
+        device.RenderTo(0, false, GameRenderTargets->GetTexture(kGUIRenderTarget),
+                        [] { MainEvents.RenderLayerMedalGot(); });
+        device.RenderTo(0, true, GameRenderTargets->GetTexture(kHUDRenderTarget), [] { MainEvents.RenderLayerHud(); });
     }
     device.Render(0xFF000000, [] { MainEvents.RenderEvent(); });
     if (MissionData)

@@ -16,12 +16,12 @@ void CreateMapWorld()
     ReleaseMapWorld();
     EffectList = new TEffectList();
     GroundList = new TGroundList();
-    MissionData = new TMissionData(0, 0, GameDevice);
+    MissionData = new TMissionData(0, 0, GameDevice.get());
     for (int32_t tag = 0; tag < 2; ++tag) {
         auto engine = std::make_unique<TSpriteEngine>(nullptr);
         engine->SetTag(tag);
-        engine->SetImages(GameImages);
-        engine->SetCanvas(GameCanvas);
+        engine->SetImages(GameImages.get());
+        engine->SetCanvas(GameCanvas.get());
         MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
     }
     SizeLevelToScreen();

@@ -30,13 +30,25 @@
 namespace quorvane {
 
 TMain MainEvents;
-platform::TGfxDevice* GameDevice = nullptr;
-platform::TGfxCanvas* GameCanvas = nullptr;
-platform::TGfxRenderTargets* GameRenderTargets = nullptr;
-TGfxFonts* GameFonts = nullptr;
+std::unique_ptr<platform::TGfxDevice> GameDevice;
+std::unique_ptr<platform::TGfxCanvas> GameCanvas;
+std::unique_ptr<platform::TGfxRenderTargets> GameRenderTargets;
+std::unique_ptr<TGfxFonts> GameFonts;
 TGUIeWindow* ScreenWindow = nullptr;
 
 namespace {
+
+// The GUI root and the hint timer with its handler; GUIRoot, GUIHintTimer and GUIHintOnTimer
+// point at them while they live.
+std::unique_ptr<TGUI> GameGUI;
+std::unique_ptr<TGUIHintOnTimer> GameHintHandler;
+std::unique_ptr<platform::TWindowTimer> GameHintTimer;
+
+constexpr float kGUIFlashSpeed = 10.0f;
+constexpr int32_t kHintTimerIntervalMs = 500;
+// Above every window a screen opens, so that screen-wide elements stay on top.
+constexpr int32_t kScreenWindowZ = 9900;
+constexpr uint8_t kScreenWindowFont = 255;
 
 struct TContentFolder {
     const char* Folder;
@@ -108,19 +120,19 @@ void HaltWithError(const std::string& message)
 void CreateGraphicsAndOpenArchives()
 {
     platform::TGfxFactory& factory = platform::Factory();
-    GameDevice = factory.CreateDevice().release();
-    GameCanvas = factory.CreateCanvas().release();
-    GameImages = new TGfxImages();
-    GameRenderTargets = new platform::TGfxRenderTargets(GameDevice);
+    GameDevice = factory.CreateDevice();
+    GameCanvas = factory.CreateCanvas();
+    GameImages = std::make_unique<TGfxImages>();
+    GameRenderTargets = std::make_unique<platform::TGfxRenderTargets>(GameDevice.get());
     if (GameCanvas) {
         GameCanvas->SetAntialias(false);
         GameCanvas->SetMipMapping(false);
     }
-    GameFonts = new TGfxFonts();
-    GameFonts->SetImages(GameImages);
-    GameFonts->SetCanvas(GameCanvas);
+    GameFonts = std::make_unique<TGfxFonts>();
+    GameFonts->SetImages(GameImages.get());
+    GameFonts->SetCanvas(GameCanvas.get());
 
-    ArchiveSource = 0;
+    ArchiveSource = kArchiveFromPath;
     for (const TContentFolder& content : ContentFolders) {
         const std::string folder = ContentFolderPath(content);
         const std::vector<std::string> files = ContentArchives(folder);
@@ -210,34 +222,55 @@ void ReleaseContent()
 
 void CreateGameGUI()
 {
-    GUIRoot = new TGUI(GameFonts, MainFontIndex, GameCanvas);
-    GUIRoot->SetFlashSpeed(10.0f);
+    GameGUI = std::make_unique<TGUI>(GameFonts.get(), MainFontIndex, GameCanvas.get());
+    GUIRoot = GameGUI.get();
+    GUIRoot->SetFlashSpeed(kGUIFlashSpeed);
     if (MainForm) {
         const platform::TClientSize size = MainForm->ClientSize();
         GUIRoot->ScreenWidth = size.Width;
         GUIRoot->ScreenHeight = size.Height;
     }
-    GUIRoot->SetHintBackgroundImage(GameImages, "hint_0");
+    GUIRoot->SetHintBackgroundImage(GameImages.get(), "hint_0");
     GUIRoot->SetSound_ButtonClick([](TGUIObject* sender) { MainEvents.Sound_ButtonClick(sender); });
     GUIRoot->SetSound_WindowAppear([](TGUIObject* sender) { MainEvents.Sound_WindowAppear(sender); });
 
-    GUIHintOnTimer = new TGUIHintOnTimer();
-    GUIHintTimer = new platform::TWindowTimer(500, true);
+    GameHintHandler = std::make_unique<TGUIHintOnTimer>();
+    GUIHintOnTimer = GameHintHandler.get();
+    GameHintTimer = std::make_unique<platform::TWindowTimer>(kHintTimerIntervalMs, true);
+    GUIHintTimer = GameHintTimer.get();
     GUIHintTimer->OnTimer = [](platform::TWindowTimer& sender) { GUIHintOnTimer->OnTimer(sender); };
 
-    ScreenWindow = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, uint8_t{255}, "", false, true, true);
-    ScreenWindow->SetZ(9900);
+    ScreenWindow = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kScreenWindowFont, "", false, true, true);
+    ScreenWindow->SetZ(kScreenWindowZ);
 }
 
 void ReleaseGameGUI()
 {
-    delete GUIHintTimer;
     GUIHintTimer = nullptr;
-    delete GUIHintOnTimer;
+    GameHintTimer.reset();
     GUIHintOnTimer = nullptr;
+    GameHintHandler.reset();
     ScreenWindow = nullptr;
-    delete GUIRoot;
+    GameGUI.reset();
     GUIRoot = nullptr;
+}
+
+void ReleaseGraphics()
+{
+    const auto quietly = [](auto& owner) {
+        try {
+            owner.reset();
+        } catch (...) {
+            // Shut-down goes on whatever a graphics object raised while being freed.
+        }
+    };
+    quietly(GameFonts);
+    quietly(GameImages);
+    quietly(GameCanvas);
+    quietly(GameRenderTargets);
+    // reset() clears GameDevice before the device is freed, so nothing freed with it sees a
+    // half-destroyed device.
+    quietly(GameDevice);
 }
 
 void PlayButtonClickSound(TGUIObject* sender)
@@ -276,7 +309,7 @@ void ApplyScreenSize()
     if (!GameRenderTargets)
         return;
     GameRenderTargets->RemoveAll();
-    GameRenderTargets->Add(2, DisplaySize.x, DisplaySize.y, platform::apf_A8R8G8B8);
+    GameRenderTargets->Add(kScreenRenderTargets, DisplaySize.x, DisplaySize.y, platform::apf_A8R8G8B8);
     // The level targets and the engines' views follow the zoom, as a zoom step sizes them.
     SizeLevelToScreen();
 }

@@ -5,6 +5,7 @@
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxRenderTargets.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -33,12 +34,14 @@ public:
 
 extern TMain MainEvents;
 
-// The graphics objects, created on the first frame and freed when the host window goes.
-extern platform::TGfxDevice* GameDevice;
-extern platform::TGfxCanvas* GameCanvas;
-extern platform::TGfxRenderTargets* GameRenderTargets;
-extern TGfxFonts* GameFonts;
-// The frameless, invisible window at the top of the GUI that screen-wide elements join.
+// The graphics objects, created on the first frame and freed when the host window goes
+// (ReleaseGraphics), the device last.
+extern std::unique_ptr<platform::TGfxDevice> GameDevice;
+extern std::unique_ptr<platform::TGfxCanvas> GameCanvas;
+extern std::unique_ptr<platform::TGfxRenderTargets> GameRenderTargets;
+extern std::unique_ptr<TGfxFonts> GameFonts;
+// The frameless, invisible window at the top of the GUI that screen-wide elements join; the
+// GUI root owns it.
 extern TGUIeWindow* ScreenWindow;
 
 // Ends the program at once after its error message: thrown past every frame and handler up to
@@ -65,13 +68,21 @@ void StartContentReadAhead();
 // Closes the archives and forgets that content was loaded, so that a later start-up in the
 // same process reads everything again.
 void ReleaseContent();
-// Screen render targets of the display size, for the GUI (0) and the HUD (1); the level
+// The screen render targets ApplyScreenSize makes, by their index.
+inline constexpr int32_t kGUIRenderTarget = 0;
+inline constexpr int32_t kHUDRenderTarget = 1;
+inline constexpr int32_t kScreenRenderTargets = 2;
+
+// Screen render targets of the display size, for the GUI and the HUD; the level
 // targets and the map engines' views of the display size at the zoom.
 void ApplyScreenSize();
 // The GUI root on the game font, its sound hooks, the hint timer and the screen window.
 void CreateGameGUI();
 // Frees the GUI root with every element and the hint timer; runs before the graphics go.
 void ReleaseGameGUI();
+// Frees the fonts, images, canvas, render targets and device, in that order; nothing that
+// one of them raises while being freed stops the rest.
+void ReleaseGraphics();
 // A button's click sound by its ClickSound (1..3); other elements and values play nothing.
 void PlayButtonClickSound(TGUIObject* sender);
 // A window's appear sound when its AppearSound is 1.

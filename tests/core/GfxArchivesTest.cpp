@@ -19,7 +19,7 @@ struct ArchiveTest : ::testing::Test {
     TempFolder dir{"archive"};
     std::string path = dir / "test.asvf";
 
-    void TearDown() override { ArchiveSource = 0; }
+    void TearDown() override { ArchiveSource = kArchiveFromPath; }
 
     TGfxArchive& OpenReadOnly(TGfxArchive& a, const std::string& file)
     {
@@ -350,17 +350,17 @@ TEST_F(ArchiveTest, WritesAreRefusedWhereTheModeOrSourceForbidsThem)
 
     TGfxArchive up;
     up.SetFileName(path);
-    ArchiveSource = 2;
+    ArchiveSource = kArchiveFromProgramFolder;
     EXPECT_FALSE(up.WriteRecord("z", "x", 1, artFile));
 }
 
 TEST_F(ArchiveTest, ProgramFolderSourceReadsTheFileOfThatNameBesideTheExecutable)
 {
     TGfxArchive a;
-    ArchiveSource = 2;
+    ArchiveSource = kArchiveFromProgramFolder;
     OpenReadOnly(a, path); // no such file beside the test program
     EXPECT_FALSE(a.Ready());
-    ArchiveSource = 1; // no resources on this platform
+    ArchiveSource = kArchiveFromResource; // no resources on this platform
     OpenReadOnly(a, path);
     EXPECT_FALSE(a.Ready());
 }

@@ -248,9 +248,9 @@ TEST_F(ImageTest, RecordsReadBeforeTheArchiveOpensAreUsedWhereTheyStillMatch)
     TempFolder folder("readbefore");
     const std::string path = folder / "Early.asvf";
     WriteBytes(path, archiveOf(64));
-    ArchiveSource = 2; // as while start-up waits: the read-ahead still reads the file at its path
+    ArchiveSource = kArchiveFromProgramFolder; // as while start-up waits: the read-ahead still reads the file at its path
     TImageReadAhead ahead({path, folder / "absent.asvf"});
-    ArchiveSource = 0;
+    ArchiveSource = kArchiveFromPath;
     TGfxArchive archive;
     archive.SetOpenMode(aomReadOnly);
     archive.SetFileName(path);
@@ -262,9 +262,9 @@ TEST_F(ImageTest, RecordsReadBeforeTheArchiveOpensAreUsedWhereTheyStillMatch)
     EXPECT_FALSE(ahead.Take(archive, 0, taken)); // handed over once, to the images
 
     // Read on this thread when taken, so that the file changes before anything of it is read.
-    ArchiveSource = 2;
+    ArchiveSource = kArchiveFromProgramFolder;
     TImageReadAhead lazy({path}, 1);
-    ArchiveSource = 0;
+    ArchiveSource = kArchiveFromPath;
     WriteBytes(path, archiveOf(32));
     TGfxArchive changed;
     changed.SetOpenMode(aomReadOnly);

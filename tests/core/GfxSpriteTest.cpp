@@ -274,6 +274,27 @@ TEST(GfxSprite, DeadSpritesStayUntilTheDeadPass)
     EXPECT_FALSE(loose.Deaded());
 }
 
+// Code that holds an engine as a plain sprite must see the engine's view and run its pass.
+TEST(GfxSprite, EngineAnswersThroughTheSpritePointer)
+{
+    SpriteScene scene;
+    TSprite* asSprite = &scene.Engine;
+    scene.Engine.SetWorldX(120.5f);
+    scene.Engine.SetWorldY(-8.0f);
+    EXPECT_EQ(asSprite->WorldX(), 120.5f);
+    EXPECT_EQ(asSprite->WorldY(), -8.0f);
+    asSprite->SetWorldX(3.0f);
+    EXPECT_EQ(scene.Engine.WorldX(), 3.0f);
+
+    auto* marked = new ProbeSprite(&scene.Engine);
+    auto* kept = new ProbeSprite(&scene.Engine);
+    marked->Dead();
+    asSprite->Dead();
+    EXPECT_TRUE(scene.Engine.DeadList().empty());
+    EXPECT_FALSE(scene.Engine.Deaded());
+    EXPECT_EQ(Order(scene.Engine), (std::vector<TSprite*>{kept}));
+}
+
 TEST(GfxSprite, MoveToAnotherEngineCarriesTheTree)
 {
     SpriteScene scene;

@@ -60,18 +60,16 @@ protected:
         Device = Factory().CreateDevice();
         Device->AddSwapChain(Surface.get(), kScreen);
         ASSERT_TRUE(Device->Connect());
-        Canvas = Factory().CreateCanvas();
-        Images = std::make_unique<TGfxImages>();
+        savedCanvas = std::move(GameCanvas);
+        GameCanvas = Factory().CreateCanvas();
+        GameImages = std::make_unique<TGfxImages>();
         for (const auto& [name, colour] : {std::pair{"green", 0xFF20A020u}, {"red", 0xFFE01010u}}) {
             auto* image = new TGfxImage;
             image->SetName(name);
             TMemoryStream stream(DiamondImage(colour));
             ASSERT_TRUE(image->LoadFromStream(stream));
-            Images->Include(image);
+            GameImages->Include(image);
         }
-        savedCanvas = GameCanvas;
-        GameCanvas = Canvas.get();
-        GameImages = Images.get();
         DisplaySize = kScreen;
         EffectList = new TEffectList();
         GroundList = new TGroundList();
@@ -79,8 +77,8 @@ protected:
         for (int32_t tag = 0; tag < 2; ++tag) {
             auto engine = std::make_unique<TSpriteEngine>(nullptr);
             engine->SetTag(tag);
-            engine->SetImages(Images.get());
-            engine->SetCanvas(Canvas.get());
+            engine->SetImages(GameImages.get());
+            engine->SetCanvas(GameCanvas.get());
             MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
         }
         for (int32_t x = 0; x < 40; ++x) {
@@ -102,12 +100,10 @@ protected:
         delete MissionData;
         delete EffectList;
         EffectList = nullptr;
-        GameImages = nullptr;
-        GameCanvas = savedCanvas;
+        GameImages.reset();
+        GameCanvas = std::move(savedCanvas);
         MapZoom = 1.0;
         Targets.reset();
-        Images.reset();
-        Canvas.reset();
         if (Device)
             Device->Disconnect();
         Device.reset();
@@ -141,10 +137,8 @@ protected:
 
     std::unique_ptr<TEglSurface> Surface; // outlives the device and every texture made on it
     std::unique_ptr<TGfxDevice> Device;
-    std::unique_ptr<TGfxCanvas> Canvas;
-    std::unique_ptr<TGfxImages> Images;
     std::unique_ptr<TGfxRenderTargets> Targets; // the screen the level is drawn onto
-    TGfxCanvas* savedCanvas = nullptr;
+    std::unique_ptr<TGfxCanvas> savedCanvas;
 };
 
 TEST_F(MapLayersRender, TheMarkedCellShowsAtItsScreenCentreAtEitherZoom)

@@ -1,10 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
 #include <spawn.h>
+#include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -39,18 +49,38 @@ protected:
         fs::remove_all(root, ignored);
     }
 
-    pid_t Start()
+    // The variables the game is started with besides the inherited ones; an empty value
+    // leaves the variable out.
+    using TEnvironment = std::map<std::string, std::string>;
+
+    static TEnvironment Offscreen() { return {{"SDL_VIDEODRIVER", "offscreen"}}; }
+
+    fs::path ErrorsPath() const { return root / "stderr.txt"; }
+
+    std::string Errors() const
     {
+        std::ifstream in(ErrorsPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    pid_t Start(const TEnvironment& chosen = Offscreen())
+    {
+        TEnvironment all = chosen;
+        all["XDG_DATA_HOME"] = userData.string();
+        all.try_emplace("SDL_AUDIODRIVER", "dummy");
+        for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"})
+            all.try_emplace(name, "");
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
-            if (entry.rfind("XDG_DATA_HOME=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
-                entry.rfind("SDL_AUDIODRIVER=", 0) != 0)
+            if (!all.contains(entry.substr(0, entry.find('='))))
                 env.push_back(entry);
         }
-        env.push_back("XDG_DATA_HOME=" + userData.string());
-        env.push_back("SDL_VIDEODRIVER=offscreen");
-        env.push_back("SDL_AUDIODRIVER=dummy");
+        for (const auto& [name, value] : all)
+            if (!value.empty())
+                env.push_back(name + "=" + value);
         std::vector<char*> envp;
         for (std::string& entry : env)
             envp.push_back(entry.data());
@@ -63,6 +93,8 @@ protected:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, ErrorsPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
         EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         return pid;
@@ -93,6 +125,132 @@ TEST_F(ProgramRun, RunsFramesAndClosesCleanlyOnRequest)
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
     EXPECT_TRUE(fs::exists(userData / "Quorvane" / "settings.dat"));
+}
+
+TEST_F(ProgramRun, SaysSoWhenThereIsNoDisplay)
+{
+    const pid_t pid = Start({});
+    ASSERT_GT(pid, 0);
+    EXPECT_NE(WaitFor(pid, std::chrono::seconds(20)), 0);
+    EXPECT_NE(Errors().find("no display found"), std::string::npos) << Errors();
+}
+
+// A display server of the test's own, on the first free display number.
+class TVirtualDisplay {
+public:
+    TVirtualDisplay()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        const std::string displayFd = std::to_string(fds[1]);
+        std::vector<const char*> argv{"Xvfb", "-displayfd", displayFd.c_str(), "-nolisten", "tcp",
+                                      "-screen", "0", "1280x1024x24", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&server_, "Xvfb", &actions, nullptr, const_cast<char**>(argv.data()), environ) != 0)
+            server_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (server_ != 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        if (!number.empty())
+            name_ = ":" + number;
+    }
+    ~TVirtualDisplay()
+    {
+        if (server_ == 0)
+            return;
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+    }
+    TVirtualDisplay(const TVirtualDisplay&) = delete;
+    TVirtualDisplay& operator=(const TVirtualDisplay&) = delete;
+
+    // ":n", or empty when no server could be started.
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t server_ = 0;
+    std::string name_;
+};
+
+// The game's top-level window once it is shown, which is when its content is loaded and the
+// menu music plays.
+std::optional<Window> WaitForShownGameWindow(Display* display, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        Window rootWindow = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::optional<Window> found;
+        if (XQueryTree(display, DefaultRootWindow(display), &rootWindow, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                char* name = nullptr;
+                XWindowAttributes attributes;
+                if (XFetchName(display, children[i], &name) && name && std::string(name) == "Quorvane" &&
+                    XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+                    found = children[i];
+                XFree(name);
+            }
+            XFree(children);
+        }
+        if (found)
+            return found;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return std::nullopt;
+}
+
+// SDL's session-bus connection on X11 leaves an allocation of the bus library behind at every
+// exit, however the game ends; the leak checker is told of it and of nothing else.
+std::string LeakSuppressions()
+{
+    const fs::path file = fs::temp_directory_path() / "quorvane-x11-leaks.supp";
+    std::ofstream(file) << "leak:libdbus-1.so\n";
+    return "suppressions=" + file.string();
+}
+
+// Xlib's own answer to a window destroyed from outside, or to a lost connection, is exit(),
+// which used to run the static destructors under the mixing audio thread.
+TEST_F(ProgramRun, ClosesCleanlyWhenItsWindowIsTakenAwayWhileSoundPlays)
+{
+    const TVirtualDisplay server;
+    if (server.Name().empty())
+        GTEST_SKIP() << "no Xvfb to run the game on";
+    const std::vector<std::pair<const char*, std::function<void(Display*, Window)>>> ways{
+        {"window destroyed", [](Display* d, Window w) { XDestroyWindow(d, w); }},
+        {"client killed", [](Display* d, Window w) { XKillClient(d, w); }},
+    };
+    for (const auto& [what, takeAway] : ways) {
+        SCOPED_TRACE(what);
+        const pid_t pid = Start({{"DISPLAY", server.Name()}, {"LSAN_OPTIONS", LeakSuppressions()}});
+        ASSERT_GT(pid, 0);
+        Display* display = XOpenDisplay(server.Name().c_str());
+        ASSERT_NE(display, nullptr);
+        const std::optional<Window> window = WaitForShownGameWindow(display, std::chrono::seconds(60));
+        if (window) {
+            // A moment of play, so that the music is being mixed when the window goes.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            takeAway(display, *window);
+            XSync(display, False);
+        }
+        XCloseDisplay(display);
+        EXPECT_TRUE(window) << "the game never showed its window";
+        if (!window)
+            ::kill(pid, SIGKILL);
+        EXPECT_EQ(WaitFor(pid, std::chrono::seconds(30)), 0) << Errors();
+        const std::string errors = Errors();
+        EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+    }
 }
 
 } // namespace

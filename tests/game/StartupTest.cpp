@@ -56,7 +56,7 @@ protected:
     // One small archive in each content folder, except the one left out.
     void MakeContent(const std::string& leaveOut = "none")
     {
-        ArchiveSource = 0; // start-up leaves it at the program folder, which cannot be written
+        ArchiveSource = kArchiveFromPath; // start-up leaves it at the program folder, which cannot be written
         const char* folders[] = {"", "climate/", "Plants/", "Products/", "Animals/", "Buildings/", "Vehicles/",
                                  "Fertilizers/", "Sprays/", "Workers/"};
         for (const char* sub : folders) {

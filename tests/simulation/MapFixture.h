@@ -22,9 +22,9 @@ class MapWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AddPatternImage(Images, "Map.asvfground_mature_64x32", 64, 32, 64, 32, 20);
-        AddPatternImage(Images, "Map.asvfground_base_72x44", 72, 44, 72, 44, 4);
-        GameImages = &Images;
+        GameImages = std::make_unique<TGfxImages>();
+        AddPatternImage(Images(), "Map.asvfground_mature_64x32", 64, 32, 64, 32, 20);
+        AddPatternImage(Images(), "Map.asvfground_base_72x44", 72, 44, 72, 44, 4);
         DisplaySize = {1100, 768};
         MapZoom = 1.0;
         MapScrollX = 0;
@@ -35,7 +35,7 @@ protected:
         for (int32_t tag = 0; tag < 2; ++tag) {
             auto engine = std::make_unique<TSpriteEngine>(nullptr);
             engine->SetTag(tag);
-            engine->SetImages(&Images);
+            engine->SetImages(GameImages.get());
             engine->SetCanvas(Graphics.canvas.get());
             MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
         }
@@ -48,7 +48,7 @@ protected:
         delete MissionData;
         delete EffectList;
         EffectList = nullptr;
-        GameImages = nullptr;
+        GameImages.reset();
         MapZoom = 1.0;
         MapScrollX = 0;
         MapScrollY = 0;
@@ -76,7 +76,7 @@ protected:
     }
 
     NullGraphics Graphics;
-    TGfxImages Images;
+    TGfxImages& Images() { return *GameImages; }
 };
 
 } // namespace quorvane::fixtures

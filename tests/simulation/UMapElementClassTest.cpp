@@ -56,8 +56,8 @@ TEST_F(MapElement, DepthByEngineIsNeverBelowOne)
 
 TEST_F(MapElement, PlacingCentresTheImageOnTheCellOnce)
 {
-    AddPatternImage(Images, "w63", 63, 40, 63, 40, 1);
-    AddPatternImage(Images, "w61", 61, 30, 61, 30, 1);
+    AddPatternImage(Images(), "w63", 63, 40, 63, 40, 1);
+    AddPatternImage(Images(), "w61", 61, 30, 61, 30, 1);
     struct Case {
         const char* image;
         int32_t offsetX, offsetY;

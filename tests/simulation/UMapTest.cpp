@@ -231,14 +231,14 @@ TEST_F(MapProcedures, ClimateImageTriesTheCountryArchiveThenTheMapThenTheName)
     int32_t pattern = -1;
     EXPECT_FALSE(ResolveClimateImage("ground_x", image, pattern));
 
-    AddPatternImage(Images, "ground_x", 64, 32, 64, 32, 1);
+    AddPatternImage(Images(), "ground_x", 64, 32, 64, 32, 1);
     ASSERT_TRUE(ResolveClimateImage("ground_x", image, pattern));
     EXPECT_EQ(image, "ground_x");
     EXPECT_EQ(pattern, 0);
-    AddPatternImage(Images, "Map.asvfground_x", 64, 32, 64, 32, 1);
+    AddPatternImage(Images(), "Map.asvfground_x", 64, 32, 64, 32, 1);
     ASSERT_TRUE(ResolveClimateImage("ground_x", image, pattern));
     EXPECT_EQ(image, "Map.asvfground_x");
-    AddPatternImage(Images, "Country.asvfground_x", 64, 32, 64, 32, 4);
+    AddPatternImage(Images(), "Country.asvfground_x", 64, 32, 64, 32, 4);
     RandSeed(7);
     ASSERT_TRUE(ResolveClimateImage("ground_x", image, pattern));
     EXPECT_EQ(image, "Country.asvfground_x");

@@ -30,6 +30,8 @@ void Randomize()
 
 void RandSeed(std::uint64_t seed) { State = seed; }
 
+std::uint64_t RandomState() { return State; }
+
 std::int32_t Random(std::int32_t n)
 {
     if (n <= 0) {

@@ -10,6 +10,8 @@ namespace quorvane {
 // Seeds from the clock and the system's entropy source.
 void Randomize();
 void RandSeed(std::uint64_t seed);
+// The generator's state: RandSeed with it goes on with the same sequence.
+std::uint64_t RandomState();
 // 0 <= result < n; 0 when n <= 0.
 std::int32_t Random(std::int32_t n);
 // 0.0 <= result < 1.0.

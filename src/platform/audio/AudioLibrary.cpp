@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -142,6 +143,22 @@ bool Initialized()
     return Output().initialized;
 }
 
+// An exit() that skips the shut-down (a library giving up on the process) runs the static
+// destructors while the device's thread may still be mixing: the mixer would free its streams
+// under it. A handler registered after the output state and the mixer exist runs before their
+// destructors and closes the output first.
+void CloseOutputBeforeStaticDestructors()
+{
+    static const bool registered = [] {
+        Output();
+        Prepared();
+        Mixer();
+        ManualClockLock();
+        return std::atexit(AudioShutdown) == 0;
+    }();
+    (void)registered;
+}
+
 } // namespace
 
 void AudioUseManualClock(bool manual)
@@ -154,6 +171,7 @@ void AudioPrepareOutput()
     const TOutput& out = Output();
     if (out.initialized || out.manualClock || Prepared().thread)
         return;
+    CloseOutputBeforeStaticDestructors();
     // An SDL thread, so that SDL frees what it keeps for the thread (its error text) when it
     // ends. Without one BASS_Init opens the output itself.
     Prepared().thread = SDL_CreateThread(OpenPreparedOutput, "quorvane-audio-open", &Prepared());
@@ -172,6 +190,7 @@ bool BASS_Init(int32_t device, uint32_t, uint32_t, void*, const void*)
         out.driver = "manual";
         return Result(kAudioOk);
     }
+    CloseOutputBeforeStaticDestructors();
     const TOpenedOutput opened = Prepared().thread ? TakePreparedOutput() : OpenOutput();
     if (opened.device == 0)
         return Result(kAudioErrorDriver);

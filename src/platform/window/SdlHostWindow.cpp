@@ -6,10 +6,12 @@
 #include "platform/window/PngImage.h"
 #include "platform/window/SdlPopups.h"
 #include "platform/window/WindowTimer.h"
+#include "platform/window/X11Display.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quorvane::platform {
 
@@ -45,6 +47,16 @@ std::string SdlError(const std::string& what)
     return what + ": " + SDL_GetError();
 }
 
+// SDL falls back to its offscreen driver when no display answers; a game nobody can see is
+// no use, so only an explicit choice of that driver (as the tests make) runs on it.
+bool InvisibleWithoutAsking()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    return invisible && !(asked && *asked);
+}
+
 } // namespace
 
 TSdlHostWindow::TSdlHostWindow(const std::function<void()>& whileOpening, const std::function<void()>& ifFailing)
@@ -56,6 +68,10 @@ TSdlHostWindow::TSdlHostWindow(const std::function<void()>& whileOpening, const 
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw EHostError(SdlError("cannot start the video subsystem"));
+    if (InvisibleWithoutAsking()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw EHostError("no display found");
+    }
     if (whileOpening)
         whileOpening();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -83,6 +99,7 @@ TSdlHostWindow::TSdlHostWindow(const std::function<void()>& whileOpening, const 
         [[maybe_unused]] static const bool driverHeld =
             SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
     }
+    GuardX11Display(window_);
     SDL_StartTextInput();
 }
 
@@ -95,7 +112,7 @@ TSdlHostWindow::~TSdlHostWindow()
     if (waitCursor_)
         SDL_FreeCursor(waitCursor_);
     SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
+    DestroyGuardedWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -187,15 +204,20 @@ void TSdlHostWindow::Run()
         }
         const double next = TTimerQueue::Main().NextDue();
         const double wait = next < 0.0 ? 100.0 : std::clamp(next - TTimerQueue::Main().Now(), 0.0, 100.0);
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
+        if (X11ConnectionLost())
+            platform::SleepMs(static_cast<int32_t>(std::ceil(wait)));
+        else
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait)));
     }
 }
 
 void TSdlHostWindow::ProcessMessages()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (!X11ConnectionLost() && SDL_PollEvent(&event))
         HandleEvent(event);
+    if (TakeX11DisplayLost())
+        RequestClose();
     TTimerQueue::Main().Dispatch();
 }
 
@@ -220,6 +242,10 @@ void TSdlHostWindow::HandleEvent(const SDL_Event& event)
     switch (event.type) {
     case SDL_QUIT:
         RequestClose();
+        break;
+    case SDL_SYSWMEVENT:
+        if (IsX11WindowDestroyed(event, window_))
+            RequestClose();
         break;
     case SDL_WINDOWEVENT:
         HandleWindowEvent(event);
