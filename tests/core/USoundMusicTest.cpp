@@ -211,7 +211,11 @@ TEST_F(SoundMusic, NightAndFastForwardChooseTheTitle)
 TEST(SoundMusicNight, NightRunsFromSevenInTheEveningToFiveInTheMorning)
 {
     struct Case { double hour; bool night; };
-    const Case cases[] = {{0, true}, {4.99, true}, {5, false}, {12, false}, {18.99, false}, {19, true}, {23.99, true}};
+    // 0.4 ms before the hour already counts as that hour, as the clock rounds to the millisecond.
+    const double justBefore = 0.0004 / 3600.0;
+    const Case cases[] = {{0, true},      {4.99, true},  {5, false},         {12, false},
+                          {18.99, false}, {19, true},    {23.99, true},      {19 - justBefore, true},
+                          {5 - justBefore, false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsNightHour(44000 + c.hour / 24.0), c.night) << c.hour;
 }
