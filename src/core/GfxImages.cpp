@@ -4,7 +4,7 @@
 #include "core/ImageReadAhead.h"
 
 #include "core/MediaUtils.h"
-#include "core/StreamUtils.h"
+#include "core/rtl/TextUtils.h"
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxFactory.h"
 
@@ -35,14 +35,28 @@ std::string FileNamePart(const std::string& path)
 } // namespace
 
 // The header of an image record and what follows from it for reading the rows.
-struct TGfxImage::TRecordLayout {
-    uint8_t format = 0;
-    int32_t patternWidth = 0, patternHeight = 0, patternCount = 0;
-    int32_t visibleWidth = 0, visibleHeight = 0;
-    int32_t textureWidth = 0, textureHeight = 0, textureCount = 0;
+struct TGfxImage::TRecordLayout : TImageRecordHeader {
     TGfxPixelFormat stored = apf_Unknown;
     int64_t rowBytes = 0;
 };
+
+void Transfer(TRecordIO& io, TImageRecordHeader& h)
+{
+    io.At(0);
+    Transfer(io, h.format);
+    Transfer(io, h.patternWidth);
+    Transfer(io, h.patternHeight);
+    io.At(5);
+    Transfer(io, h.patternCount);
+    io.At(9);
+    Transfer(io, h.visibleWidth);
+    Transfer(io, h.visibleHeight);
+    io.At(13);
+    Transfer(io, h.textureWidth);
+    Transfer(io, h.textureHeight);
+    Transfer(io, h.textureCount);
+    io.At(ImageRecordHeaderSize);
+}
 
 TGfxImage::TGfxImage() = default;
 
@@ -120,15 +134,7 @@ void TGfxImage::RemoveAllTextures()
 
 bool TGfxImage::TakeLayout(TStream& stream, int64_t recordSize, TRecordLayout& h)
 {
-    h.format = StreamReadUInt8(stream);
-    h.patternWidth = StreamReadUInt16(stream);
-    h.patternHeight = StreamReadUInt16(stream);
-    h.patternCount = StreamReadInt32(stream);
-    h.visibleWidth = StreamReadUInt16(stream);
-    h.visibleHeight = StreamReadUInt16(stream);
-    h.textureWidth = StreamReadUInt16(stream);
-    h.textureHeight = StreamReadUInt16(stream);
-    h.textureCount = StreamReadUInt16(stream);
+    ReadRecordInto(stream, static_cast<TImageRecordHeader&>(h));
     h.stored = TGfxPixelFormat(h.format);
     if (!IsPixelFormat(h.format) || (h.textureCount > 0 && h.stored == apf_Unknown))
         return false;
@@ -444,7 +450,7 @@ void TGfxImages::RebuildSearch() const
         if (Images[i])
             SearchObjects.push_back(int32_t(i));
     std::stable_sort(SearchObjects.begin(), SearchObjects.end(), [this](int32_t a, int32_t b) {
-        return CompareTextAscii(Images[size_t(a)]->Name(), Images[size_t(b)]->Name()) < 0;
+        return CompareText(Images[size_t(a)]->Name(), Images[size_t(b)]->Name()) < 0;
     });
     SearchDirty = false;
 }
@@ -456,7 +462,7 @@ int32_t TGfxImages::IndexOf(const std::string& name) const
     size_t lo = 0, hi = SearchObjects.size();
     while (lo < hi) {
         const size_t mid = (lo + hi) / 2;
-        const int c = CompareTextAscii(Images[size_t(SearchObjects[mid])]->Name(), name);
+        const int c = CompareText(Images[size_t(SearchObjects[mid])]->Name(), name);
         if (c == 0)
             return SearchObjects[mid];
         if (c < 0)

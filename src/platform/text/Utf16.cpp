@@ -27,6 +27,16 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
+std::size_t Utf8Boundary(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    std::size_t cut = limit;
+    while (cut > 0 && IsUtf8Continuation(text[cut]))
+        --cut;
+    return cut;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text)
 {
     std::u16string out;
