@@ -3,6 +3,7 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/text/Utf16.h"
 #include "support/AudioFixtures.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@ protected:
     {
         ResetGame();
         old = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() / ("qv-sound-" + std::to_string(::getpid()));
         const auto sound = dir / "DATA" / "sound", music = dir / "DATA" / "music";
         WriteRampSound(sound / "short.wav", kShort);
         WriteRampSound(sound / "long.wav", 44100);
@@ -56,7 +56,6 @@ protected:
         AmbienceChannel = MenuMusicChannel = MenuMusicSync = 0;
         GameMusicChannel[0] = GameMusicChannel[1] = GameMusicSync[0] = GameMusicSync[1] = 0;
         std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
     }
     static std::string FileOf(uint32_t h)
     {
@@ -70,7 +69,8 @@ protected:
         qp::BASS_ChannelGetAttribute(h, qp::kAttribVolume, &v);
         return v;
     }
-    std::filesystem::path dir, old;
+    fixtures::TempFolder tempFolder{"sound"};
+    std::filesystem::path dir = tempFolder.path, old;
 };
 
 TEST_F(SoundMusic, SixEffectsInQuickSuccessionReplaceTheFirst)
