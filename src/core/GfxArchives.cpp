@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <unistd.h>
 
 namespace quorvane {
@@ -316,27 +317,14 @@ uint32_t TGfxArchive::RecordChecksum(int index) const
 
 int TGfxArchive::IndexOf(const std::string& key)
 {
+    const auto keyOf = [this](int32_t i) -> const std::string& { return Records[size_t(i)].Key; };
     if (SearchDirty) {
         SearchList.resize(Records.size());
-        for (size_t i = 0; i < SearchList.size(); ++i)
-            SearchList[i] = int32_t(i);
-        std::stable_sort(SearchList.begin(), SearchList.end(), [this](int32_t a, int32_t b) {
-            return CompareText(Records[size_t(a)].Key, Records[size_t(b)].Key) < 0;
-        });
+        std::iota(SearchList.begin(), SearchList.end(), 0);
+        SortNameIndex(SearchList, keyOf);
         SearchDirty = false;
     }
-    size_t lo = 0, hi = SearchList.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        const int c = CompareText(Records[size_t(SearchList[mid])].Key, key);
-        if (c == 0)
-            return SearchList[mid];
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return -1;
+    return SearchNameIndex(SearchList, key, keyOf);
 }
 
 bool TGfxArchive::ReadRecord(const std::string& key, std::vector<uint8_t>& data)

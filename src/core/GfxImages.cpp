@@ -449,9 +449,7 @@ void TGfxImages::RebuildSearch() const
     for (size_t i = 0; i < Images.size(); ++i)
         if (Images[i])
             SearchObjects.push_back(int32_t(i));
-    std::stable_sort(SearchObjects.begin(), SearchObjects.end(), [this](int32_t a, int32_t b) {
-        return CompareText(Images[size_t(a)]->Name(), Images[size_t(b)]->Name()) < 0;
-    });
+    SortNameIndex(SearchObjects, [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
     SearchDirty = false;
 }
 
@@ -459,18 +457,7 @@ int32_t TGfxImages::IndexOf(const std::string& name) const
 {
     if (SearchDirty)
         RebuildSearch();
-    size_t lo = 0, hi = SearchObjects.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        const int c = CompareText(Images[size_t(SearchObjects[mid])]->Name(), name);
-        if (c == 0)
-            return SearchObjects[mid];
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return -1;
+    return SearchNameIndex(SearchObjects, name, [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
 }
 
 int32_t TGfxImages::IndexOf(const TGfxImage* element) const
