@@ -7,8 +7,7 @@
 #include "core/rtl/TextUtils.h"
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxFactory.h"
-
-#include <png.h>
+#include "platform/window/PngImage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -267,22 +266,12 @@ bool TGfxImage::LoadFromArchive(const std::string& key, TGfxArchive& archive)
 bool TGfxImage::LoadFromFile(const std::string& fileName)
 {
     RemoveAllTextures();
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, fileName.c_str()))
-        return false;
-    png.format = PNG_FORMAT_BGRA; // the bytes of A8R8G8B8 in memory
-    if (png.width == 0 || png.height == 0 || png.width > uint32_t(MaxTextureSize)
-        || png.height > uint32_t(MaxTextureSize)) {
-        png_image_free(&png);
-        return false;
-    }
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr))
+    const auto picture = LoadPngRgba(fileName);
+    if (!picture || picture->Width > MaxTextureSize || picture->Height > MaxTextureSize)
         return false;
     const TGfxPixelFormat preset = FPixelFormat;
     FPixelFormat = apf_A8R8G8B8;
-    TGfxLockableTexture* texture = InsertTexture(int32_t(png.width), int32_t(png.height));
+    TGfxLockableTexture* texture = InsertTexture(picture->Width, picture->Height);
     FPixelFormat = preset;
     void* bits = nullptr;
     int32_t pitch = 0;
@@ -290,14 +279,17 @@ bool TGfxImage::LoadFromFile(const std::string& fileName)
         RemoveAllTextures();
         return false;
     }
-    const size_t rowBytes = size_t(png.width) * 4;
-    for (uint32_t y = 0; y < png.height; ++y) {
+    std::vector<uint32_t> argb(static_cast<size_t>(picture->Width));
+    for (int32_t y = 0; y < picture->Height; ++y) {
+        for (int32_t x = 0; x < picture->Width; ++x) {
+            const uint8_t* p = picture->Pixel(x, y);
+            argb[size_t(x)] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
         auto* dest = static_cast<uint8_t*>(bits) + int64_t(y) * pitch;
-        const auto* source = reinterpret_cast<const uint32_t*>(pixels.data() + y * rowBytes);
         if (texture->Format() == apf_A8R8G8B8)
-            std::memcpy(dest, source, rowBytes);
+            std::memcpy(dest, argb.data(), argb.size() * 4);
         else
-            ConvertRowFromArgb(source, dest, texture->Format(), int32_t(png.width));
+            ConvertRowFromArgb(argb.data(), dest, texture->Format(), picture->Width);
     }
     texture->Unlock();
     if (texture->MipMapping())
