@@ -8,56 +8,14 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/TextUtils.h"
+#include "platform/text/Utf16.h"
 
 namespace quorvane {
-
-namespace {
-
-// Whole well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
-bool IsValidUtf8(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t extra = 0;
-        char32_t cp = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if ((extra == 2 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-} // namespace
 
 std::vector<std::string> DefinitionLines(std::string_view bytes)
 {
     const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
-    if (!marked && !IsValidUtf8(bytes))
+    if (!marked && !platform::IsValidUtf8(bytes))
         return TextLinesFromBytes(Cp1252ToUtf8(bytes));
     return TextLinesFromBytes(std::string(bytes));
 }
@@ -71,7 +29,7 @@ std::optional<TDefinitionLine> SplitDefinitionLine(std::string_view line)
         return std::nullopt;
     // The separator is one character, however many bytes it takes in UTF-8.
     std::size_t valueStart = close + 2;
-    while (valueStart < line.size() && (static_cast<unsigned char>(line[valueStart]) & 0xC0) == 0x80)
+    while (valueStart < line.size() && platform::IsUtf8Continuation(line[valueStart]))
         ++valueStart;
     return TDefinitionLine{line.substr(0, close + 1), valueStart < line.size() ? line.substr(valueStart) : std::string_view{}};
 }

@@ -12,6 +12,7 @@
 
 #include "core/UGameVariables.h"
 #include "core/rtl/FixedString.h"
+#include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
 
 #include <algorithm>
@@ -212,23 +213,43 @@ std::vector<std::size_t> NameKeyOrder(const std::vector<std::unique_ptr<T>>& lis
     return order;
 }
 
-// One byte per entry (0 or 1), in name-key order.
-template <class T, class NameOf>
-void SaveUnlockedFlagsByName(TStream& stream, const std::vector<std::unique_ptr<T>>& list, NameOf nameOf)
+// One byte per entry (0 or 1) in the given order. Reading takes the whole section before it
+// sets any flag, so a section cut short leaves every entry as it was.
+template <class T>
+void TransferUnlockedFlags(TRecordIO& io, std::vector<std::unique_ptr<T>>& list, const std::vector<std::size_t>& order)
 {
-    for (std::size_t i : NameKeyOrder(list, nameOf))
-        stream.WriteBool(list[i]->unlocked);
+    const auto flags = std::make_unique<bool[]>(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        flags[k] = list[order[k]]->unlocked;
+        Transfer(io, flags[k]);
+    }
+    if (io.Reading())
+        for (std::size_t k = 0; k < order.size(); ++k)
+            list[order[k]]->unlocked = flags[k];
+}
+
+// The positions 0 .. count - 1, for flags kept in list order.
+inline std::vector<std::size_t> ListOrder(std::size_t count)
+{
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+}
+
+// The flags in name-key order.
+template <class T, class NameOf>
+void SaveUnlockedFlagsByName(TStream& stream, std::vector<std::unique_ptr<T>>& list, NameOf nameOf)
+{
+    TRecordIO io(stream, TRecordIO::TDirection::dWrite);
+    TransferUnlockedFlags(io, list, NameKeyOrder(list, nameOf));
 }
 
 // Reads exactly one byte per entry the list holds now; a non-zero byte is true.
 template <class T, class NameOf>
 void LoadUnlockedFlagsByName(TStream& stream, std::vector<std::unique_ptr<T>>& list, NameOf nameOf)
 {
-    std::vector<uint8_t> flags(list.size());
-    stream.ReadBuffer(flags.data(), static_cast<int64_t>(flags.size()));
-    const auto order = NameKeyOrder(list, nameOf);
-    for (std::size_t k = 0; k < order.size(); ++k)
-        list[order[k]]->unlocked = flags[k] != 0;
+    TRecordIO io(stream, TRecordIO::TDirection::dRead);
+    TransferUnlockedFlags(io, list, NameKeyOrder(list, nameOf));
 }
 
 // The value functions' selectors: 0 stars to unlock, 1 price, 3 the resale value

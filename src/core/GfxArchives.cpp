@@ -1,18 +1,16 @@
 #include "core/GfxArchives.h"
 
-#include "core/StreamUtils.h"
-
-#include <zlib.h>
+#include "core/rtl/DateUtils.h"
+#include "core/rtl/FileUtils.h"
+#include "core/rtl/RecordIO.h"
+#include "core/rtl/TextUtils.h"
+#include "core/rtl/ZlibUtils.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <climits>
-#include <cmath>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <numeric>
 #include <unistd.h>
 
 namespace quorvane {
@@ -47,6 +45,22 @@ bool ReadAt(std::FILE* f, int64_t offset, void* buffer, size_t size)
     return std::fread(buffer, 1, size, f) == size;
 }
 
+// Reads count bytes at offset and hands them to parse as a stream; false when the file is
+// shorter or parse runs past their end.
+bool ReadBytesAt(std::FILE* f, int64_t offset, int64_t count, const std::function<void(TMemoryStream&)>& parse)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    if (!bytes.empty() && !ReadAt(f, offset, bytes.data(), bytes.size()))
+        return false;
+    TMemoryStream in(std::move(bytes));
+    try {
+        parse(in);
+        return true;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
 bool WriteAll(std::FILE* f, const void* buffer, size_t size)
 {
     return size == 0 || std::fwrite(buffer, 1, size, f) == size;
@@ -59,105 +73,44 @@ int64_t SizeOf(std::FILE* f)
     return ::ftello(f);
 }
 
-void PutLE(std::vector<uint8_t>& out, uint64_t value, int bytes)
+// The file header: magic, record count and where the table starts.
+struct TArchiveHeader {
+    uint32_t Magic = kMagic;
+    int32_t Count = 0;
+    int64_t TableOffset = kHeaderSize;
+};
+
+void Transfer(TRecordIO& io, TArchiveHeader& h)
 {
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
+    io.At(0);
+    Transfer(io, h.Magic);
+    Transfer(io, h.Count);
+    io.At(8);
+    Transfer(io, h.TableOffset);
+    io.At(kHeaderSize);
+}
+
+template <typename R>
+std::vector<uint8_t> RecordBytes(const R& record)
+{
+    TMemoryStream out;
+    WriteRecord(out, record);
+    return out.TakeBytes();
 }
 
 std::vector<uint8_t> HeaderBytes(int32_t count, int64_t tableOffset)
 {
-    std::vector<uint8_t> out;
-    PutLE(out, kMagic, 4);
-    PutLE(out, uint32_t(count), 4);
-    PutLE(out, uint64_t(tableOffset), 8);
-    return out;
-}
-
-std::vector<uint8_t> BlockHeaderBytes(const TArchiveRecord& r)
-{
-    std::vector<uint8_t> out;
-    out.push_back(uint8_t(r.Secure ? 0xF0 + r.RecordType : r.RecordType));
-    PutLE(out, r.OrigSize, 4);
-    PutLE(out, r.PhysSize, 4);
-    uint64_t date;
-    std::memcpy(&date, &r.DateTime, 8);
-    PutLE(out, date, 8);
-    PutLE(out, r.Checksum, 4);
-    if (r.Secure)
-        PutLE(out, uint64_t(r.InitVec), 8);
-    return out;
+    return RecordBytes(TArchiveHeader{kMagic, count, tableOffset});
 }
 
 std::vector<uint8_t> TableBytes(const std::vector<TArchiveRecord>& records)
 {
-    std::vector<uint8_t> out;
+    TMemoryStream out;
     for (const auto& r : records) {
-        TMemoryStream key;
-        StreamWriteShortString(key, r.Key);
-        out.insert(out.end(), key.Memory(), key.Memory() + key.Size());
-        PutLE(out, uint64_t(r.Offset), 8);
+        out.WriteUtf8String(r.Key);
+        out.WriteInt64(r.Offset);
     }
-    return out;
-}
-
-double NowAsDateTime()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    const std::time_t asUtc = ::timegm(&local);
-    return 25569.0 + double(asUtc) / 86400.0; // 25569 days from 1899-12-30 to 1970-01-01
-}
-
-// A zlib header zlib can read without a preset dictionary.
-bool PlainZlibHeader(const uint8_t* source, size_t sourceSize)
-{
-    if (sourceSize < 2)
-        return false;
-    const unsigned cmf = source[0], flg = source[1];
-    return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0 && !(flg & 0x20);
-}
-
-// Inflates exactly size bytes into out; output beyond that is cut. False on a damaged or short
-// stream. The buffer grows as output arrives, so that a record claiming far more than its
-// bytes hold fails before that much memory is taken. The record's CRC-32 is what proves the
-// bytes, so a plain zlib stream is inflated raw, without computing its own Adler-32 as well.
-bool InflateInto(const uint8_t* source, size_t sourceSize, std::vector<uint8_t>& out, size_t size)
-{
-    z_stream z{};
-    const bool raw = PlainZlibHeader(source, sourceSize);
-    if ((raw ? inflateInit2(&z, -MAX_WBITS) : inflateInit(&z)) != Z_OK)
-        return false;
-    const size_t skip = raw ? 2 : 0;
-    z.next_in = const_cast<Bytef*>(source + skip);
-    z.avail_in = uInt(sourceSize - skip);
-    size_t room = std::min(size, std::max({out.capacity(), sourceSize * 4, size_t(64) << 10}));
-    out.resize(room);
-    z.next_out = out.data();
-    z.avail_out = uInt(room);
-    int rc = Z_OK;
-    for (;;) {
-        while (z.avail_out > 0 && rc == Z_OK)
-            rc = inflate(&z, Z_NO_FLUSH);
-        if (z.avail_out > 0 || rc != Z_OK || room == size)
-            break;
-        const size_t produced = room;
-        room = std::min(size, room * 2);
-        out.resize(room);
-        z.next_out = out.data() + produced;
-        z.avail_out = uInt(room - produced);
-    }
-    const bool full =
-        room == size && z.avail_out == 0 && (rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR);
-    inflateEnd(&z);
-    return full;
-}
-
-std::string ExtractName(const std::string& path)
-{
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return out.TakeBytes();
 }
 
 std::string NormalisePath(std::string path)
@@ -168,53 +121,33 @@ std::string NormalisePath(std::string path)
 
 } // namespace
 
+void Transfer(TRecordIO& io, TArchiveRecord& r)
+{
+    io.At(0);
+    uint8_t type = uint8_t(r.Secure ? 0xF0 + r.RecordType : r.RecordType);
+    Transfer(io, type);
+    if (io.Reading()) {
+        r.RecordType = TArchiveRecordType(type & 15);
+        r.Secure = type > 15;
+    }
+    Transfer(io, r.OrigSize);
+    Transfer(io, r.PhysSize);
+    io.At(9);
+    Transfer(io, r.DateTime);
+    Transfer(io, r.Checksum);
+    io.At(kBlockHeaderSize);
+    if (r.Secure) {
+        Transfer(io, r.InitVec);
+        io.At(kSecureBlockHeaderSize);
+    }
+}
+
 bool UnpackRecord(const TPackedRecord& packed, std::vector<uint8_t>& buffer)
 {
     if (packed.OrigSize == 0 || packed.OrigSize > kMaxRecordSize ||
         uint64_t(packed.OrigSize) > uint64_t(packed.Bytes.size()) * kMaxInflateRatio + 64)
         return false;
-    return InflateInto(packed.Bytes.data(), packed.Bytes.size(), buffer, packed.OrigSize) &&
-           ArchiveChecksum(buffer.data(), buffer.size()) == packed.Checksum;
-}
-
-std::string ProgramFolder()
-{
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return "./";
-    std::string folder = exe.parent_path().string();
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-uint32_t ArchiveChecksum(const void* data, size_t size)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    const auto* p = static_cast<const Bytef*>(data);
-    while (size > 0) {
-        const uInt chunk = uInt(std::min<size_t>(size, UINT_MAX));
-        crc = crc32(crc, p, chunk);
-        p += chunk;
-        size -= chunk;
-    }
-    return uint32_t(crc);
-}
-
-int CompareTextAscii(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = uint8_t(a[i]), cb = uint8_t(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = uint8_t(ca + 32);
-        if (cb >= 'A' && cb <= 'Z')
-            cb = uint8_t(cb + 32);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return ZInflateExact(packed.Bytes, buffer, packed.OrigSize) && ZCrc32(buffer) == packed.Checksum;
 }
 
 TGfxArchive::TGfxArchive() = default;
@@ -232,7 +165,7 @@ void TGfxArchive::Close()
 void TGfxArchive::SetFileName(const std::string& fileName)
 {
     const std::string name = NormalisePath(fileName);
-    if (!FFileName.empty() && CompareTextAscii(name, FFileName) == 0)
+    if (!FFileName.empty() && CompareText(name, FFileName) == 0)
         return;
     if (name.empty()) {
         FFileName.clear();
@@ -255,7 +188,7 @@ bool TGfxArchive::OpenFile(const std::string& fileName)
         return true;
     }
     // The same name reports the state of the last open, and retries one that failed.
-    if (!FFileName.empty() && CompareTextAscii(name, FFileName) == 0 && FReady)
+    if (!FFileName.empty() && CompareText(name, FFileName) == 0 && FReady)
         return true;
     FFileName = name;
     return OpenCurrent();
@@ -301,7 +234,7 @@ std::string TGfxArchive::ReadSourcePath() const
     case kArchiveFromPath:
         return FFileName;
     case kArchiveFromProgramFolder:
-        return ProgramFolder() + ExtractName(FFileName);
+        return ProgramFolder() + ExtractFileName(FFileName);
     default:
         return {};
     }
@@ -315,55 +248,34 @@ bool TGfxArchive::ReadTable(const std::string& path)
     if (!f)
         return false;
     const int64_t size = SizeOf(f.get());
-    uint8_t header[kHeaderSize];
-    if (size < kHeaderSize || !ReadAt(f.get(), 0, header, sizeof header))
+    TArchiveHeader header;
+    if (!ReadBytesAt(f.get(), 0, kHeaderSize, [&](TMemoryStream& in) { header = quorvane::ReadRecord<TArchiveHeader>(in); }))
         return false;
-    const int32_t count = int32_t(PeekUInt32(header + 4));
-    const int64_t tableOffset = PeekInt64(header + 8);
-    if (PeekUInt32(header) != kMagic || tableOffset < kHeaderSize || tableOffset > size)
+    if (header.Magic != kMagic || header.TableOffset < kHeaderSize || header.TableOffset > size)
         return false;
     // A count the table cannot hold would only allocate memory before failing.
-    if (count > 0 && int64_t(count) * kMinTableEntrySize > size - tableOffset)
+    if (header.Count > 0 && int64_t(header.Count) * kMinTableEntrySize > size - header.TableOffset)
         return false;
     FFileSize = size;
-    TableOffset = tableOffset;
-    const size_t n = count > 0 ? size_t(count) : 0;
-    Records.resize(n);
+    TableOffset = header.TableOffset;
+    Records.resize(header.Count > 0 ? size_t(header.Count) : 0);
 
-    std::vector<uint8_t> table(static_cast<size_t>(size - tableOffset));
-    if (!table.empty() && !ReadAt(f.get(), tableOffset, table.data(), table.size()))
+    const int64_t tableSize = size - TableOffset;
+    if (!ReadBytesAt(f.get(), TableOffset, tableSize, [&](TMemoryStream& in) {
+            for (auto& r : Records) {
+                r.Key = in.ReadUtf8String();
+                r.Offset = in.ReadInt64();
+            }
+        }))
         return false;
-    size_t pos = 0;
-    for (auto& r : Records) {
-        if (table.size() - pos < 2)
-            return false;
-        const uint16_t keyLength = PeekUInt16(&table[pos]);
-        pos += 2;
-        if (table.size() - pos < size_t(keyLength) + 8)
-            return false;
-        r.Key.assign(reinterpret_cast<const char*>(&table[pos]), keyLength);
-        pos += keyLength;
-        r.Offset = PeekInt64(&table[pos]);
-        pos += 8;
-    }
 
     for (auto& r : Records) {
-        uint8_t block[kSecureBlockHeaderSize];
-        if (r.Offset < kHeaderSize || r.Offset > size - kBlockHeaderSize
-            || !ReadAt(f.get(), r.Offset, block, kBlockHeaderSize))
+        if (r.Offset < kHeaderSize || r.Offset > size - kBlockHeaderSize)
             return false;
-        r.RecordType = TArchiveRecordType(block[0] & 15);
-        r.Secure = block[0] > 15;
-        r.OrigSize = PeekUInt32(block + 1);
-        r.PhysSize = PeekUInt32(block + 5);
-        r.DateTime = PeekDouble(block + 9);
-        r.Checksum = PeekUInt32(block + 17);
-        if (r.Secure) {
-            if (r.Offset > size - kSecureBlockHeaderSize
-                || !ReadAt(f.get(), r.Offset + kBlockHeaderSize, block + kBlockHeaderSize, 8))
-                return false;
-            r.InitVec = PeekInt64(block + kBlockHeaderSize);
-        }
+        // A secure block's InitVec must be there too; a plain one needs only its own header.
+        const int64_t available = std::min(kSecureBlockHeaderSize, size - r.Offset);
+        if (!ReadBytesAt(f.get(), r.Offset, available, [&](TMemoryStream& in) { ReadRecordInto(in, r); }))
+            return false;
     }
     return true;
 }
@@ -405,27 +317,14 @@ uint32_t TGfxArchive::RecordChecksum(int index) const
 
 int TGfxArchive::IndexOf(const std::string& key)
 {
+    const auto keyOf = [this](int32_t i) -> const std::string& { return Records[size_t(i)].Key; };
     if (SearchDirty) {
         SearchList.resize(Records.size());
-        for (size_t i = 0; i < SearchList.size(); ++i)
-            SearchList[i] = int32_t(i);
-        std::stable_sort(SearchList.begin(), SearchList.end(), [this](int32_t a, int32_t b) {
-            return CompareTextAscii(Records[size_t(a)].Key, Records[size_t(b)].Key) < 0;
-        });
+        std::iota(SearchList.begin(), SearchList.end(), 0);
+        SortNameIndex(SearchList, keyOf);
         SearchDirty = false;
     }
-    size_t lo = 0, hi = SearchList.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        const int c = CompareTextAscii(Records[size_t(SearchList[mid])].Key, key);
-        if (c == 0)
-            return SearchList[mid];
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return -1;
+    return SearchNameIndex(SearchList, key, keyOf);
 }
 
 bool TGfxArchive::ReadRecord(const std::string& key, std::vector<uint8_t>& data)
@@ -517,12 +416,12 @@ bool TGfxArchive::WriteRecord(const std::string& key, const void* source, size_t
         Records.clear();
         TableOffset = kHeaderSize;
     }
-    std::vector<uint8_t> packed(size_t(std::ceil(double(sourceSize) * 105.0 / 100.0)) + 256);
-    uLongf packedSize = uLongf(packed.size());
-    static const uint8_t empty = 0;
-    if (compress2(packed.data(), &packedSize, sourceSize ? static_cast<const Bytef*>(source) : &empty,
-                  uLong(sourceSize), 9) != Z_OK)
+    std::vector<uint8_t> packed;
+    try {
+        packed = ZCompress({static_cast<const uint8_t*>(source), sourceSize}, 9);
+    } catch (const std::exception&) {
         return false;
+    }
 
     FilePtr f(std::fopen(FFileName.c_str(), "r+b"));
     if (!f)
@@ -532,18 +431,18 @@ bool TGfxArchive::WriteRecord(const std::string& key, const void* source, size_t
     r.Offset = TableOffset;
     r.RecordType = TArchiveRecordType(recType & 15);
     r.OrigSize = uint32_t(sourceSize);
-    r.PhysSize = uint32_t(packedSize);
-    r.DateTime = recDate == 0.0 ? NowAsDateTime() : recDate;
-    r.Checksum = ArchiveChecksum(source, sourceSize);
-    const auto blockHeader = BlockHeaderBytes(r);
+    r.PhysSize = uint32_t(packed.size());
+    r.DateTime = recDate == 0.0 ? Now() : recDate;
+    r.Checksum = ZCrc32({static_cast<const uint8_t*>(source), sourceSize});
+    const auto blockHeader = RecordBytes(r);
     if (::fseeko(f.get(), TableOffset, SEEK_SET) != 0
         || !WriteAll(f.get(), blockHeader.data(), blockHeader.size())
-        || !WriteAll(f.get(), packed.data(), packedSize))
+        || !WriteAll(f.get(), packed.data(), packed.size()))
         return false;
     const int existing = IndexOf(key);
     if (existing >= 0)
         Records.erase(Records.begin() + existing);
-    TableOffset += int64_t(blockHeader.size()) + int64_t(packedSize);
+    TableOffset += int64_t(blockHeader.size()) + int64_t(packed.size());
     Records.push_back(std::move(r));
     return WriteTable(f.get());
 }

@@ -10,6 +10,8 @@
 // secure records, then one zlib stream), and the table (per record: UInt16 key length, UTF-8
 // key, Int64 block offset). Every operation reports failure by its result and never throws.
 
+#include "core/rtl/FileUtils.h"
+#include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
 
 #include <cstdint>
@@ -35,6 +37,10 @@ struct TArchiveRecord {
     int64_t InitVec = 0;
 };
 
+// A record block's header (21 bytes, 29 for a secure record): the secure flag lives in the
+// type byte's high half, and only secure records carry their InitVec.
+void Transfer(TRecordIO& io, TArchiveRecord& r);
+
 // A record's bytes as the file stores them, with what checks them once inflated.
 struct TPackedRecord {
     std::vector<uint8_t> Bytes;
@@ -54,12 +60,6 @@ inline constexpr uint8_t kArchiveFromResource = 1;
 // The file of the same name in the program's folder.
 inline constexpr uint8_t kArchiveFromProgramFolder = 2;
 extern uint8_t ArchiveSource;
-
-// The folder of the running executable, ending in "/".
-std::string ProgramFolder();
-
-// CRC-32 as zlib computes it (reflected polynomial 0xEDB88320); 0 for empty data.
-uint32_t ArchiveChecksum(const void* data, size_t size);
 
 class TGfxArchive {
 public:
@@ -130,8 +130,5 @@ private:
     std::vector<int32_t> SearchList;
     bool SearchDirty = true;
 };
-
-// Compares two keys with only the ASCII letters folded; negative, 0 or positive.
-int CompareTextAscii(const std::string& a, const std::string& b);
 
 } // namespace quorvane

@@ -4,11 +4,10 @@
 #include "core/ImageReadAhead.h"
 
 #include "core/MediaUtils.h"
-#include "core/StreamUtils.h"
+#include "core/rtl/TextUtils.h"
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxFactory.h"
-
-#include <png.h>
+#include "platform/window/PngImage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,14 +34,28 @@ std::string FileNamePart(const std::string& path)
 } // namespace
 
 // The header of an image record and what follows from it for reading the rows.
-struct TGfxImage::TRecordLayout {
-    uint8_t format = 0;
-    int32_t patternWidth = 0, patternHeight = 0, patternCount = 0;
-    int32_t visibleWidth = 0, visibleHeight = 0;
-    int32_t textureWidth = 0, textureHeight = 0, textureCount = 0;
+struct TGfxImage::TRecordLayout : TImageRecordHeader {
     TGfxPixelFormat stored = apf_Unknown;
     int64_t rowBytes = 0;
 };
+
+void Transfer(TRecordIO& io, TImageRecordHeader& h)
+{
+    io.At(0);
+    Transfer(io, h.format);
+    Transfer(io, h.patternWidth);
+    Transfer(io, h.patternHeight);
+    io.At(5);
+    Transfer(io, h.patternCount);
+    io.At(9);
+    Transfer(io, h.visibleWidth);
+    Transfer(io, h.visibleHeight);
+    io.At(13);
+    Transfer(io, h.textureWidth);
+    Transfer(io, h.textureHeight);
+    Transfer(io, h.textureCount);
+    io.At(ImageRecordHeaderSize);
+}
 
 TGfxImage::TGfxImage() = default;
 
@@ -120,15 +133,7 @@ void TGfxImage::RemoveAllTextures()
 
 bool TGfxImage::TakeLayout(TStream& stream, int64_t recordSize, TRecordLayout& h)
 {
-    h.format = StreamReadUInt8(stream);
-    h.patternWidth = StreamReadUInt16(stream);
-    h.patternHeight = StreamReadUInt16(stream);
-    h.patternCount = StreamReadInt32(stream);
-    h.visibleWidth = StreamReadUInt16(stream);
-    h.visibleHeight = StreamReadUInt16(stream);
-    h.textureWidth = StreamReadUInt16(stream);
-    h.textureHeight = StreamReadUInt16(stream);
-    h.textureCount = StreamReadUInt16(stream);
+    ReadRecordInto(stream, static_cast<TImageRecordHeader&>(h));
     h.stored = TGfxPixelFormat(h.format);
     if (!IsPixelFormat(h.format) || (h.textureCount > 0 && h.stored == apf_Unknown))
         return false;
@@ -261,22 +266,12 @@ bool TGfxImage::LoadFromArchive(const std::string& key, TGfxArchive& archive)
 bool TGfxImage::LoadFromFile(const std::string& fileName)
 {
     RemoveAllTextures();
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, fileName.c_str()))
-        return false;
-    png.format = PNG_FORMAT_BGRA; // the bytes of A8R8G8B8 in memory
-    if (png.width == 0 || png.height == 0 || png.width > uint32_t(MaxTextureSize)
-        || png.height > uint32_t(MaxTextureSize)) {
-        png_image_free(&png);
-        return false;
-    }
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr))
+    const auto picture = LoadPngRgba(fileName);
+    if (!picture || picture->Width > MaxTextureSize || picture->Height > MaxTextureSize)
         return false;
     const TGfxPixelFormat preset = FPixelFormat;
     FPixelFormat = apf_A8R8G8B8;
-    TGfxLockableTexture* texture = InsertTexture(int32_t(png.width), int32_t(png.height));
+    TGfxLockableTexture* texture = InsertTexture(picture->Width, picture->Height);
     FPixelFormat = preset;
     void* bits = nullptr;
     int32_t pitch = 0;
@@ -284,14 +279,17 @@ bool TGfxImage::LoadFromFile(const std::string& fileName)
         RemoveAllTextures();
         return false;
     }
-    const size_t rowBytes = size_t(png.width) * 4;
-    for (uint32_t y = 0; y < png.height; ++y) {
+    std::vector<uint32_t> argb(static_cast<size_t>(picture->Width));
+    for (int32_t y = 0; y < picture->Height; ++y) {
+        for (int32_t x = 0; x < picture->Width; ++x) {
+            const uint8_t* p = picture->Pixel(x, y);
+            argb[size_t(x)] = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
         auto* dest = static_cast<uint8_t*>(bits) + int64_t(y) * pitch;
-        const auto* source = reinterpret_cast<const uint32_t*>(pixels.data() + y * rowBytes);
         if (texture->Format() == apf_A8R8G8B8)
-            std::memcpy(dest, source, rowBytes);
+            std::memcpy(dest, argb.data(), argb.size() * 4);
         else
-            ConvertRowFromArgb(source, dest, texture->Format(), int32_t(png.width));
+            ConvertRowFromArgb(argb.data(), dest, texture->Format(), picture->Width);
     }
     texture->Unlock();
     if (texture->MipMapping())
@@ -443,9 +441,7 @@ void TGfxImages::RebuildSearch() const
     for (size_t i = 0; i < Images.size(); ++i)
         if (Images[i])
             SearchObjects.push_back(int32_t(i));
-    std::stable_sort(SearchObjects.begin(), SearchObjects.end(), [this](int32_t a, int32_t b) {
-        return CompareTextAscii(Images[size_t(a)]->Name(), Images[size_t(b)]->Name()) < 0;
-    });
+    SortNameIndex(SearchObjects, [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
     SearchDirty = false;
 }
 
@@ -453,18 +449,7 @@ int32_t TGfxImages::IndexOf(const std::string& name) const
 {
     if (SearchDirty)
         RebuildSearch();
-    size_t lo = 0, hi = SearchObjects.size();
-    while (lo < hi) {
-        const size_t mid = (lo + hi) / 2;
-        const int c = CompareTextAscii(Images[size_t(SearchObjects[mid])]->Name(), name);
-        if (c == 0)
-            return SearchObjects[mid];
-        if (c < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return -1;
+    return SearchNameIndex(SearchObjects, name, [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
 }
 
 int32_t TGfxImages::IndexOf(const TGfxImage* element) const

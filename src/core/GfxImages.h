@@ -9,6 +9,7 @@
 // top, packed in the stored format without padding.
 
 #include "core/GfxArchives.h"
+#include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxPixelFormats.h"
@@ -24,6 +25,17 @@
 namespace quorvane {
 
 inline constexpr int ImageRecordHeaderSize = 19;
+
+// The header of an image record, as the game reads it and the content builder writes it.
+struct TImageRecordHeader {
+    uint8_t format = 0;
+    uint16_t patternWidth = 0, patternHeight = 0;
+    int32_t patternCount = 0;
+    uint16_t visibleWidth = 0, visibleHeight = 0;
+    uint16_t textureWidth = 0, textureHeight = 0, textureCount = 0;
+};
+
+void Transfer(TRecordIO& io, TImageRecordHeader& h);
 
 class TGfxImage : public platform::TGfxImageSource {
 public:

@@ -2,6 +2,7 @@
 
 #include "core/GfxImages.h"
 #include "core/GfxSpriteUtils.h"
+#include "core/rtl/TextUtils.h"
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxEvents.h"
 
@@ -179,7 +180,7 @@ void TSprite::CollisionEvent(TSprite*) {}
 void TSprite::SetImageName(std::string_view Value)
 {
     std::string name = FixedString(Value).Str();
-    if (CompareTextAscii(name, FImageName) == 0) {
+    if (SameText(name, FImageName)) {
         return;
     }
     FImageName = std::move(name);

@@ -22,7 +22,7 @@ constexpr TWordValue<uint8_t> kStorageTypes[] = {
     {"SILO", 0}, {"WAREHOUSE", 1}, {"COOLED WAREHOUSE", 2}, {"LIVING ANIMAL", 3}};
 
 // Saves before version 3 stored this many flags, one per catalogue position.
-constexpr int32_t kOldBuildingFlagCount = 48;
+constexpr std::size_t kOldBuildingFlagCount = 48;
 
 const TDefinitionKey<B> kKeys[] = {
     {"[NAME]", false, [](B& r, std::string_view, std::string_view v) {
@@ -96,31 +96,36 @@ void GetBuildingTypeName(tFarmersCenterSubCategory buildingType, std::string& re
 void SaveBuildingUnlockedFlags(TStream& stream)
 {
     stream.WriteInt32(static_cast<int32_t>(BuildingDataList.size()));
-    for (const auto& building : BuildingDataList) {
-        stream.WriteFixedString(FixedString(building->buildingName));
-        stream.WriteBool(building->unlocked);
-    }
+    for (const auto& building : BuildingDataList)
+        WriteRecord(stream, tBuildingUnlockedFlag{FixedString(building->buildingName), building->unlocked});
 }
 
 void LoadBuildingUnlockedFlags(TStream& stream)
 {
     if (SaveFileVersion <= 2) {
-        uint8_t flags[kOldBuildingFlagCount];
-        stream.ReadBuffer(flags, kOldBuildingFlagCount);
+        const auto flags = ReadRecord<std::array<bool, kOldBuildingFlagCount>>(stream);
         const std::size_t n = std::min<std::size_t>(kOldBuildingFlagCount, BuildingDataList.size());
         for (std::size_t i = 0; i < n; ++i)
-            BuildingDataList[i]->unlocked = flags[i] != 0;
+            BuildingDataList[i]->unlocked = flags[i];
         return;
     }
     const int32_t count = stream.ReadInt32();
     for (int32_t i = 0; i < count; ++i) {
-        const FixedString name = stream.ReadFixedString();
-        const bool unlocked = stream.ReadBool();
+        const auto entry = ReadRecord<tBuildingUnlockedFlag>(stream);
         tBuildingData found;
-        const int32_t index = FindBuildingData(name.Str(), found);
+        const int32_t index = FindBuildingData(entry.buildingName.Str(), found);
         if (index >= 0)
-            BuildingDataList[std::size_t(index)]->unlocked = unlocked;
+            BuildingDataList[std::size_t(index)]->unlocked = entry.unlocked;
     }
+}
+
+void Transfer(TRecordIO& io, tBuildingUnlockedFlag& f)
+{
+    io.At(0);
+    Transfer(io, f.buildingName);
+    io.At(256);
+    Transfer(io, f.unlocked);
+    io.At(kBuildingUnlockedFlagSize);
 }
 
 } // namespace quorvane

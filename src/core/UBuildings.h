@@ -68,4 +68,14 @@ void GetBuildingTypeName(tFarmersCenterSubCategory buildingType, std::string& re
 void SaveBuildingUnlockedFlags(TStream& stream);
 void LoadBuildingUnlockedFlags(TStream& stream);
 
+// One entry of that section.
+struct tBuildingUnlockedFlag {
+    FixedString buildingName;
+    bool unlocked = false;
+};
+
+inline constexpr std::int64_t kBuildingUnlockedFlagSize = 257;
+
+void Transfer(TRecordIO& io, tBuildingUnlockedFlag& f);
+
 } // namespace quorvane

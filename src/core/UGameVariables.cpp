@@ -25,18 +25,6 @@ TFormatSettings DataFileFormat()
     return fs;
 }
 
-template <std::size_t N>
-void WriteBytes(TStream& s, const std::array<std::uint8_t, N>& bytes)
-{
-    s.WriteBuffer(bytes.data(), static_cast<std::int64_t>(N));
-}
-
-template <std::size_t N>
-void ReadBytes(TStream& s, std::array<std::uint8_t, N>& bytes)
-{
-    s.ReadBuffer(bytes.data(), static_cast<std::int64_t>(N));
-}
-
 }  // namespace
 
 tMediaFile::tMediaFile() = default;
@@ -83,44 +71,48 @@ void tGameState::ResetLoan()
     gameEnded = false;
 }
 
+// No offset checks here: a coordinate sits inside larger records at their own offsets.
+void Transfer(TRecordIO& io, tMapCoordinate& c)
+{
+    Transfer(io, c.X);
+    Transfer(io, c.Y);
+    Transfer(io, c.D);
+}
+
 void WriteMapCoordinate(TStream& s, const tMapCoordinate& c)
 {
-    s.WriteInt32(c.X);
-    s.WriteInt32(c.Y);
-    s.WriteInt32(c.D);
+    WriteRecord(s, c);
 }
 
 tMapCoordinate ReadMapCoordinate(TStream& s)
 {
-    tMapCoordinate c;
-    c.X = s.ReadInt32();
-    c.Y = s.ReadInt32();
-    c.D = s.ReadInt32();
-    return c;
+    return ReadRecord<tMapCoordinate>(s);
+}
+
+void Transfer(TRecordIO& io, tWeatherWarningMessage& m)
+{
+    io.At(0);
+    Transfer(io, m.date);
+    TransferEnum(io, m.logMessageType);
+    io.At(9);
+    Transfer(io, m.logImgName);
+    io.At(265);
+    Transfer(io, m.logImagePattIdx);
+    Transfer(io, m.logMessageStr);
+    io.At(525);
+    TransferEnum(io, m.assignedObjectType);
+    Transfer(io, m.assignedObjectID);
+    io.At(kWeatherWarningMessageSize);
 }
 
 void WriteWeatherWarningMessage(TStream& s, const tWeatherWarningMessage& m)
 {
-    s.WriteDouble(m.date);
-    s.WriteUInt8(m.logMessageType);
-    s.WriteFixedString(m.logImgName);
-    s.WriteInt32(m.logImagePattIdx);
-    s.WriteFixedString(m.logMessageStr);
-    s.WriteUInt8(m.assignedObjectType);
-    s.WriteInt32(m.assignedObjectID);
+    WriteRecord(s, m);
 }
 
 tWeatherWarningMessage ReadWeatherWarningMessage(TStream& s)
 {
-    tWeatherWarningMessage m;
-    m.date = s.ReadDouble();
-    m.logMessageType = static_cast<tLogMessageType>(s.ReadUInt8());
-    m.logImgName = s.ReadFixedString();
-    m.logImagePattIdx = s.ReadInt32();
-    m.logMessageStr = s.ReadFixedString();
-    m.assignedObjectType = static_cast<tObjectType>(s.ReadUInt8());
-    m.assignedObjectID = s.ReadInt32();
-    return m;
+    return ReadRecord<tWeatherWarningMessage>(s);
 }
 
 void Transfer(TRecordIO& io, tGameState& g)
@@ -168,44 +160,40 @@ tGameState ReadGameState(TStream& s)
     return ReadRecord<tGameState>(s);
 }
 
+void Transfer(TRecordIO& io, tGameSettings& g)
+{
+    io.At(0);
+    Transfer(io, g.soundVolume);
+    Transfer(io, g.musicVolume);
+    Transfer(io, g.fullScreen);
+    Transfer(io, g.reserved3);
+    Transfer(io, g.reserved4);
+    io.At(54);
+    Transfer(io, g.languageID);
+    io.At(75);
+    Transfer(io, g.confirmWindows);
+    Transfer(io, g.temperatureUnit);
+    Transfer(io, g.weightUnit);
+    Transfer(io, g.areaUnit);
+    Transfer(io, g.tutorialDone);
+    io.At(80);
+    Transfer(io, g.reserved80);
+    io.At(482);
+    Transfer(io, g.reserved482);
+    Transfer(io, g.reserved483);
+    io.At(503);
+    Transfer(io, g.reserved503);
+    io.At(kGameSettingsSize);
+}
+
 void WriteGameSettings(TStream& s, const tGameSettings& g)
 {
-    s.WriteUInt8(g.soundVolume);
-    s.WriteUInt8(g.musicVolume);
-    s.WriteBool(g.fullScreen);
-    s.WriteUInt8(g.reserved3);
-    WriteBytes(s, g.reserved4);
-    s.WriteShortString(g.languageID);
-    s.WriteBool(g.confirmWindows);
-    s.WriteUInt8(g.temperatureUnit);
-    s.WriteUInt8(g.weightUnit);
-    s.WriteUInt8(g.areaUnit);
-    s.WriteBool(g.tutorialDone);
-    WriteBytes(s, g.reserved80);
-    s.WriteUInt8(g.reserved482);
-    WriteBytes(s, g.reserved483);
-    s.WriteInt32(g.reserved503);
+    WriteRecord(s, g);
 }
 
 tGameSettings ReadGameSettings(TStream& s)
 {
-    tGameSettings g;
-    g.soundVolume = s.ReadUInt8();
-    g.musicVolume = s.ReadUInt8();
-    g.fullScreen = s.ReadBool();
-    g.reserved3 = s.ReadUInt8();
-    ReadBytes(s, g.reserved4);
-    g.languageID = s.ReadShortString<20>();
-    g.confirmWindows = s.ReadBool();
-    g.temperatureUnit = s.ReadUInt8();
-    g.weightUnit = s.ReadUInt8();
-    g.areaUnit = s.ReadUInt8();
-    g.tutorialDone = s.ReadBool();
-    ReadBytes(s, g.reserved80);
-    g.reserved482 = s.ReadUInt8();
-    ReadBytes(s, g.reserved483);
-    g.reserved503 = s.ReadInt32();
-    return g;
+    return ReadRecord<tGameSettings>(s);
 }
 
 bool IsValidGameState(const tGameState& g)

@@ -221,13 +221,16 @@ inline constexpr std::int64_t kGameStateSize = 679;
 inline constexpr std::int64_t kGameSettingsSize = 507;
 
 // The raw layouts, field by field; a short stream throws EStreamError.
+void Transfer(TRecordIO& io, tMapCoordinate& c);
 void WriteMapCoordinate(TStream& s, const tMapCoordinate& c);
 tMapCoordinate ReadMapCoordinate(TStream& s);
+void Transfer(TRecordIO& io, tWeatherWarningMessage& m);
 void WriteWeatherWarningMessage(TStream& s, const tWeatherWarningMessage& m);
 tWeatherWarningMessage ReadWeatherWarningMessage(TStream& s);
 void WriteGameState(TStream& s, const tGameState& g);
 tGameState ReadGameState(TStream& s);
 void Transfer(TRecordIO& io, tGameState& g);
+void Transfer(TRecordIO& io, tGameSettings& g);
 void WriteGameSettings(TStream& s, const tGameSettings& g);
 tGameSettings ReadGameSettings(TStream& s);
 

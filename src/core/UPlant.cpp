@@ -2,7 +2,7 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/rtl/NumberFormat.h"
-#include "core/rtl/Streams.h"
+#include "core/rtl/RecordIO.h"
 
 #include <type_traits>
 
@@ -10,27 +10,31 @@ namespace quorvane {
 
 std::vector<std::unique_ptr<tPlantData>> PlantDataList;
 
+void Transfer(TRecordIO& io, tPlantDataProperties& p)
+{
+    io.At(0);
+    TransferEnum(io, p.preferredType);
+    Transfer(io, p.preferredGeneratedOn);
+    io.At(9);
+    Transfer(io, p.prefferedGainPercent);
+    Transfer(io, p.prefferedQuality);
+    io.At(29);
+    Transfer(io, p.unlocked);
+    Transfer(io, p.unlockedOriginal);
+    Transfer(io, p.warningForValue);
+    io.At(tPlantDataProperties::kByteSize);
+}
+
 void tPlantDataProperties::WriteToStream(TStream& stream) const
 {
-    stream.WriteUInt8(preferredType);
-    stream.WriteDouble(preferredGeneratedOn);
-    stream.WriteExtended(prefferedGainPercent);
-    stream.WriteExtended(prefferedQuality);
-    stream.WriteBool(unlocked);
-    stream.WriteBool(unlockedOriginal);
-    stream.WriteBuffer(warningForValue.data(), std::int64_t(warningForValue.size()));
+    WriteRecord(stream, *this);
 }
 
 void tPlantDataProperties::ReadFromStream(TStream& stream)
 {
-    const uint8_t advice = stream.ReadUInt8();
-    preferredType = advice <= aMostly ? static_cast<tAdvice>(advice) : aLess;
-    preferredGeneratedOn = stream.ReadDouble();
-    prefferedGainPercent = stream.ReadExtended();
-    prefferedQuality = stream.ReadExtended();
-    unlocked = stream.ReadBool();
-    unlockedOriginal = stream.ReadBool();
-    stream.ReadBuffer(warningForValue.data(), std::int64_t(warningForValue.size()));
+    ReadRecordInto(stream, *this);
+    if (preferredType > aMostly)
+        preferredType = aLess;
 }
 
 namespace {

@@ -52,8 +52,11 @@ struct tPlantDataProperties {
     std::array<uint8_t, 20> warningForValue{};
 
     void WriteToStream(TStream& stream) const;
+    // An advice byte out of range reads as aLess.
     void ReadFromStream(TStream& stream);
 };
+
+void Transfer(TRecordIO& io, tPlantDataProperties& p);
 
 struct tPlantData {
     int32_t mediaFileID = 0;

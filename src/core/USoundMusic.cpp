@@ -1,6 +1,7 @@
 #include "core/USoundMusic.h"
 
 #include "core/UGameVariables.h"
+#include "core/rtl/DateUtils.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/text/Utf16.h"
 
@@ -107,8 +108,7 @@ void SlideOut(int i, uint32_t timeMs)
 
 bool IsNightHour(double gameDate)
 {
-    const double f = gameDate - std::floor(gameDate);
-    const int hour = std::min(23, int(f * 24.0 + 1e-9));
+    const int hour = HourOf(gameDate);
     return hour >= 19 || hour < 5;
 }
 

@@ -59,7 +59,7 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos)
     std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
     length = std::min(length, text.size() - pos);
     for (std::size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(text[pos + i]) & 0xC0) != 0x80)
+        if (!platform::IsUtf8Continuation(text[pos + i]))
             return i; // a broken sequence counts as far as it goes
     }
     return length;

@@ -79,16 +79,14 @@ void GetVehicleTypeName(tFarmersCenterSubCategory vehicleType, std::string& resu
 
 void SaveVehicleUnlockedFlags(TStream& stream)
 {
-    for (const auto& vehicle : VehicleDataList)
-        stream.WriteBool(vehicle->unlocked);
+    TRecordIO io(stream, TRecordIO::TDirection::dWrite);
+    TransferUnlockedFlags(io, VehicleDataList, ListOrder(VehicleDataList.size()));
 }
 
 void LoadVehicleUnlockedFlags(TStream& stream)
 {
-    std::vector<uint8_t> flags(VehicleDataList.size());
-    stream.ReadBuffer(flags.data(), static_cast<int64_t>(flags.size()));
-    for (std::size_t i = 0; i < flags.size(); ++i)
-        VehicleDataList[i]->unlocked = flags[i] != 0;
+    TRecordIO io(stream, TRecordIO::TDirection::dRead);
+    TransferUnlockedFlags(io, VehicleDataList, ListOrder(VehicleDataList.size()));
 }
 
 } // namespace quorvane

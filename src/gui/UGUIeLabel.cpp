@@ -4,6 +4,7 @@
 #include "core/GfxImages.h"
 #include "gui/UGUIConst.h"
 #include "platform/gfx/GfxCanvas.h"
+#include "platform/text/Utf16.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +67,7 @@ void TGUIeLabel::EditTextKeyPress(TGUIObject*, uint16_t Key)
         if (!text.empty()) {
             // Drop the whole last UTF-8 character, not only its last byte.
             std::size_t end = text.size() - 1;
-            while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            while (end > 0 && platform::IsUtf8Continuation(text[end]))
                 --end;
             text.erase(end);
         }

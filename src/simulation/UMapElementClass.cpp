@@ -12,13 +12,6 @@ namespace quorvane {
 
 int32_t MapElementIDCounter = 0;
 
-void Transfer(TRecordIO& io, tMapCoordinate& c)
-{
-    Transfer(io, c.X);
-    Transfer(io, c.Y);
-    Transfer(io, c.D);
-}
-
 void Transfer(TRecordIO& io, tMapElementProperties& r)
 {
     io.At(0);

@@ -43,7 +43,6 @@ struct tMapElementProperties {
 
 inline constexpr int64_t kMapElementPropertiesSize = 65;
 
-void Transfer(TRecordIO& io, tMapCoordinate& c);
 void Transfer(TRecordIO& io, tMapElementProperties& r);
 // Empty when a read record may be applied; otherwise what is wrong with it.
 std::string CheckMapElementProperties(const tMapElementProperties& r);

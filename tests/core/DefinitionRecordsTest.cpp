@@ -62,7 +62,7 @@ TEST_F(DefinitionRecordsTest, KeysMatchExactlyAndOnlyBracketedLinesCount)
 TEST_F(DefinitionRecordsTest, LaterLinesOverwriteListKeysAppendAndBadValuesKeepTheField)
 {
     ASSERT_TRUE(ReadAnimalDefinition(Source(), Lines("[ANIMAL]\n[NAME] COW\n[NAME] SHEEP\n"
-                                                     "[PRICE] 100\n[PRICE] 12.5\n[PRICE] lots\n"
+                                                     "[PRICE] 100\n[PRICE] 12.5\n[PRICE] lots\n[PRICE] 7 \n"
                                                      "[PROCESSING QUANTITY PER ROUND] many\n"
                                                      "[FEEDING COST] 1,5\n[FEEDING COST] 2.25\n[FEEDING COST] x\n"
                                                      "[SOUND FILE] moo1.wav\n[SOUND FILE] moo2.wav")));

@@ -1,6 +1,5 @@
 #include "core/GfxArchives.h"
 #include "core/ArchivePrefetch.h"
-#include "core/StreamUtils.h"
 #include "support/ArchiveFixtures.h"
 
 #include <gtest/gtest.h>
@@ -389,27 +388,6 @@ TEST_F(ArchiveTest, TruncatedAndMangledArchivesNeverCrash)
             a.ReadRecord("second", data);
         }
     }
-}
-
-TEST(StreamUtilsTest, ClampsNarrowWritesAndCutsShortStringsOnCharacterBoundaries)
-{
-    TMemoryStream s;
-    StreamWriteUInt8(s, 300);
-    StreamWriteUInt8(s, -4);
-    StreamWriteUInt16(s, 70000);
-    StreamWriteShortString(s, "h\xC3\xA9llo", 2); // "hé" would split the é: only "h" is kept
-    StreamWriteShortString(s, std::string(70000, 'z'));
-    StreamWriteDouble(s, -1.25);
-    StreamWriteInt64(s, -2);
-    s.SetPosition(0);
-    EXPECT_EQ(StreamReadUInt8(s), 255);
-    EXPECT_EQ(StreamReadUInt8(s), 0);
-    EXPECT_EQ(StreamReadUInt16(s), 65535);
-    EXPECT_EQ(StreamReadShortString(s), "h");
-    EXPECT_EQ(StreamReadShortString(s).size(), 65535u);
-    EXPECT_EQ(StreamReadDouble(s), -1.25);
-    EXPECT_EQ(StreamReadInt64(s), -2);
-    EXPECT_THROW(StreamReadUInt32(s), EStreamError);
 }
 
 } // namespace

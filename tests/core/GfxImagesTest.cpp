@@ -4,10 +4,12 @@
 #include "support/ImageFixtures.h"
 
 #include "platform/gfx/GfxEvents.h"
+#include "platform/window/PngImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 
 using namespace quorvane;
 using namespace quorvane::fixtures;
@@ -119,6 +121,32 @@ TEST_F(ImageTest, PixelDataEndingEarlyFailsWhateverTheFormats)
         EXPECT_TRUE(Load(image, r)) << int(c.stored);
         EXPECT_EQ(image.TextureCount(), 2);
     }
+}
+
+TEST_F(ImageTest, PngFilesBecomeOneArgbTextureOfTheirSize)
+{
+    const TempFolder folder("png-image");
+    platform::TRgbaImage picture(2, 1);
+    const uint8_t rgba[8] = {0x10, 0x20, 0x30, 0x40, 0xFF, 0x00, 0x80, 0xFF};
+    std::memcpy(picture.Pixels.data(), rgba, sizeof rgba);
+    ASSERT_TRUE(platform::SavePngRgba(folder / "two.png", picture));
+    TGfxImage image;
+    image.SetPixelFormat(platform::apf_R5G6B5); // a file always loads as A8R8G8B8
+    ASSERT_TRUE(image.LoadFromFile(folder / "two.png"));
+    ASSERT_EQ(image.TextureCount(), 1);
+    auto* texture = static_cast<platform::TNullLockableTexture*>(image.Texture(0));
+    EXPECT_EQ(texture->Format(), platform::apf_A8R8G8B8);
+    EXPECT_EQ(texture->Width(), 2);
+    uint32_t argb[2];
+    std::memcpy(argb, texture->Pixels().data(), sizeof argb);
+    EXPECT_EQ(argb[0], 0x40102030u);
+    EXPECT_EQ(argb[1], 0xFFFF0080u);
+    EXPECT_EQ(image.PixelFormat(), platform::apf_R5G6B5);
+
+    std::ofstream(folder / "broken.png") << "not a picture";
+    EXPECT_FALSE(image.LoadFromFile(folder / "broken.png"));
+    EXPECT_FALSE(image.LoadFromFile(folder / "missing.png"));
+    EXPECT_EQ(image.TextureCount(), 0);
 }
 
 TEST_F(ImageTest, StoredPixelsReachTheTextureConvertedWhenAsked)

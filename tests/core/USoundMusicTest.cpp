@@ -3,6 +3,7 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/text/Utf16.h"
 #include "support/AudioFixtures.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,6 @@ protected:
     {
         ResetGame();
         old = std::filesystem::current_path();
-        dir = std::filesystem::temp_directory_path() / ("qv-sound-" + std::to_string(::getpid()));
         const auto sound = dir / "DATA" / "sound", music = dir / "DATA" / "music";
         WriteRampSound(sound / "short.wav", kShort);
         WriteRampSound(sound / "long.wav", 44100);
@@ -56,7 +56,6 @@ protected:
         AmbienceChannel = MenuMusicChannel = MenuMusicSync = 0;
         GameMusicChannel[0] = GameMusicChannel[1] = GameMusicSync[0] = GameMusicSync[1] = 0;
         std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
     }
     static std::string FileOf(uint32_t h)
     {
@@ -70,7 +69,8 @@ protected:
         qp::BASS_ChannelGetAttribute(h, qp::kAttribVolume, &v);
         return v;
     }
-    std::filesystem::path dir, old;
+    fixtures::TempFolder tempFolder{"sound"};
+    std::filesystem::path dir = tempFolder.path, old;
 };
 
 TEST_F(SoundMusic, SixEffectsInQuickSuccessionReplaceTheFirst)
@@ -211,7 +211,11 @@ TEST_F(SoundMusic, NightAndFastForwardChooseTheTitle)
 TEST(SoundMusicNight, NightRunsFromSevenInTheEveningToFiveInTheMorning)
 {
     struct Case { double hour; bool night; };
-    const Case cases[] = {{0, true}, {4.99, true}, {5, false}, {12, false}, {18.99, false}, {19, true}, {23.99, true}};
+    // 0.4 ms before the hour already counts as that hour, as the clock rounds to the millisecond.
+    const double justBefore = 0.0004 / 3600.0;
+    const Case cases[] = {{0, true},      {4.99, true},  {5, false},         {12, false},
+                          {18.99, false}, {19, true},    {23.99, true},      {19 - justBefore, true},
+                          {5 - justBefore, false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsNightHour(44000 + c.hour / 24.0), c.night) << c.hour;
 }

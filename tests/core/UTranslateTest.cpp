@@ -1,4 +1,5 @@
 #include "core/UTranslate.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,16 +15,6 @@ namespace fs = std::filesystem;
 
 class TranslateTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = fs::temp_directory_path() /
-            ("qv-translate-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     void Write(const fs::path& relative, const std::string& bytes)
     {
         fs::create_directories((root / relative).parent_path());
@@ -45,7 +36,8 @@ protected:
         return t;
     }
 
-    fs::path root;
+    fixtures::TempFolder tempFolder{"translate"};
+    fs::path root = tempFolder.path;
 };
 
 TEST_F(TranslateTest, FindsLanguagesInSortedFolderOrderAndTheDefaultId)

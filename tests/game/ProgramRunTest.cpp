@@ -1,3 +1,5 @@
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -30,23 +32,16 @@ namespace fs = std::filesystem;
 // content pack beside it, on SDL's offscreen video driver and without a sound card.
 class ProgramRun : public ::testing::Test {
 protected:
-    fs::path root;
+    quorvane::fixtures::TempFolder tempFolder{"run"};
+    fs::path root = tempFolder.path;
     fs::path userData;
 
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("quorvane-run-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "game");
         userData = root / "user";
         fs::copy_file(fs::path(QV_BUILD_DIR) / "quorvane", root / "game" / "quorvane");
         fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", root / "game" / "DATA");
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     // The variables the game is started with besides the inherited ones; an empty value

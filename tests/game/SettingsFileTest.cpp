@@ -2,6 +2,7 @@
 #include "core/rtl/Streams.h"
 #include "core/rtl/ZlibUtils.h"
 #include "simulation/ULoadSave.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,16 @@ namespace fs = std::filesystem;
 
 class SettingsFile : public ::testing::Test {
 protected:
-    fs::path folder;
+    fixtures::TempFolder tempFolder{"settings"};
+    fs::path folder = tempFolder.path;
     std::string path;
 
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("quorvane-settings-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         path = (folder / "settings.dat").string();
         GameSettings.soundVolume = 0;
         GameState.gameDate = 0.0;
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     std::vector<uint8_t> FileBytes() const
     {

@@ -14,6 +14,7 @@
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,16 +30,14 @@ namespace fs = std::filesystem;
 // Start-up on the headless host, in a program folder of the test's own making.
 class Startup : public ::testing::Test {
 protected:
-    fs::path folder;
+    fixtures::TempFolder tempFolder{"startup"};
+    fs::path folder = tempFolder.path;
     fs::path previousDir;
     platform::THeadlessHostWindow host;
 
     void SetUp() override
     {
         previousDir = fs::current_path();
-        folder = fs::temp_directory_path() / ("quorvane-startup-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         MainForm = &host;
         platform::AudioUseManualClock(true);
     }
@@ -50,7 +49,6 @@ protected:
         MainForm = nullptr;
         platform::AudioShutdown();
         fs::current_path(previousDir);
-        fs::remove_all(folder);
     }
 
     // One small archive in each content folder, except the one left out.

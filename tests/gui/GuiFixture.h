@@ -11,6 +11,7 @@
 #include "platform/gfx/GfxRenderTargets.h"
 #include "platform/window/WindowTimer.h"
 #include "support/ImageFixtures.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,8 @@ public:
         AddImage("font", 8, 8, 8, 8, 64);
         Fonts.SetImages(&Images);
         Fonts.SetCanvas(Graphics.canvas.get());
-        const auto path = std::filesystem::temp_directory_path() / ("qv-gui-font-" + std::to_string(::getpid()) + ".xml");
+        const fixtures::TempFolder folder("gui-font");
+        const auto path = folder.path / "font.xml";
         {
             std::ofstream xml(path);
             xml << "<font width=\"6\" height=\"" << TestLineHeight << "\">";
@@ -45,7 +47,6 @@ public:
         // Plain description files are named relative to the program's folder.
         const auto link = std::filesystem::relative(path, ProgramFolder());
         EXPECT_EQ(Fonts.Insert(link.string(), "font"), 0);
-        std::filesystem::remove(path);
         Fonts.Items(0)->SetKerning(0.0f);
         Fonts.Items(0)->SetWhitespace(float(TestLetterWidth));
         Targets.Add(1, 800, 600);

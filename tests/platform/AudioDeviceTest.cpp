@@ -1,5 +1,6 @@
 #include "platform/audio/AudioLibrary.h"
 #include "support/AudioFixtures.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,6 @@ class AudioDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("qv-audio-dev-" + std::to_string(::getpid()));
         quorvane::testing::WriteToneSound(dir / "tone.wav", 6000);
         quorvane::testing::WriteToneSound(dir / "tone.ogg", 6000, qp::TAudioFileFormat::OggVorbis);
         qp::AudioUseManualClock(false);
@@ -57,9 +57,9 @@ protected:
     {
         qp::AudioShutdown();
         ::unsetenv("SDL_AUDIODRIVER");
-        std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir;
+    quorvane::fixtures::TempFolder tempFolder{"audio-dev"};
+    std::filesystem::path dir = tempFolder.path;
 };
 
 TEST_F(AudioDevice, DefaultDeviceOrItsFallbackPlaysWavAndOgg)

@@ -3,6 +3,7 @@
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxRenderTargets.h"
 #include "platform/gfx/GfxScreenshot.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -260,7 +261,8 @@ TEST_F(GfxOpenGL, QuadsAreBatched)
 TEST_F(GfxOpenGL, ScreenshotForcesOpaqueAlpha)
 {
     const auto pixels = Draw(0x00000000, [&] { Canvas->FillRect(0, 0, 64, 16, 0x80FF0000, beAdd); });
-    const auto file = std::filesystem::temp_directory_path() / ("qv-shot-" + std::to_string(::getpid()) + ".png");
+    const quorvane::fixtures::TempFolder folder("shot");
+    const auto file = folder.path / "shot.png";
     ASSERT_TRUE(SavePngScreenshot(file.string(), pixels, {64, 32}));
     EXPECT_FALSE(SavePngScreenshot(file.string() + "x", pixels, {64, 31}));
     EXPECT_FALSE(std::filesystem::exists(file.string() + "x"));
@@ -277,5 +279,4 @@ TEST_F(GfxOpenGL, ScreenshotForcesOpaqueAlpha)
     EXPECT_EQ(rgba[3], 255);
     EXPECT_EQ(rgba[(64 * 31) * 4], 0);
     EXPECT_EQ(rgba[(64 * 31) * 4 + 3], 255);
-    std::filesystem::remove(file);
 }

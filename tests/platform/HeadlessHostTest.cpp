@@ -1,6 +1,7 @@
 #include "platform/window/HeadlessHostWindow.h"
 #include "platform/window/PngImage.h"
 #include "platform/window/WindowTimer.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -180,9 +181,8 @@ TEST_F(HeadlessFixture, RecordsDialogsSplashLanguageWindowAndCursor)
     ASSERT_EQ(host.LanguageWindows().size(), 4u);
     EXPECT_EQ(host.LanguageWindows()[0].Names[2], "Fran\xC3\xA7" "ais");
 
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("quorvane-headless-cursor-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const fixtures::TempFolder folder("headless-cursor");
+    const auto& dir = folder.path;
     TRgbaImage arrow(32, 32);
     ASSERT_TRUE(SavePngRgba(dir / "cursor.png", arrow));
     std::ofstream(dir / "broken.png") << "not a picture";
@@ -191,7 +191,6 @@ TEST_F(HeadlessFixture, RecordsDialogsSplashLanguageWindowAndCursor)
     ASSERT_EQ(host.Cursors().size(), 2u);
     EXPECT_TRUE(host.Cursors()[0].Accepted);
     EXPECT_FALSE(host.Cursors()[1].Accepted);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(HostFactory, ChoosesTheHeadlessHostFromTheEnvironment)

@@ -2,6 +2,7 @@
 #include "platform/window/HostWindow.h"
 #include "support/AudioFixtures.h"
 #include "support/OffscreenVideo.h"
+#include "support/TempFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -21,7 +22,6 @@ namespace {
 struct HostStart : fixtures::OffscreenVideoTest {
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("qv-host-start-" + std::to_string(::getpid()));
         quorvane::testing::WriteToneSound(dir / "tone.wav", 4000);
         AudioUseManualClock(false);
     }
@@ -31,7 +31,6 @@ struct HostStart : fixtures::OffscreenVideoTest {
         AudioUseManualClock(false);
         ::unsetenv("SDL_AUDIODRIVER");
         ::unsetenv("SDL_DISKAUDIOFILE");
-        std::filesystem::remove_all(dir);
     }
 
     // The output plays: a short tone reaches its end on the audio thread.
@@ -47,7 +46,8 @@ struct HostStart : fixtures::OffscreenVideoTest {
         EXPECT_EQ(BASS_ChannelIsActive(h), kActiveStopped);
     }
 
-    std::filesystem::path dir;
+    fixtures::TempFolder tempFolder{"host-start"};
+    std::filesystem::path dir = tempFolder.path;
 };
 
 TEST_F(HostStart, TheRealHostRunsTheSideWorkOnceWithVideoUpAndTheHeadlessOneNever)

@@ -1,5 +1,6 @@
 #include "platform/window/BitmapFont.h"
 #include "platform/window/LanguageChooser.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -148,9 +149,8 @@ TEST(LanguageChooser, PaintsTheSelectedNameTheButtonAndTheOpenList)
 
 TEST(LanguageChooser, UsesTheBackgroundPictureWhenItLoads)
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("quorvane-language-bg-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const fixtures::TempFolder folder("language-bg");
+    const auto& dir = folder.path;
     TRgbaImage green(4, 4);
     for (int i = 0; i < 16; ++i) {
         uint8_t* p = green.Pixels.data() + i * 4;
@@ -165,7 +165,6 @@ TEST(LanguageChooser, UsesTheBackgroundPictureWhenItLoads)
     setup.Background = dir / "missing.png"; // falls back to the drawn panel
     TLanguageChooser(setup).Paint(image);
     EXPECT_EQ(CountColour(image, {0, 0, 20, 20}, 0x20C040), 0);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(BitmapFont, AccentedLettersAreTheirBaseWithAMark)

@@ -1,4 +1,5 @@
 #include "platform/window/PngImage.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,11 +14,8 @@ namespace quorvane::platform {
 namespace {
 
 struct PngFixture : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quorvane-png-test-" + std::to_string(::getpid()));
-
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    fixtures::TempFolder tempFolder{"png"};
+    std::filesystem::path dir = tempFolder.path;
 
     std::filesystem::path Write(const std::string& name, const std::string& bytes)
     {

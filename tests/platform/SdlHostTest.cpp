@@ -3,6 +3,7 @@
 #include "platform/window/SdlHostWindow.h"
 #include "platform/window/WindowTimer.h"
 #include "support/OffscreenVideo.h"
+#include "support/TempFolder.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -163,9 +164,8 @@ TEST_F(SdlHostFixture, IdleLoopRunsEveryPassAndTimersTickBetweenPasses)
 TEST_F(SdlHostFixture, SplashCursorAndLanguageWindowWork)
 {
     TSdlHostWindow host;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("quorvane-sdl-host-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const fixtures::TempFolder folder("sdl-host");
+    const auto& dir = folder.path;
     TRgbaImage picture(32, 32);
     for (std::size_t i = 3; i < picture.Pixels.size(); i += 4)
         picture.Pixels[i] = 255;
@@ -197,7 +197,6 @@ TEST_F(SdlHostFixture, SplashCursorAndLanguageWindowWork)
     for (int pass = 0; pass < 3 && !host.Terminated(); ++pass)
         host.ProcessMessages();
     EXPECT_TRUE(host.Terminated());
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

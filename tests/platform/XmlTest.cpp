@@ -1,4 +1,5 @@
 #include "platform/xml/Xml.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,9 +70,8 @@ TEST(Xml, DeepNestingNeitherRecursesNorFails)
 
 TEST(Xml, LoadsFilesAndDeclaredEncodings)
 {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("quorvane-xml-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const fixtures::TempFolder folder("xml");
+    const auto& dir = folder.path;
     const auto path = dir / "latin.xml";
     {
         std::ofstream out(path, std::ios::binary);
@@ -82,7 +82,6 @@ TEST(Xml, LoadsFilesAndDeclaredEncodings)
     EXPECT_EQ(doc->Root().Attribute("NAME"), "Fran\xC3\xA7" "ais");
     EXPECT_EQ(LoadXmlFromFile(dir / "missing.xml"), nullptr);
     EXPECT_EQ(LoadXmlFromFile(dir), nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -3,30 +3,20 @@
 // Builders of archive files byte by byte, so tests can make every corrupt or hostile shape
 // that the writer itself never produces.
 
-#include <zlib.h>
+#include "core/rtl/ZlibUtils.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace quorvane::fixtures {
 
-inline std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data)
-{
-    uLongf size = compressBound(uLong(data.size()));
-    std::vector<uint8_t> out(size);
-    compress2(out.data(), &size, data.data(), uLong(data.size()), 9);
-    out.resize(size);
-    return out;
-}
+inline std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) { return ZCompress(data, 9); }
 
-inline uint32_t Crc(const std::vector<uint8_t>& data)
-{
-    return uint32_t(crc32(0, data.data(), uInt(data.size())));
-}
+inline uint32_t Crc(const std::vector<uint8_t>& data) { return ZCrc32(data); }
 
 struct RawRecord {
     std::string key;
@@ -90,18 +80,5 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 std::streamsize(bytes.size()));
 }
-
-// A fresh empty folder under the test's temporary home, removed with the fixture.
-struct TempFolder {
-    std::filesystem::path path;
-    explicit TempFolder(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / ("qv-" + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::error_code ec; std::filesystem::remove_all(path, ec); }
-    std::string operator/(const std::string& file) const { return (path / file).string(); }
-};
 
 } // namespace quorvane::fixtures

@@ -3,6 +3,7 @@
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/text/Utf16.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,6 @@ class AudioManualClockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("qv-audio-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         platform::AudioUseManualClock(true);
         ASSERT_TRUE(platform::BASS_Init(-1, 44100, 0, nullptr, nullptr));
         ASSERT_TRUE(platform::BASS_Start());
@@ -75,7 +74,6 @@ protected:
     void TearDown() override
     {
         platform::AudioShutdown();
-        std::filesystem::remove_all(dir);
     }
     // Creates a stream of a file in the folder with the flags the game uses.
     uint32_t Open(const std::string& name, uint32_t flags = 0)
@@ -85,7 +83,8 @@ protected:
                                                platform::kStreamUnicode | platform::kStreamPrescan | flags);
     }
 
-    std::filesystem::path dir;
+    fixtures::TempFolder tempFolder{"audio"};
+    std::filesystem::path dir = tempFolder.path;
 };
 
 } // namespace quorvane::testing

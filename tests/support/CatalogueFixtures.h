@@ -6,6 +6,7 @@
 #include "core/DefinitionDispatch.h"
 #include "core/DefinitionRecords.h"
 #include "core/UTranslate.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,11 @@ protected:
     {
         ClearCatalogues();
         Translate.reset();
-        root = std::filesystem::temp_directory_path() /
-            ("qv-catalogue-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
     }
     void TearDown() override
     {
         ClearCatalogues();
         Translate.reset();
-        std::filesystem::remove_all(root);
     }
 
     // Installs a one-language dictionary made of "[KEY] text" lines.
@@ -62,7 +58,8 @@ protected:
         return TDefinitionSource{mediaFileID, recordKey};
     }
 
-    std::filesystem::path root;
+    TempFolder tempFolder{"catalogue"};
+    std::filesystem::path root = tempFolder.path;
 };
 
 } // namespace quorvane::fixtures

@@ -1,7 +1,7 @@
 #pragma once
 
 // A connected null device made through the factory, so images can make textures, and a
-// builder of image records byte by byte.
+// builder of image records.
 
 #include "core/GfxImages.h"
 #include "core/rtl/Streams.h"
@@ -32,37 +32,31 @@ struct NullGraphics {
     platform::TNullDevice& Null() { return static_cast<platform::TNullDevice&>(*device); }
 };
 
-struct RawImage {
-    uint8_t format = 2; // A8R8G8B8
-    uint16_t patternWidth = 64, patternHeight = 32;
-    int32_t patternCount = 1;
-    uint16_t visibleWidth = 64, visibleHeight = 32;
-    uint16_t textureWidth = 64, textureHeight = 32, textureCount = 1;
+// An image record: a header (by default one 64 x 32 A8R8G8B8 texture holding one pattern)
+// and as many pixel bytes as it asks for.
+struct RawImage : TImageRecordHeader {
     int bytesPerPixel = 4;
     int64_t pixelBytesOverride = -1; // pixel bytes to append (default: exactly what fits)
 
+    RawImage()
+    {
+        format = 2; // A8R8G8B8
+        patternWidth = visibleWidth = textureWidth = 64;
+        patternHeight = visibleHeight = textureHeight = 32;
+        patternCount = 1;
+        textureCount = 1;
+    }
+
     std::vector<uint8_t> Bytes() const
     {
-        std::vector<uint8_t> out;
-        auto put = [&out](uint64_t v, int n) {
-            for (int i = 0; i < n; ++i)
-                out.push_back(uint8_t(v >> (8 * i)));
-        };
-        put(format, 1);
-        put(patternWidth, 2);
-        put(patternHeight, 2);
-        put(uint32_t(patternCount), 4);
-        put(visibleWidth, 2);
-        put(visibleHeight, 2);
-        put(textureWidth, 2);
-        put(textureHeight, 2);
-        put(textureCount, 2);
+        TMemoryStream out;
+        WriteRecord(out, static_cast<const TImageRecordHeader&>(*this));
         const int64_t pixels = pixelBytesOverride >= 0
             ? pixelBytesOverride
             : int64_t(textureWidth) * textureHeight * textureCount * bytesPerPixel;
         for (int64_t i = 0; i < pixels; ++i)
-            out.push_back(uint8_t(i * 7 + 1));
-        return out;
+            out.WriteUInt8(uint8_t(i * 7 + 1));
+        return out.TakeBytes();
     }
 };
 

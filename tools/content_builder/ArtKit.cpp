@@ -218,13 +218,6 @@ void IsoTile(cairo_t* cr, double x, double y, const TileStyle& s)
 
 namespace {
 
-// Map space in pixels: a cell edge is 32 units; screen x = u - v, y = (u + v) / 2 - z.
-struct IsoSpace {
-    double ox, oy;
-    void Move(cairo_t* cr, double u, double v, double z) const { cairo_move_to(cr, ox + u - v, oy + (u + v) / 2 - z); }
-    void Line(cairo_t* cr, double u, double v, double z) const { cairo_line_to(cr, ox + u - v, oy + (u + v) / 2 - z); }
-};
-
 // An axis-aligned block: the visible walls facing +v (lit) and +u (dark), then the top.
 void Block(cairo_t* cr, const IsoSpace& s, double u0, double u1, double v0, double v1, double z0, double z1,
            const Rgb& wall, const Rgb& top)

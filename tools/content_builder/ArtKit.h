@@ -101,6 +101,16 @@ struct TileStyle {
     Rgb accent = Rgb::Hex(0x000000, 0.0); // furrow, row or stripe colour (default: darker base)
 };
 
+// Map space in pixels: u along map x (down-right), v along map y (down-left), z up; a cell edge
+// is 32 units. Screen x = ox + u - v, y = oy + (u + v) / 2 - z.
+struct IsoSpace {
+    double ox, oy;
+    double X(double u, double v) const { return ox + u - v; }
+    double Y(double u, double v, double z = 0) const { return oy + (u + v) / 2 - z; }
+    void Move(cairo_t* cr, double u, double v, double z = 0) const { cairo_move_to(cr, X(u, v), Y(u, v, z)); }
+    void Line(cairo_t* cr, double u, double v, double z = 0) const { cairo_line_to(cr, X(u, v), Y(u, v, z)); }
+};
+
 // The diamond of one map cell with its top-left corner of the 64x32 box at (x, y).
 void IsoDiamondPath(cairo_t* cr, double x, double y, double w = 64, double h = 32);
 void IsoTile(cairo_t* cr, double x, double y, const TileStyle& style);

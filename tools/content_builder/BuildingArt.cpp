@@ -21,13 +21,8 @@ namespace {
 const char kColourLetters[] = {'g', 'r', 'b', 'y'};
 constexpr int kIconsPerColour = 54;
 
-// Map space of a picture: u along map x (down-right), v along map y (down-left), z up.
-struct Ground {
-    double ox, oy;
-    double X(double u, double v) const { return ox + u - v; }
-    double Y(double u, double v, double z = 0) const { return oy + (u + v) / 2 - z; }
-    void Move(cairo_t* cr, double u, double v, double z = 0) const { cairo_move_to(cr, X(u, v), Y(u, v, z)); }
-    void Line(cairo_t* cr, double u, double v, double z = 0) const { cairo_line_to(cr, X(u, v), Y(u, v, z)); }
+// Map space of a picture.
+struct Ground : IsoSpace {
     // The bottom corner of the part of the footprint from (u0, v0) to (u1, v1), for ArtKit boxes.
     double BaseX(double u1, double v1) const { return X(u1, v1); }
     double BaseY(double u1, double v1) const { return Y(u1, v1); }

@@ -1,5 +1,8 @@
 #include "ContentPack.h"
 
+#include "core/GfxImages.h"
+#include "core/rtl/RecordIO.h"
+
 #include <cstddef>
 
 #include <algorithm>
@@ -11,8 +14,6 @@
 namespace quorvane::content {
 
 namespace fs = std::filesystem;
-
-constexpr size_t kRecordHeader = 19; // bytes before the pixels of an image record
 
 ImageSheet::ImageSheet(std::string key, int patternWidth, int patternHeight)
     : FKey(std::move(key)), FWidth(patternWidth), FHeight(patternHeight), FVisibleWidth(patternWidth),
@@ -65,20 +66,23 @@ std::vector<uint8_t> ImageSheet::EncodeRecord() const
     const int texW = t.columns * FWidth, texH = t.rows * FHeight;
     if (t.textureCount > 65535)
         throw std::runtime_error(FKey + ": too many patterns");
-    std::vector<uint8_t> out;
-    auto put = [&out](uint64_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i)
+    TImageRecordHeader header;
+    header.format = 2; // A8R8G8B8
+    header.patternWidth = uint16_t(FWidth);
+    header.patternHeight = uint16_t(FHeight);
+    header.patternCount = PatternCount();
+    header.visibleWidth = uint16_t(FVisibleWidth);
+    header.visibleHeight = uint16_t(FVisibleHeight);
+    header.textureWidth = uint16_t(texW);
+    header.textureHeight = uint16_t(texH);
+    header.textureCount = uint16_t(t.textureCount);
+    TMemoryStream head;
+    WriteRecord(head, header);
+    std::vector<uint8_t> out = head.TakeBytes();
+    auto put = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
             out.push_back(uint8_t(v >> (8 * i)));
     };
-    put(2, 1); // A8R8G8B8
-    put(uint64_t(FWidth), 2);
-    put(uint64_t(FHeight), 2);
-    put(uint64_t(PatternCount()), 4);
-    put(uint64_t(FVisibleWidth), 2);
-    put(uint64_t(FVisibleHeight), 2);
-    put(uint64_t(texW), 2);
-    put(uint64_t(texH), 2);
-    put(uint64_t(t.textureCount), 2);
     out.reserve(out.size() + size_t(texW) * texH * 4 * t.textureCount);
     const int perTexture = t.columns * t.rows;
     for (int tex = 0; tex < t.textureCount; ++tex)
@@ -86,7 +90,7 @@ std::vector<uint8_t> ImageSheet::EncodeRecord() const
             for (int x = 0; x < texW; ++x) {
                 const int index = tex * perTexture + (y / FHeight) * t.columns + x / FWidth;
                 const uint32_t argb = index < PatternCount() ? FPatterns[size_t(index)].Argb(x % FWidth, y % FHeight) : 0;
-                put(argb, 4); // little-endian A8R8G8B8: blue, green, red, alpha
+                put(argb); // little-endian A8R8G8B8: blue, green, red, alpha
             }
     return out;
 }
@@ -140,20 +144,26 @@ struct DecodedImage {
 
 bool Decode(const std::string& key, const std::vector<uint8_t>& d, DecodedImage& img)
 {
-    if (d.size() < size_t(kRecordHeader) || d[0] != 2)
+    TMemoryStream in(d);
+    TImageRecordHeader header;
+    try {
+        header = ReadRecord<TImageRecordHeader>(in);
+    } catch (const EStreamError&) {
         return false;
-    auto u16 = [&d](size_t at) { return int(d[at] | d[at + 1] << 8); };
+    }
+    if (header.format != 2)
+        return false;
     img.key = key;
-    img.pw = u16(1);
-    img.ph = u16(3);
-    img.count = int(d[5] | d[6] << 8 | d[7] << 16 | uint32_t(d[8]) << 24);
-    img.texW = u16(13);
-    img.texH = u16(15);
-    img.texCount = u16(17);
+    img.pw = header.patternWidth;
+    img.ph = header.patternHeight;
+    img.count = header.patternCount;
+    img.texW = header.textureWidth;
+    img.texH = header.textureHeight;
+    img.texCount = header.textureCount;
     const size_t need = size_t(img.texW) * img.texH * 4 * img.texCount;
-    if (img.pw == 0 || img.ph == 0 || d.size() < kRecordHeader + need)
+    if (img.pw == 0 || img.ph == 0 || d.size() < size_t(ImageRecordHeaderSize) + need)
         return false;
-    img.pixels.assign(d.begin() + kRecordHeader, d.begin() + ptrdiff_t(kRecordHeader + need));
+    img.pixels.assign(d.begin() + ImageRecordHeaderSize, d.begin() + ptrdiff_t(ImageRecordHeaderSize + need));
     return true;
 }
 

@@ -6,29 +6,15 @@
 #include "ContentPack.h"
 #include "DefinitionSources.h"
 
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
-
 namespace quorvane::content {
 namespace {
-
-std::string ReadWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("definition records: cannot read " + path.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void BuildDefinitionRecords(const BuildContext& ctx)
 {
     for (const char* folder : DefinitionFolders) {
         ArchiveWriter archive = PackArchive(ctx, std::string("graphics/") + folder + "/" + folder + ".asvf");
         for (const auto& path : DefinitionFiles(ctx, folder))
-            archive.AddText(path.filename().string(), ReadWhole(path));
+            archive.AddText(path.filename().string(), ReadDefinitionFile(path));
     }
 }
 

@@ -1,7 +1,10 @@
 #include "DefinitionSources.h"
 
+#include "core/DefinitionRecords.h"
+
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace quorvane::content {
@@ -21,24 +24,25 @@ std::vector<fs::path> DefinitionFiles(const BuildContext& ctx, const std::string
     return files;
 }
 
-DefinitionSource::DefinitionSource(const fs::path& path)
+std::string ReadDefinitionFile(const fs::path& path)
 {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("definition records: cannot read " + path.string());
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (kind.empty()) {
-            kind = line;
-            continue;
-        }
-        const size_t close = line.find(']');
-        if (line.empty() || line[0] != '[' || close == std::string::npos)
-            continue;
-        FLines.emplace_back(line.substr(0, close + 1), close + 2 <= line.size() ? line.substr(close + 2) : "");
-    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+DefinitionSource::DefinitionSource(const fs::path& path)
+{
+    // The lines are split as the game splits them when it reads the record.
+    const std::vector<std::string> lines = DefinitionLines(ReadDefinitionFile(path));
+    if (!lines.empty())
+        kind = lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (const auto line = SplitDefinitionLine(lines[i]))
+            FLines.emplace_back(std::string(line->key), std::string(line->value));
     name = Text("[NAME]");
     if (name.empty())
         throw std::runtime_error("definition records: " + path.string() + " has no [NAME]");
@@ -55,14 +59,9 @@ std::string DefinitionSource::Text(const std::string& key, const std::string& fa
 
 int DefinitionSource::Integer(const std::string& key, int fallback) const
 {
-    const std::string value = Text(key);
-    try {
-        size_t used = 0;
-        const int n = std::stoi(value, &used);
-        return used == value.size() ? n : fallback;
-    } catch (const std::exception&) {
-        return fallback;
-    }
+    int32_t value = fallback;
+    ReadIntValue(Text(key), value);
+    return value;
 }
 
 std::vector<std::string> DefinitionSource::All(const std::string& key) const

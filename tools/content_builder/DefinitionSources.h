@@ -17,6 +17,9 @@ namespace quorvane::content {
 inline constexpr const char* DefinitionFolders[] = {"Plants",   "Products", "Animals", "Buildings",
                                                     "Vehicles", "Fertilizers", "Sprays", "Workers"};
 
+// A record file's bytes; throws when it cannot be read.
+std::string ReadDefinitionFile(const std::filesystem::path& path);
+
 // The record files of one folder, sorted by file name.
 std::vector<std::filesystem::path> DefinitionFiles(const BuildContext& ctx, const std::string& folder);
 

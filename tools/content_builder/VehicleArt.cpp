@@ -15,13 +15,12 @@ namespace {
 
 const char kColourLetters[] = {'g', 'r', 'b', 'y'};
 
-// Map space of one picture (screen x = u - v, y = (u + v) / 2 - z) with a heading: f runs along
-// the heading, s across it.
+// Map space of one picture with a heading: f runs along the heading, s across it.
 struct Frame {
-    double ox, oy;
+    IsoSpace space;
     double hu, hv;
     explicit Frame(double x, double y, int direction)
-        : ox(x), oy(y)
+        : space{x, y}
     {
         const int du[4] = {-1, 0, 1, 0}, dv[4] = {0, -1, 0, 1};
         hu = du[direction & 3];
@@ -29,8 +28,8 @@ struct Frame {
     }
     double U(double f, double s) const { return f * hu - s * hv; }
     double V(double f, double s) const { return f * hv + s * hu; }
-    double X(double f, double s) const { return ox + U(f, s) - V(f, s); }
-    double Y(double f, double s, double z) const { return oy + (U(f, s) + V(f, s)) / 2 - z; }
+    double X(double f, double s) const { return space.X(U(f, s), V(f, s)); }
+    double Y(double f, double s, double z) const { return space.Y(U(f, s), V(f, s), z); }
     // Depth towards the viewer of a point: larger is nearer.
     double Depth(double f, double s) const { return U(f, s) + V(f, s); }
 };
@@ -44,9 +43,9 @@ struct Part {
 
 void Quad(cairo_t* cr, const Frame& fr, double u[4], double v[4], double z[4])
 {
-    cairo_move_to(cr, fr.ox + u[0] - v[0], fr.oy + (u[0] + v[0]) / 2 - z[0]);
+    fr.space.Move(cr, u[0], v[0], z[0]);
     for (int i = 1; i < 4; ++i)
-        cairo_line_to(cr, fr.ox + u[i] - v[i], fr.oy + (u[i] + v[i]) / 2 - z[i]);
+        fr.space.Line(cr, u[i], v[i], z[i]);
     cairo_close_path(cr);
 }
 

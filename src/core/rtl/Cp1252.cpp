@@ -64,36 +64,21 @@ std::string Utf8ToCp1252(std::string_view utf8)
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto lead = static_cast<std::uint8_t>(utf8[i]);
-        std::size_t extra = 0;
         char32_t cp = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else {
-            out += '?';
-            ++i;
+        const std::size_t length = platform::DecodeUtf8(utf8, i, cp);
+        if (length > 0) {
+            out += ByteFor(cp);
+            i += length;
             continue;
         }
-        std::size_t taken = 1;
-        bool valid = true;
-        for (; taken <= extra; ++taken) {
-            if (i + taken >= utf8.size() || (static_cast<std::uint8_t>(utf8[i + taken]) & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<std::uint8_t>(utf8[i + taken]) & 0x3F);
+        // A broken sequence is one '?' for its lead byte and the continuation bytes it has.
+        const auto lead = static_cast<std::uint8_t>(utf8[i]);
+        const std::size_t extra = lead < 0xC0 || lead >= 0xF8 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        out += '?';
+        ++i;
+        for (std::size_t k = 0; k < extra && i < utf8.size() && platform::IsUtf8Continuation(utf8[i]); ++k) {
+            ++i;
         }
-        out += valid ? ByteFor(cp) : '?';
-        i += taken;
     }
     return out;
 }

@@ -122,6 +122,16 @@ std::string IncludeTrailingPathDelimiter(std::string_view path)
     return out;
 }
 
+std::string ProgramFolder()
+{
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return "./";
+    }
+    return IncludeTrailingPathDelimiter(exe.parent_path().string());
+}
+
 std::string ExtractFileName(std::string_view path)
 {
     const auto slash = path.rfind('/');

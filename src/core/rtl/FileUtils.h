@@ -25,6 +25,9 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // Sorts in the listing order above.
 void SortNames(std::vector<std::string>& names);
 
+// The folder of the running executable, ending in "/" ("./" when it cannot be told).
+std::string ProgramFolder();
+
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.

@@ -78,7 +78,11 @@ std::string FixedPlain(double value, int decimals)
 template <typename T>
 bool ParseInteger(std::string_view text, T& value)
 {
-    std::string_view s = Trim(text);
+    // Blanks may lead the number but not follow it: "100 " is not an integer.
+    std::string_view s = text;
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) {
+        s.remove_prefix(1);
+    }
     bool negative = false;
     if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
         negative = s[0] == '-';

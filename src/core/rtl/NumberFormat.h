@@ -42,7 +42,7 @@ std::string IntToStr(std::int64_t value);
 std::string FormatThousands(std::int64_t value, const TFormatSettings& fs = FormatSettings);
 
 // Decimal integers with an optional sign, or hexadecimal after "$" or "0x"; blanks
-// around the number are allowed. False on anything else or on overflow.
+// before the number are allowed, none after it. False on anything else or on overflow.
 bool TryStrToInt(std::string_view text, std::int32_t& value);
 bool TryStrToInt64(std::string_view text, std::int64_t& value);
 // A decimal number with the given decimal separator and an optional exponent;

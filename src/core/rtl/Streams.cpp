@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/text/Utf16.h"
+
 namespace quorvane {
 
 namespace {
@@ -174,6 +176,32 @@ void TStream::WriteExtended(long double v)
     std::uint8_t raw[10];
     ExtendedToBytes(v, raw);
     WriteBuffer(raw, 10);
+}
+
+std::string TStream::ReadUtf8String()
+{
+    const std::uint16_t length = ReadUInt16();
+    std::string text(length, '\0');
+    ReadBuffer(text.data(), length);
+    return text;
+}
+
+void TStream::WriteUInt8Clamped(std::int64_t v) { WriteUInt8(static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255))); }
+
+void TStream::WriteUInt16Clamped(std::int64_t v)
+{
+    WriteUInt16(static_cast<std::uint16_t>(std::clamp<std::int64_t>(v, 0, 65535)));
+}
+
+void TStream::WriteUtf8String(std::string_view text, int maxBytes)
+{
+    std::size_t limit = 65535;
+    if (maxBytes > 0 && static_cast<std::size_t>(maxBytes) < limit) {
+        limit = static_cast<std::size_t>(maxBytes);
+    }
+    const std::size_t length = platform::Utf8Boundary(text, limit);
+    WriteUInt16(static_cast<std::uint16_t>(length));
+    WriteBuffer(text.data(), static_cast<std::int64_t>(length));
 }
 
 void TStream::WriteZeros(std::int64_t count)

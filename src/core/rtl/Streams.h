@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/rtl/FixedString.h"
@@ -66,6 +67,8 @@ public:
     }
     FixedString ReadFixedString() { return ReadShortString<255>(); }
     FixedString50 ReadFixedString50() { return ReadShortString<50>(); }
+    // A UInt16 byte count followed by that many UTF-8 bytes (the archive keys).
+    std::string ReadUtf8String();
 
     void WriteInt8(std::int8_t v);
     void WriteUInt8(std::uint8_t v);
@@ -86,6 +89,12 @@ public:
     }
     void WriteFixedString(const FixedString& s) { WriteShortString(s); }
     void WriteFixedString50(const FixedString50& s) { WriteShortString(s); }
+    // The value held to 0..255 or 0..65535 instead of cut to its low bits.
+    void WriteUInt8Clamped(std::int64_t v);
+    void WriteUInt16Clamped(std::int64_t v);
+    // Stores at most 65535 bytes, or at most maxBytes when it is positive and smaller; the text
+    // is cut at a UTF-8 character boundary so that it still decodes.
+    void WriteUtf8String(std::string_view text, int maxBytes = 0);
     // Writes count zero bytes (reserved areas of the raw records).
     void WriteZeros(std::int64_t count);
 

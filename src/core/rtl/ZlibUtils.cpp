@@ -120,6 +120,56 @@ std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, 
     return out;
 }
 
+namespace {
+
+// A zlib header zlib can read without a preset dictionary.
+bool PlainZlibHeader(std::span<const std::uint8_t> data)
+{
+    if (data.size() < 2) {
+        return false;
+    }
+    const unsigned cmf = data[0], flg = data[1];
+    return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0 && !(flg & 0x20);
+}
+
+}  // namespace
+
+bool ZInflateExact(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t size)
+{
+    if (data.size() > kSlice || size > kSlice) {
+        return false;
+    }
+    z_stream z{};
+    const bool raw = PlainZlibHeader(data);
+    if ((raw ? inflateInit2(&z, -MAX_WBITS) : inflateInit(&z)) != Z_OK) {
+        return false;
+    }
+    const std::size_t skip = raw ? 2 : 0;
+    z.next_in = const_cast<Bytef*>(data.data() + skip);
+    z.avail_in = static_cast<uInt>(data.size() - skip);
+    std::size_t room = std::min(size, std::max({out.capacity(), data.size() * 4, std::size_t(64) << 10}));
+    out.resize(room);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(room);
+    int rc = Z_OK;
+    for (;;) {
+        while (z.avail_out > 0 && rc == Z_OK) {
+            rc = inflate(&z, Z_NO_FLUSH);
+        }
+        if (z.avail_out > 0 || rc != Z_OK || room == size) {
+            break;
+        }
+        const std::size_t produced = room;
+        room = std::min(size, room * 2);
+        out.resize(room);
+        z.next_out = out.data() + produced;
+        z.avail_out = static_cast<uInt>(room - produced);
+    }
+    const bool full = room == size && z.avail_out == 0 && (rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR);
+    inflateEnd(&z);
+    return full;
+}
+
 std::uint32_t ZCrc32(std::span<const std::uint8_t> data)
 {
     uLong crc = crc32(0L, Z_NULL, 0);

@@ -30,6 +30,12 @@ std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data,
 // that know the size they want and ignore anything beyond it. Corrupt data still throws.
 std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput);
 
+// Inflates exactly size bytes into out, whose memory is used again; output beyond that is cut.
+// False on a damaged or short stream, never throws. The buffer grows as output arrives, so that
+// data claiming far more than it holds fails before that much memory is taken. Callers prove the
+// output by a checksum of their own, so a plain zlib stream is inflated raw, without its Adler-32.
+bool ZInflateExact(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t size);
+
 // The CRC-32 of zlib (reflected polynomial 0xEDB88320); 0 for empty data.
 std::uint32_t ZCrc32(std::span<const std::uint8_t> data);
 

@@ -27,29 +27,61 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
+std::size_t Utf8Boundary(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    std::size_t cut = limit;
+    while (cut > 0 && IsUtf8Continuation(text[cut]))
+        --cut;
+    return cut;
+}
+
+std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp)
+{
+    const auto b = static_cast<unsigned char>(text[pos]);
+    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || pos + size_t(extra) >= text.size())
+        return 0;
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k <= extra; ++k) {
+        const char n = text[pos + size_t(k)];
+        if (!IsUtf8Continuation(n))
+            return 0;
+        c = (c << 6) | (static_cast<unsigned char>(n) & 0x3F);
+    }
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return 0;
+    cp = c;
+    return size_t(extra) + 1;
+}
+
+bool IsValidUtf8(std::string_view text)
+{
+    char32_t cp = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = DecodeUtf8(text, i, cp);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 std::u16string Utf8ToUtf16(std::string_view text)
 {
     std::u16string out;
     size_t i = 0;
     while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        ++i;
-        bool ok = extra >= 0 && i + size_t(extra) <= text.size();
-        for (int k = 0; ok && k < extra; ++k) {
-            const auto n = static_cast<unsigned char>(text[i + size_t(k)]);
-            ok = (n & 0xC0) == 0x80;
-            c = (c << 6) | (n & 0x3F);
-        }
-        static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)))
-            ok = false;
-        if (!ok) {
+        char32_t c = 0;
+        const size_t length = DecodeUtf8(text, i, c);
+        if (length == 0) {
             out += char16_t(kReplacement);
+            ++i;
             continue;
         }
-        i += size_t(extra);
+        i += length;
         if (c >= 0x10000) {
             c -= 0x10000;
             out += char16_t(0xD800 + (c >> 10));

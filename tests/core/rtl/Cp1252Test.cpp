@@ -23,6 +23,8 @@ TEST(Cp1252, KnownCharacters)
     EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");
     EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");            // cut short
     EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x80" "b"), "?b");   // one mark for the whole broken sequence
+    EXPECT_EQ(Utf8ToCp1252("\xC0\x80" "b"), "?b");   // an overlong form never becomes a NUL byte
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/TextUtils.h"
 #include "core/rtl/UserFolders.h"
+#include "support/TempFolder.h"
 
 namespace quorvane {
 namespace {
@@ -17,16 +18,6 @@ namespace fs = std::filesystem;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // The process id keeps test runs of several build folders apart.
-        FRoot = fs::temp_directory_path() /
-                ("qv-files-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(FRoot);
-        fs::create_directories(FRoot);
-    }
-    void TearDown() override { fs::remove_all(FRoot); }
 
     void Touch(const std::string& name, const std::string& text = "x")
     {
@@ -34,7 +25,8 @@ protected:
     }
     std::string Root() const { return FRoot.string(); }
 
-    fs::path FRoot;
+    fixtures::TempFolder tempFolder{"files"};
+    fs::path FRoot = tempFolder.path;
 };
 
 TEST_F(FileUtilsTest, ListFilesSortsIgnoringCaseAndSkipsFolders)

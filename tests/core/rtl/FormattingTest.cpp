@@ -51,11 +51,12 @@ TEST(NumberFormat, ParsingIntegers)
         bool ok;
         std::int32_t value;
     };
-    const Case cases[] = {{"42", true, 42},          {" -17 ", true, -17},  {"+5", true, 5},
+    const Case cases[] = {{"42", true, 42},          {" -17", true, -17},  {"+5", true, 5},
                           {"$FF", true, 255},        {"0x10", true, 16},    {"2147483647", true, 2147483647},
                           {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0}, {"12.5", false, 0},
                           {"", false, 0},            {"-", false, 0},       {"1 2", false, 0},
-                          {"--1", false, 0},         {"abc", false, 0}};
+                          {"--1", false, 0},         {"abc", false, 0},     {"100 ", false, 0},
+                          {" -17 ", false, 0}};
     for (const Case& c : cases) {
         std::int32_t v = 99;
         EXPECT_EQ(TryStrToInt(c.text, v), c.ok) << c.text;

@@ -7,16 +7,10 @@
 #include <unistd.h>
 
 #include "core/rtl/Streams.h"
+#include "support/TempFolder.h"
 
 namespace quorvane {
 namespace {
-
-std::string TempFile(const char* name)
-{
-    // The process id keeps test runs of several build folders apart.
-    return (std::filesystem::temp_directory_path() /
-            ("qv-streams-" + std::to_string(::getpid()) + "-" + name)).string();
-}
 
 TEST(Streams, IntegersAreLittleEndianAndRoundTrip)
 {
@@ -143,7 +137,8 @@ TEST(Streams, CorruptLengthByteIsCappedAtTheCapacity)
 
 TEST(Streams, FileStreamModes)
 {
-    const std::string path = TempFile("modes.bin");
+    const fixtures::TempFolder folder("streams");
+    const std::string path = folder / "modes.bin";
     {
         TFileStream f(path, TFileMode::fmCreate);
         f.WriteInt32(42);
@@ -188,4 +183,25 @@ TEST(Streams, CopyFrom)
 }
 
 }  // namespace
+TEST(Streams, ClampsNarrowWritesAndCutsUtf8StringsOnCharacterBoundaries)
+{
+    TMemoryStream s;
+    s.WriteUInt8Clamped(300);
+    s.WriteUInt8Clamped(-4);
+    s.WriteUInt16Clamped(70000);
+    s.WriteUtf8String("h\xC3\xA9llo", 2); // "hé" would split the é: only "h" is kept
+    s.WriteUtf8String(std::string(70000, 'z'));
+    s.WriteDouble(-1.25);
+    s.WriteInt64(-2);
+    s.SetPosition(0);
+    EXPECT_EQ(s.ReadUInt8(), 255);
+    EXPECT_EQ(s.ReadUInt8(), 0);
+    EXPECT_EQ(s.ReadUInt16(), 65535);
+    EXPECT_EQ(s.ReadUtf8String(), "h");
+    EXPECT_EQ(s.ReadUtf8String().size(), 65535u);
+    EXPECT_EQ(s.ReadDouble(), -1.25);
+    EXPECT_EQ(s.ReadInt64(), -2);
+    EXPECT_THROW(s.ReadUInt32(), EStreamError);
+}
+
 }  // namespace quorvane

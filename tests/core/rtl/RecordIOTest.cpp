@@ -1,0 +1,117 @@
+#include "core/rtl/RecordIO.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace quorvane {
+namespace {
+
+enum tKind : std::uint8_t { kdNone, kdField, kdRoad };
+
+// One field of every kind the descriptions use, at offsets that show a drift at once.
+struct tSample {
+    std::int16_t small = 0;
+    long double real = 0;
+    TFixedString<5> name;
+    std::int32_t wide = 0;  // stored in one byte
+    tKind kind = kdNone;
+    bool flag = false;
+    std::array<std::uint16_t, 2> pair{};
+    void* owner = nullptr;  // rebuilt by the reader
+};
+
+constexpr std::int64_t kSampleSize = 36;
+
+void Transfer(TRecordIO& io, tSample& r)
+{
+    io.At(0);
+    Transfer(io, r.small);
+    Transfer(io, r.real);
+    io.At(12);
+    Transfer(io, r.name);
+    io.At(18);
+    TransferAs<std::uint8_t>(io, r.wide);
+    TransferEnum<2>(io, r.kind);
+    Transfer(io, r.flag);
+    io.Padding(3);
+    io.At(25);
+    Transfer(io, r.pair);
+    io.Pointer();
+    io.At(33);
+    io.Padding(3);
+    io.At(kSampleSize);
+}
+
+// A description whose second field is one byte off.
+struct tDrifted {
+    std::int32_t a = 0;
+};
+
+void Transfer(TRecordIO& io, tDrifted& r)
+{
+    io.At(0);
+    Transfer(io, r.a);
+    io.At(5);
+}
+
+TEST(RecordIO, OneDescriptionWritesAndReadsTheSameBytes)
+{
+    tSample out;
+    out.small = -2;
+    out.real = 1.5L;
+    out.name = "hay";
+    out.wide = 300;  // a byte keeps its low eight bits
+    out.kind = kdRoad;
+    out.flag = true;
+    out.pair = {7, 0xBEEF};
+    int owner = 0;
+    out.owner = &owner;
+    TMemoryStream s;
+    WriteRecord(s, out);
+    ASSERT_EQ(s.Size(), kSampleSize);
+    const auto* b = s.Memory();
+    EXPECT_EQ(b[0], 0xFE);
+    EXPECT_EQ(b[1], 0xFF);
+    EXPECT_EQ(b[12], 3);           // the length byte of the fixed string
+    EXPECT_EQ(b[18], 300 % 256);
+    EXPECT_EQ(b[19], kdRoad);
+    EXPECT_EQ(b[20], 0);           // the enum's second byte
+    EXPECT_EQ(b[21], 1);
+    for (int i : {22, 23, 24, 29, 30, 31, 32, 33, 34, 35})
+        EXPECT_EQ(b[i], 0) << "offset " << i;
+
+    s.Memory()[22] = 0x55;  // reserved bytes are skipped on reading, whatever they hold
+    s.Memory()[21] = 9;     // any non-zero byte is true
+    s.SetPosition(0);
+    const tSample in = ReadRecord<tSample>(s);
+    EXPECT_EQ(in.small, -2);
+    EXPECT_EQ(in.real, 1.5L);
+    EXPECT_EQ(in.name.Str(), "hay");
+    EXPECT_EQ(in.wide, 300 % 256);
+    EXPECT_EQ(in.kind, kdRoad);
+    EXPECT_TRUE(in.flag);
+    EXPECT_EQ(in.pair[1], 0xBEEF);
+    EXPECT_EQ(in.owner, nullptr);
+    EXPECT_EQ(s.Position(), kSampleSize);
+}
+
+TEST(RecordIO, ShortStreamsAndDriftedDescriptionsThrow)
+{
+    TMemoryStream s;
+    WriteRecord(s, tSample{});
+    // Cut inside a field and inside the trailing reserved bytes.
+    for (const std::int64_t size : {std::int64_t{5}, kSampleSize - 1}) {
+        s.SetSize(size);
+        s.SetPosition(0);
+        EXPECT_THROW(ReadRecord<tSample>(s), EStreamError) << size;
+    }
+
+    TMemoryStream d;
+    EXPECT_THROW(WriteRecord(d, tDrifted{}), std::logic_error);
+    d.SetPosition(0);
+    EXPECT_THROW(ReadRecord<tDrifted>(d), std::logic_error);
+}
+
+} // namespace
+} // namespace quorvane
