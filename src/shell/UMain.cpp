@@ -19,6 +19,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
+#include "simulation/UStorage.h"
 
 #include <array>
 #include <cstdio>
@@ -166,6 +167,7 @@ bool LoadContentAndCreateWorld()
     };
     ReadAllDefinitionRecords();
     BuildProductChains();
+    CreateStorageLists();
 
     CreateGameGUI();
     PanelPinned = false;

@@ -1,0 +1,54 @@
+#pragma once
+
+// Checks shared by the readers of saved lists: a saved game is outside input, so every count,
+// flag and number is tested before it is used, and a violation is a clear stream error.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "core/rtl/RecordIO.h"
+#include "core/rtl/Streams.h"
+
+namespace quorvane {
+
+// An Int32 count of records of recordSize bytes each (at least minimum); a negative count or
+// one that the bytes left in the stream cannot hold throws.
+inline std::int32_t ReadRecordCount(TStream& stream, std::int64_t recordSize, const char* what)
+{
+    const std::int32_t count = stream.ReadInt32();
+    if (count < 0 || static_cast<std::int64_t>(count) * recordSize > stream.Remaining()) {
+        throw EStreamError(std::string("saved ") + what + ": count " + std::to_string(count) +
+                           " does not fit in the data left");
+    }
+    return count;
+}
+
+inline void RequireFinite(long double value, const char* what)
+{
+    if (!std::isfinite(value)) {
+        throw EStreamError(std::string("saved ") + what + " is not a finite number");
+    }
+}
+
+inline void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t high, const char* what)
+{
+    if (value < low || value > high) {
+        throw EStreamError(std::string("saved ") + what + " " + std::to_string(value) + " is out of range");
+    }
+}
+
+// A Boolean of a saved record: 0 or 1, anything else marks a corrupt file.
+inline void TransferFlag(TRecordIO& io, bool& value)
+{
+    std::uint8_t raw = value ? 1 : 0;
+    Transfer(io, raw);
+    if (io.Reading()) {
+        if (raw > 1) {
+            throw EStreamError("saved flag " + std::to_string(raw) + " is neither 0 nor 1");
+        }
+        value = raw == 1;
+    }
+}
+
+}  // namespace quorvane
