@@ -93,6 +93,11 @@ void TSprite::RemoveChild(TSprite* Child)
 
 void TSprite::InsertIntoDrawList(TSprite* Child)
 {
+    if (FDrawListUpdating) {
+        FDrawList.push_back(Child);
+        Child->FZSet = true;
+        return;
+    }
     // The list as it stands is searched, so a sprite goes after every sprite of equal Z.
     ptrdiff_t low = 0;
     ptrdiff_t high = static_cast<ptrdiff_t>(FDrawList.size()) - 1;
@@ -113,6 +118,13 @@ void TSprite::RemoveFromDrawList(TSprite* Child)
     EraseFromBack(FDrawList, Child);
     ReleaseIfEmpty(FDrawList);
     Child->FZSet = false;
+}
+
+void TSprite::EndDrawListUpdate()
+{
+    FDrawListUpdating = false;
+    std::stable_sort(FDrawList.begin(), FDrawList.end(),
+        [](const TSprite* a, const TSprite* b) { return a->FZ < b->FZ; });
 }
 
 void TSprite::Clear()
@@ -680,11 +692,39 @@ void TSpriteEngine::Draw()
 
 void TSpriteEngine::Dead()
 {
+    if (FDeadList.size() > 1) {
+        DetachDeadSprites();
+    }
     // A freed sprite takes itself, and its marked children, out of the list.
     while (!FDeadList.empty()) {
         delete FDeadList.back();
     }
     ReleaseIfEmpty(FDeadList);
+}
+
+void TSpriteEngine::DetachDeadSprites()
+{
+    std::vector<TSprite*> parents;
+    for (TSprite* sprite : FDeadList) {
+        if (sprite->FParent) {
+            parents.push_back(sprite->FParent);
+        }
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    const auto dead = [](const TSprite* sprite) { return sprite->FDeaded; };
+    for (TSprite* parent : parents) {
+        for (TSprite* child : parent->FList) {
+            if (child->FDeaded) {
+                child->FZSet = false;
+                child->FParent = nullptr;
+            }
+        }
+        std::erase_if(parent->FList, dead);
+        std::erase_if(parent->FDrawList, dead);
+        ReleaseIfEmpty(parent->FList);
+        ReleaseIfEmpty(parent->FDrawList);
+    }
 }
 
 void TSpriteEngine::ReleaseTree(TSprite* Sprite)

@@ -79,6 +79,11 @@ public:
     int32_t Count() const { return static_cast<int32_t>(FList.size()); }
     // The children in Z order, as drawn.
     const std::vector<TSprite*>& DrawList() const { return FDrawList; }
+    // While many children enter or change depth at once (a whole map of cells), their places in
+    // the draw list are appended, and EndDrawListUpdate puts the list in order in one sort: the
+    // order one insert after another gives. Nothing may draw the children in between.
+    void BeginDrawListUpdate() { FDrawListUpdating = true; }
+    void EndDrawListUpdate();
 
     TSpriteEngine* Engine() const { return FEngine; }
     TSprite* Parent() const { return FParent; }
@@ -186,6 +191,7 @@ private:
     TCollideMode FCollideMode = cmCircle;
     TGfxImage* FImage = nullptr;
     bool FZSet = false;
+    bool FDrawListUpdating = false;
 };
 
 // The sprite that map objects are drawn as: a tint, four corner colours, scale, rotation,
@@ -417,6 +423,9 @@ private:
     void ReleaseTree(TSprite* Sprite);
     void DropImages(TSprite* Sprite);
     void ResolveImages(TSprite* Sprite);
+    // Takes every dead sprite out of its parent's lists in one pass per parent, so that freeing
+    // many at once does not search the lists once for each.
+    void DetachDeadSprites();
 
     int32_t FAllCount = 0;
     std::vector<TSprite*> FDeadList;

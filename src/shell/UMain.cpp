@@ -13,10 +13,12 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
+#include "simulation/UMap.h"
 #include "platform/gfx/GfxFactory.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
+#include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
@@ -90,6 +92,7 @@ void TMain::OnDeviceCreate(platform::TGfxEventParam& param) { param.Success = Lo
 void TMain::TimerEvent() { RunFrame(); }
 void TMain::ProcessEvent() { ProcessGameTick(); }
 void TMain::RenderEvent() { RenderFrame(); }
+void TMain::RenderLayerHud() { DrawHudOverlay(); }
 void TMain::RenderLayerMedalGot() { DrawMedalPopup(); }
 void TMain::Sound_ButtonClick(TGUIObject* sender) { PlayButtonClickSound(sender); }
 void TMain::Sound_WindowAppear(TGUIObject* sender) { PlayWindowAppearSound(sender); }
@@ -173,6 +176,7 @@ bool LoadContentAndCreateWorld()
     PanelPinned = false;
     PanelJustOpened = false;
 
+    CreateMapWorld();
     ApplyScreenSize();
     mainFont->SetKerning(0.0f);
     StartMenuMusic();
@@ -197,6 +201,7 @@ void StartContentReadAhead()
 void ReleaseContent()
 {
     ContentReadAhead.reset();
+    ReleaseMapWorld();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();
@@ -272,6 +277,8 @@ void ApplyScreenSize()
         return;
     GameRenderTargets->RemoveAll();
     GameRenderTargets->Add(2, DisplaySize.x, DisplaySize.y, platform::apf_A8R8G8B8);
+    // The level targets and the engines' views follow the zoom, as a zoom step sizes them.
+    SizeLevelToScreen();
 }
 
 } // namespace quorvane

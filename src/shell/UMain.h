@@ -25,6 +25,7 @@ public:
     void TimerEvent();
     void ProcessEvent();
     void RenderEvent();
+    void RenderLayerHud();
     void RenderLayerMedalGot();
     void Sound_ButtonClick(TGUIObject* sender);
     void Sound_WindowAppear(TGUIObject* sender);
@@ -64,7 +65,8 @@ void StartContentReadAhead();
 // Closes the archives and forgets that content was loaded, so that a later start-up in the
 // same process reads everything again.
 void ReleaseContent();
-// Screen render targets of the display size, for the GUI (0) and the HUD (1).
+// Screen render targets of the display size, for the GUI (0) and the HUD (1); the level
+// targets and the map engines' views of the display size at the zoom.
 void ApplyScreenSize();
 // The GUI root on the game font, its sound hooks, the hint timer and the screen window.
 void CreateGameGUI();

@@ -1,9 +1,275 @@
 #include "simulation/UMap.h"
 
+#include "core/GfxImages.h"
+#include "core/UGameProcedures.h"
+#include "core/USoundMusic.h"
+#include "core/rtl/MathUtils.h"
+#include "core/rtl/Random.h"
+#include "gui/UGUI.h"
+#include "simulation/UClimate.h"
+#include "simulation/UGround.h"
+#include "simulation/UMissionData.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace quorvane {
+
+namespace {
+
+constexpr double kZoomStep = 0.05;
+
+// Zoom steps are held to the hundredth, so that a run of them lands on 0.5 and 1.0 exactly.
+double SnapZoom(double z)
+{
+    return static_cast<double>(Round(z * 100.0)) / 100.0;
+}
+
+int32_t GuiScreenWidth()
+{
+    return GUIRoot ? GUIRoot->ScreenWidth : DisplaySize.x;
+}
+
+int32_t GuiScreenHeight()
+{
+    return GUIRoot ? GUIRoot->ScreenHeight : DisplaySize.y;
+}
+
+double WorldX(float sx)
+{
+    return (MapScrollX * MapZoom + sx) / MapZoom;
+}
+
+double WorldY(float sy)
+{
+    return (MapScrollY * MapZoom + sy) / MapZoom;
+}
+
+tOwnerType NobodysCell(const TGround&)
+{
+    return otNobody;
+}
+
+bool SetImageIfKnown(TGround& cell, const std::string& imageName)
+{
+    if (GameImages && !GameImages->GetImage(imageName))
+        return false;
+    cell.SetImageName(imageName);
+    return true;
+}
+
+template <class Fn>
+void ForEachCell(Fn&& fn)
+{
+    if (!GroundList)
+        return;
+    for (TMapElementClass* item : GroundList->Items())
+        fn(*static_cast<TGround*>(item));
+}
+
+long double AverageSoilValue(const tMapCoordinate& pos, int32_t width, int32_t height, size_t index)
+{
+    long double sum = 0;
+    int64_t count = 0;
+    for (int32_t x = pos.X; x < pos.X + width; ++x) {
+        for (int32_t y = pos.Y; y < pos.Y + height; ++y) {
+            if (const TGround* cell = GroundAt(x, y)) {
+                sum += cell->properties.groundProperties[index];
+                ++count;
+            }
+        }
+    }
+    return count == 0 ? 0.0L : sum / static_cast<long double>(count);
+}
+
+} // namespace
+
+tOwnerType (*TerritoryOwnerOfCell)(const TGround& cell) = NobodysCell;
+
+int32_t MapToScreenX(int32_t x, int32_t y)
+{
+    return (x - y) * 32;
+}
+
+int32_t MapToScreenY(int32_t x, int32_t y)
+{
+    return (x + y) * 16;
+}
+
+int32_t ScreenToMapX(float sx, float sy)
+{
+    return static_cast<int32_t>(Round((WorldX(sx) / 32.0 + WorldY(sy) / 16.0) / 2.0)) - 1;
+}
+
+int32_t ScreenToMapY(float sx, float sy)
+{
+    return static_cast<int32_t>(-Round((WorldX(sx) / 32.0 - WorldY(sy) / 16.0) / 2.0));
+}
+
+void ScreenToMapPos(float sx, float sy, int32_t& cellX, int32_t& cellY, int32_t& rawX, int32_t& rawY,
+                    bool storeAsCursor)
+{
+    rawX = ScreenToMapX(sx, sy);
+    rawY = ScreenToMapY(sx, sy);
+    const int32_t sizeX = MissionData ? MissionData->MapSizeX : 0;
+    const int32_t sizeY = MissionData ? MissionData->MapSizeY : 0;
+    cellX = std::max(0, std::min(rawX, sizeX - 1));
+    cellY = std::max(0, std::min(rawY, sizeY - 1));
+    if (storeAsCursor) {
+        CursorCellX = cellX;
+        CursorCellY = cellY;
+    }
+}
+
+void NormalizeMapRect(tMapCoordinate& first, tMapCoordinate& second)
+{
+    const tMapCoordinate a = first;
+    const tMapCoordinate b = second;
+    first.X = std::min(a.X, b.X);
+    first.Y = std::min(a.Y, b.Y);
+    second.X = std::max(a.X, b.X);
+    second.Y = std::max(a.Y, b.Y);
+}
+
+void SetCameraPosition(float x, float y)
+{
+    MapScrollX = static_cast<int32_t>(Round(x));
+    MapScrollY = static_cast<int32_t>(Round(y));
+    if (!MissionData)
+        return;
+    for (const auto& engine : MissionData->SpriteEngineOfLevel) {
+        if (engine) {
+            engine->SetWorldX(static_cast<float>(MapScrollX));
+            engine->SetWorldY(static_cast<float>(MapScrollY));
+        }
+    }
+    MissionData->forceRefresh = true;
+}
+
+void SizeLevelToScreen()
+{
+    if (!MissionData)
+        return;
+    const double z = MapZoom;
+    if (platform::TGfxRenderTargets* targets = MissionData->GameTargetsOfLevel.get()) {
+        targets->RemoveAll();
+        const auto width = static_cast<int32_t>(Ceil(DisplaySize.x / z));
+        const auto height = static_cast<int32_t>(Ceil(DisplaySize.y / z));
+        targets->Add(1, width, height, platform::apf_X8R8G8B8);
+        targets->Add(1, width, height, platform::apf_A8R8G8B8);
+    }
+    for (const auto& engine : MissionData->SpriteEngineOfLevel) {
+        if (engine) {
+            engine->SetVisibleWidth(static_cast<int32_t>(Round(GuiScreenWidth() / z)));
+            engine->SetVisibleHeight(static_cast<int32_t>(Round(GuiScreenHeight() / z)));
+        }
+    }
+    MissionData->forceRefresh = true;
+}
+
+void SetZoom(double z)
+{
+    MapZoom = z;
+    SizeLevelToScreen();
+    UpdateAmbienceVolume();
+}
+
+void ZoomOut()
+{
+    double z = MapZoom;
+    if (Round(z * 100.0) == 50)
+        return;
+    if (Round((z - kZoomStep) * 100.0) < 50)
+        z = 0.55;
+    SetZoom(SnapZoom(z - kZoomStep));
+    const double zn = MapZoom;
+    const double w = GuiScreenWidth();
+    const double h = GuiScreenHeight();
+    SetCameraPosition(static_cast<float>(MapScrollX - (w / 2.0 - 64.0 / (zn - kZoomStep)) * kZoomStep / (zn * zn)),
+                      static_cast<float>(MapScrollY - (h / 2.0 - 32.0 / (zn - kZoomStep)) * kZoomStep / (zn * zn)));
+}
+
+void ZoomIn()
+{
+    double z = MapZoom;
+    if (Round(z * 100.0) == 100)
+        return;
+    if (Round((z + kZoomStep) * 100.0) > 100)
+        z = 0.95;
+    const double w = GuiScreenWidth();
+    const double h = GuiScreenHeight();
+    SetCameraPosition(static_cast<float>(MapScrollX + (w / 2.0 - 64.0 / (z - kZoomStep)) * kZoomStep / (z * z)),
+                      static_cast<float>(MapScrollY + (h / 2.0 - 32.0 / (z - kZoomStep)) * kZoomStep / (z * z)));
+    SetZoom(SnapZoom(z + kZoomStep));
+}
+
+void SetMapSizeByDifficulty()
+{
+    if (!MissionData)
+        return;
+    const size_t row = std::min<size_t>(GameState.difficulty, DifficultyPresets.size() - 1);
+    MissionData->MapSizeX = DifficultyPresets[row].mapSizeX;
+    MissionData->MapSizeY = DifficultyPresets[row].mapSizeY;
+    MissionData->SetMapSize(MissionData->MapSizeX, MissionData->MapSizeY);
+}
+
+int32_t CalculateLandPrice(uint8_t kind, int32_t soilQuality, int32_t width, int32_t height)
+{
+    const long double v = static_cast<long double>(soilQuality) * width * height * 2;
+    const long double f = GetDifficultyFactor();
+    switch (kind) {
+    case 0:
+        return static_cast<int32_t>(Round(static_cast<double>(v * f / 730)));
+    case 1:
+        return static_cast<int32_t>(Round(static_cast<double>(v * f)));
+    case 3:
+        return static_cast<int32_t>(Round(static_cast<double>(v / f * 0.5L)));
+    default:
+        return 0;
+    }
+}
+
+long double GetAverageSoilNutrient(const tMapCoordinate& pos, int32_t width, int32_t height)
+{
+    return AverageSoilValue(pos, width, height, 0);
+}
+
+long double GetAverageSoilWater(const tMapCoordinate& pos, int32_t width, int32_t height)
+{
+    return AverageSoilValue(pos, width, height, 1);
+}
+
+bool IsRoadAt(int32_t x, int32_t y)
+{
+    const TGround* cell = GroundAt(x, y);
+    return cell && cell->properties.assignedToRoad != roNone;
+}
+
+bool IsFreeToBuildRoadAt(int32_t x, int32_t y)
+{
+    const TGround* cell = GroundAt(x, y);
+    return cell && cell->IsFreeToBuildForRoad(false);
+}
+
+bool IsFreeToBuildAt(int32_t x, int32_t y, bool isAI)
+{
+    const TGround* cell = GroundAt(x, y);
+    return cell && cell->IsFreeToBuild(isAI);
+}
+
+bool IsRoadAlongArea(int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    for (int32_t i = 0; i <= w; ++i) {
+        if (IsRoadAt(x + i, y - 1) || IsRoadAt(x + i, y + h))
+            return true;
+    }
+    for (int32_t j = 0; j <= h; ++j) {
+        if (IsRoadAt(x - 1, y + j) || IsRoadAt(x + w, y + j))
+            return true;
+    }
+    return false;
+}
 
 void CalculateDirectionStep(float curX, float curY, float nextX, float nextY, float& newMX, float& newMY,
                             int32_t& newRot, float speed)
@@ -27,10 +293,135 @@ void CalculateDirectionStep(float curX, float curY, float nextX, float nextY, fl
     const double rad = theta * std::numbers::pi / 180.0;
     newMX = static_cast<float>(std::cos(rad) * speed / 4.0);
     newMY = static_cast<float>(std::sin(rad) * speed / 4.0);
-    if (std::fabs(nextX - curX) < std::fabs(newMX) && std::fabs(nextY - curY) < std::fabs(newMY)) {
+    // With <= an axis the step does not move along (a walk straight across) is cut too.
+    if (std::fabs(nextX - curX) <= std::fabs(newMX) && std::fabs(nextY - curY) <= std::fabs(newMY)) {
         newMX = nextX - curX;
         newMY = nextY - curY;
     }
+}
+
+std::string CountryArchiveName()
+{
+    if (!MissionData || MissionData->GameCountryID < 0 ||
+        static_cast<size_t>(MissionData->GameCountryID) >= ClimateDataArray.size())
+        return {};
+    const int32_t media = ClimateDataArray[static_cast<size_t>(MissionData->GameCountryID)].mediaFileID;
+    if (media < 0 || static_cast<size_t>(media) >= MediaFiles.size())
+        return {};
+    return MediaFiles[static_cast<size_t>(media)].MediaFileName.Str();
+}
+
+bool ResolveClimateImage(const std::string& name, std::string& imageName, int32_t& pattern)
+{
+    if (!GameImages)
+        return false;
+    const std::string cut = FixedString50(name).Str();
+    for (const std::string& candidate : {CountryArchiveName() + cut, "Map.asvf" + cut, cut}) {
+        if (const TGfxImage* image = GameImages->GetImage(candidate)) {
+            imageName = candidate;
+            pattern = Random(image->PatternCount());
+            return true;
+        }
+    }
+    return false;
+}
+
+void SetGroundImageInArea(int32_t x, int32_t y, const std::string& imageName, int32_t extentY, int32_t extentX)
+{
+    const int32_t x1 = extentX < 0 ? x + extentX + 1 : x;
+    const int32_t x2 = extentX < 0 ? x : x + extentX - 1;
+    const int32_t y1 = extentY < 0 ? y + extentY + 1 : y;
+    const int32_t y2 = extentY < 0 ? y : y + extentY - 1;
+    for (int32_t cx = x1; cx <= x2; ++cx) {
+        for (int32_t cy = y1; cy <= y2; ++cy) {
+            TGround* cell = GroundAt(cx, cy);
+            if (!cell || cell->properties.assignedToTerritory != -1 || cell->properties.assignedToRoad != roNone)
+                continue;
+            std::string resolved;
+            int32_t pattern = 0;
+            if (!ResolveClimateImage(imageName, resolved, pattern))
+                continue;
+            cell->properties.baseImgName = cell->ImageName();
+            cell->SetImageName(resolved);
+            cell->SetPatternIndex(pattern);
+            const int32_t w = cell->PatternWidth();
+            const int32_t h = cell->PatternHeight();
+            cell->SetWidth(w);
+            cell->SetHeight(h);
+            cell->baseProperties.offsetX = (64 - w) / 2;
+            cell->baseProperties.offsetY = (32 - h) / 2;
+            cell->SetOffsetXYandZ(false);
+        }
+    }
+}
+
+void ShowSoilQualityOnMap(bool on)
+{
+    ForEachCell([on](TGround& cell) {
+        if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
+            return;
+        if (on) {
+            if (!SetImageIfKnown(cell, "Map.asvfground_mature_64x32"))
+                return;
+            const int64_t n = Round(static_cast<double>(cell.properties.groundProperties[0]));
+            cell.SetPatternIndex(static_cast<int32_t>(std::clamp<int64_t>(19 - std::min<int64_t>(n / 5, 19), 0, 19)));
+            cell.baseProperties.offsetX = 0;
+            cell.baseProperties.offsetY = 0;
+        } else {
+            if (!SetImageIfKnown(cell, cell.properties.baseImgName.Str()))
+                return;
+            cell.SetPatternIndex(cell.properties.baseImgPatternIdx);
+            cell.baseProperties.offsetX = cell.properties.baseOffsetX;
+            cell.baseProperties.offsetY = cell.properties.baseOffsetY;
+        }
+        cell.SetOffsetXYandZ(false);
+    });
+    if (MissionData)
+        MissionData->forceRefresh = true;
+}
+
+void UpdateGroundTint(uint8_t mode, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t r2, uint8_t g2, uint8_t b2)
+{
+    if (!MissionData)
+        return;
+    bool reached = true;
+    // A step of at most 10, so that a channel lands on its target whatever the distance.
+    const auto toward = [&reached](int32_t value, int32_t target) {
+        if (value == target)
+            return value;
+        reached = false;
+        return value + std::clamp(target - value, -10, 10);
+    };
+    const auto tint = [&toward](TGround& cell, int32_t r, int32_t g, int32_t b) {
+        cell.SetRed(toward(cell.Red(), r));
+        cell.SetGreen(toward(cell.Green(), g));
+        cell.SetBlue(toward(cell.Blue(), b));
+    };
+    ForEachCell([&](TGround& cell) {
+        if (mode != 2) {
+            if (cell.properties.assignedToRoad == roNone)
+                tint(cell, r1, g1, b1);
+            return;
+        }
+        switch (TerritoryOwnerOfCell(cell)) {
+        case otOwnRented:
+            tint(cell, r1, g1, b1);
+            break;
+        case otOwnBought:
+            tint(cell, r2, g2, b2);
+            break;
+        case otNobody:
+            // Nobody's land only brightens; a channel already at or above white stays.
+            cell.SetRed(cell.Red() < 255 ? toward(cell.Red(), 255) : cell.Red());
+            cell.SetGreen(cell.Green() < 255 ? toward(cell.Green(), 255) : cell.Green());
+            cell.SetBlue(cell.Blue() < 255 ? toward(cell.Blue(), 255) : cell.Blue());
+            break;
+        default:
+            break;
+        }
+    });
+    MissionData->colorTargetReached = reached;
+    MissionData->forceRefresh = true;
 }
 
 } // namespace quorvane

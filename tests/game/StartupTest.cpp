@@ -10,6 +10,9 @@
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
 #include "simulation/UClimate.h"
+#include "simulation/UEffects.h"
+#include "simulation/UGround.h"
+#include "simulation/UMissionData.h"
 
 #include <gtest/gtest.h>
 
@@ -179,13 +182,29 @@ TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
     EXPECT_GE(FindProductData("[PRODUCT CABBAGE]", cabbage), 0);
     EXPECT_GE(FindClimateIndexByName("AUSTRALIA"), 0);
 
-    // A resize reaches the GUI root through the screen size.
+    // The map's lists, an empty game state, its two engines and two level targets.
+    ASSERT_NE(MissionData, nullptr);
+    EXPECT_NE(EffectList, nullptr);
+    EXPECT_NE(GroundList, nullptr);
+    EXPECT_EQ(MissionData->MapSizeX, 0);
+    for (int32_t tag = 0; tag < 2; ++tag) {
+        ASSERT_NE(MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)], nullptr);
+        EXPECT_EQ(MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)]->Tag(), tag);
+    }
+    EXPECT_EQ(MissionData->GameTargetsOfLevel->Count(), 2);
+
+    // A resize reaches the GUI root through the screen size, and the level through the zoom.
+    MapZoom = 0.5;
     host.PostResize({1300, 900});
     host.RunPasses(1);
     EXPECT_EQ(GUIRoot->ScreenWidth, 1300);
     EXPECT_EQ(GUIRoot->ScreenHeight, 900);
+    EXPECT_EQ(MissionData->GameTargetsOfLevel->GetTexture(1)->Width(), 2600);
+    EXPECT_EQ(MissionData->SpriteEngineOfLevel[0]->VisibleHeight(), 1800);
+    MapZoom = 1.0;
 
     MainFormDestroy();
+    EXPECT_EQ(MissionData, nullptr);
     EXPECT_EQ(GUIRoot, nullptr);
     EXPECT_EQ(GameFonts, nullptr);
     EXPECT_TRUE(ClimateDataArray.empty());

@@ -1,0 +1,341 @@
+#include "simulation/UGround.h"
+
+#include "core/rtl/MathUtils.h"
+#include "simulation/UMissionData.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quorvane {
+
+TGroundList* GroundList = nullptr;
+std::vector<std::vector<TGround*>> GroundMap;
+
+void Transfer(TRecordIO& io, tGroundProperties& r)
+{
+    io.At(0);
+    Transfer(io, r.baseImgName);
+    io.At(51);
+    Transfer(io, r.baseImgPatternIdx);
+    Transfer(io, r.baseOffsetX);
+    Transfer(io, r.baseOffsetY);
+    io.At(63);
+    Transfer(io, r.groundProperties);
+    io.At(93);
+    Transfer(io, r.passable);
+    io.At(97);
+    Transfer(io, r.assignedToTerritory);
+    Transfer(io, r.assignedToBuilding);
+    Transfer(io, r.assignedToPlant);
+    io.At(109);
+    TransferEnum(io, r.assignedToRoad);
+    TransferEnum(io, r.roadType);
+    TransferEnum(io, r.laneType);
+    io.At(112);
+    Transfer(io, r.assignedToAI);
+    io.At(kGroundPropertiesSize);
+}
+
+std::string CheckGroundProperties(const tGroundProperties& r)
+{
+    if (r.baseImgName.Bytes()[0] > FixedString50::kMaxLength)
+        return "a ground cell's base image name is longer than 50 characters";
+    if (r.assignedToRoad > roAI || r.roadType > rtDirt || r.laneType > crossroad)
+        return "a ground cell's road is out of range";
+    for (const long double v : r.groundProperties) {
+        if (!std::isfinite(v))
+            return "a ground cell's soil value is not a number";
+    }
+    return {};
+}
+
+TGround* GroundAt(int32_t x, int32_t y)
+{
+    if (x < 0 || y < 0 || static_cast<size_t>(x) >= GroundMap.size())
+        return nullptr;
+    const std::vector<TGround*>& column = GroundMap[static_cast<size_t>(x)];
+    return static_cast<size_t>(y) < column.size() ? column[static_cast<size_t>(y)] : nullptr;
+}
+
+namespace {
+
+bool OnGroundMap(const tMapCoordinate& pos)
+{
+    return pos.X >= 0 && pos.Y >= 0 && static_cast<size_t>(pos.X) < GroundMap.size() &&
+           static_cast<size_t>(pos.Y) < GroundMap[static_cast<size_t>(pos.X)].size();
+}
+
+bool IsLaneAt(int32_t x, int32_t y, tLaneType lane)
+{
+    const TGround* cell = GroundAt(x, y);
+    return cell && cell->properties.laneType == lane;
+}
+
+bool IsAnyLaneAt(int32_t x, int32_t y)
+{
+    return IsLaneAt(x, y, lane1) || IsLaneAt(x, y, lane2);
+}
+
+} // namespace
+
+tGroundCellRecords ReadGroundCellRecords(TMemoryStream& Stream)
+{
+    tGroundCellRecords cell;
+    cell.sprite = ReadRecord<tSpritePart>(Stream);
+    cell.element = ReadRecord<tMapElementProperties>(Stream);
+    cell.ground = ReadRecord<tGroundProperties>(Stream);
+    std::string fault = CheckSpritePart(cell.sprite);
+    if (fault.empty())
+        fault = CheckMapElementProperties(cell.element);
+    if (fault.empty())
+        fault = CheckGroundProperties(cell.ground);
+    if (fault.empty() && !OnGroundMap(cell.element.mapPos))
+        fault = "a ground cell lies off the map";
+    if (!fault.empty())
+        throw EStreamError(fault);
+    return cell;
+}
+
+TGround::TGround(TSpriteEngine* AParent, bool putToList)
+    : TMapElementClass(AParent, putToList)
+{
+    properties.baseImgName = "ground_";
+    baseProperties.haveToAnim = false;
+    if (putToList && GroundList)
+        SetinList(&GroundList->Items());
+}
+
+TGround::~TGround()
+{
+    const tMapCoordinate& pos = baseProperties.mapPos;
+    if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this)
+        GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = nullptr;
+}
+
+bool TGround::IsFreeToBuild(bool isAI) const
+{
+    const bool free = properties.assignedToTerritory == -1 && properties.assignedToBuilding == -1 &&
+                      properties.assignedToRoad == roNone;
+    return isAI ? free : free && properties.assignedToAI == -1;
+}
+
+bool TGround::IsFreeToBuildForRoad(bool isAI) const
+{
+    const bool free = properties.assignedToTerritory == -1 && properties.assignedToBuilding == -1;
+    if (isAI)
+        return free;
+    // A dirt road may be built over.
+    return free && properties.assignedToAI == -1 && properties.roadType != rtTarmac;
+}
+
+void TGround::AddObjectToMap(bool toMap, bool setAnim)
+{
+    TMapElementClass::AddObjectToMap(toMap, setAnim);
+    EnterIntoGroundMap();
+}
+
+void TGround::EnterIntoGroundMap()
+{
+    const tMapCoordinate& pos = baseProperties.mapPos;
+    if (OnGroundMap(pos))
+        GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = this;
+    properties.baseImgName = ImageName();
+    properties.baseImgPatternIdx = PatternIndex();
+    properties.baseOffsetX = baseProperties.offsetX;
+    properties.baseOffsetY = baseProperties.offsetY;
+}
+
+bool TGround::SetProperAnimImageRegardingStatus(tGrowState)
+{
+    return true;
+}
+
+void TGround::SetPassableForRoad()
+{
+    std::array<bool, 4>& p = properties.passable;
+    p.fill(false);
+    const int32_t x = baseProperties.mapPos.X;
+    const int32_t y = baseProperties.mapPos.Y;
+    switch (properties.laneType) {
+    case lane1:
+        if (IsLaneAt(x + 1, y, lane2))
+            p[2] = p[3] = true;
+        if (IsLaneAt(x, y + 1, lane2))
+            p[3] = p[0] = true;
+        break;
+    case lane2:
+        if (IsLaneAt(x - 1, y, lane1))
+            p[0] = p[1] = true;
+        if (IsLaneAt(x, y - 1, lane1))
+            p[1] = p[2] = true;
+        break;
+    case crossroad:
+        // A block is driven round one way, 0 -> 3 -> 2 -> 1 -> 0, each corner with one exit.
+        if (CheckCrossRoadPosition(x, y, 0)) {
+            p[3] = true;
+            p[0] = p[0] || IsAnyLaneAt(x - 1, y);
+        }
+        if (CheckCrossRoadPosition(x, y, 1)) {
+            p[0] = true;
+            p[1] = p[1] || IsAnyLaneAt(x, y - 1);
+        }
+        if (CheckCrossRoadPosition(x, y, 2)) {
+            p[1] = true;
+            p[2] = p[2] || IsAnyLaneAt(x + 1, y);
+        }
+        if (CheckCrossRoadPosition(x, y, 3)) {
+            p[2] = true;
+            p[3] = p[3] || IsAnyLaneAt(x, y + 1);
+        }
+        break;
+    case laneNone:
+        break;
+    }
+}
+
+bool TGround::CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position) const
+{
+    switch (position) {
+    case 0:
+        return IsLaneAt(row + 1, col, crossroad) && IsLaneAt(row, col + 1, crossroad);
+    case 1:
+        return IsLaneAt(row - 1, col, crossroad) && IsLaneAt(row, col + 1, crossroad);
+    case 2:
+        return IsLaneAt(row - 1, col, crossroad) && IsLaneAt(row, col - 1, crossroad);
+    case 3:
+        return IsLaneAt(row + 1, col, crossroad) && IsLaneAt(row, col - 1, crossroad);
+    default:
+        return false;
+    }
+}
+
+int32_t TGround::ToStream(TMemoryStream& Stream)
+{
+    TMapElementClass::ToStream(Stream);
+    WriteRecord(Stream, properties);
+    return 1;
+}
+
+int32_t TGround::FromStream(TMemoryStream& Stream)
+{
+    const tGroundCellRecords cell = ReadGroundCellRecords(Stream);
+    ApplyCellRecords(cell.sprite, cell.element, cell.ground);
+    return 1;
+}
+
+void TGround::ApplyCellRecords(const tSpritePart& sprite, const tMapElementProperties& element,
+                               const tGroundProperties& ground)
+{
+    ApplySpritePart(sprite);
+    ApplyElementProperties(element);
+    properties = ground;
+    EnterIntoGroundMap();
+}
+
+TGroundList::~TGroundList()
+{
+    Clear();
+}
+
+void TGroundList::Add(TGround* Item)
+{
+    Item->SetinList(&FItems);
+}
+
+TGround* TGroundList::GetGround(int32_t Index) const
+{
+    return static_cast<TGround*>(FItems.at(static_cast<size_t>(Index)));
+}
+
+void TGroundList::Clear()
+{
+    std::vector<TSpriteEngine*> engines;
+    std::vector<TMapElementClass*> loose;
+    for (TMapElementClass* cell : FItems) {
+        cell->ForgetList();
+        if (TSpriteEngine* engine = cell->Engine()) {
+            cell->Dead();
+            if (std::find(engines.begin(), engines.end(), engine) == engines.end())
+                engines.push_back(engine);
+        } else {
+            loose.push_back(cell);
+        }
+    }
+    TMapElementItems().swap(FItems);
+    for (TSpriteEngine* engine : engines)
+        engine->Dead();
+    for (TMapElementClass* cell : loose)
+        delete cell;
+}
+
+int32_t TGroundList::GetID(int32_t id) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        if (FItems[i]->baseProperties.id == id)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+TGround* TGroundList::GetItemByID(int32_t id) const
+{
+    for (size_t i = FItems.size(); i-- > 0;) {
+        if (FItems[i]->baseProperties.id == id)
+            return static_cast<TGround*>(FItems[i]);
+    }
+    return nullptr;
+}
+
+void TGroundList::SetAssignedToAI(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    for (int32_t x = x1; x <= x2; ++x) {
+        for (int32_t y = y1; y <= y2; ++y) {
+            if (TGround* cell = GroundAt(x, y))
+                cell->properties.assignedToAI = 1;
+        }
+    }
+}
+
+void TGroundList::ToStream(TMemoryStream& Stream) const
+{
+    Stream.WriteInt32(Count());
+    for (TMapElementClass* cell : FItems)
+        cell->ToStream(Stream);
+}
+
+int32_t TGroundList::FromStream(TMemoryStream& Stream)
+{
+    Clear();
+    const int32_t count = Stream.ReadInt32();
+    TSpriteEngine* engine = MissionData ? MissionData->SpriteEngineOfLevel[0].get() : nullptr;
+    if (!engine)
+        throw EStreamError("the ground cells have no sprite engine to go to");
+    const int64_t mapCells =
+        GroundMap.empty() ? 0 : static_cast<int64_t>(GroundMap.size()) * static_cast<int64_t>(GroundMap[0].size());
+    if (count < 0 || count > Stream.Remaining() / kGroundCellSize)
+        throw EStreamError("the ground cell count is beyond the saved game");
+    if (count > mapCells)
+        throw EStreamError("there are more ground cells than the map has");
+
+    std::vector<tGroundCellRecords> cells;
+    cells.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        cells.push_back(ReadGroundCellRecords(Stream));
+
+    // The cells enter the engine's draw list in one sort rather than one insert each.
+    engine->BeginDrawListUpdate();
+    try {
+        for (const tGroundCellRecords& cell : cells) {
+            auto* ground = new TGround(engine, false);
+            Add(ground);
+            ground->ApplyCellRecords(cell.sprite, cell.element, cell.ground);
+        }
+    } catch (...) {
+        engine->EndDrawListUpdate();
+        throw;
+    }
+    engine->EndDrawListUpdate();
+    return count;
+}
+
+} // namespace quorvane

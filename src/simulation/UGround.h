@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/rtl/FixedString.h"
+#include "core/rtl/RecordIO.h"
+#include "simulation/UMapElementClass.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace quorvane {
+
+enum tRoadOwner : uint8_t { roNone, roGenerated, roPlayer, roAI };
+enum tRoadType : uint8_t { rtNone, rtTarmac, rtDirt };
+enum tLaneType : uint8_t { laneNone, lane1, lane2, crossroad };
+
+// What a ground cell saves after its element record (116 bytes).
+struct tGroundProperties {
+    FixedString50 baseImgName;
+    int32_t baseImgPatternIdx = 0;
+    int32_t baseOffsetX = 0;
+    int32_t baseOffsetY = 0;
+    // [0] soil nutrient (soil quality, 0..100), [1] soil water, [2] sunshine
+    std::array<long double, 3> groundProperties{};
+    // By direction: 0 towards x - 1, 1 towards y - 1, 2 towards x + 1, 3 towards y + 1.
+    std::array<bool, 4> passable{};
+    int32_t assignedToTerritory = -1;
+    int32_t assignedToBuilding = -1;
+    int32_t assignedToPlant = -1;
+    tRoadOwner assignedToRoad = roNone;
+    tRoadType roadType = rtNone;
+    tLaneType laneType = laneNone;
+    int32_t assignedToAI = -1;
+};
+
+inline constexpr int64_t kGroundPropertiesSize = 116;
+// A whole cell in a saved game: sprite, element record and ground record.
+inline constexpr int64_t kGroundCellSize = 607 + 65 + 116;
+
+void Transfer(TRecordIO& io, tGroundProperties& r);
+// Empty when a read record may be applied; otherwise what is wrong with it.
+std::string CheckGroundProperties(const tGroundProperties& r);
+
+// One cell of the map on the ground engine: its ground image, soil and what stands on it.
+class TGround : public TMapElementClass {
+public:
+    TGround(TSpriteEngine* AParent, bool putToList);
+    ~TGround() override;
+
+    bool IsFreeToBuild(bool isAI) const;
+    bool IsFreeToBuildForRoad(bool isAI) const;
+    void AddObjectToMap(bool toMap, bool setAnim) override;
+    bool SetProperAnimImageRegardingStatus(tGrowState territoryInGrowState) override;
+    void SetPassableForRoad();
+    // Whether the cell is at the given corner of a 2 x 2 block of crossroad cells.
+    bool CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position) const;
+    int32_t ToStream(TMemoryStream& Stream) override;
+    // Reads the cell and enters it into GroundMap; a cell off the map or a damaged record
+    // throws EStreamError before anything is applied.
+    int32_t FromStream(TMemoryStream& Stream) override;
+    // Enters the cell into GroundMap and takes its base image fields from the sprite.
+    void EnterIntoGroundMap();
+    // Applies the three records of a cell as read and checked.
+    void ApplyCellRecords(const tSpritePart& sprite, const tMapElementProperties& element,
+                          const tGroundProperties& ground);
+
+    tGroundProperties properties;
+};
+
+// The map's cells; it owns them.
+class TGroundList {
+public:
+    TGroundList() = default;
+    ~TGroundList();
+    TGroundList(const TGroundList&) = delete;
+    TGroundList& operator=(const TGroundList&) = delete;
+
+    int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
+    void Add(TGround* Item);
+    TGround* GetGround(int32_t Index) const;
+    TMapElementItems& Items() { return FItems; }
+
+    // Marks every cell dead, empties the list and has the engines free them.
+    void Clear();
+    // The index of the first cell with the element ID, or -1.
+    int32_t GetID(int32_t id) const;
+    // The last cell with the element ID, or nil.
+    TGround* GetItemByID(int32_t id) const;
+    void SetAssignedToAI(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+    void ToStream(TMemoryStream& Stream) const;
+    // Clears the list, then reads the count and the cells onto the ground engine. The whole
+    // section is read and checked before any cell is made: a damaged section throws
+    // EStreamError and leaves the list empty. Returns the count.
+    int32_t FromStream(TMemoryStream& Stream);
+
+private:
+    TMapElementItems FItems;
+};
+
+// The three records of one saved cell.
+struct tGroundCellRecords {
+    tSpritePart sprite;
+    tMapElementProperties element;
+    tGroundProperties ground;
+};
+
+// Reads one cell's records and checks them, the cell's position against GroundMap included;
+// throws EStreamError for a short or damaged cell.
+tGroundCellRecords ReadGroundCellRecords(TMemoryStream& Stream);
+
+// The cell at (x, y), or nil off the map or where no cell stands.
+TGround* GroundAt(int32_t x, int32_t y);
+
+extern TGroundList* GroundList;
+// The cells by position, [x][y]; sized with the map.
+extern std::vector<std::vector<TGround*>> GroundMap;
+
+} // namespace quorvane
