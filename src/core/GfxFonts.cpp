@@ -76,6 +76,13 @@ uint32_t AlphaByteOf(float Alpha)
     return scaled >= 255.0f ? 255 : static_cast<uint32_t>(scaled);
 }
 
+// The sum of a letter's measures as drawn: a description may give any integers, whose sum
+// need not fit in 32 bits.
+float MeasureSum(int32_t a, int32_t b, int32_t c = 0)
+{
+    return static_cast<float>(static_cast<int64_t>(a) + b + c);
+}
+
 // Length of the tag starting at Pos ("<" through the first ">"), or 0 when the "<" has no
 // ">" after it and so is an ordinary letter.
 std::size_t TagLength(std::u16string_view Text, std::size_t Pos)
@@ -159,7 +166,7 @@ std::vector<TFontQuad> TGfxFont::LayoutText(const TPoint2& Pos, std::string_view
         // A description without a line height cannot place a gradient: take the upper colour.
         const float tTop = lineHeight > 0.0f ? static_cast<float>(letter.Top) / lineHeight : 0.0f;
         const float tBottom =
-            lineHeight > 0.0f ? static_cast<float>(letter.Top + letter.Height) / lineHeight : 0.0f;
+            lineHeight > 0.0f ? MeasureSum(letter.Top, letter.Height) / lineHeight : 0.0f;
         const uint32_t upper = WithAlpha(Interpolate(pair, tTop), alphaByte);
         const uint32_t lower = WithAlpha(Interpolate(pair, tBottom), alphaByte);
 
@@ -171,7 +178,7 @@ std::vector<TFontQuad> TGfxFont::LayoutText(const TPoint2& Pos, std::string_view
             static_cast<float>(letter.Width), static_cast<float>(letter.Height));
         quad.Colors = {upper, upper, lower, lower};
         quads.push_back(quad);
-        x += (static_cast<float>(letter.Width + letter.Trailing) + FKerning) * FScale;
+        x += (MeasureSum(letter.Width, letter.Trailing) + FKerning) * FScale;
     }
     return quads;
 }
@@ -202,7 +209,7 @@ TPoint2 TGfxFont::TextExtent(std::string_view Text) const
         }
         const TLetterEntry& letter = Entries[text[i]];
         if (letter.Present()) {
-            width += (static_cast<float>(letter.Width + letter.Leading + letter.Trailing) + FKerning) * FScale;
+            width += (MeasureSum(letter.Width, letter.Leading, letter.Trailing) + FKerning) * FScale;
             anyPresent = true;
         } else {
             width += FWhitespace * FScale;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 namespace quorvane {
 
@@ -75,6 +74,9 @@ std::string Utf8Prefix(std::string_view text, std::size_t count)
     return std::string(text.substr(0, pos));
 }
 
+// Far beyond any text file of the game; a larger file is no text of it and is not read.
+constexpr std::streamoff kMaxTextFileSize = 64 << 20;
+
 // A right single quotation mark (U+2019) in UTF-8.
 constexpr std::string_view RightQuote = "\xE2\x80\x99";
 
@@ -94,10 +96,16 @@ void ReplaceFirstTwoRightQuotes(std::string& text)
 
 std::vector<std::string> LoadTextLines(const std::filesystem::path& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary);
+    std::ifstream in(FileName, std::ios::binary | std::ios::ate);
     if (!in)
         return {};
-    return TextLinesFromBytes(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxTextFileSize || !in.seekg(0))
+        return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), size);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return TextLinesFromBytes(std::move(bytes));
 }
 
 std::vector<std::string> TextLinesFromBytes(std::string bytes)

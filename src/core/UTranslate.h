@@ -62,7 +62,7 @@ extern std::unique_ptr<TTranslate> Translate;
 
 // The text lines of a file: line breaks CR LF, LF or CR; a UTF-8 byte-order mark is
 // dropped and UTF-16 text (with its mark) is turned into UTF-8. Empty when the file
-// cannot be read.
+// cannot be read or is larger than 64 MiB.
 std::vector<std::string> LoadTextLines(const std::filesystem::path& FileName);
 // The same rules for text already in memory.
 std::vector<std::string> TextLinesFromBytes(std::string bytes);

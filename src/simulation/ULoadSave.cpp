@@ -23,17 +23,21 @@ std::vector<uint8_t> SettingsRecord()
     return stream.Bytes();
 }
 
+// The compressed body is read no further than twice kMaxSettingsBody, room enough for such a
+// record even stored without compression, so a huge file costs no more than a settings file.
+constexpr std::int64_t kMaxSettingsFileRead = 8 + 2 * static_cast<std::int64_t>(kMaxSettingsBody);
+
 // The record as the file holds it (possibly shorter than 507 bytes), or false when the file
 // cannot be read or its body is not one whole zlib stream.
 bool ReadSettingsBody(const std::string& path, std::vector<uint8_t>& body)
 {
     try {
-        TMemoryStream file;
-        file.LoadFromFile(path);
-        if (file.Size() < 8)
+        TFileStream file(path, TFileMode::fmOpenRead);
+        std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min(file.Size(), kMaxSettingsFileRead)));
+        file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+        if (bytes.size() < 8)
             return false;
-        const std::span<const uint8_t> compressed(file.Memory() + 8, static_cast<std::size_t>(file.Size() - 8));
-        body = ZDecompress(compressed, kMaxSettingsBody);
+        body = ZDecompress(std::span<const uint8_t>(bytes).subspan(8), kMaxSettingsBody);
         return true;
     } catch (const EStreamError&) {
         return false;

@@ -141,6 +141,24 @@ TEST(Font, GradientStaysInsideTheChannelsAndNeedsALineHeight)
     EXPECT_EQ(flat.TextExtent("A").y, 0.0f);
 }
 
+TEST(Font, MeasuresAtTheEndsOfTheIntegerRangeAddUpWithoutOverflow)
+{
+    TGfxFont font(nullptr);
+    font.SetKerning(0.0f);
+    Parse(font, "<font height=\"10\"><item ascii=\"65\" top=\"2147483647\" width=\"2147483647\" "
+                "height=\"2147483647\" leading=\"2147483647\" trailing=\"2147483647\"/>"
+                "<item ascii=\"66\" top=\"-2147483648\" width=\"1\" height=\"1\" leading=\"-2147483648\" "
+                "trailing=\"-2147483648\"/></font>");
+    EXPECT_FLOAT_EQ(font.TextExtent("A").x, 3.0f * 2147483647.0f);
+    EXPECT_FLOAT_EQ(font.TextExtent("B").x, 1.0f - 2.0f * 2147483648.0f);
+
+    const auto quads = font.LayoutText({0, 0}, "AB", {0xFF000000u, 0xFFFFFFFFu}, 1.0f);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[1].Points[0].x, 2.0f * 2147483647.0f + 2147483647.0f - 2147483648.0f);
+    EXPECT_EQ(quads[0].Colors[2], 0xFFFFFFFFu); // far below the line: the lower colour
+    EXPECT_EQ(quads[1].Colors[0], 0xFF000000u); // far above it: the upper colour
+}
+
 TEST_F(FontTest, NamedStylesNestUpToSixteen)
 {
     fonts.AddTag("red", {{0xFFFF0000u, 0xFFFF0000u}, 0});

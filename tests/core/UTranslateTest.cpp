@@ -187,6 +187,19 @@ TEST_F(TranslateTest, FileEncodingsAndHostileBytes)
     EXPECT_EQ(t.GetTR("[Z]"), "");
 }
 
+TEST_F(TranslateTest, AFileTooLargeForTextIsPassedOverUnread)
+{
+    Language("eng", "English", "eng");
+    Write("eng/words.txt", "[KEPT] yes\n");
+    Write("eng/huge.txt", "[LOST] no\n");
+    // Sparse: sixteen gigabytes that take no room on the disk.
+    fs::resize_file(root / "eng" / "huge.txt", 16ull << 30);
+    const TTranslate t = Loaded();
+    EXPECT_EQ(t.GetTR("[KEPT]"), "yes");
+    EXPECT_EQ(t.GetTR("[LOST]"), "[LOST]");
+    EXPECT_TRUE(LoadTextLines(root / "eng" / "huge.txt").empty());
+}
+
 TEST_F(TranslateTest, LanguageWindowChoices)
 {
     Language("deu", "Deutsch", "deu");

@@ -185,5 +185,18 @@ TEST_F(SettingsFile, UnreadableFilesGiveDefaultsAndAreRewritten)
     }
 }
 
+TEST_F(SettingsFile, AHugeFileIsReadOnlyAsFarAsASettingsFileCanReach)
+{
+    std::vector<uint8_t> record(507, 0);
+    record[0] = 42;
+    record[76] = 2; // Fahrenheit
+    WriteSettings(record);
+    // Sparse: sixteen gigabytes of nothing after the record, taking no room on the disk.
+    fs::resize_file(path, 16ull << 30);
+    LoadSettingsFile(path);
+    EXPECT_EQ(GameSettings.soundVolume, 42);
+    EXPECT_EQ(GameSettings.temperatureUnit, 2);
+}
+
 } // namespace
 } // namespace quorvane

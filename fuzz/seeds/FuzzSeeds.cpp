@@ -1,0 +1,79 @@
+// Writes seed inputs for the fuzz programs from the built content pack:
+//   FuzzSeeds records OUTDIR SUFFIX ARCHIVE...  every record whose key ends in SUFFIX
+//   FuzzSeeds settings OUTDIR                   the settings file the game writes first
+
+#include "core/GfxArchives.h"
+#include "core/UGameVariables.h"
+#include "core/rtl/TextUtils.h"
+#include "simulation/ULoadSave.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace quorvane;
+
+bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && SameText(std::string_view(text).substr(text.size() - suffix.size()), suffix);
+}
+
+// A record key as one file name of the folder.
+std::string SeedName(const std::string& archive, const std::string& key)
+{
+    std::string name = std::filesystem::path(archive).stem().string() + "-" + key;
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ' '; }, '_');
+    return name;
+}
+
+int WriteRecords(const std::filesystem::path& outDir, const std::string& suffix, int count, char** archives)
+{
+    int written = 0;
+    for (int a = 0; a < count; ++a) {
+        TGfxArchive archive;
+        archive.SetOpenMode(aomReadOnly);
+        archive.SetFileName(archives[a]);
+        if (!archive.Ready()) {
+            std::fprintf(stderr, "cannot open %s\n", archives[a]);
+            return 1;
+        }
+        std::vector<uint8_t> bytes;
+        for (int i = 0; i < archive.RecordCount(); ++i) {
+            const std::string key = archive.RecordKey(i);
+            if (!EndsWithIgnoringCase(key, suffix) || !archive.ReadRecord(key, bytes))
+                continue;
+            std::ofstream(outDir / SeedName(archives[a], key), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            ++written;
+        }
+    }
+    if (written == 0) {
+        std::fprintf(stderr, "no record ends in %s\n", suffix.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 2 ? argv[1] : "";
+    if (mode == "records" && argc > 4) {
+        std::filesystem::create_directories(argv[2]);
+        return WriteRecords(argv[2], argv[3], argc - 4, argv + 4);
+    }
+    if (mode == "settings") {
+        std::filesystem::create_directories(argv[2]);
+        GameSettings = tGameSettings{};
+        SaveSettingsFile((std::filesystem::path(argv[2]) / "settings.dat").string());
+        return 0;
+    }
+    std::fprintf(stderr, "usage: FuzzSeeds records OUTDIR SUFFIX ARCHIVE... | FuzzSeeds settings OUTDIR\n");
+    return 2;
+}
