@@ -555,6 +555,8 @@ TTerritoryList::~TTerritoryList() = default;
 
 void TTerritoryList::Clear()
 {
+    for (const auto& t : FItems)
+        t->Destory();
     FItems.clear();
 }
 
