@@ -222,6 +222,31 @@ TEST_F(TerritoryGrowth, TreesStandOnOddCellsAndTheGroundTakesTheCropImage)
     EXPECT_EQ(GroundAt(2, 2)->baseProperties.offsetZ, 100);
 }
 
+TEST_F(TerritoryGrowth, PlantsFollowTheStatesThatChangeTheirLook)
+{
+    std::vector<tGrowState> shown;
+    TerritoryHooks.SetPlantsGrowState = [&shown](TTerritory&, tGrowState state) { shown.push_back(state); };
+    struct Case {
+        tGrowState state;
+        bool afterFirstYear;
+        bool updated;
+    };
+    for (const Case c : {Case{gs_None, false, true}, Case{gs_Sown, false, true}, Case{gs_HibernateForDays, false, true},
+                         Case{gs_HibernateForDays, true, false}, Case{gs_HibernateToMonth, true, false},
+                         Case{gs_Seedling, false, false}, Case{gs_Winter, false, false}}) {
+        shown.clear();
+        TTerritory& t = Field(0, 0, 2, 2);
+        shown.clear();
+        t.properties.territoryGrowStatePrevious = gs_Ripen;
+        t.properties.isTreeAfterFirstYear = c.afterFirstYear;
+        t.properties.SetTerritoryGrowState(c.state);
+        // Entering gs_None forgets the previous state before the plants take it.
+        const tGrowState expected = c.state == gs_None ? gs_None : gs_Ripen;
+        EXPECT_EQ(shown, c.updated ? std::vector<tGrowState>{expected} : std::vector<tGrowState>{}) << c.state;
+        TerritoryList->Clear();
+    }
+}
+
 TEST_F(TerritoryGrowth, AGroundImageThatDoesNotResolveKeepsTheCell)
 {
     ClimateDataArray[0].groundForPlants.fill("no_such_ground");
