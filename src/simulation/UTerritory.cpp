@@ -328,7 +328,6 @@ TTerritory::TTerritory()
 
 void TTerritory::Destory()
 {
-    doGUIRefresh = false;
 }
 
 void TTerritory::CreateGUI()
@@ -436,7 +435,7 @@ void TTerritory::CalculateGrowth()
         const tClimateData* country = GameCountry();
         const bool winter = country && CurrentSeason(*country) == 3;
         next = gs_Winter;
-        length = winter ? 14 : (TerritoryHooks.GetNumberOfDaysToSeason ? TerritoryHooks.GetNumberOfDaysToSeason() : 0);
+        length = winter ? 14 : (TerritoryHooks.GetNumberOfDaysToSeason ? TerritoryHooks.GetNumberOfDaysToSeason(3) : 0);
         break;
     }
     case gs_Winter:

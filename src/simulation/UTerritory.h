@@ -126,10 +126,10 @@ std::string CheckTerritoryProperties(const tTerritoryProperties& r, std::int32_t
 // no log line, no plant).
 struct tTerritoryHooks {
     // Calendar of the running game: whole days from the game date to the start of the month
-    // (shifted in the southern hemisphere, 0 within that month), the days until the next
-    // winter month and the season in force (0 spring .. 3 winter).
+    // (shifted in the southern hemisphere, 0 within that month), the days until the months
+    // of a season and the season in force (0 spring .. 3 winter).
     std::function<std::int32_t(std::int32_t monthValue)> GetDaysBetweenTodayAndStartOfMonth;
-    std::function<std::int32_t()> GetNumberOfDaysToSeason;
+    std::function<std::int32_t(std::uint8_t season)> GetNumberOfDaysToSeason;
     std::function<std::uint8_t()> ActualSeason;
     // The day of the game's weather list at index (0 the day in force), nil beyond its end.
     std::function<const tDailyClimateProperties*(std::size_t index)> DailyClimate;

@@ -203,6 +203,28 @@ TEST_F(TerritoryGrowth, ATreeEntersItsFirstWinterWithFullGainAndQuality)
     EXPECT_EQ(t.properties.TerritoryButtonState(), tbsHibernateToMonth);
 }
 
+TEST_F(TerritoryGrowth, APickedFieldWaitsForWinterAndThenLiesFallow)
+{
+    const tPlantData& plant = Crop("LEEK", {0, 0, 5, 10, 10, 10, 10, 10});
+    uint8_t season = 1;
+    TerritoryHooks.ActualSeason = [&season] { return season; };
+    TerritoryHooks.GetNumberOfDaysToSeason = [](uint8_t s) { return s == 3 ? 123 : -1; };
+    for (const auto& [inForce, days] : {std::pair<uint8_t, int32_t>{1, 123}, {3, 14}}) {
+        season = inForce;
+        TTerritory& t = Growing(plant, gs_Picked);
+        t.properties.daysForNextState = 30;
+        t.properties.daysLeftForNextState = -1;
+        t.CalculateGrowth();
+        EXPECT_EQ(t.properties.TerritoryGrowState(), gs_Winter);
+        EXPECT_EQ(t.properties.daysLeftForNextState, days);
+        t.properties.daysLeftForNextState = -1;
+        t.CalculateGrowth();
+        EXPECT_EQ(t.properties.TerritoryGrowState(), gs_None);
+        EXPECT_FALSE(t.properties.growingStarted);
+        TerritoryList->Clear();
+    }
+}
+
 TEST_F(TerritoryGrowth, TreesStandOnOddCellsAndTheGroundTakesTheCropImage)
 {
     const tPlantData& tree = Crop("PEAR", {0, 0, 5, 10, 10, 10, 10, 10}, 1);
