@@ -170,6 +170,30 @@ TEST_F(TerritoryGrowth, SowingWaitsForTheMonthOfTheHemisphere)
     }
 }
 
+TEST_F(TerritoryGrowth, LeavingTheDaysOfRestWaitsForTheMonth)
+{
+    GameState.gameDate = EncodeDate(2014, 4, 1);
+    struct Case {
+        uint8_t baseType;
+        int32_t month;
+        tGrowState next;
+        int32_t days;
+    };
+    for (const Case c : {Case{2, 4, gs_HibernateToMonth, 10}, Case{2, 5, gs_HibernateToMonth, 30},
+                         Case{1, 4, gs_Sown, 7}, Case{1, 5, gs_HibernateToMonth, 30}, Case{2, 0, gs_Sown, 7}}) {
+        const tPlantData& plant = Crop("REST" + std::to_string(c.baseType) + std::to_string(c.month),
+                                       {3, c.month, 7, 10, 10, 10, 10, 10}, c.baseType);
+        TTerritory& t = Growing(plant, gs_HibernateForDays);
+        t.properties.daysForNextState = 3;
+        t.properties.daysLeftForNextState = -1;
+        t.CalculateGrowth();
+        EXPECT_EQ(t.properties.TerritoryGrowState(), c.next) << int(c.baseType) << " " << c.month;
+        EXPECT_EQ(t.properties.daysLeftForNextState, c.days) << int(c.baseType) << " " << c.month;
+        EXPECT_EQ(t.properties.territoryGrowStatePrevious, gs_HibernateForDays);
+        TerritoryList->Clear();
+    }
+}
+
 TEST_F(TerritoryGrowth, AZeroDayPhaseLastsOnePassAndLeavesNoPreviousState)
 {
     const tPlantData& plant = Crop("RADISH", {0, 0, 1, 0, 5, 5, 5, 5});
