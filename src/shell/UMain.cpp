@@ -22,6 +22,7 @@
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
+#include "simulation/UTerritory.h"
 
 #include <array>
 #include <cstdio>
@@ -183,6 +184,8 @@ bool LoadContentAndCreateWorld()
     ReadAllDefinitionRecords();
     BuildProductChains();
     CreateStorageLists();
+    TerritoryList = std::make_unique<TTerritoryList>();
+    TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
 
     CreateGameGUI();
     PanelPinned = false;

@@ -10,10 +10,10 @@
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
 #include "simulation/UClimate.h"
-#include "simulation/UStorage.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UStorage.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,124 @@
+// The territories' share of one day at speed 20: the night's temperature, rent and cultivation
+// cost, the daily pass with its growth step, and the soil, rain, sunshine and temperature
+// effects, for 50 growing 10 x 10 fields on a 250 x 250 map.
+
+#include "core/UGameVariables.h"
+#include "core/UPlant.h"
+#include "core/rtl/DateUtils.h"
+#include "core/rtl/Random.h"
+#include "simulation/UGround.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UStatistics.h"
+#include "simulation/UTerritory.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace quorvane;
+
+constexpr int kMapSize = 250;
+constexpr int kFields = 50;
+constexpr int kFieldSize = 10;
+// Long phases keep every crop growing for as many days as the benchmark runs.
+constexpr int kPhaseDays = 100000;
+
+struct TerritoryWorld {
+    std::vector<tDailyClimateProperties> days;
+
+    TerritoryWorld()
+    {
+        RandSeed(1);
+        GameState.gameDate = EncodeDate(2015, 4, 1) + 0.5;
+        GameState.money = 2000000000;
+        Statistics = std::make_unique<TStatistics>();
+        MissionData = new TMissionData(0, 0);
+        MissionData->SpriteEngineOfLevel[0] = std::make_unique<TSpriteEngine>(nullptr);
+        MissionData->SetMapSize(kMapSize, kMapSize);
+        GroundList = new TGroundList();
+        for (int x = 0; x < kMapSize; ++x)
+            for (int y = 0; y < kMapSize; ++y) {
+                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                cell->baseProperties.mapPos = {x, y, 0};
+                cell->properties.groundProperties = {60, 50, 30};
+                cell->EnterIntoGroundMap();
+            }
+
+        auto plant = std::make_unique<tPlantData>();
+        plant->plantName = "[PLANT WHEAT]";
+        plant->plantBaseType = 2;
+        plant->yieldAmount = 0.25L;
+        plant->minSoilQuality = 70;
+        for (int i = 1; i <= 8; ++i)
+            plant->growPhase[i] = i <= 2 ? 0 : kPhaseDays;
+        for (int i = 1; i <= 4; ++i) {
+            plant->waterRequiredPerDay[i] = 3;
+            plant->sunshineRequiredPerDay[i] = 4;
+            plant->minTemp[i] = 2;
+            plant->minTempOptimal[i] = 12;
+            plant->maxTempOptimal[i] = 24;
+            plant->maxTemp[i] = 30;
+        }
+        PlantDataList.push_back(std::move(plant));
+
+        days.resize(8);
+        for (tDailyClimateProperties& d : days)
+            d.data[1] = tDayWeather{2, 1, 9.4L, 31, 3, 0};
+        TerritoryHooks.DailyClimate = [this](std::size_t i) { return i < days.size() ? &days[i] : nullptr; };
+
+        TerritoryList = std::make_unique<TTerritoryList>();
+        for (int i = 0; i < kFields; ++i) {
+            const tMapCoordinate corner{(i % 10) * 24, (i / 10) * 24, 0};
+            TTerritory* t = TerritoryList->AddNewTerritory(corner, kFieldSize, kFieldSize, 10, otOwnRented);
+            t->properties.plantName = PlantDataList.back()->plantName;
+            t->properties.gainPercent = 100;
+            t->properties.cropQuality = 100;
+            t->properties.isAutoWateringOn = true;
+            for (int x = 0; x < kFieldSize; ++x)
+                for (int y = 0; y < kFieldSize; ++y)
+                    t->Sow({corner.X + x, corner.Y + y, 0});
+            t->properties.growingStarted = true;
+            t->properties.FTerritoryGrowState = gs_Seedling;
+        }
+    }
+
+    ~TerritoryWorld()
+    {
+        TerritoryList.reset();
+        TerritoryHooks = {};
+        PlantDataList.clear();
+        delete GroundList;
+        GroundList = nullptr;
+        delete MissionData;
+        MissionData = nullptr;
+        Statistics.reset();
+    }
+};
+
+void BM_TerritoryDayAtSpeed20(benchmark::State& state)
+{
+    TerritoryWorld world;
+    TTerritoryList& list = *TerritoryList;
+    for (auto _ : state) {
+        list.DoWeatherTemperature(ttMin);
+        list.PayRentedTerritories();
+        list.SetTerritoriesPlantCost();
+        list.PassADay();
+        list.CalculateGrowthForTerritories();
+        list.DoSoilNutrient();
+        list.DoWeatherRain();
+        list.DoWeatherSunshine();
+        list.DoWeatherTemperature(ttMax);
+        list.DoWeatherTemperature(ttOpt);
+        GameState.money = 2000000000;
+    }
+    benchmark::DoNotOptimize(list.GetGround(0)->properties.gainPercent);
+}
+BENCHMARK(BM_TerritoryDayAtSpeed20)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,169 @@
+#pragma once
+
+// A small map with a country, the territory list and its services filled as the game state,
+// the HUD and the clock would fill them: a calendar from the game date, a weather list the
+// tests write, a log that records its lines.
+
+#include "core/GfxImages.h"
+#include "core/rtl/DateUtils.h"
+#include "simulation/SimulationFixture.h"
+#include "simulation/UGround.h"
+#include "simulation/UMap.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UTerritory.h"
+#include "support/ImageFixtures.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+
+class TerritoryWorld : public SimulationTest {
+protected:
+    void SetUp() override
+    {
+        SimulationTest::SetUp();
+        GameImages = std::make_unique<TGfxImages>();
+        fixtures::AddPatternImage(*GameImages, "Map.asvfground_mature_64x32", 64, 32, 64, 32, 20);
+        fixtures::AddPatternImage(*GameImages, "Map.asvfground_plants_64x40", 64, 40, 64, 40, 4);
+        GroundList = new TGroundList();
+        MissionData = new TMissionData(0, 0, Graphics.device.get());
+        for (int32_t tag = 0; tag < 2; ++tag) {
+            auto engine = std::make_unique<TSpriteEngine>(nullptr);
+            engine->SetTag(tag);
+            engine->SetImages(GameImages.get());
+            engine->SetCanvas(Graphics.canvas.get());
+            MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
+        }
+        MissionData->SetMapSize(20, 20);
+        for (int32_t x = 0; x < 20; ++x)
+            for (int32_t y = 0; y < 20; ++y) {
+                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                cell->SetImageName("Map.asvfground_mature_64x32");
+                cell->baseProperties.mapPos = {x, y, 0};
+                cell->AddObjectToMap(true, true);
+                cell->properties.groundProperties = {50, 40, 0};
+            }
+        savedClimate.swap(ClimateDataArray);
+        tClimateData country;
+        country.groundForPlants.fill("ground_plants_64x40");
+        country.groundForTrees.fill("ground_plants_64x40");
+        country.groundBaseImage.fill("ground_mature_64x32");
+        country.climateProperties.sunshineBase = 30;
+        ClimateDataArray.push_back(country);
+        MissionData->GameCountryID = 0;
+        savedList = std::move(TerritoryList);
+        TerritoryList = std::make_unique<TTerritoryList>();
+        savedHooks = TerritoryHooks;
+        TerritoryHooks = {};
+        TerritoryHooks.GetDaysBetweenTodayAndStartOfMonth = [this](int32_t month) { return DaysToMonth(month); };
+        TerritoryHooks.DailyClimate = [this](size_t i) -> const tDailyClimateProperties* {
+            return i < weather.size() ? &weather[i] : nullptr;
+        };
+        TerritoryHooks.AddGUILogMessage = [this](tLogMessageType, const std::string& key, int32_t id) {
+            log.push_back(key + " " + std::to_string(id));
+        };
+        GameState.money = 100000;
+        GameState.gameSpeed = 1;
+    }
+
+    void TearDown() override
+    {
+        TerritoryHooks = savedHooks;
+        TerritoryList = std::move(savedList);
+        ClimateDataArray.swap(savedClimate);
+        delete GroundList;
+        GroundList = nullptr;
+        delete MissionData;
+        MissionData = nullptr;
+        GameImages.reset();
+        SimulationTest::TearDown();
+    }
+
+    // The calendar of the game state: days from the game date to the first of the month the
+    // value stands for, in this year or the next; 0 within that month.
+    int32_t DaysToMonth(int32_t monthValue) const
+    {
+        const int32_t m = south ? (monthValue + 6 > 12 ? monthValue + 6 - 12 : monthValue + 6) : monthValue;
+        const TDateTime today = GameState.gameDate;
+        if (MonthOf(today) == m)
+            return 0;
+        const int32_t year = m >= MonthOf(today) ? YearOf(today) : YearOf(today) + 1;
+        return static_cast<int32_t>(DaysBetween(EncodeDate(year, m, 1), DateOf(today)));
+    }
+
+    // A crop plant with the given phase lengths and no needs.
+    static tPlantData& Crop(const std::string& name, std::array<int32_t, 8> phases, uint8_t baseType = 2)
+    {
+        tPlantData& plant = AddPlant(name, 0.25L);
+        plant.plantBaseType = baseType;
+        for (int i = 1; i <= 8; ++i)
+            plant.growPhase[i] = phases[static_cast<size_t>(i - 1)];
+        for (int i = 1; i <= 4; ++i) {
+            plant.minTemp[i] = -50;
+            plant.minTempOptimal[i] = -40;
+            plant.maxTempOptimal[i] = 50;
+            plant.maxTemp[i] = 60;
+        }
+        return plant;
+    }
+
+    TTerritory& Field(int32_t x, int32_t y, int32_t w, int32_t h, tOwnerType owner = otOwnRented, int32_t price = 0)
+    {
+        return *TerritoryList->AddNewTerritory({x, y, 0}, w, h, price, owner);
+    }
+
+    // What a planter's order and its cells do to the field.
+    static void SowField(TTerritory& t, const tPlantData& plant)
+    {
+        tTerritoryProperties& p = t.properties;
+        p.sowDate = GameState.gameDate;
+        p.plantName = plant.plantName;
+        p.gainPercent = 100;
+        p.cropQuality = 100;
+        for (int32_t x = p.territoryPos.X; x < p.territoryPos.X + p.territoryWidth; ++x)
+            for (int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
+                t.Sow({x, y, 0});
+        p.growingStarted = true;
+    }
+
+    // A field of w x h in a growth phase of the plant, its stores set.
+    TTerritory& Growing(const tPlantData& plant, tGrowState state, int32_t w = 10, int32_t h = 4,
+                        tOwnerType owner = otOwnRented)
+    {
+        TTerritory& t = Field(0, 0, w, h, owner);
+        t.properties.plantName = plant.plantName;
+        t.properties.FTerritoryGrowState = state;
+        t.properties.growingStarted = true;
+        t.properties.gainPercent = 80;
+        t.properties.cropQuality = 100;
+        return t;
+    }
+
+    // Today's actual weather (the head of the list) and the day a week ahead.
+    tDayWeather& Today()
+    {
+        if (weather.empty())
+            weather.resize(8);
+        return weather[0].data[1];
+    }
+    tDayWeather& WeekAhead()
+    {
+        if (weather.size() < 8)
+            weather.resize(8);
+        return weather[7].data[1];
+    }
+
+    bool south = false;
+    std::deque<tDailyClimateProperties> weather;
+    std::vector<std::string> log;
+    fixtures::NullGraphics Graphics;
+
+private:
+    std::vector<tClimateData> savedClimate;
+    std::unique_ptr<TTerritoryList> savedList;
+    tTerritoryHooks savedHooks;
+};
+
+} // namespace quorvane::testing
