@@ -13,11 +13,15 @@ using namespace quorvane;
 
 namespace {
 
-// The GUI of a busy screen on the null device: Range(0) windows, each with ten buttons.
-// One frame is the depth pass and one render pass per visible element; one move walks every
-// element for hover.
+// The GUI of a busy screen on the null device: Range(0) elements, as windows of nine buttons
+// each. One frame is the depth pass and one render pass per visible element; one move walks
+// every element for hover.
+//
+// TGUI::Render first clears its whole target. On a 1280 x 800 target that clear is most of a
+// frame's time and tells nothing about the elements, so the frames render into a 1 x 1 target,
+// and BM_GuiClear gives the clear of the full-size target on its own.
 struct Scene {
-    Scene(int64_t Windows)
+    Scene(int64_t Elements, int TargetWidth, int TargetHeight)
     {
         platform::Factory().UseProvider(platform::TGfxProviderKind::Null);
         device = platform::Factory().CreateDevice();
@@ -25,17 +29,19 @@ struct Scene {
         device->Connect();
         canvas = platform::Factory().CreateCanvas();
         targets = std::make_unique<platform::TGfxRenderTargets>(device.get());
-        targets->Add(1, 1280, 800);
+        targets->Add(1, TargetWidth, TargetHeight);
         root = std::make_unique<TGUI>(nullptr, 0, canvas.get());
         GUIRoot = root.get();
         root->ScreenWidth = 1280;
         root->ScreenHeight = 800;
-        for (int64_t w = 0; w < Windows; ++w) {
-            auto* window = root->AddNew<TGUIeWindow>(float(w % 10) * 120, float(w / 10) * 80, 110, 70, uint8_t(4));
-            window->SetZ(static_cast<int32_t>(Windows - w));
-            for (int b = 0; b < 10; ++b)
-                window->container->AddNew<TGUIeButton>(window->X() + float(b % 5) * 20, window->Y() + float(b / 5) * 30,
-                    nullptr, 0);
+        const int64_t windows = Elements / 10;
+        for (int64_t w = 0; w < windows; ++w) {
+            auto* window = root->AddNew<TGUIeWindow>(float(w % 10) * 120, float(w / 10 % 10) * 80, 110, 70,
+                                                     uint8_t(4));
+            window->SetZ(static_cast<int32_t>(windows - w));
+            for (int b = 0; b < 9; ++b)
+                window->container->AddNew<TGUIeButton>(window->X() + float(b % 5) * 20,
+                                                       window->Y() + float(b / 5) * 30, nullptr, 0);
         }
     }
     ~Scene() { root.reset(); }
@@ -48,29 +54,38 @@ struct Scene {
 
 void BM_GuiFrame(benchmark::State& state)
 {
-    Scene scene(state.range(0));
+    Scene scene(state.range(0), 1, 1);
     auto& null = static_cast<platform::TNullDevice&>(*scene.device);
     for (auto _ : state) {
         null.ClearQuads();
         scene.root->Render(scene.device.get(), scene.targets->GetTexture(0));
         benchmark::DoNotOptimize(null.Quads().size());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * 11);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_GuiFrame)->Arg(10)->Arg(100);
+BENCHMARK(BM_GuiFrame)->Arg(10)->Arg(100)->Arg(1000);
+
+// A frame of an empty GUI on a screen-sized target: the clear alone.
+void BM_GuiClear(benchmark::State& state)
+{
+    Scene scene(0, 1280, 800);
+    for (auto _ : state)
+        scene.root->Render(scene.device.get(), scene.targets->GetTexture(0));
+}
+BENCHMARK(BM_GuiClear);
 
 void BM_GuiMouseMove(benchmark::State& state)
 {
-    Scene scene(state.range(0));
+    Scene scene(state.range(0), 1, 1);
     int32_t x = 0;
     for (auto _ : state) {
         x = (x + 7) % 1280;
         scene.root->MouseMove(x, 300);
         benchmark::DoNotOptimize(scene.root->MouseOnObject());
     }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * 11);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_GuiMouseMove)->Arg(10)->Arg(100);
+BENCHMARK(BM_GuiMouseMove)->Arg(10)->Arg(100)->Arg(1000);
 
 } // namespace
 

@@ -31,8 +31,8 @@ void MarkRemoved(TGUIObject& Element, TGUI* Root)
 // ---------------------------------------------------------------------------------------------
 // TGUIObjectList
 
-TGUIObjectList::TGUIObjectList(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* GameCanvas)
-    : FFonts(Fonts), FFontNum(FontNum), FGameCanvas(GameCanvas)
+TGUIObjectList::TGUIObjectList(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* Canvas)
+    : FFonts(Fonts), FFontNum(FontNum), FGameCanvas(Canvas)
 {
 }
 
@@ -382,8 +382,8 @@ void TGUIObject::AdvanceFade()
 // ---------------------------------------------------------------------------------------------
 // TGUI
 
-TGUI::TGUI(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* GameCanvas, platform::TTimerQueue& Queue)
-    : TGUIObjectList(Fonts, FontNum, GameCanvas), FQueue(Queue)
+TGUI::TGUI(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* Canvas, platform::TTimerQueue& Queue)
+    : TGUIObjectList(Fonts, FontNum, Canvas), FQueue(Queue)
 {
     FPressTimer = std::make_unique<platform::TWindowTimer>(500, false, FQueue);
     FPressTimer->OnTimer = [this](platform::TWindowTimer&) { MousePressTimerOnTimer(); };

@@ -48,7 +48,7 @@ enum tSlideType : uint8_t { stVisible, stNotVisible, stSlideUp, stSlideDown, stS
 // element.
 class TGUIObjectList {
 public:
-    TGUIObjectList(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* GameCanvas);
+    TGUIObjectList(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* Canvas);
     virtual ~TGUIObjectList();
     TGUIObjectList(const TGUIObjectList&) = delete;
     TGUIObjectList& operator=(const TGUIObjectList&) = delete;
@@ -211,7 +211,7 @@ struct TKeyPress {
 class TGUI : public TGUIObjectList {
 public:
     // The timers of the toolkit (press repeat, hints, scroll-bar holds) run on Queue.
-    TGUI(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* GameCanvas,
+    TGUI(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* Canvas,
         platform::TTimerQueue& Queue = platform::TTimerQueue::Main());
     ~TGUI() override;
 

@@ -84,8 +84,8 @@ TGUIeButton* TGUIeSpinEdit::AddButton(float X, float Y, TGfxImage* Image, int32_
     button->SetPatternWidth(16);
     button->SetPatternHeight(16);
     button->FMouseDownEvent = std::move(Press);
-    button->FMouseUpEvent = [this](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift) {
-        SpinButtonRelease(Sender, X, Y, Button, Shift);
+    button->FMouseUpEvent = [this](TGUIObject* Sender, int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift) {
+        SpinButtonRelease(Sender, MX, MY, Button, Shift);
     };
     button->TimerTriggerEnabled = true;
     return button;

@@ -25,12 +25,12 @@ constexpr const char* FontLink = "../DATA/graphics/Fonts.asvf | tahoma9b.xml";
 // The built font on a device the factory made, loaded as start-up loads it.
 class FontPack : public ::testing::Test {
 protected:
-    void Open(TGfxProviderKind Kind, GLSurface* Surface, TPoint2i Size)
+    void Open(TGfxProviderKind Kind, GLSurface* Target, TPoint2i Size)
     {
         Factory().UseProvider(Kind);
         Device = Factory().CreateDevice();
         ASSERT_NE(Device, nullptr);
-        Device->AddSwapChain(Surface, Size);
+        Device->AddSwapChain(Target, Size);
         ASSERT_TRUE(Device->Connect());
         Canvas = Factory().CreateCanvas();
         Images = std::make_unique<TGfxImages>();

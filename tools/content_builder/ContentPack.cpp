@@ -1,5 +1,6 @@
 #include "ContentPack.h"
 
+#include "ParallelJobs.h"
 #include "core/GfxImages.h"
 #include "core/rtl/RecordIO.h"
 
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
+#include <map>
 #include <stdexcept>
 
 namespace quorvane::content {
@@ -95,31 +96,15 @@ std::vector<uint8_t> ImageSheet::EncodeRecord() const
     return out;
 }
 
-namespace {
-
-std::set<std::string>& StartedArchives()
-{
-    static std::set<std::string> started;
-    return started;
-}
-
-} // namespace
-
 ArchiveWriter::ArchiveWriter(const BuildContext& ctx, const std::string& relativePath)
-    : FPath((ctx.dataDir / relativePath).string())
+    : FArchive(&ctx.archives->archives.emplace_back())
 {
-    fs::create_directories(fs::path(FPath).parent_path());
-    const bool first = StartedArchives().insert(FPath).second;
-    FArchive.SetOpenMode(first ? aomOverwrite : aomUpdate);
-    FArchive.SetFileName(FPath);
-    if (!FArchive.Ready())
-        throw std::runtime_error("cannot open " + FPath + " for writing");
+    FArchive->path = (ctx.dataDir / relativePath).string();
 }
 
 void ArchiveWriter::AddRecord(const std::string& key, const std::vector<uint8_t>& data, TArchiveRecordType type)
 {
-    if (!FArchive.WriteRecord(key, data.data(), data.size(), type, PackDate))
-        throw std::runtime_error("cannot write " + key + " into " + FPath);
+    FArchive->records.push_back({key, data, type});
 }
 
 void ArchiveWriter::AddImage(const ImageSheet& sheet) { AddRecord(sheet.Key(), sheet.EncodeRecord(), artImage); }
@@ -132,6 +117,37 @@ void ArchiveWriter::AddText(const std::string& key, const std::string& text)
 ArchiveWriter PackArchive(const BuildContext& ctx, const std::string& relativePath)
 {
     return ArchiveWriter(ctx, relativePath);
+}
+
+namespace {
+
+// One file from its writers in step order: the first starts it anew, the others add to it.
+void WriteArchiveFile(const std::string& path, const std::vector<const PendingArchives::Archive*>& writers)
+{
+    fs::create_directories(fs::path(path).parent_path());
+    for (size_t w = 0; w < writers.size(); ++w) {
+        TGfxArchive archive;
+        archive.SetOpenMode(w == 0 ? aomOverwrite : aomUpdate);
+        archive.SetFileName(path);
+        if (!archive.Ready())
+            throw std::runtime_error("cannot open " + path + " for writing");
+        for (const PendingArchives::Record& r : writers[w]->records)
+            if (!archive.WriteRecord(r.key, r.data.data(), r.data.size(), r.type, PackDate))
+                throw std::runtime_error("cannot write " + r.key + " into " + path);
+    }
+}
+
+} // namespace
+
+void WritePendingArchives(const std::vector<const PendingArchives*>& steps, int threads)
+{
+    std::map<std::string, std::vector<const PendingArchives::Archive*>> files;
+    for (const PendingArchives* step : steps)
+        for (const PendingArchives::Archive& archive : step->archives)
+            files[archive.path].push_back(&archive);
+    const std::vector<std::pair<std::string, std::vector<const PendingArchives::Archive*>>> jobs(files.begin(),
+                                                                                                  files.end());
+    RunInParallel(jobs.size(), threads, [&jobs](size_t i) { WriteArchiveFile(jobs[i].first, jobs[i].second); });
 }
 
 namespace {
@@ -326,25 +342,22 @@ void ContactSheet(const fs::path& archivePath, const fs::path& pngPath)
 
 } // namespace
 
-void WriteContactSheets(const BuildContext& ctx)
+void WriteContactSheets(const fs::path& dataDir)
 {
-    const fs::path contact = ctx.dataDir.parent_path() / "contact";
+    const fs::path contact = dataDir.parent_path() / "contact";
     fs::create_directories(contact);
     // Pages of an earlier, longer sheet would otherwise stay behind.
     for (const auto& entry : fs::directory_iterator(contact))
         if (entry.is_regular_file() && entry.path().extension() == ".png")
             fs::remove(entry.path());
-    for (const auto& entry : fs::recursive_directory_iterator(ctx.dataDir)) {
+    for (const auto& entry : fs::recursive_directory_iterator(dataDir)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".asvf")
             continue;
-        const std::string name = fs::relative(entry.path(), ctx.dataDir).replace_extension(".png").string();
+        const std::string name = fs::relative(entry.path(), dataDir).replace_extension(".png").string();
         std::string flat = name;
         std::replace(flat.begin(), flat.end(), '/', '_');
         ContactSheet(entry.path(), contact / flat);
     }
 }
-
-// The contact sheets come after every other step, so they show the whole pack.
-static StepRegistrar contactSheets("contact-sheets", 1000000, WriteContactSheets);
 
 } // namespace quorvane::content

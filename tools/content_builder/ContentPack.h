@@ -10,14 +10,17 @@
 //   PackArchive(ctx, "graphics/Map.asvf").AddImage(sheet);
 //
 // Several recipes may add to one archive: the first PackArchive of a path in a run of the
-// builder starts the file anew, later ones add records to it. After every step the builder
-// writes a contact sheet per archive into build/<dir>/contact/ (see WriteContactSheets).
+// builder starts the file anew, later ones add records to it. The steps run side by side, so a
+// writer only keeps its records; once every step is done, WritePendingArchives writes them in
+// the order of the steps, and the files come out the same whatever ran first. Contact sheets
+// (one picture per archive, see WriteContactSheets) are made on request.
 
 #include "ArtKit.h"
 #include "BuildStep.h"
 #include "core/GfxArchives.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -58,6 +61,20 @@ struct TextureLayout {
 };
 TextureLayout LayoutPatterns(int patternWidth, int patternHeight, int patternCount);
 
+// The archive records one step makes, in the order it made them.
+struct PendingArchives {
+    struct Record {
+        std::string key;
+        std::vector<uint8_t> data;
+        TArchiveRecordType type;
+    };
+    struct Archive {
+        std::string path;
+        std::vector<Record> records;
+    };
+    std::deque<Archive> archives; // a deque, so that a writer's archive stays where it is
+};
+
 class ArchiveWriter {
 public:
     // relativePath is below DATA/, for example "graphics/Map.asvf".
@@ -68,18 +85,21 @@ public:
     void AddRecord(const std::string& key, const std::vector<uint8_t>& data, TArchiveRecordType type);
 
 private:
-    TGfxArchive FArchive;
-    std::string FPath;
+    PendingArchives::Archive* FArchive;
 };
 
 ArchiveWriter PackArchive(const BuildContext& ctx, const std::string& relativePath);
 
+// Writes the records of every step into their archives, the steps in the given order. Archives
+// are written on up to `threads` threads; each one's records in order. Throws on a write error.
+void WritePendingArchives(const std::vector<const PendingArchives*>& steps, int threads);
+
 // Fixed date stored in every record, so that a rebuild of unchanged sources gives equal files.
 inline constexpr double PackDate = 46000.5;
 
-// A contact sheet per archive under DATA/../contact/: every image with its name, pattern size and
+// A contact sheet per archive of dataDir under dataDir/../contact/: every image with its name, pattern size and
 // count and its numbered patterns at real size (a pattern wider than the sheet at a scale the
 // label gives), several images a row, in pages of at most 4000 pixels ("<archive>_2.png", ...).
-void WriteContactSheets(const BuildContext& ctx);
+void WriteContactSheets(const std::filesystem::path& dataDir);
 
 } // namespace quorvane::content

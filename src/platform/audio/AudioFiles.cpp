@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace quorvane::platform {
 
@@ -22,6 +26,60 @@ using SndFilePtr = std::unique_ptr<SNDFILE, SndFileCloser>;
 constexpr sf_count_t kMaxSeconds = 3600;
 constexpr int kMaxChannels = 8;
 constexpr sf_count_t kMaxSamples = kMaxSeconds * 48000 * 2;
+
+// libsndfile gives every Ogg stream it writes a serial number drawn from the clock. Written files
+// carry this one instead, so that the same sound always gives the same bytes.
+constexpr uint32_t kOggSerialNumber = 0x51564F47;
+
+// The page checksum of the Ogg container: CRC-32 with polynomial 0x04C11DB7, not reflected,
+// starting from 0.
+uint32_t OggPageChecksum(const uint8_t* data, size_t size)
+{
+    uint32_t crc = 0;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= uint32_t(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// Gives every page of the Ogg file the fixed serial number and its checksum anew.
+void FixOggSerialNumber(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    constexpr size_t kHeader = 27; // "OggS", version, flags, position, serial, sequence, CRC, segments
+    size_t at = 0;
+    while (at + kHeader <= bytes.size() && std::memcmp(bytes.data() + at, "OggS", 4) == 0) {
+        const size_t segments = bytes[at + 26];
+        if (at + kHeader + segments > bytes.size())
+            break;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i)
+            body += bytes[at + kHeader + i];
+        const size_t pageSize = kHeader + segments + body;
+        if (at + pageSize > bytes.size())
+            break;
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + 14 + size_t(i)] = uint8_t(kOggSerialNumber >> (8 * i));
+            bytes[at + 22 + size_t(i)] = 0;
+        }
+        const uint32_t crc = OggPageChecksum(bytes.data() + at, pageSize);
+        for (int i = 0; i < 4; ++i)
+            bytes[at + 22 + size_t(i)] = uint8_t(crc >> (8 * i));
+        at += pageSize;
+    }
+    if (at != bytes.size())
+        throw std::runtime_error("cannot write " + path + ": the Ogg pages written are not whole");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path);
+}
 
 } // namespace
 
@@ -148,6 +206,9 @@ void WriteAudioFile(const std::string& path, const TAudioData& data, TAudioFileF
         if (sf_writef_float(file.get(), clipped.data() + at * info.channels, n) != n)
             throw std::runtime_error("cannot write " + path + ": " + sf_strerror(file.get()));
     }
+    file.reset();
+    if (format == TAudioFileFormat::OggVorbis)
+        FixOggSerialNumber(path);
 }
 
 } // namespace quorvane::platform

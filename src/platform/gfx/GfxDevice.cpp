@@ -85,12 +85,12 @@ TPoint2i TGfxDevice::SwapChainSize(int32_t Index) const
     return FSwapChains[static_cast<size_t>(Index)].Size;
 }
 
-bool TGfxDevice::Resize(int32_t SwapChain, TPoint2i Size)
+bool TGfxDevice::Resize(int32_t Index, TPoint2i Size)
 {
-    if (SwapChain < 0 || SwapChain >= SwapChainCount() || Size.x < 1 || Size.y < 1) {
+    if (Index < 0 || Index >= SwapChainCount() || Size.x < 1 || Size.y < 1) {
         return false;
     }
-    FSwapChains[static_cast<size_t>(SwapChain)].Size = Size;
+    FSwapChains[static_cast<size_t>(Index)].Size = Size;
     return true;
 }
 

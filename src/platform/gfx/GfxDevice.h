@@ -49,7 +49,7 @@ public:
     int32_t SwapChainCount() const { return static_cast<int32_t>(FSwapChains.size()); }
     TPoint2i SwapChainSize(int32_t Index) const;
     // New size of a swap chain; false for an index outside the list or a size below 1 x 1.
-    bool Resize(int32_t SwapChain, TPoint2i Size);
+    bool Resize(int32_t Index, TPoint2i Size);
 
     // One frame: clears swap chain 0 to the ARGB colour, runs the handler, presents the frame.
     // Not connected (or no swap chain): waits 5 ms instead and returns false.
