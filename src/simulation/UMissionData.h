@@ -58,8 +58,9 @@ struct tMissionHooks {
 };
 extern tMissionHooks MissionHooks;
 
-// The in-game windows, each kept in its global while open. A window's screen fills its maker
-// (taking the opener's arguments where it has some); until then the opener only plays its sound.
+// The in-game windows, each kept in its global while open. A window's screen fills its maker,
+// which adds the new window to the GUI root and returns it (taking what it needs from the game
+// state and PlayerCommand); until then an opener only plays its sound.
 enum tMissionWindow : std::uint8_t {
     mwMainMenu, mwFarmersCenter, mwRentBuySellTerritory, mwMarket, mwWeatherForecast, mwContracts,
     mwStatisticsAchievements, mwBank, mwProduction, mwMonthlySummary, mwGameEnd, mwTextWindow
@@ -70,7 +71,7 @@ extern std::array<TGUIObject*, kMissionWindowCount> MissionWindows;
 using TMissionWindowMaker = std::function<TGUIObject*()>;
 extern std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 // The tutorial event the weather forecast window raises when it opens.
-inline constexpr std::int32_t kTutorialEventWinWeather = 5;
+inline constexpr std::int32_t kTutorialEventWinWeather = 55;
 
 // The state of the running game: its size, the country's climate and the daily weather, the
 // season, the display modes of the map layers, the two sprite engines of the map and their
