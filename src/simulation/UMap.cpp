@@ -477,6 +477,10 @@ void GenerateGroundMap()
     TSpriteEngine* engine = MissionData->SpriteEngineOfLevel[0].get();
     const int32_t sizeX = MissionData->MapSizeX;
     const int32_t sizeY = MissionData->MapSizeY;
+    // The whole map enters the ground engine at once: one sort of its draw list, not one
+    // ordered insert per cell.
+    if (engine)
+        engine->BeginDrawListUpdate();
     for (int32_t x = 0; x < sizeX; ++x) {
         for (int32_t y = 0; y < sizeY; ++y) {
             auto* cell = new TGround(engine, true);
@@ -494,6 +498,8 @@ void GenerateGroundMap()
             cell->AddObjectToMap(true, true);
         }
     }
+    if (engine)
+        engine->EndDrawListUpdate();
     const int32_t q = SoilPatchBase(sizeX, sizeY, GameState.difficulty);
     const int32_t n = Random(q) + q;
     const int32_t a = DrawInRange(c.basicSoilQualityBombMin, c.basicSoilQualityBombMax);

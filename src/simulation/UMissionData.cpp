@@ -195,7 +195,11 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
     properties.actualSeason = season;
     if (MissionHooks.ShowSeason)
         MissionHooks.ShowSeason(season);
+    TSpriteEngine* groundEngine = SpriteEngineOfLevel[0].get();
     if (changeGround && country && season <= 3 && GroundList) {
+        // Every cell may change depth: one sort of the ground's draw list at the end.
+        if (groundEngine)
+            groundEngine->BeginDrawListUpdate();
         for (TMapElementClass* item : GroundList->Items()) {
             auto& cell = *static_cast<TGround*>(item);
             if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
@@ -215,6 +219,8 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
             cell.baseProperties.offsetZ = 100;
             cell.SetOffsetXYandZ(false);
         }
+        if (groundEngine)
+            groundEngine->EndDrawListUpdate();
     }
     forceRefresh = true;
 }
