@@ -68,6 +68,9 @@ THeadlessGame::~THeadlessGame()
         CloseSplashScreen();
         platform::AudioShutdown();
         MainForm = nullptr;
+        // The loop's timer goes back to the system clock it had before this host's clock.
+        MainTimer.SetClock(TGfxTimer::SystemClock());
+        MainTimer.Reset();
     }
     host_.reset();
     if (hadXdg_)
