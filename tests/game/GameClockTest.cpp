@@ -1,3 +1,4 @@
+#include "core/UTranslate.h"
 #include "core/rtl/Random.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
@@ -51,12 +52,14 @@ tClimateData MakeCountry(const char* name, tHemisphere hemisphere, std::array<ui
 class GameClock : public fixtures::MapWorld {
 protected:
     tGameState savedState = GameState;
+    std::unique_ptr<TTranslate> savedTranslate;
     std::vector<std::string> log;
     std::vector<std::string> texts;
 
     void SetUp() override
     {
         MapWorld::SetUp();
+        savedTranslate = std::move(Translate); // the texts show as their keys
         for (int s = 0; s < 4; ++s)
             fixtures::AddPatternImage(Images, "Map.asvfground_" + std::to_string(s), 64, 32, 64, 32, 1);
         GameState = tGameState{};
@@ -121,6 +124,7 @@ protected:
         CounterDictionary.clear();
         GameState = savedState;
         GameExists = false;
+        Translate = std::move(savedTranslate);
         MapWorld::TearDown();
     }
 

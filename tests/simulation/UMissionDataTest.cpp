@@ -1,4 +1,5 @@
 #include "core/UPlant.h"
+#include "core/UTranslate.h"
 #include "core/rtl/Random.h"
 #include "simulation/MapFixture.h"
 #include "simulation/UClimate.h"
@@ -19,11 +20,13 @@ namespace {
 class MissionDataTest : public fixtures::MapWorld {
 protected:
     tGameState savedState = GameState;
+    std::unique_ptr<TTranslate> savedTranslate;
     std::vector<std::string> texts;
 
     void SetUp() override
     {
         MapWorld::SetUp();
+        savedTranslate = std::move(Translate); // the texts show as their keys
         GameState = tGameState{};
         GameState.gameDate = EncodeDateTime(2014, 3, 1, 0, 0, 0, 10);
         GameState.priceFactor = 1.0f;
@@ -55,6 +58,7 @@ protected:
         WeatherWarningList.clear();
         CounterDictionary.clear();
         GameState = savedState;
+        Translate = std::move(savedTranslate);
         MapWorld::TearDown();
     }
 
