@@ -50,8 +50,9 @@ tPlayed PlayDays(int days, const std::string& png = {})
     }
     played.date = GameState.gameDate;
     played.money = GameState.money;
-    if (!png.empty())
+    if (!png.empty()) {
         EXPECT_TRUE(game.SaveView(png, 13, 92, 1.0));
+    }
     return played;
 }
 
