@@ -1,6 +1,7 @@
 #include "core/UTranslate.h"
 #include "core/rtl/Random.h"
 #include "shell/GameClock.h"
+#include "shell/MainLoop.h"
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "simulation/MapFixture.h"
@@ -257,6 +258,33 @@ TEST_F(GameClock, TheGameEndsFromTheSecondOfJanuary2064)
     while (GameState.gameDate < EncodeDate(2064, 1, 3))
         AdvanceGameClock();
     EXPECT_EQ(Count("gameEnd"), 1u);
+}
+
+TEST_F(GameClock, TicksMoveTheClockOnlyWhileItRunsAndNothingHoldsIt)
+{
+    // Only whether these windows are open is read.
+    int window = 0;
+    auto* open = reinterpret_cast<TGUIObject*>(&window);
+    const auto step = [] {
+        const TDateTime before = GameState.gameDate;
+        ProcessGameTick();
+        return Ms(GameState.gameDate) - Ms(before);
+    };
+    EXPECT_EQ(step(), 3000);
+    GameState.clockRunning = false;
+    EXPECT_EQ(step(), 0);
+    GameState.clockRunning = true;
+    GUIConfirm = open;
+    EXPECT_EQ(step(), 0);
+    GUIConfirm = nullptr;
+    GUIMenuMessageBox = open;
+    EXPECT_EQ(step(), 0);
+    GUIMenuMessageBox = nullptr;
+    MissionWindows[mwMainMenu] = open;
+    EXPECT_EQ(step(), 0);
+    MissionWindows[mwMainMenu] = nullptr;
+    GameState.gameSpeed = 20;
+    EXPECT_EQ(step(), 3000000);
 }
 
 // StartNewGame on the map world, with maps of 40 x 40 cells to keep it quick.

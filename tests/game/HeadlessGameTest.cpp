@@ -82,6 +82,27 @@ TEST(HeadlessGame, TheViewIsWrittenAsTheFrameDrawsIt)
     fs::remove(png);
 }
 
+TEST(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
+{
+    LinkContent();
+    THeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(tHeadlessGameSetup{}, error)) << error;
+    game.TakeLines();
+    GameState.money = 0;
+    ASSERT_TRUE(game.RunDay());
+    const std::vector<std::string> lines = game.TakeLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("text paused ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "window bank");
+    EXPECT_EQ(MissionWindows[mwTextWindow], nullptr);
+    EXPECT_FALSE(MissionData->isTutorialGUIVisible);
+    EXPECT_TRUE(GameState.clockRunning);
+    const TDateTime before = GameState.gameDate;
+    game.Tick();
+    EXPECT_GT(GameState.gameDate, before);
+}
+
 TEST(HeadlessGame, AnUnknownCountryIsRefused)
 {
     LinkContent();
