@@ -1,5 +1,6 @@
 #include "core/UPlant.h"
 #include "core/UTranslate.h"
+#include "gui/UGUIeButton.h"
 #include "core/rtl/Random.h"
 #include "simulation/MapFixture.h"
 #include "simulation/UClimate.h"
@@ -128,6 +129,30 @@ TEST_F(MissionDataTest, TextWindowStopsTheClockAndASecondOneIsDropped)
     FreeTextWindowOK();
     EXPECT_FALSE(MissionData->isTutorialGUIVisible);
     EXPECT_FALSE(GameState.clockRunning);
+}
+
+TEST_F(MissionDataTest, WindowsOpenOnceAndTheFarmersCentreOnlyFromAButtonDown)
+{
+    int made = 0;
+    int window = 0;
+    auto* open = reinterpret_cast<TGUIObject*>(&window); // only its presence is read
+    MissionWindowMakers[mwFarmersCenter] = [&made, open] {
+        ++made;
+        return open;
+    };
+    TGUIeButton button(0, 0, nullptr, 0);
+    MissionData->CreateGUIFarmersCenter(&button, 3, 4, "[PLANT CABBAGE]");
+    EXPECT_EQ(made, 0) << "the sending button is up";
+    EXPECT_EQ(PlayerCommand.selectedTerritoryID, 3);
+    EXPECT_EQ(PlayerCommand.itemName.Str(), "[PLANT CABBAGE]");
+    button.SetDown(true);
+    MissionData->CreateGUIFarmersCenter(&button, 5, 4, "");
+    MissionData->CreateGUIFarmersCenter(nullptr, 6, 4, "");
+    EXPECT_EQ(made, 1) << "an open window is not made again";
+    EXPECT_EQ(PlayerCommand.selectedTerritoryID, 6) << "but the command is prepared";
+    MissionWindows = {};
+    MissionWindowMakers = {};
+    PlayerCommand.Reset();
 }
 
 TEST_F(MissionDataTest, WeeklyForecastPaysOnlyUncoveredDays)
