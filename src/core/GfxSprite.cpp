@@ -201,6 +201,10 @@ void TSprite::SetZ(int32_t Value)
     }
     FZ = Value;
     if (FParent) {
+        // While the list is being updated, the closing sort puts a placed child where it belongs.
+        if (FZSet && FParent->FDrawListUpdating) {
+            return;
+        }
         if (FZSet) {
             FParent->RemoveFromDrawList(this);
         }

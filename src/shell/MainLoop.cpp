@@ -9,6 +9,7 @@
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxRenderTargets.h"
+#include "shell/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/UMain.h"
 #include "simulation/UMap.h"
@@ -176,7 +177,10 @@ void ProcessGameTick()
     const int limit = FrameLimitForGameSpeed(GameState.gameSpeed);
     if (MainTimer.MaxFPS() != limit)
         MainTimer.SetMaxFPS(limit);
-    if (GameState.clockRunning) {
+    if (!MissionWindows[mwMainMenu] && GameState.clockRunning && !GUIConfirm && !GUIMenuMessageBox) {
+        if (MissionData && MissionData->SpriteEngineOfLevel[1])
+            MissionData->SpriteEngineOfLevel[1]->Move(GameState.gameSpeed);
+        AdvanceGameClock();
         CheckNightMusic();
         CheckFastForwardMusic();
     }

@@ -424,4 +424,95 @@ void UpdateGroundTint(uint8_t mode, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t 
     MissionData->forceRefresh = true;
 }
 
+namespace {
+
+void AddSoilPatch(std::size_t index, int32_t x, int32_t y, int32_t r, int32_t a)
+{
+    const double near = r / 8.0;
+    for (int32_t i = x - r; i <= x + r; ++i) {
+        for (int32_t j = y - r; j <= y + r; ++j) {
+            TGround* cell = GroundAt(i, j);
+            if (!cell)
+                continue;
+            const double dist = std::hypot(double(i - x), double(j - y));
+            const double h = near > 0 ? dist / near : 1.0;
+            long double& value = cell->properties.groundProperties[index];
+            const auto raised = Round(static_cast<double>(value) + a / std::max(h, 1.0));
+            value = static_cast<long double>(std::clamp<int64_t>(raised, 0, 100));
+        }
+    }
+}
+
+// from + Random(to - from); a range the wrong way round gives its lower end.
+int32_t DrawInRange(int32_t from, int32_t to)
+{
+    return from + Random(std::max(to - from, 0));
+}
+
+} // namespace
+
+void AddSoilQualityPatch(int32_t x, int32_t y, int32_t radius, int32_t strength)
+{
+    AddSoilPatch(0, x, y, radius, strength);
+}
+
+void AddSoilWaterPatch(int32_t x, int32_t y, int32_t radius, int32_t strength)
+{
+    AddSoilPatch(1, x, y, radius, strength);
+}
+
+int32_t SoilPatchBase(int32_t mapSizeX, int32_t mapSizeY, int32_t difficulty)
+{
+    return static_cast<int32_t>(Round(double(mapSizeX) * double(mapSizeY) / 1000.0 / double(difficulty + 1)));
+}
+
+void GenerateGroundMap()
+{
+    if (!MissionData || MissionData->GameCountryID < 0 ||
+        static_cast<size_t>(MissionData->GameCountryID) >= ClimateDataArray.size())
+        return;
+    const tClimateData& country = ClimateDataArray[static_cast<size_t>(MissionData->GameCountryID)];
+    const tClimateProperties& c = country.climateProperties;
+    const std::uint8_t season = std::min<std::uint8_t>(MissionData->properties.actualSeason, 3);
+    TSpriteEngine* engine = MissionData->SpriteEngineOfLevel[0].get();
+    const int32_t sizeX = MissionData->MapSizeX;
+    const int32_t sizeY = MissionData->MapSizeY;
+    // The whole map enters the ground engine at once: one sort of its draw list, not one
+    // ordered insert per cell.
+    if (engine)
+        engine->BeginDrawListUpdate();
+    for (int32_t x = 0; x < sizeX; ++x) {
+        for (int32_t y = 0; y < sizeY; ++y) {
+            auto* cell = new TGround(engine, true);
+            std::string imageName;
+            int32_t pattern = 0;
+            if (ResolveClimateImage(country.groundBaseImage[season], imageName, pattern)) {
+                cell->SetImageName(imageName);
+                cell->SetPatternIndex(pattern);
+            }
+            cell->baseProperties.mapPos = tMapCoordinate::Create(x, y, 0);
+            cell->properties.groundProperties[0] = DrawInRange(c.basicSoilQualityMin, c.basicSoilQualityMax);
+            cell->properties.groundProperties[1] = DrawInRange(c.basicSoilWaterMin, c.basicSoilWaterMax);
+            cell->properties.groundProperties[2] = c.sunshineBase;
+            cell->baseProperties.offsetY = 6;
+            cell->AddObjectToMap(true, true);
+        }
+    }
+    if (engine)
+        engine->EndDrawListUpdate();
+    const int32_t q = SoilPatchBase(sizeX, sizeY, GameState.difficulty);
+    const int32_t n = Random(q) + q;
+    const int32_t a = DrawInRange(c.basicSoilQualityBombMin, c.basicSoilQualityBombMax);
+    for (int32_t i = 0; i <= n; ++i) {
+        const int32_t px = Random(sizeX);
+        AddSoilQualityPatch(px, Random(sizeY), 30, a);
+    }
+    const int32_t w = DrawInRange(c.basicSoilWaterBombMin, c.basicSoilWaterBombMax);
+    for (int32_t i = 0; i <= n; ++i) {
+        const int32_t px = Random(sizeX);
+        AddSoilWaterPatch(px, Random(sizeY), 30, w);
+    }
+    MissionData->forceRefresh = true;
+}
+
 } // namespace quorvane

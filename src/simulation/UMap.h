@@ -63,6 +63,17 @@ class TGround;
 // in its own look-up; until then every cell counts as nobody's.
 extern tOwnerType (*TerritoryOwnerOfCell)(const TGround& cell);
 
+// A new game's ground: a cell per position with the season's ground and soil drawn from the
+// country's ranges (x outer, y inner, the image's random pattern before the soil), then the
+// richer and the wetter patches, as many as the map's size and the difficulty give.
+void GenerateGroundMap();
+// The soil nutrient (quality) or water round (x, y): full strength within r/8 cells, falling off
+// as 1/distance over the square of the radius; every value stays in 0..100.
+void AddSoilQualityPatch(int32_t x, int32_t y, int32_t radius, int32_t strength);
+void AddSoilWaterPatch(int32_t x, int32_t y, int32_t radius, int32_t strength);
+// The count q of patches of each kind: Round(X * Y / 1000 / (difficulty + 1)), halves to even.
+int32_t SoilPatchBase(int32_t mapSizeX, int32_t mapSizeY, int32_t difficulty);
+
 // One step of every cell's tint towards the view mode's colours (see the frame).
 void UpdateGroundTint(uint8_t mode, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t r2, uint8_t g2, uint8_t b2);
 

@@ -3,15 +3,79 @@
 #include "core/GfxSprite.h"
 #include "core/UGameVariables.h"
 #include "platform/gfx/GfxRenderTargets.h"
+#include "simulation/UClimate.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace quorvane {
 
-// The state of the running game that the map draws from: its size, the country, the display
-// modes of the map layers, the two sprite engines of the map and their level render targets.
+class TGUIObject;
+class TMapElementClass;
+class TStream;
+struct tPlantData;
+
+// The game state's saved record, 386 bytes:
+//     0 climateProperties (361), 361 actualSeason (0..3, 255 not set), 362 the weather list's
+//   reference (4 bytes, meaningless when read back), 366 startingMapPoint (12), 378 MapSizeX,
+//   382 MapSizeY.
+struct tMissionDataProperties {
+    tClimateProperties climateProperties;
+    std::uint8_t actualSeason = 255;
+    tMapCoordinate startingMapPoint;
+    std::int32_t MapSizeX = 0;
+    std::int32_t MapSizeY = 0;
+};
+
+inline constexpr std::int64_t kMissionDataPropertiesSize = 386;
+// 1 March 2014 to 31 December 2064: the most days a saved game can still have ahead.
+inline constexpr std::int32_t kMaxSavedClimateDays = 18569;
+inline constexpr std::int32_t kMaxMapSize = 1024;
+
+void Transfer(TRecordIO& io, tMissionDataProperties& p);
+
+// The work of screens and lists that the game state reaches but does not own. Each is filled
+// by the unit named with it; an empty one is skipped.
+struct tMissionHooks {
+    // The HUD: shows or hides itself for the main area, and the vehicle lists pause or resume
+    // their sounds with it.
+    std::function<void(tGameMainAreas area)> MainAreaChanged;
+    // The HUD's weather button shows the season.
+    std::function<void(std::uint8_t season)> ShowSeason;
+    // The HUD's message log (AddGUILogMessage).
+    std::function<void(tLogMessageType type, const std::string& text, tObjectType objectType,
+                       std::int32_t objectID)> AddGUILogMessage;
+    // The territories: whether a territory of the player has a frost or a heat warning.
+    std::function<bool()> PlayerHasFrostWarning;
+    std::function<bool()> PlayerHasBurnWarning;
+    // The tutorial: one of its events (its enumeration's ordinal).
+    std::function<void(std::int32_t tutorialEvent)> TutorialEvent;
+    // The text windows: told of every one opened, for those who watch the game run.
+    std::function<void(const std::string& text, bool leaveGameInPause)> TextWindowOpened;
+};
+extern tMissionHooks MissionHooks;
+
+// The in-game windows, each kept in its global while open. A window's screen fills its maker,
+// which adds the new window to the GUI root and returns it (taking what it needs from the game
+// state and PlayerCommand); until then an opener only plays its sound.
+enum tMissionWindow : std::uint8_t {
+    mwMainMenu, mwFarmersCenter, mwRentBuySellTerritory, mwMarket, mwWeatherForecast, mwContracts,
+    mwStatisticsAchievements, mwBank, mwProduction, mwMonthlySummary, mwGameEnd, mwTextWindow
+};
+inline constexpr std::size_t kMissionWindowCount = 12;
+// The open window of each kind; nil when closed.
+extern std::array<TGUIObject*, kMissionWindowCount> MissionWindows;
+using TMissionWindowMaker = std::function<TGUIObject*()>;
+extern std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
+// The tutorial event the weather forecast window raises when it opens.
+inline constexpr std::int32_t kTutorialEventWinWeather = 55;
+
+// The state of the running game: its size, the country's climate and the daily weather, the
+// season, the display modes of the map layers, the two sprite engines of the map and their
+// level render targets; the one place that opens the in-game windows.
 class TMissionData {
 public:
     // The level target list is made on the device; the engines are put in by start-up.
@@ -21,20 +85,75 @@ public:
     TMissionData& operator=(const TMissionData&) = delete;
 
     tGameMainAreas GameMainArea() const { return FGameMainArea; }
-    void SetGameMainArea(tGameMainAreas Value) { FGameMainArea = Value; }
+    void SetGameMainArea(tGameMainAreas Value);
 
     // Stores the size and makes GroundMap that many empty cells; then DeadAllSpriteEngine.
     void SetMapSize(int32_t X, int32_t Y);
     // Marks every effect of EffectList dead and empties the list.
     void DeadAllSpriteEngine();
+    // Map size 0 x 0, no weather, no end.
+    void Clear();
     // False for direction 255 or a cell off the map; else the cell's passable flag.
     bool IsPassable(const tMapCoordinate& cell, uint8_t direction) const;
     // Redraws the ground layer when forceRefresh asks for it, and the object layer every frame.
     void RenderLevel();
 
+    // Calendar, in the game country's hemisphere.
+    std::int32_t GetRealMonth(std::int32_t monthValue) const;
+    // Whole days from srcDate to the next first of the real month (in srcDate's year when that
+    // month is not before srcDate's, else in the next year).
+    std::int32_t GetDaysBetweenDateAndStartOfMonth(TDateTime srcDate, std::int32_t paramMonth) const;
+    std::int32_t GetDaysBetweenTodayAndStartOfMonth(std::int32_t paramMonth) const;
+    // Days of the winter months ahead: from this month through December, else those of the next
+    // year before this month.
+    std::int32_t GetNumberOfDaysToSeason() const;
+    // The season of the month; with changeGround every free cell takes the season's ground.
+    void SetSeason(std::int32_t month, bool changeGround);
+
+    // A message to the player that stops the clock; a second one while one is open is dropped.
+    void CreateTextWindow(const std::string& text, bool leaveGameInPauseMode, bool useSmallWindow);
+
+    // Window openers: a window already open is left as it is; otherwise the sound, then its maker.
+    void CreateGUIMainMenu();
+    void CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,
+                                const std::string& itemID);
+    void CreateGUIRentBuySellTerritory();
+    void CreateGUIMarket();
+    void CreateGUIWeatherForecast();
+    void CreateGUIContracts();
+    void CreateGUIStatisticsAchievements();
+    void CreateGUIBank();
+    void CreateGUIProduction();
+    void CreateGUIMonthlySummary();
+    void CreateGUIGameEnd();
+
+    // The paid services, charged daily; false (subscription cleared, text shown) when the money
+    // does not cover them.
+    bool DoForecastWeeklyHighAccuracy();
+    bool DoForecastMonthlyMediumAccuracy();
+    bool DoForecastMonthlyHighAccuracy();
+    bool DoForecastWeatherWarnings();
+    // Daily: yesterday leaves the list, the week ahead gets its inaccurate forecast, and the
+    // warnings dated before today go.
+    void DoForecastWeather();
+    // Rates the plant against the actual weather of the days its growth would take.
+    void GetAdviceForPlant(tPlantData& plant) const;
+
+    // The saved section: properties, the days, the map size, the camera and the zoom.
+    void ToStream(TStream& stream) const;
+    // Throws EStreamError for a short or damaged section; 1 when read.
+    std::int32_t FromStream(TStream& stream);
+
+    tMissionDataProperties properties;
+    TDailyClimateList dailyClimate;
     int32_t MapSizeX = 0;
     int32_t MapSizeY = 0;
     bool forceRefresh = false;
+    bool isTutorialGUIVisible = false;
+    bool isFreeTextWindowVisible = false;
+    tMissionEndType missionEndType = metNone;
+    TMapElementClass* auxSelectedVehicleOnMap = nullptr;
+    bool leaveGameInPause = false;
     int32_t GameCountryID = -1;
     bool showAnimatedLayerWithAlpha = false;
     int32_t targetAlphaOnAnimatedLayer = 255;
@@ -49,8 +168,16 @@ public:
     std::unique_ptr<platform::TGfxRenderTargets> GameTargetsOfLevel;
 
 private:
+    const tClimateData* Country() const;
+    bool OpenWindow(tMissionWindow kind, const char* sound);
+    bool ChargeForecast(std::int32_t days, long double pricePerDay, bool accurateMark, bool refuseWhenShort,
+                        bool& subscription, const char* shortMessage);
+
     tGameMainAreas FGameMainArea = gmaInitializing;
 };
+
+// OK of a text window: the clock runs again unless the window keeps the game paused.
+void FreeTextWindowOK();
 
 extern TMissionData* MissionData;
 

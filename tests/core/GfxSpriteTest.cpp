@@ -96,6 +96,25 @@ TEST(GfxSprite, DrawListKeepsAscendingZWithEqualDepthsInInsertionOrder)
     EXPECT_EQ(Order(engine), (std::vector<TSprite*>{b, c, a}));
 }
 
+TEST(GfxSprite, ABatchOfDepthChangesIsSortedOnceAtItsEnd)
+{
+    TSpriteEngine engine;
+    auto* a = new TSprite(&engine);
+    auto* b = new TSprite(&engine);
+    auto* c = new TSprite(&engine);
+    a->SetZ(1);
+    b->SetZ(2);
+    c->SetZ(3);
+    engine.BeginDrawListUpdate();
+    c->SetZ(0);
+    a->SetZ(9);
+    auto* d = new TSprite(&engine);
+    d->SetZ(5);
+    EXPECT_EQ(Order(engine).size(), 4u) << "placed children stay in the list once";
+    engine.EndDrawListUpdate();
+    EXPECT_EQ(Order(engine), (std::vector<TSprite*>{c, b, d, a}));
+}
+
 TEST(GfxSprite, NewSpriteKeepsThePlaceOfDepthOneUntilItsDepthIsWritten)
 {
     TSpriteEngine engine;

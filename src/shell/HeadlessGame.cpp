@@ -1,0 +1,254 @@
+#include "shell/HeadlessGame.h"
+
+#include "core/GfxArchives.h"
+#include "core/GfxImages.h"
+#include "gui/UGUI.h"
+#include "shell/GfxTimer.h"
+#include "core/UGameProcedures.h"
+#include "core/rtl/Random.h"
+#include "platform/audio/AudioLibrary.h"
+#include "platform/gfx/EglSurface.h"
+#include "platform/gfx/GLDevice.h"
+#include "platform/gfx/GfxScreenshot.h"
+#include "platform/window/HeadlessHostWindow.h"
+#include "shell/GameClock.h"
+#include "shell/MainForm.h"
+#include "shell/MainLoop.h"
+#include "shell/NewGame.h"
+#include "shell/UMain.h"
+#include "simulation/UClimate.h"
+#include "simulation/UGround.h"
+#include "simulation/UMap.h"
+#include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fmt/format.h>
+
+namespace quorvane {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The headless host with an offscreen OpenGL surface standing for the window's.
+class TPictureHost : public platform::THeadlessHostWindow {
+public:
+    explicit TPictureHost(std::unique_ptr<platform::TEglSurface> surface) : surface_(std::move(surface)) {}
+    platform::GLSurface* Surface() override { return surface_.get(); }
+
+private:
+    std::unique_ptr<platform::TEglSurface> surface_;
+};
+
+const char* LogTypeName(tLogMessageType type)
+{
+    switch (type) {
+    case lmtWarning:
+        return "warning";
+    case lmtError:
+        return "error";
+    default:
+        return "info";
+    }
+}
+
+constexpr int kStartUpPasses = 200;
+
+} // namespace
+
+THeadlessGame::THeadlessGame() = default;
+
+THeadlessGame::~THeadlessGame()
+{
+    Disconnect();
+    if (started_) {
+        MainFormDestroy();
+        CloseSplashScreen();
+        platform::AudioShutdown();
+        MainForm = nullptr;
+        // The loop's timer goes back to the system clock it had before this host's clock.
+        MainTimer.SetClock(TGfxTimer::SystemClock());
+        MainTimer.Reset();
+    }
+    host_.reset();
+    if (hadXdg_)
+        ::setenv("XDG_DATA_HOME", savedXdg_.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    if (!userFolder_.empty()) {
+        std::error_code ignored;
+        fs::remove_all(userFolder_, ignored);
+    }
+}
+
+bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
+{
+    // A user folder of our own: the player's settings and saves are never touched.
+    std::string pattern = (fs::temp_directory_path() / "quorvane-headless-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        error = "no temporary user folder";
+        return false;
+    }
+    userFolder_ = pattern;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) {
+        hadXdg_ = true;
+        savedXdg_ = xdg;
+    }
+    ::setenv("XDG_DATA_HOME", userFolder_.c_str(), 1);
+
+    if (setup.pictures) {
+        std::string why;
+        auto surface = platform::TEglSurface::Create({MinimumClientSize.Width, MinimumClientSize.Height}, &why);
+        if (!surface) {
+            error = "no offscreen OpenGL: " + why;
+            return false;
+        }
+        host_ = std::make_unique<TPictureHost>(std::move(surface));
+    } else {
+        host_ = std::make_unique<platform::THeadlessHostWindow>();
+    }
+    host_->SetScreenSize(MinimumClientSize);
+    MainForm = host_.get();
+    platform::AudioUseManualClock(true);
+    started_ = true;
+    try {
+        if (!MainFormCreate(setup.programFolder.empty() ? ProgramFolder() : setup.programFolder)) {
+            error = host_->Dialogs().empty() ? "start-up stopped" : host_->Dialogs().back().Text;
+            return false;
+        }
+        StartMainTimer();
+        for (int i = 0; i < kStartUpPasses && !(MissionData && GUIRoot && GameImages); ++i) {
+            host_->AdvanceTime(10.0);
+            host_->RunPasses(1);
+        }
+    } catch (const EProgramHalt& halt) {
+        error = halt.what();
+        return false;
+    }
+    if (!MissionData) {
+        error = "the content did not load";
+        return false;
+    }
+    // Ticks are run by hand from here on, never by the loop's timer.
+    MainTimer.SetEnabled(false);
+    if (auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice))
+        device->SetCaptureFrames(true);
+
+    RandSeed(setup.seed);
+    std::int32_t countryIndex = FindClimateIndexByName(FixedString(setup.country));
+    std::uint8_t difficulty = setup.difficulty;
+    std::uint8_t colour = 0;
+    if (setup.tutorial) {
+        // The tutorial always plays in its own country, at the easiest difficulty.
+        countryIndex = std::max(FindClimateIndexByName(FixedString("AUSTRALIA")), 0);
+        difficulty = 0;
+    }
+    if (countryIndex < 0 || static_cast<size_t>(countryIndex) >= ClimateDataArray.size()) {
+        error = "unknown country: " + setup.country;
+        return false;
+    }
+    if (difficulty > 2) {
+        error = "the difficulty is 0, 1 or 2";
+        return false;
+    }
+    Connect();
+    GameState.difficulty = difficulty;
+    GameState.priceFactor = difficulty == 0 ? 0.8f : difficulty == 2 ? 1.2f : 1.0f;
+    GameState.countryID = ClimateDataArray[static_cast<size_t>(countryIndex)].climateName;
+    GameState.playerColour = colour;
+    GameState.aiColour = PickOtherColour(colour);
+    MissionData->GameCountryID = FindClimateIndexByName(GameState.countryID);
+    GameState.freePlay = setup.freePlay && !setup.tutorial;
+    GameState.tutorial = setup.tutorial;
+    StartNewGame();
+    GameState.gameSpeed = 20;
+    GameState.clockRunning = true;
+    return true;
+}
+
+void THeadlessGame::Connect()
+{
+    MissionHooks.AddGUILogMessage = [this](tLogMessageType type, const std::string& text, tObjectType, std::int32_t) {
+        lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
+    };
+    AddLogMessage = [this](tLogMessageType type, const std::string& text) {
+        lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
+    };
+    MissionHooks.TextWindowOpened = [this](const std::string& text, bool pause) {
+        lines_.push_back(fmt::format("text{} {}", pause ? " paused" : "", text));
+    };
+    MissionHooks.TutorialEvent = [this](std::int32_t event) { lines_.push_back(fmt::format("tutorial {}", event)); };
+    const std::pair<tMissionWindow, const char*> windows[] = {
+        {mwBank, "bank"}, {mwMonthlySummary, "monthly summary"}, {mwGameEnd, "game end"}};
+    for (const auto& [kind, name] : windows) {
+        MissionWindowMakers[kind] = [this, kind, window = std::string(name)]() -> TGUIObject* {
+            lines_.push_back("window " + window);
+            if (kind == mwGameEnd)
+                gameEndShown_ = true;
+            return nullptr;
+        };
+    }
+}
+
+void THeadlessGame::Disconnect()
+{
+    MissionHooks = {};
+    AddLogMessage = nullptr;
+    MissionWindowMakers = {};
+}
+
+void THeadlessGame::AfterTick()
+{
+    if (MissionData && MissionData->isTutorialGUIVisible) {
+        FreeTextWindowOK();
+        GameState.clockRunning = true;
+    }
+}
+
+void THeadlessGame::Tick()
+{
+    ProcessGameTick();
+    ++ticks_;
+    AfterTick();
+}
+
+bool THeadlessGame::RunDay()
+{
+    if (!MissionData || gameEndShown_)
+        return false;
+    // The daily work drops yesterday's weather: the head of the list moves on.
+    const TDateTime day = DateOf(GameState.gameDate);
+    const TDateTime next = day + 1;
+    while (!gameEndShown_) {
+        Tick();
+        if (DateOf(GameState.gameDate) >= next && !NewDayUpdatePending)
+            break;
+    }
+    return !gameEndShown_;
+}
+
+std::vector<std::string> THeadlessGame::TakeLines()
+{
+    std::vector<std::string> out;
+    out.swap(lines_);
+    return out;
+}
+
+bool THeadlessGame::SaveView(const std::string& fileName, std::int32_t cellX, std::int32_t cellY, double zoom)
+{
+    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice);
+    if (!device || !MissionData)
+        return false;
+    SetZoom(zoom);
+    if (TGround* cell = GroundAt(cellX, cellY))
+        cell->SetScreenCenteredThisObject();
+    MissionData->forceRefresh = true;
+    RunFrame();
+    std::vector<uint32_t> pixels;
+    platform::TPoint2i size;
+    return device->ReadPixels(nullptr, pixels, size) && platform::SavePngScreenshot(fileName, pixels, size);
+}
+
+} // namespace quorvane

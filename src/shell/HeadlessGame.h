@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/UGameVariables.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+namespace platform {
+class THeadlessHostWindow;
+class TEglSurface;
+} // namespace platform
+
+// How a game without a display is set up: as the new-game pages would leave it.
+struct tHeadlessGameSetup {
+    std::uint64_t seed = 1;
+    std::string country = "AUSTRALIA";
+    std::uint8_t difficulty = 1;
+    bool freePlay = false;
+    bool tutorial = false;
+    // Draws through OpenGL on an offscreen EGL surface, so that frames can be read back;
+    // otherwise the null device takes the draw calls.
+    bool pictures = false;
+    // The folder holding DATA; empty for the program's own folder.
+    std::string programFolder;
+};
+
+// The real start-up on the headless host (manual clocks for the window and the audio), then a
+// new game, played by ticks at speed 20 without frames. The user folder is a temporary one of
+// its own, removed again when the game goes. What the game tells the player (log lines, text
+// windows, tutorial events, windows opened) is kept as lines; text windows are closed as by OK
+// and the clock is started again, as a player would.
+class THeadlessGame {
+public:
+    THeadlessGame();
+    ~THeadlessGame();
+    THeadlessGame(const THeadlessGame&) = delete;
+    THeadlessGame& operator=(const THeadlessGame&) = delete;
+
+    // False with the reason when start-up stopped or the country is unknown.
+    bool Start(const tHeadlessGameSetup& setup, std::string& error);
+    // One game tick as the main loop runs it.
+    void Tick();
+    // Ticks until the daily work of the next date has run; false when the game has ended.
+    bool RunDay();
+    bool GameEndShown() const { return gameEndShown_; }
+    std::int64_t Ticks() const { return ticks_; }
+
+    // The lines kept since the last call.
+    std::vector<std::string> TakeLines();
+
+    // Draws a frame with the view centred on the cell at the zoom and writes it as a PNG of the
+    // window's size; false without pictures or when it cannot be written.
+    bool SaveView(const std::string& fileName, std::int32_t cellX, std::int32_t cellY, double zoom);
+
+private:
+    void Connect();
+    void Disconnect();
+    void AfterTick();
+
+    std::unique_ptr<platform::THeadlessHostWindow> host_;
+    std::string userFolder_;
+    std::string savedXdg_;
+    bool hadXdg_ = false;
+    bool started_ = false;
+    bool gameEndShown_ = false;
+    std::int64_t ticks_ = 0;
+    std::vector<std::string> lines_;
+};
+
+} // namespace quorvane

@@ -1,0 +1,163 @@
+#include "shell/NewGame.h"
+
+#include "core/UGameProcedures.h"
+#include "core/UGameVariables.h"
+#include "gui/UGUI.h"
+#include "shell/GameClock.h"
+#include "shell/MedalPopup.h"
+#include "simulation/UClimate.h"
+#include "simulation/UGameProcedures.h"
+#include "simulation/UGround.h"
+#include "simulation/UMap.h"
+#include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UStatistics.h"
+#include "simulation/UStorage.h"
+
+#include <array>
+
+namespace quorvane {
+
+namespace {
+
+struct tStartingBuilding {
+    const char* nameKey;
+    tMapCoordinate fromPos;
+    tMapCoordinate toPos;
+};
+
+constexpr std::array<tStartingBuilding, 4> kStartingBuildings{{
+    {"[BUILDING GARAGE SMALL]", {7, 90, -1}, {9, 94, -1}},
+    {"[BUILDING WAREHOUSE SMALL]", {12, 85, -1}, {17, 88, -1}},
+    {"[BUILDING WAREHOUSE COOLED SMALL]", {12, 91, -1}, {17, 94, -1}},
+    {"[BUILDING SILO SMALL]", {12, 70, -1}, {18, 74, -1}},
+}};
+
+// What the last game left behind that a new one must not inherit: its warnings, the popups
+// waiting and the one on screen, the market helper and the clock's pending days.
+void ForgetLastGame()
+{
+    WeatherWarningList.clear();
+    CounterDictionary.clear();
+    PopupKey = -1;
+    PopupAlpha = 0;
+    PopupScale = 1.0f;
+    PopupHoldFrames = 0;
+    PopupFlying = false;
+    GameState.marketHelper = false;
+    NewDayMinTempPending = false;
+    NewDayUpdatePending = false;
+}
+
+void ClearLists()
+{
+    if (GroundList)
+        GroundList->Clear();
+    if (GameWork.ClearGameLists)
+        GameWork.ClearGameLists();
+    if (GameWork.GenerateAchievementContracts)
+        GameWork.GenerateAchievementContracts();
+    if (StorageList)
+        StorageList->Clear();
+    if (StorageListAI)
+        StorageListAI->Clear();
+    if (Statistics)
+        Statistics->Clear();
+}
+
+} // namespace
+
+void PlaceStartingBuildings()
+{
+    for (const tStartingBuilding& building : kStartingBuildings) {
+        PlayerCommand.itemName = building.nameKey;
+        PlayerCommand.fromPos = building.fromPos;
+        PlayerCommand.toPos = building.toPos;
+        if (GameWork.AddStartingBuilding)
+            GameWork.AddStartingBuilding();
+    }
+}
+
+void SortGUIObjects()
+{
+    if (!GUIRoot)
+        return;
+    for (int32_t i = 0, n = GUIRoot->Count(); i <= n; ++i)
+        GUIRoot->Short();
+}
+
+void StartNewGame()
+{
+    if (!MissionData)
+        return;
+    TMissionData& mission = *MissionData;
+    GameState.forecastWeeklyHigh = GameState.forecastMonthlyMedium = false;
+    GameState.forecastMonthlyHigh = GameState.weatherWarnings = false;
+    GameState.reservedFlags.fill(0);
+    GameState.reservedValues1.fill(0);
+    GameState.reservedValues2.fill(0);
+    GameState.reservedPairs.fill(0);
+    GameState.reservedText = "";
+    GameState.gameDate = EncodeDateTime(2014, 3, 1, 0, 0, 0, 10);
+    ForgetLastGame();
+
+    ResetBankLoan();
+    mission.Clear();
+    ClearLists();
+
+    mission.properties.actualSeason = 255;
+    mission.SetSeason(MonthOf(GameState.gameDate), false);
+
+    ResetUnlockedFlags(false);
+    if (mission.GameCountryID >= 0 && static_cast<size_t>(mission.GameCountryID) < ClimateDataArray.size())
+        GenerateClimate(ClimateDataArray[static_cast<size_t>(mission.GameCountryID)].climateProperties,
+                        mission.properties.climateProperties, mission.dailyClimate);
+
+    SetZoom(1.0);
+    SetCameraPosition(1, 1);
+    const tDifficultyPreset& preset = DifficultyPresets[std::min<size_t>(GameState.difficulty, 2)];
+    GameState.money = preset.startMoney;
+    GameState.stars = preset.startStars;
+
+    SetMapSizeByDifficulty();
+    GenerateGroundMap();
+    if (GameWork.ScatterTrees)
+        GameWork.ScatterTrees();
+    if (GameWork.GenerateStartingCity)
+        GameWork.GenerateStartingCity(9, 75);
+
+    if (Market) {
+        Market->Clear();
+        Market->GenerateMarketItemsFromProducts();
+    }
+    if (TGround* centre = GroundAt(13, 92))
+        centre->SetScreenCenteredThisObject();
+    if (GameWork.CreateGUIMission)
+        GameWork.CreateGUIMission();
+    if (GameWork.FarmerRecreate)
+        GameWork.FarmerRecreate();
+
+    if (GameState.freePlay) {
+        ResetUnlockedFlags(true);
+        GameState.money += 10000;
+    } else {
+        PlaceStartingBuildings();
+        if (GameState.tutorial) {
+            GameState.money = 825000;
+            GameState.stars = 650;
+        } else if (GameWork.FarmerInit) {
+            GameWork.FarmerInit();
+        }
+    }
+    if (GameWork.SetUpTutorial)
+        GameWork.SetUpTutorial(GameState.tutorial);
+
+    SortGUIObjects();
+    mission.forceRefresh = true;
+    mission.SetGameMainArea(gmaMission);
+    if (GameWork.ShowHUD)
+        GameWork.ShowHUD();
+    GameExists = true;
+}
+
+} // namespace quorvane

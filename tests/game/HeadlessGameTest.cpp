@@ -1,0 +1,118 @@
+#include "core/GfxArchives.h"
+#include "platform/window/PngImage.h"
+#include "shell/HeadlessGame.h"
+#include "simulation/UMissionData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The built content beside the test program, as the game's is beside the game.
+void LinkContent()
+{
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
+}
+
+struct tPlayed {
+    std::vector<std::string> lines;
+    std::string userFolder;
+    TDateTime date = 0;
+    int32_t money = 0;
+};
+
+tPlayed PlayDays(int days, const std::string& png = {})
+{
+    LinkContent();
+    tPlayed played;
+    THeadlessGame game;
+    tHeadlessGameSetup setup;
+    setup.seed = 7;
+    setup.pictures = !png.empty();
+    std::string error;
+    EXPECT_TRUE(game.Start(setup, error)) << error;
+    played.userFolder = std::getenv("XDG_DATA_HOME");
+    for (int i = 0; i < days && game.RunDay(); ++i) {
+        const tDayWeather& today = MissionData->dailyClimate.front().properties.data[1];
+        played.lines.push_back(std::to_string(GameState.gameDate) + " " + std::to_string(today.rain) + " " +
+                               std::to_string(GameState.money));
+        for (const std::string& line : game.TakeLines())
+            played.lines.push_back(line);
+    }
+    played.date = GameState.gameDate;
+    played.money = GameState.money;
+    if (!png.empty()) {
+        EXPECT_TRUE(game.SaveView(png, 13, 92, 1.0));
+    }
+    return played;
+}
+
+TEST(HeadlessGame, OneSeedPlaysOneMonthInATemporaryUserFolder)
+{
+    const tPlayed first = PlayDays(31);
+    EXPECT_EQ(DateOf(first.date), EncodeDate(2014, 4, 1));
+    EXPECT_GE(HourOf(first.date), 12) << "the day's work of 1 April has run";
+    EXPECT_EQ(first.money, 20000);
+    EXPECT_NE(std::find(first.lines.begin(), first.lines.end(), "window monthly summary"), first.lines.end());
+    EXPECT_FALSE(fs::exists(first.userFolder)) << "the user folder goes with the game";
+    EXPECT_EQ(PlayDays(31).lines, first.lines);
+}
+
+TEST(HeadlessGame, TheViewIsWrittenAsTheFrameDrawsIt)
+{
+    const fs::path png = fs::temp_directory_path() / ("quorvane-view-" + std::to_string(::getpid()) + ".png");
+    PlayDays(0, png.string());
+    const auto image = platform::LoadPngRgba(png);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->Width, 1100);
+    EXPECT_EQ(image->Height, 768);
+    // The middle of the view is the country's ground, not the black around the map.
+    const size_t middle = (size_t(image->Height / 2) * size_t(image->Width) + size_t(image->Width / 2)) * 4;
+    const uint8_t r = image->Pixels[middle], g = image->Pixels[middle + 1], b = image->Pixels[middle + 2];
+    EXPECT_GT(int(r) + int(g) + int(b), 60);
+    fs::remove(png);
+}
+
+TEST(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
+{
+    LinkContent();
+    THeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(tHeadlessGameSetup{}, error)) << error;
+    game.TakeLines();
+    GameState.money = 0;
+    ASSERT_TRUE(game.RunDay());
+    const std::vector<std::string> lines = game.TakeLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("text paused ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "window bank");
+    EXPECT_EQ(MissionWindows[mwTextWindow], nullptr);
+    EXPECT_FALSE(MissionData->isTutorialGUIVisible);
+    EXPECT_TRUE(GameState.clockRunning);
+    const TDateTime before = GameState.gameDate;
+    game.Tick();
+    EXPECT_GT(GameState.gameDate, before);
+}
+
+TEST(HeadlessGame, AnUnknownCountryIsRefused)
+{
+    LinkContent();
+    THeadlessGame game;
+    tHeadlessGameSetup setup;
+    setup.country = "NOWHERE";
+    std::string error;
+    EXPECT_FALSE(game.Start(setup, error));
+    EXPECT_EQ(error, "unknown country: NOWHERE");
+}
+
+} // namespace
+} // namespace quorvane

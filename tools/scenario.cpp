@@ -1,0 +1,229 @@
+// Plays a new game without a display, a line a day, for checks and timings:
+//
+//   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z]]
+//
+// Every line but the last ("time ...") is the same for the same arguments.
+
+#include "core/rtl/DateUtils.h"
+#include "shell/HeadlessGame.h"
+#include "simulation/UClimate.h"
+#include "simulation/UEffects.h"
+#include "simulation/UGround.h"
+#include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UStorage.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fmt/format.h>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace quorvane;
+
+struct tOptions {
+    tHeadlessGameSetup setup;
+    std::int64_t days = -1;
+    bool quiet = false;
+    std::string png;
+    std::int32_t atX = 13;
+    std::int32_t atY = 92;
+    double zoom = 1.0;
+};
+
+constexpr const char* kUsage =
+    "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]]\n";
+
+std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
+{
+    if (text.empty() || text.size() > 19)
+        return std::nullopt;
+    std::size_t used = 0;
+    try {
+        const long long value = std::stoll(std::string(text), &used);
+        if (used != text.size() || value < lo || value > hi)
+            return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
+{
+    tOptions o;
+    bool seed = false, country = false, difficulty = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        std::optional<std::string_view> v;
+        if (arg == "--quiet") {
+            o.quiet = true;
+            continue;
+        }
+        if (!(v = value())) {
+            error = fmt::format("{} needs a value", arg);
+            return std::nullopt;
+        }
+        if (arg == "--seed") {
+            const auto n = ParseInt(*v, 0, INT64_MAX);
+            if (!n)
+                return error = "--seed takes a number of 0 or more", std::nullopt;
+            o.setup.seed = static_cast<std::uint64_t>(*n);
+            seed = true;
+        } else if (arg == "--country") {
+            o.setup.country = std::string(*v);
+            country = true;
+        } else if (arg == "--difficulty") {
+            const auto n = ParseInt(*v, 0, 2);
+            if (!n)
+                return error = "--difficulty takes 0, 1 or 2", std::nullopt;
+            o.setup.difficulty = static_cast<std::uint8_t>(*n);
+            difficulty = true;
+        } else if (arg == "--mode") {
+            o.setup.freePlay = *v == "freeplay";
+            o.setup.tutorial = *v == "tutorial";
+            if (*v != "campaign" && !o.setup.freePlay && !o.setup.tutorial)
+                return error = "--mode takes campaign, freeplay or tutorial", std::nullopt;
+        } else if (arg == "--days") {
+            const auto n = ParseInt(*v, 0, 100000);
+            if (!n)
+                return error = "--days takes a number of 0 to 100000", std::nullopt;
+            o.days = *n;
+        } else if (arg == "--png") {
+            o.png = std::string(*v);
+        } else if (arg == "--at") {
+            const std::size_t comma = v->find(',');
+            const auto x = comma == std::string_view::npos ? std::nullopt : ParseInt(v->substr(0, comma), 0, 1023);
+            const auto y = comma == std::string_view::npos ? std::nullopt : ParseInt(v->substr(comma + 1), 0, 1023);
+            if (!x || !y)
+                return error = "--at takes X,Y of a cell", std::nullopt;
+            o.atX = static_cast<std::int32_t>(*x);
+            o.atY = static_cast<std::int32_t>(*y);
+        } else if (arg == "--zoom") {
+            try {
+                std::size_t used = 0;
+                o.zoom = std::stod(std::string(*v), &used);
+                if (used != v->size() || !(o.zoom >= 0.5 && o.zoom <= 1.0))
+                    throw std::invalid_argument("zoom");
+            } catch (const std::exception&) {
+                return error = "--zoom takes a value of 0.5 to 1.0", std::nullopt;
+            }
+        } else {
+            error = fmt::format("unknown option {}", arg);
+            return std::nullopt;
+        }
+    }
+    if (!seed || !country || !difficulty || o.days < 0)
+        return error = "--seed, --country, --difficulty and --days are needed", std::nullopt;
+    o.setup.pictures = !o.png.empty();
+    return o;
+}
+
+std::string DateText(TDateTime date)
+{
+    int year = 0, month = 0, day = 0;
+    DecodeDate(date, year, month, day);
+    return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+}
+
+const char* WeatherName(std::uint8_t type)
+{
+    switch (type) {
+    case 0:
+        return "sunny";
+    case 1:
+        return "partly-cloudy";
+    case 2:
+        return "cloudy";
+    case 3:
+        return "rain";
+    case 4:
+        return "heavy-rain";
+    case 6:
+        return "snow";
+    default:
+        return "unknown";
+    }
+}
+
+// Today's weather and what the player is shown for tomorrow.
+std::string DayLine()
+{
+    const TDailyClimateList& days = MissionData->dailyClimate;
+    std::string weather = "none";
+    std::string forecast = "none";
+    if (!days.empty()) {
+        const tDayWeather& today = days[0].properties.data[1];
+        weather = fmt::format("{} rain={} temp={}..{} sun={}", WeatherName(today.weatherType), today.rain,
+                              today.tempMin, today.tempMax, today.sunshine);
+    }
+    if (days.size() > 1) {
+        const tDailyClimateProperties& tomorrow = days[1].properties;
+        const tDayWeather& shown = tomorrow.data[tomorrow.forecastPaidAccurate ? 1 : 0];
+        forecast = fmt::format("{} {}..{}", WeatherName(shown.weatherType), shown.tempMin, shown.tempMax);
+    }
+    return fmt::format("{} weather={} forecast={} money={}", DateText(GameState.gameDate), weather, forecast,
+                       GameState.money);
+}
+
+void PrintLines(THeadlessGame& game, bool quiet)
+{
+    for (const std::string& line : game.TakeLines())
+        if (!quiet)
+            std::printf("  %s\n", line.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string error;
+    const std::optional<tOptions> options = ParseOptions(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "scenario: %s\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    THeadlessGame game;
+    if (!game.Start(options->setup, error)) {
+        std::fprintf(stderr, "scenario: %s\n", error.c_str());
+        return 1;
+    }
+    PrintLines(game, options->quiet);
+    for (std::int64_t day = 0; day < options->days; ++day) {
+        const bool goesOn = game.RunDay();
+        PrintLines(game, options->quiet);
+        if (!options->quiet)
+            std::printf("%s\n", DayLine().c_str());
+        if (!goesOn)
+            break;
+    }
+    std::printf("end date=%s money=%d stars=%d\n", DateText(GameState.gameDate).c_str(), GameState.money,
+                GameState.stars);
+    std::printf("objects ground=%d effects=%d engine0=%d engine1=%d market=%d storage=%d storageAI=%d "
+                "days=%zu warnings=%zu\n",
+                GroundList ? GroundList->Count() : 0, EffectList ? EffectList->Count() : 0,
+                MissionData->SpriteEngineOfLevel[0] ? MissionData->SpriteEngineOfLevel[0]->Count() : 0,
+                MissionData->SpriteEngineOfLevel[1] ? MissionData->SpriteEngineOfLevel[1]->Count() : 0,
+                Market ? Market->Count() : 0, StorageList ? StorageList->Count() : 0,
+                StorageListAI ? StorageListAI->Count() : 0, MissionData->dailyClimate.size(),
+                WeatherWarningList.size());
+    int status = 0;
+    if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
+        std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
+        status = 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("time ticks=%lld seconds=%.3f\n", static_cast<long long>(game.Ticks()), seconds);
+    return status;
+}
