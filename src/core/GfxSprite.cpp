@@ -94,6 +94,7 @@ void TSprite::RemoveChild(TSprite* Child)
 
 void TSprite::InsertIntoDrawList(TSprite* Child)
 {
+    Child->FDrawStamp = ++FDrawStampCounter;
     if (FDrawListUpdating) {
         FDrawList.push_back(Child);
         Child->FZSet = true;
@@ -124,8 +125,9 @@ void TSprite::RemoveFromDrawList(TSprite* Child)
 void TSprite::EndDrawListUpdate()
 {
     FDrawListUpdating = false;
-    std::stable_sort(FDrawList.begin(), FDrawList.end(),
-        [](const TSprite* a, const TSprite* b) { return a->FZ < b->FZ; });
+    std::sort(FDrawList.begin(), FDrawList.end(), [](const TSprite* a, const TSprite* b) {
+        return a->FZ != b->FZ ? a->FZ < b->FZ : a->FDrawStamp < b->FDrawStamp;
+    });
 }
 
 void TSprite::Clear()
@@ -201,8 +203,10 @@ void TSprite::SetZ(int32_t Value)
     }
     FZ = Value;
     if (FParent) {
-        // While the list is being updated, the closing sort puts a placed child where it belongs.
+        // While the list is being updated, the closing sort puts a placed child where it belongs:
+        // after every child of its new Z, as a single insert would.
         if (FZSet && FParent->FDrawListUpdating) {
+            FDrawStamp = ++FParent->FDrawStampCounter;
             return;
         }
         if (FZSet) {

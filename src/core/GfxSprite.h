@@ -193,6 +193,10 @@ private:
     TGfxImage* FImage = nullptr;
     bool FZSet = false;
     bool FDrawListUpdating = false;
+    // The draw list is ordered by Z, then by when each child last entered it (this stamp, from
+    // its parent's counter), so one sort after a batch gives the order of single inserts.
+    uint64_t FDrawStamp = 0;
+    uint64_t FDrawStampCounter = 0;
 };
 
 // The sprite that map objects are drawn as: a tint, four corner colours, scale, rotation,

@@ -133,7 +133,7 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     }
     // Ticks are run by hand from here on, never by the loop's timer.
     MainTimer.SetEnabled(false);
-    if (auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice))
+    if (auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get()))
         device->SetCaptureFrames(true);
 
     RandSeed(setup.seed);
@@ -238,7 +238,7 @@ std::vector<std::string> THeadlessGame::TakeLines()
 
 bool THeadlessGame::SaveView(const std::string& fileName, std::int32_t cellX, std::int32_t cellY, double zoom)
 {
-    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice);
+    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
     if (!device || !MissionData)
         return false;
     SetZoom(zoom);

@@ -62,7 +62,7 @@ protected:
         MapWorld::SetUp();
         savedTranslate = std::move(Translate); // the texts show as their keys
         for (int s = 0; s < 4; ++s)
-            fixtures::AddPatternImage(Images, "Map.asvfground_" + std::to_string(s), 64, 32, 64, 32, 1);
+            fixtures::AddPatternImage(Images(), "Map.asvfground_" + std::to_string(s), 64, 32, 64, 32, 1);
         GameState = tGameState{};
         GameState.priceFactor = 1.0f;
         GameState.money = 1000000;
