@@ -15,9 +15,14 @@ namespace {
 // A temperate country, as a new game reads it.
 tClimateProperties Country()
 {
-    std::vector<std::string> lines = {"[COUNTRY]", "[NAME] BENCHLAND", "[TEMP MIN] -20", "[TEMP MAX] 38",
-                                      "[MOISTURE YEARLY MIN] 520", "[MOISTURE YEARLY MAX] 800",
-                                      "[SUNSHINE MONTHLY MIN] 20", "[SUNSHINE MONTHLY MAX] 300"};
+    std::vector<std::string> lines = {"[COUNTRY]",
+                                      "[NAME] BENCHLAND",
+                                      "[TEMP MIN] -20",
+                                      "[TEMP MAX] 38",
+                                      "[MOISTURE YEARLY MIN] 520",
+                                      "[MOISTURE YEARLY MAX] 800",
+                                      "[SUNSHINE MONTHLY MIN] 20",
+                                      "[SUNSHINE MONTHLY MAX] 300"};
     const int mins[] = {-2, -2, 1, 4, 8, 11, 13, 13, 10, 6, 2, -1};
     const int maxs[] = {3, 5, 10, 15, 19, 22, 24, 24, 20, 14, 8, 4};
     const int rain[] = {45, 40, 45, 45, 60, 70, 70, 65, 50, 50, 55, 55};

@@ -40,7 +40,8 @@ void BM_GameTickSpeed20(benchmark::State& state)
             for (int i = 0; i < 29; ++i) {
                 const auto start = std::chrono::steady_clock::now();
                 game.Tick();
-                ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                ticks.push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             }
         }
     }

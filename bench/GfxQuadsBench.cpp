@@ -63,9 +63,10 @@ void DrawQuadFrames(benchmark::State& State)
             device.Finish();
             ++frame;
         }
-        State.counters["fps"] = benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
-        State.counters["draw_calls_per_frame"] =
-            static_cast<double>(device.DrawCalls() - callsBefore) / static_cast<double>(std::max<int64_t>(State.iterations(), 1));
+        State.counters["fps"] =
+            benchmark::Counter(static_cast<double>(State.iterations()), benchmark::Counter::kIsRate);
+        State.counters["draw_calls_per_frame"] = static_cast<double>(device.DrawCalls() - callsBefore) /
+                                                 static_cast<double>(std::max<int64_t>(State.iterations(), 1));
     }
     device.Disconnect();
 }

@@ -48,8 +48,7 @@ void FillCatalogueAndStorage()
     // Every item asks more than the market will pay, so each day finds them all waiting.
     for (std::int32_t i = 0; i < StorageList->Count(); ++i) {
         for (int k = 0; k < kWaitingPerLot; ++k) {
-            StorageList->GetItem(i)->contractedItems.Add(
-                std::make_unique<TContractedItem>(TContractedItem{5, 1e9L}));
+            StorageList->GetItem(i)->contractedItems.Add(std::make_unique<TContractedItem>(TContractedItem{5, 1e9L}));
         }
     }
 }
@@ -72,6 +71,6 @@ void BM_MarketDailyWork(benchmark::State& state)
 }
 BENCHMARK(BM_MarketDailyWork)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

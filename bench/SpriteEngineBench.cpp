@@ -89,10 +89,7 @@ void MoveAndDrawSprites(benchmark::State& State)
     device->Disconnect();
 }
 
-BENCHMARK(MoveAndDrawSprites)
-    ->Args({10000, 10000})
-    ->Args({10000, 2000})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MoveAndDrawSprites)->Args({10000, 10000})->Args({10000, 2000})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

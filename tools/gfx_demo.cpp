@@ -30,8 +30,7 @@ constexpr int32_t AtlasRows = 4;
 // Sixteen 64 x 32 patterns in one texture: grass, soil and water tiles, and crates.
 class TDemoAtlas : public TGfxImageSource {
 public:
-    explicit TDemoAtlas(TGfxDevice& Device)
-        : FTexture(Device.CreateLockableTexture())
+    explicit TDemoAtlas(TGfxDevice& Device) : FTexture(Device.CreateLockableTexture())
     {
         FTexture->SetSize(TileW * AtlasColumns, TileH * AtlasRows);
         if (!FTexture->Initialize()) {
@@ -181,13 +180,14 @@ void DrawWorld(TGfxCanvas& Canvas, const TDemoAtlas& Atlas, TClientSize Size, in
     for (int32_t i = 0; i < movers; ++i) {
         const float phase = static_cast<float>(i) * 0.37f + static_cast<float>(Frame) * 0.02f;
         const float x = std::fmod(static_cast<float>(i * 131) + static_cast<float>(Frame) * 1.5f,
-                            static_cast<float>(Size.Width + TileW)) - TileW;
+                                  static_cast<float>(Size.Width + TileW)) -
+                        TileW;
         const float y = std::fmod(static_cast<float>(i * 71), static_cast<float>(Size.Height)) + 8.0f * std::sin(phase);
         Canvas.UseImagePt(&Atlas, 12 + i % 4, Bounds(0, 0, TileW, TileH), i % 2 == 1, false);
         const bool glow = i % 8 == 0;
         Canvas.TexMap(QuadBounds(x, y, TileW / 2.0f, TileH / 2.0f),
-            Colors4(glow ? 0xC0FFE080 : 0xFFFFFFFF, 0xFFFFFFFF, glow ? 0xC0FFE080 : 0xFFFFFFFF, 0xFFC0C0C0),
-            glow ? beAdd : beNormal);
+                      Colors4(glow ? 0xC0FFE080 : 0xFFFFFFFF, 0xFFFFFFFF, glow ? 0xC0FFE080 : 0xFFFFFFFF, 0xFFC0C0C0),
+                      glow ? beAdd : beNormal);
     }
 }
 
@@ -198,7 +198,7 @@ void DrawOverlay(TGfxCanvas& Canvas, TClientSize Size, int32_t Quads)
     Canvas.FrameRect(Bounds(0, 0, Size.Width, 36), Colors4(0xFF80C0FF, 0xFF80C0FF, 0xFF305070, 0xFF305070));
     // A bar whose length tells the number of quads (one pixel per ten).
     Canvas.FillRect(Bounds(12, 12, std::min(Quads / 10, Size.Width - 24), 12),
-        Colors4(0xFF60D060, 0xFFE0E040, 0xFFE0E040, 0xFF60D060));
+                    Colors4(0xFF60D060, 0xFFE0E040, 0xFFE0E040, 0xFF60D060));
     Canvas.Line({0, 36}, {w, 36}, 0xFFFFFFFF, 0xFF80C0FF);
     // Shadow and multiply effects at the corner, over the composed picture.
     Canvas.FillRect(w - 120, 60, 100, 60, 0x80000000, beShadow);
@@ -268,14 +268,14 @@ int main(int argc, char** argv)
             device->Render(0xFF000000, [&] {
                 canvas->UseTexture(world, QuadBounds(0, 0, 1, 1));
                 canvas->TexMap(QuadBounds(0, 0, static_cast<float>(size.Width), static_cast<float>(size.Height)),
-                    Colors4(0xFFFFFFFF));
+                               Colors4(0xFFFFFFFF));
                 DrawOverlay(*canvas, size, options.Quads);
             });
             ++framesSinceReport;
             const double now = host->NowMs();
             if (now - lastReport >= 2000.0) {
-                std::printf("%.1f frames per second, %d quads per frame\n", framesSinceReport * 1000.0 / (now - lastReport),
-                    options.Quads);
+                std::printf("%.1f frames per second, %d quads per frame\n",
+                            framesSinceReport * 1000.0 / (now - lastReport), options.Quads);
                 lastReport = now;
                 framesSinceReport = 0;
             }

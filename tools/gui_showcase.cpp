@@ -55,7 +55,8 @@ void BuildShowcase(TGUI& Root, TGfxImages& Images)
     highlighted->highlight = true;
     auto* right = items.AddNew<TGUIeLabel>(570.0f, 95.0f, uint8_t(11), "right-aligned, skin 11");
     right->SetTextAlign(aRight);
-    items.AddNew<TGUIeFragmentedLabel>(60.0f, 120.0f, 260, 80, 2,
+    items.AddNew<TGUIeFragmentedLabel>(
+        60.0f, 120.0f, 260, 80, 2,
         "A fragmented label wraps a long text into lines within its width. <br> A break token starts a new line.",
         false, 0);
 
@@ -99,17 +100,19 @@ void BuildShowcase(TGUI& Root, TGfxImages& Images)
     items.AddNew<TGUIeProgressbar>(60.0f, 375.0f, uint8_t(7), 200, 14, 0, 100, 37, false, " %");
     items.AddNew<TGUIeProgressbar>(300.0f, 375.0f, uint8_t(16), 160, 14, 0, 500, 420, true, "");
     items.AddNew<TGUIeChart>(60.0f, 415.0f, 510, 200, uint8_t(7),
-        std::vector<int32_t>{120, 340, 260, 410, 380, 520, 470, 300, 150, 220, 390, 610});
+                             std::vector<int32_t>{120, 340, 260, 410, 380, 520, 470, 300, 150, 220, 390, 610});
 
     // Moved aside, and its blocker (which dims everything below a modal box) hidden, so that
     // the showcase shows its own colours.
-    auto* box = Root.AddNew<TGUIeMessageBox>(uint8_t(4), 1, Images.Image("gui_64x64"), Images.Image("gui_buttons_48x32"), 0, 4,
-        "Question", "Do you want to leave the farm for today? Everything is saved first.", 1, "Yes", "No");
+    auto* box = Root.AddNew<TGUIeMessageBox>(
+        uint8_t(4), 1, Images.Image("gui_64x64"), Images.Image("gui_buttons_48x32"), 0, 4, "Question",
+        "Do you want to leave the farm for today? Everything is saved first.", 1, "Yes", "No");
     box->SetX(700);
     box->SetY(420);
     box->clickBlock->SetObjectVisible(false);
 
-    GUIHint = Root.AddNew<TGUIeHint>(720.0f, 120.0f, uint8_t(4), "A hint balloon follows the mouse <br> over two lines", 234u);
+    GUIHint = Root.AddNew<TGUIeHint>(720.0f, 120.0f, uint8_t(4), "A hint balloon follows the mouse <br> over two lines",
+                                     234u);
 }
 
 } // namespace
@@ -142,8 +145,8 @@ int main(int argc, char** argv)
     TGfxArchive menu, mission, fontArchive;
     fontArchive.SetOpenMode(aomReadOnly);
     fontArchive.SetFileName(ProgramFolder() + "DATA/graphics/Fonts.asvf");
-    if (!AddArchive(images, menu, "MainMenu.asvf") || !AddArchive(images, mission, "MissionGUI.asvf")
-        || images.AddFromArchive("tahoma9b.image", fontArchive, false) < 0) {
+    if (!AddArchive(images, menu, "MainMenu.asvf") || !AddArchive(images, mission, "MissionGUI.asvf") ||
+        images.AddFromArchive("tahoma9b.image", fontArchive, false) < 0) {
         std::fprintf(stderr, "the content pack is missing beside the program\n");
         return 1;
     }

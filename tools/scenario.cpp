@@ -139,20 +139,13 @@ std::string DateText(TDateTime date)
 const char* WeatherName(std::uint8_t type)
 {
     switch (type) {
-    case 0:
-        return "sunny";
-    case 1:
-        return "partly-cloudy";
-    case 2:
-        return "cloudy";
-    case 3:
-        return "rain";
-    case 4:
-        return "heavy-rain";
-    case 6:
-        return "snow";
-    default:
-        return "unknown";
+    case 0: return "sunny";
+    case 1: return "partly-cloudy";
+    case 2: return "cloudy";
+    case 3: return "rain";
+    case 4: return "heavy-rain";
+    case 6: return "snow";
+    default: return "unknown";
     }
 }
 

@@ -27,7 +27,8 @@ bool EndsWithIgnoringCase(const std::string& text, const std::string& suffix)
 std::string SeedName(const std::string& archive, const std::string& key)
 {
     std::string name = std::filesystem::path(archive).stem().string() + "-" + key;
-    std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ' '; }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == ' '; }, '_');
     return name;
 }
 

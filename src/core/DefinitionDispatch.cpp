@@ -79,7 +79,8 @@ bool DispatchDefinitionRecord(int32_t archiveIndex, int32_t recordIndex)
     if (archiveIndex < 0 || static_cast<std::size_t>(archiveIndex) >= MediaFiles.size())
         return false;
     TGfxArchive* archive = MediaFiles[std::size_t(archiveIndex)].MediaFile.get();
-    if (!archive || recordIndex < 0 || recordIndex >= archive->RecordCount() || archive->RecordType(recordIndex) != artFile)
+    if (!archive || recordIndex < 0 || recordIndex >= archive->RecordCount() ||
+        archive->RecordType(recordIndex) != artFile)
         return false;
     std::vector<uint8_t> data;
     if (!archive->ReadRecord(archive->RecordKey(recordIndex), data))

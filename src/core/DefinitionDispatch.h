@@ -12,7 +12,8 @@
 
 namespace quorvane {
 
-using TDefinitionReader = std::function<void(int32_t archiveIndex, int32_t recordIndex, const std::vector<std::string>& lines)>;
+using TDefinitionReader =
+    std::function<void(int32_t archiveIndex, int32_t recordIndex, const std::vector<std::string>& lines)>;
 
 // The reader of "[COUNTRY]" records. The climate model lives above this library, so start-up
 // sets it before the records are read; without one, country records are passed over.

@@ -14,7 +14,8 @@ namespace quorvane {
 
 std::vector<std::string> DefinitionLines(std::string_view bytes)
 {
-    const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    const bool marked =
+        bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
     if (!marked && !platform::IsValidUtf8(bytes))
         return TextLinesFromBytes(Cp1252ToUtf8(bytes));
     return TextLinesFromBytes(std::string(bytes));
@@ -31,7 +32,8 @@ std::optional<TDefinitionLine> SplitDefinitionLine(std::string_view line)
     std::size_t valueStart = close + 2;
     while (valueStart < line.size() && platform::IsUtf8Continuation(line[valueStart]))
         ++valueStart;
-    return TDefinitionLine{line.substr(0, close + 1), valueStart < line.size() ? line.substr(valueStart) : std::string_view{}};
+    return TDefinitionLine{line.substr(0, close + 1),
+                           valueStart < line.size() ? line.substr(valueStart) : std::string_view{}};
 }
 
 std::string DefinitionObjectID(std::string_view recordKey)
@@ -93,7 +95,8 @@ TDefinitionSource DefinitionSourceOf(int32_t archiveIndex, int32_t recordIndex)
 {
     TDefinitionSource source;
     source.mediaFileID = archiveIndex;
-    if (archiveIndex >= 0 && static_cast<std::size_t>(archiveIndex) < MediaFiles.size() && MediaFiles[std::size_t(archiveIndex)].MediaFile) {
+    if (archiveIndex >= 0 && static_cast<std::size_t>(archiveIndex) < MediaFiles.size() &&
+        MediaFiles[std::size_t(archiveIndex)].MediaFile) {
         const TGfxArchive& archive = *MediaFiles[std::size_t(archiveIndex)].MediaFile;
         if (recordIndex >= 0 && recordIndex < archive.RecordCount())
             source.recordKey = archive.RecordKey(recordIndex);
@@ -117,14 +120,10 @@ bool TypeNameInRange(int32_t value, int32_t first, std::span<const std::string_v
 int32_t CatalogueValue(int32_t starToUnlock, int32_t price, int32_t selector)
 {
     switch (selector) {
-    case 0:
-        return starToUnlock;
-    case 1:
-        return price;
-    case 3:
-        return static_cast<int32_t>(Round(price * 0.8));
-    default:
-        return 0;
+    case 0: return starToUnlock;
+    case 1: return price;
+    case 3: return static_cast<int32_t>(Round(price * 0.8));
+    default: return 0;
     }
 }
 

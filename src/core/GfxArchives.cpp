@@ -231,12 +231,9 @@ std::string TGfxArchive::ReadSourcePath() const
     if (FOpenMode == aomUpdate)
         return ArchiveSource == kArchiveFromPath ? FFileName : std::string();
     switch (FSource != kArchiveSourceGlobal ? FSource : ArchiveSource) {
-    case kArchiveFromPath:
-        return FFileName;
-    case kArchiveFromProgramFolder:
-        return ProgramFolder() + ExtractFileName(FFileName);
-    default:
-        return {};
+    case kArchiveFromPath: return FFileName;
+    case kArchiveFromProgramFolder: return ProgramFolder() + ExtractFileName(FFileName);
+    default: return {};
     }
 }
 
@@ -249,7 +246,8 @@ bool TGfxArchive::ReadTable(const std::string& path)
         return false;
     const int64_t size = SizeOf(f.get());
     TArchiveHeader header;
-    if (!ReadBytesAt(f.get(), 0, kHeaderSize, [&](TMemoryStream& in) { header = quorvane::ReadRecord<TArchiveHeader>(in); }))
+    if (!ReadBytesAt(f.get(), 0, kHeaderSize,
+                     [&](TMemoryStream& in) { header = quorvane::ReadRecord<TArchiveHeader>(in); }))
         return false;
     if (header.Magic != kMagic || header.TableOffset < kHeaderSize || header.TableOffset > size)
         return false;
@@ -402,8 +400,8 @@ bool TGfxArchive::WriteTable(std::FILE* f)
     return true;
 }
 
-bool TGfxArchive::WriteRecord(const std::string& key, const void* source, size_t sourceSize,
-                              TArchiveRecordType recType, double recDate)
+bool TGfxArchive::WriteRecord(const std::string& key, const void* source, size_t sourceSize, TArchiveRecordType recType,
+                              double recDate)
 {
     if (!CanWrite() || sourceSize > kMaxRecordSize)
         return false;
@@ -435,9 +433,8 @@ bool TGfxArchive::WriteRecord(const std::string& key, const void* source, size_t
     r.DateTime = recDate == 0.0 ? Now() : recDate;
     r.Checksum = ZCrc32({static_cast<const uint8_t*>(source), sourceSize});
     const auto blockHeader = RecordBytes(r);
-    if (::fseeko(f.get(), TableOffset, SEEK_SET) != 0
-        || !WriteAll(f.get(), blockHeader.data(), blockHeader.size())
-        || !WriteAll(f.get(), packed.data(), packed.size()))
+    if (::fseeko(f.get(), TableOffset, SEEK_SET) != 0 || !WriteAll(f.get(), blockHeader.data(), blockHeader.size()) ||
+        !WriteAll(f.get(), packed.data(), packed.size()))
         return false;
     const int existing = IndexOf(key);
     if (existing >= 0)
@@ -447,8 +444,7 @@ bool TGfxArchive::WriteRecord(const std::string& key, const void* source, size_t
     return WriteTable(f.get());
 }
 
-bool TGfxArchive::WriteStream(const std::string& key, TStream& stream, TArchiveRecordType recType,
-                              double recDate)
+bool TGfxArchive::WriteStream(const std::string& key, TStream& stream, TArchiveRecordType recType, double recDate)
 {
     try {
         const int64_t remaining = stream.Size() - stream.Position();
@@ -498,11 +494,9 @@ bool TGfxArchive::RemoveRecord(const std::string& key)
         if (i == index)
             continue;
         TArchiveRecord r = Records[size_t(i)];
-        const int64_t blockSize =
-            (r.Secure ? kSecureBlockHeaderSize : kBlockHeaderSize) + int64_t(r.PhysSize);
+        const int64_t blockSize = (r.Secure ? kSecureBlockHeaderSize : kBlockHeaderSize) + int64_t(r.PhysSize);
         std::vector<uint8_t> block(static_cast<size_t>(blockSize));
-        ok = ReadAt(in.get(), r.Offset, block.data(), block.size())
-            && WriteAll(out.get(), block.data(), block.size());
+        ok = ReadAt(in.get(), r.Offset, block.data(), block.size()) && WriteAll(out.get(), block.data(), block.size());
         r.Offset = position;
         position += blockSize;
         kept.push_back(std::move(r));
@@ -511,9 +505,9 @@ bool TGfxArchive::RemoveRecord(const std::string& key)
     if (ok) {
         const auto table = TableBytes(kept);
         const auto header = HeaderBytes(int32_t(kept.size()), position);
-        ok = WriteAll(out.get(), table.data(), table.size()) && ::fseeko(out.get(), 0, SEEK_SET) == 0
-            && WriteAll(out.get(), header.data(), header.size()) && std::fflush(out.get()) == 0
-            && ::fsync(::fileno(out.get())) == 0;
+        ok = WriteAll(out.get(), table.data(), table.size()) && ::fseeko(out.get(), 0, SEEK_SET) == 0 &&
+             WriteAll(out.get(), header.data(), header.size()) && std::fflush(out.get()) == 0 &&
+             ::fsync(::fileno(out.get())) == 0;
     }
     ok = std::fclose(out.release()) == 0 && ok;
     // The copy replaces the archive in one rename, so a failure never loses the original.

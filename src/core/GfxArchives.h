@@ -105,10 +105,9 @@ public:
     bool ReadStream(const std::string& key, TStream& stream);
 
     // A date of 0 stores the current local time.
-    bool WriteRecord(const std::string& key, const void* source, size_t sourceSize,
-                     TArchiveRecordType recType, double recDate = 0.0);
-    bool WriteStream(const std::string& key, TStream& stream, TArchiveRecordType recType,
+    bool WriteRecord(const std::string& key, const void* source, size_t sourceSize, TArchiveRecordType recType,
                      double recDate = 0.0);
+    bool WriteStream(const std::string& key, TStream& stream, TArchiveRecordType recType, double recDate = 0.0);
     bool RenameRecord(const std::string& key, const std::string& newKey);
     bool RemoveRecord(const std::string& key);
 

@@ -95,11 +95,7 @@ std::size_t TagLength(std::u16string_view Text, std::size_t Pos)
 
 } // namespace
 
-TGfxFont::TGfxFont(TGfxFonts* AOwner)
-    : FOwner(AOwner)
-    , Entries(LetterTableSize)
-{
-}
+TGfxFont::TGfxFont(TGfxFonts* AOwner) : FOwner(AOwner), Entries(LetterTableSize) {}
 
 bool TGfxFont::ParseLink(std::string_view Link)
 {
@@ -131,7 +127,7 @@ void TGfxFont::ParseXml(const platform::XmlNode& Root)
 }
 
 std::vector<TFontQuad> TGfxFont::LayoutText(const TPoint2& Pos, std::string_view Text, const TColor2& Colors,
-    float Alpha) const
+                                            float Alpha) const
 {
     std::vector<TFontQuad> quads;
     const std::u16string text = Utf8ToUtf16(Text);
@@ -165,17 +161,17 @@ std::vector<TFontQuad> TGfxFont::LayoutText(const TPoint2& Pos, std::string_view
         const TColor2& pair = styles[styleCount - 1];
         // A description without a line height cannot place a gradient: take the upper colour.
         const float tTop = lineHeight > 0.0f ? static_cast<float>(letter.Top) / lineHeight : 0.0f;
-        const float tBottom =
-            lineHeight > 0.0f ? MeasureSum(letter.Top, letter.Height) / lineHeight : 0.0f;
+        const float tBottom = lineHeight > 0.0f ? MeasureSum(letter.Top, letter.Height) / lineHeight : 0.0f;
         const uint32_t upper = WithAlpha(Interpolate(pair, tTop), alphaByte);
         const uint32_t lower = WithAlpha(Interpolate(pair, tBottom), alphaByte);
 
         x += static_cast<float>(letter.Leading) * FScale;
         TFontQuad quad;
-        quad.Points = platform::QuadBounds(x, Pos.y + static_cast<float>(letter.Top) * FScale,
-            static_cast<float>(letter.Width) * FScale, static_cast<float>(letter.Height) * FScale);
+        quad.Points =
+            platform::QuadBounds(x, Pos.y + static_cast<float>(letter.Top) * FScale,
+                                 static_cast<float>(letter.Width) * FScale, static_cast<float>(letter.Height) * FScale);
         quad.Source = platform::QuadBounds(static_cast<float>(letter.X), static_cast<float>(letter.Y),
-            static_cast<float>(letter.Width), static_cast<float>(letter.Height));
+                                           static_cast<float>(letter.Width), static_cast<float>(letter.Height));
         quad.Colors = {upper, upper, lower, lower};
         quads.push_back(quad);
         x += (MeasureSum(letter.Width, letter.Trailing) + FKerning) * FScale;
@@ -223,8 +219,8 @@ TPoint2 TGfxFont::TextExtent(std::string_view Text) const
 
 TGfxFonts::TGfxFonts()
 {
-    FDestroyedSubscription =
-        platform::GfxEvents().Subscribe(platform::evDeviceDestroyed, [this](platform::TGfxEventParam&) { RemoveAll(); });
+    FDestroyedSubscription = platform::GfxEvents().Subscribe(platform::evDeviceDestroyed,
+                                                             [this](platform::TGfxEventParam&) { RemoveAll(); });
 }
 
 TGfxFonts::~TGfxFonts()

@@ -23,14 +23,17 @@ class TGfxFonts;
 // A colour pair: the upper and the lower colour of a vertical gradient (ARGB).
 using TColor2 = std::array<uint32_t, 2>;
 
-inline TColor2 cColor2(uint32_t Color) { return {Color, Color}; }
+inline TColor2 cColor2(uint32_t Color)
+{
+    return {Color, Color};
+}
 
 // Where one letter lies in the font image and how it sits on the line, in pixels.
 struct TLetterEntry {
-    int32_t Top = 0;    // distance of the letter's top from the line's top
-    int32_t X = 0;      // top-left corner in the image's first texture
+    int32_t Top = 0; // distance of the letter's top from the line's top
+    int32_t X = 0;   // top-left corner in the image's first texture
     int32_t Y = 0;
-    int32_t Width = 0;  // a letter is present only when Width and Height are above 0
+    int32_t Width = 0; // a letter is present only when Width and Height are above 0
     int32_t Height = 0;
     int32_t Leading = 0;  // space before the letter
     int32_t Trailing = 0; // space after the letter
@@ -93,8 +96,8 @@ public:
     // owner's image list, canvas or image.
     void TextOut(const platform::TPoint2& Pos, std::string_view Text, const TColor2& Colors, float Alpha);
     // The letters TextOut draws, in order.
-    std::vector<TFontQuad> LayoutText(const platform::TPoint2& Pos, std::string_view Text,
-        const TColor2& Colors, float Alpha) const;
+    std::vector<TFontQuad> LayoutText(const platform::TPoint2& Pos, std::string_view Text, const TColor2& Colors,
+                                      float Alpha) const;
 
     // Width and height that TextOut covers; the height is always the line height.
     platform::TPoint2 TextExtent(std::string_view Text) const;

@@ -323,8 +323,7 @@ int32_t TGfxImage::RetrieveTex(int32_t pattern, TPoint4& mapping) const
     return RetrieveTex(pattern, TRect{0, 0, FVisibleSize.x, FVisibleSize.y}, false, false, mapping);
 }
 
-int32_t TGfxImage::RetrieveTex(int32_t pattern, const TRect& srcRect, bool mirror, bool flip,
-                               TPoint4& mapping) const
+int32_t TGfxImage::RetrieveTex(int32_t pattern, const TRect& srcRect, bool mirror, bool flip, TPoint4& mapping) const
 {
     int32_t x0 = 0, y0 = 0;
     const int32_t index = Locate(pattern, x0, y0);
@@ -409,8 +408,8 @@ int32_t TGfxImages::AddFromFile(const std::string& fileName, bool mipMapping, co
     return AddFromFileEx(fileName, name, apf_Unknown, mipMapping, false);
 }
 
-int32_t TGfxImages::AddFromFileEx(const std::string& fileName, const std::string& name,
-                                  TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage)
+int32_t TGfxImages::AddFromFileEx(const std::string& fileName, const std::string& name, TGfxPixelFormat pixelFormat,
+                                  bool mipMapping, bool dynamicImage)
 {
     std::string fallback = FileNamePart(fileName);
     fallback = fallback.substr(0, fallback.rfind('.'));
@@ -418,8 +417,8 @@ int32_t TGfxImages::AddFromFileEx(const std::string& fileName, const std::string
                      [&](TGfxImage& image) { return image.LoadFromFile(fileName); });
 }
 
-int32_t TGfxImages::AddLoaded(const std::string& name, TGfxPixelFormat pixelFormat, bool mipMapping,
-                              bool dynamicImage, const std::function<bool(TGfxImage&)>& load)
+int32_t TGfxImages::AddLoaded(const std::string& name, TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage,
+                              const std::function<bool(TGfxImage&)>& load)
 {
     auto image = std::make_unique<TGfxImage>();
     image->SetName(name);
@@ -449,7 +448,8 @@ int32_t TGfxImages::IndexOf(const std::string& name) const
 {
     if (SearchDirty)
         RebuildSearch();
-    return SearchNameIndex(SearchObjects, name, [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
+    return SearchNameIndex(SearchObjects, name,
+                           [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
 }
 
 int32_t TGfxImages::IndexOf(const TGfxImage* element) const

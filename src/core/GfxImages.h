@@ -130,15 +130,14 @@ public:
 
     // The index of the new image, or -1 (the list stays as it was). An empty name takes
     // MediaLinkLocalName(key), or for files the file name without folder and extension.
-    int32_t AddFromArchive(const std::string& key, TGfxArchive& archive, bool mipMapping,
-                           const std::string& name = "");
+    int32_t AddFromArchive(const std::string& key, TGfxArchive& archive, bool mipMapping, const std::string& name = "");
     int32_t AddFromArchiveEx(const std::string& key, TGfxArchive& archive, const std::string& name,
                              platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);
     // An image record read ahead (see TGfxImage::LoadDeferred).
     int32_t AddDeferred(const std::string& name, TPackedRecord packed, TStream& head);
     int32_t AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name = "");
-    int32_t AddFromFileEx(const std::string& fileName, const std::string& name,
-                          platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);
+    int32_t AddFromFileEx(const std::string& fileName, const std::string& name, platform::TGfxPixelFormat pixelFormat,
+                          bool mipMapping, bool dynamicImage);
 
     int32_t IndexOf(const std::string& name) const;
     int32_t IndexOf(const TGfxImage* element) const;

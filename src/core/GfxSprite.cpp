@@ -49,8 +49,7 @@ float TruncF(float Value)
 
 // ---- TSprite ---------------------------------------------------------------------------------
 
-TSprite::TSprite(TSprite* AParent)
-    : FParent(AParent)
+TSprite::TSprite(TSprite* AParent) : FParent(AParent)
 {
     if (FParent) {
         FParent->AddChild(this);
@@ -172,7 +171,7 @@ void TSprite::DoDraw()
         return;
     }
     DrawPattern(EngineCanvas(), FImage, FPatternIndex, FX + FWorldX - TruncF(FEngine->FWorldX),
-        FY + FWorldY - TruncF(FEngine->FWorldY), platform::Colors4(0xFFFFFFFF), FEffect);
+                FY + FWorldY - TruncF(FEngine->FWorldY), platform::Colors4(0xFFFFFFFF), FEffect);
 }
 
 void TSprite::DoMove(double) {}
@@ -280,15 +279,9 @@ void TSprite::Collision(TSprite* Other)
         hit = std::sqrt(dx * dx + dy * dy) < static_cast<double>(FCollideRadius) + Other->FCollideRadius;
         break;
     }
-    case cmRect:
-        hit = OverlapRect(FCollideRect, Other->FCollideRect);
-        break;
-    case cmQuadrangle:
-        hit = OverlapQuadrangle(FCollideQuadrangle, Other->FCollideQuadrangle);
-        break;
-    case cmPolygon:
-        hit = OverlapPolygon(FCollidePolygon, Other->FCollidePolygon);
-        break;
+    case cmRect: hit = OverlapRect(FCollideRect, Other->FCollideRect); break;
+    case cmQuadrangle: hit = OverlapQuadrangle(FCollideQuadrangle, Other->FCollideQuadrangle); break;
+    case cmPolygon: hit = OverlapPolygon(FCollidePolygon, Other->FCollidePolygon); break;
     }
     if (hit) {
         CollisionEvent(Other);
@@ -346,10 +339,7 @@ void TSprite::SetTreeEngine(TSpriteEngine* Value)
 
 // ---- TSpriteEx -------------------------------------------------------------------------------
 
-TSpriteEx::TSpriteEx(TSprite* AParent)
-    : TSprite(AParent)
-{
-}
+TSpriteEx::TSpriteEx(TSprite* AParent) : TSprite(AParent) {}
 
 TSpriteEx::~TSpriteEx()
 {
@@ -431,20 +421,19 @@ void TSpriteEx::DoDraw()
     case 0:
     case 2:
         DrawPatternScaled(canvas, Image(), PatternIndex(), x, y, scaleX, scaleY, FDoCenter, FMirrorX, FMirrorY,
-            FDrawMode == 0 ? tint : corners, Effect());
+                          FDrawMode == 0 ? tint : corners, Effect());
         break;
     case 1:
         DrawPatternRotated(canvas, Image(), PatternIndex(), x, y, FAngle, scaleX, scaleY, FMirrorX, FMirrorY, tint,
-            Effect());
+                           Effect());
         break;
     case 3:
     case 4:
         DrawPatternQuad(canvas, Image(), PatternIndex(), cornerX(FX1), cornerY(FY1), cornerX(FX2), cornerY(FY2),
-            cornerX(FX3), cornerY(FY3), cornerX(FX4), cornerY(FY4), FMirrorX, FMirrorY,
-            FDrawMode == 3 ? tint : corners, Effect());
+                        cornerX(FX3), cornerY(FY3), cornerX(FX4), cornerY(FY4), FMirrorX, FMirrorY,
+                        FDrawMode == 3 ? tint : corners, Effect());
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -480,10 +469,7 @@ void TSpriteEx::Assign(const TSprite& Value)
 
 // ---- TAnimatedSprite -------------------------------------------------------------------------
 
-TAnimatedSprite::TAnimatedSprite(TSprite* AParent)
-    : TSpriteEx(AParent)
-{
-}
+TAnimatedSprite::TAnimatedSprite(TSprite* AParent) : TSpriteEx(AParent) {}
 
 void TAnimatedSprite::SetAnimStart(int32_t Value)
 {
@@ -500,7 +486,7 @@ bool TAnimatedSprite::AnimEnded() const
 }
 
 void TAnimatedSprite::SetAnim(std::string_view AniImageName, int32_t AniStart, int32_t AniCount, float AniSpeed,
-    bool AniLooped, bool DoMirror, bool DoAnimate, TAnimPlayMode PlayMode)
+                              bool AniLooped, bool DoMirror, bool DoAnimate, TAnimPlayMode PlayMode)
 {
     SetImageName(AniImageName);
     FAnimStart = AniStart;
@@ -523,7 +509,7 @@ void TAnimatedSprite::SetAnim(std::string_view AniImageName, int32_t AniStart, i
 }
 
 void TAnimatedSprite::SetAnim(std::string_view AniImageName, int32_t AniStart, int32_t AniCount, float AniSpeed,
-    bool AniLooped, TAnimPlayMode PlayMode)
+                              bool AniLooped, TAnimPlayMode PlayMode)
 {
     SetAnim(AniImageName, AniStart, AniCount, AniSpeed, AniLooped, MirrorX(), FDoAnimate, PlayMode);
 }
@@ -623,9 +609,7 @@ void TAnimatedSprite::DoMove(double MoveCount)
             return;
         }
         break;
-    case pmPingPong:
-        StepPingPong(MoveCount);
-        break;
+    case pmPingPong: StepPingPong(MoveCount); break;
     }
     const auto frame = static_cast<int32_t>(std::trunc(FAnimPos));
     SetPatternIndex(frame);
@@ -646,14 +630,13 @@ void TAnimatedSprite::Assign(const TSprite& Value)
 
 // ---- TSpriteEngine ---------------------------------------------------------------------------
 
-TSpriteEngine::TSpriteEngine(TSprite* AParent)
-    : TSprite(AParent)
+TSpriteEngine::TSpriteEngine(TSprite* AParent) : TSprite(AParent)
 {
     // Images die with the device; their pointers must not outlive them.
     FDeviceDestroyedId = platform::GfxEvents().Subscribe(platform::evDeviceDestroyed,
-        [this](platform::TGfxEventParam&) { DropImages(this); });
+                                                         [this](platform::TGfxEventParam&) { DropImages(this); });
     FDeviceResetId = platform::GfxEvents().Subscribe(platform::evDeviceReset,
-        [this](platform::TGfxEventParam&) { ResolveImages(); });
+                                                     [this](platform::TGfxEventParam&) { ResolveImages(); });
 }
 
 TSpriteEngine::~TSpriteEngine()

@@ -335,9 +335,9 @@ public:
     // Sets the image and the run; a pattern outside the new run goes to the run's first frame.
     // A count below 1 is no run: the pattern stays and the animation stops.
     virtual void SetAnim(std::string_view AniImageName, int32_t AniStart, int32_t AniCount, float AniSpeed,
-        bool AniLooped, bool DoMirror, bool DoAnimate, TAnimPlayMode PlayMode);
+                         bool AniLooped, bool DoMirror, bool DoAnimate, TAnimPlayMode PlayMode);
     virtual void SetAnim(std::string_view AniImageName, int32_t AniStart, int32_t AniCount, float AniSpeed,
-        bool AniLooped, TAnimPlayMode PlayMode);
+                         bool AniLooped, TAnimPlayMode PlayMode);
     virtual void OnAnimStart() {}
     virtual void OnAnimEnd() {}
 

@@ -24,7 +24,7 @@ TPoint4 MakeScaledQuadCentered(float X, float Y, float Width, float Height, floa
     const float rw = static_cast<float>(std::nearbyint(w));
     const float rh = static_cast<float>(std::nearbyint(h));
     return platform::QuadBounds(X - static_cast<float>(std::nearbyint(w / 2.0)),
-        Y - static_cast<float>(std::nearbyint(h / 2.0)), rw, rh);
+                                Y - static_cast<float>(std::nearbyint(h / 2.0)), rw, rh);
 }
 
 TPoint4 MakeRotatedQuad(TPoint2 Pos, TPoint2 Size, TPoint2 Middle, float Angle, float ScaleX, float ScaleY)
@@ -49,8 +49,7 @@ TPoint4 MakeRotatedQuadCentered(TPoint2 Pos, TPoint2 Size, float Angle, float Sc
 namespace {
 
 // Selects the pattern's whole visible part; false when there is nothing to draw with.
-bool UseWholePattern(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, bool MirrorX,
-    bool MirrorY)
+bool UseWholePattern(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, bool MirrorX, bool MirrorY)
 {
     if (!Canvas || !Image) {
         return false;
@@ -79,7 +78,7 @@ uint32_t MakeColor(int32_t Red, int32_t Green, int32_t Blue, int32_t Alpha)
 }
 
 void DrawPattern(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X, float Y,
-    const TColor4& Colors, platform::TBlendingEffect Effect)
+                 const TColor4& Colors, platform::TBlendingEffect Effect)
 {
     if (!Canvas || !Image) {
         return;
@@ -90,8 +89,8 @@ void DrawPattern(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t P
 }
 
 void DrawPatternScaled(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X, float Y,
-    float ScaleX, float ScaleY, bool DoCenter, bool MirrorX, bool MirrorY, const TColor4& Colors,
-    platform::TBlendingEffect Effect)
+                       float ScaleX, float ScaleY, bool DoCenter, bool MirrorX, bool MirrorY, const TColor4& Colors,
+                       platform::TBlendingEffect Effect)
 {
     if (!UseWholePattern(Canvas, Image, Pattern, MirrorX, MirrorY)) {
         return;
@@ -99,28 +98,28 @@ void DrawPatternScaled(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int
     const TPoint2 size = VisibleSizeOf(*Image);
     Canvas->TexMap(DoCenter ? MakeScaledQuadCentered(X, Y, size.x, size.y, ScaleX, ScaleY)
                             : MakeScaledQuad(X, Y, size.x, size.y, ScaleX, ScaleY),
-        Colors, Effect);
+                   Colors, Effect);
 }
 
-void DrawPatternScaledRGBA(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X,
-    float Y, float ScaleX, float ScaleY, bool DoCenter, bool MirrorX, bool MirrorY, int32_t Red, int32_t Green,
-    int32_t Blue, int32_t Alpha, platform::TBlendingEffect Effect)
+void DrawPatternScaledRGBA(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X, float Y,
+                           float ScaleX, float ScaleY, bool DoCenter, bool MirrorX, bool MirrorY, int32_t Red,
+                           int32_t Green, int32_t Blue, int32_t Alpha, platform::TBlendingEffect Effect)
 {
     DrawPatternScaled(Canvas, Image, Pattern, X, Y, ScaleX, ScaleY, DoCenter, MirrorX, MirrorY,
-        platform::Colors4(MakeColor(Red, Green, Blue, Alpha)), Effect);
+                      platform::Colors4(MakeColor(Red, Green, Blue, Alpha)), Effect);
 }
 
-void DrawPatternScaledColors(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X,
-    float Y, float ScaleX, float ScaleY, bool DoCenter, bool MirrorX, bool MirrorY, uint32_t Color1,
-    uint32_t Color2, uint32_t Color3, uint32_t Color4, platform::TBlendingEffect Effect)
+void DrawPatternScaledColors(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X, float Y,
+                             float ScaleX, float ScaleY, bool DoCenter, bool MirrorX, bool MirrorY, uint32_t Color1,
+                             uint32_t Color2, uint32_t Color3, uint32_t Color4, platform::TBlendingEffect Effect)
 {
     DrawPatternScaled(Canvas, Image, Pattern, X, Y, ScaleX, ScaleY, DoCenter, MirrorX, MirrorY,
-        platform::Colors4(Color1, Color2, Color3, Color4), Effect);
+                      platform::Colors4(Color1, Color2, Color3, Color4), Effect);
 }
 
 void DrawPatternRotated(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X, float Y,
-    float Angle, float ScaleX, float ScaleY, bool MirrorX, bool MirrorY, const TColor4& Colors,
-    platform::TBlendingEffect Effect)
+                        float Angle, float ScaleX, float ScaleY, bool MirrorX, bool MirrorY, const TColor4& Colors,
+                        platform::TBlendingEffect Effect)
 {
     if (!UseWholePattern(Canvas, Image, Pattern, MirrorX, MirrorY)) {
         return;
@@ -129,8 +128,8 @@ void DrawPatternRotated(platform::TGfxCanvas* Canvas, const TGfxImage* Image, in
 }
 
 void DrawPatternQuad(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32_t Pattern, float X1, float Y1,
-    float X2, float Y2, float X3, float Y3, float X4, float Y4, bool MirrorX, bool MirrorY, const TColor4& Colors,
-    platform::TBlendingEffect Effect)
+                     float X2, float Y2, float X3, float Y3, float X4, float Y4, bool MirrorX, bool MirrorY,
+                     const TColor4& Colors, platform::TBlendingEffect Effect)
 {
     if (!UseWholePattern(Canvas, Image, Pattern, MirrorX, MirrorY)) {
         return;
@@ -141,7 +140,7 @@ void DrawPatternQuad(platform::TGfxCanvas* Canvas, const TGfxImage* Image, int32
 bool OverlapRect(const platform::TRect& A, const platform::TRect& B)
 {
     return std::max(A.Left, B.Left) < std::min(A.Right, B.Right) &&
-        std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom);
+           std::max(A.Top, B.Top) < std::min(A.Bottom, B.Bottom);
 }
 
 namespace {
@@ -149,13 +148,13 @@ namespace {
 double Cross(TPoint2 O, TPoint2 A, TPoint2 B)
 {
     return (static_cast<double>(A.x) - O.x) * (static_cast<double>(B.y) - O.y) -
-        (static_cast<double>(A.y) - O.y) * (static_cast<double>(B.x) - O.x);
+           (static_cast<double>(A.y) - O.y) * (static_cast<double>(B.x) - O.x);
 }
 
 bool OnSegment(TPoint2 P, TPoint2 A, TPoint2 B)
 {
     return std::min(A.x, B.x) <= P.x && P.x <= std::max(A.x, B.x) && std::min(A.y, B.y) <= P.y &&
-        P.y <= std::max(A.y, B.y);
+           P.y <= std::max(A.y, B.y);
 }
 
 int Sign(double Value)
@@ -172,8 +171,8 @@ bool SegmentsMeet(TPoint2 A, TPoint2 B, TPoint2 C, TPoint2 D)
     if (d1 * d2 < 0 && d3 * d4 < 0) {
         return true;
     }
-    return (d1 == 0 && OnSegment(A, C, D)) || (d2 == 0 && OnSegment(B, C, D)) ||
-        (d3 == 0 && OnSegment(C, A, B)) || (d4 == 0 && OnSegment(D, A, B));
+    return (d1 == 0 && OnSegment(A, C, D)) || (d2 == 0 && OnSegment(B, C, D)) || (d3 == 0 && OnSegment(C, A, B)) ||
+           (d4 == 0 && OnSegment(D, A, B));
 }
 
 // Even-odd rule with a ray towards +x.
@@ -185,7 +184,7 @@ bool Inside(TPoint2 P, const TPoint2* Polygon, size_t Count)
         const TPoint2 b = Polygon[j];
         if ((a.y > P.y) != (b.y > P.y)) {
             const double x = a.x + (static_cast<double>(P.y) - a.y) * (static_cast<double>(b.x) - a.x) /
-                    (static_cast<double>(b.y) - a.y);
+                                       (static_cast<double>(b.y) - a.y);
             if (P.x < x) {
                 inside = !inside;
             }

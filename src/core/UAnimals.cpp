@@ -25,7 +25,8 @@ constexpr TWordValue<tFarmersCenterSubCategory> kSubTypes[] = {
     {"SMALL", sbAnimals_Small}, {"MEDIUM", sbAnimals_Medium}, {"LARGE", sbAnimals_Large}};
 
 const TDefinitionKey<A> kKeys[] = {
-    {"[NAME]", false, [](A& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](A& r, std::string_view, std::string_view v) {
          r.animalNameShort = std::string(v);
          r.animalName = "[ANIMAL " + r.animalNameShort + "]";
      }},
@@ -35,12 +36,14 @@ const TDefinitionKey<A> kKeys[] = {
     {"[OFFSETX]", false, IntField<A, &A::offsetX>},
     {"[OFFSETY]", false, IntField<A, &A::offsetY>},
     {"[BASE TYPE]", false, [](A& r, std::string_view, std::string_view) { r.animalBaseType = 4; }},
-    {"[SUB TYPE]", false, [](A& r, std::string_view, std::string_view v) { r.animalSubType = WordValue(v, kSubTypes, sbAll); }},
+    {"[SUB TYPE]", false,
+     [](A& r, std::string_view, std::string_view v) { r.animalSubType = WordValue(v, kSubTypes, sbAll); }},
     {"[SIZE]", false, IntField<A, &A::size>},
     {"[UNLOCKED]", false, UnlockedField<A>},
     {"[STAR TO UNLOCK]", false, IntField<A, &A::starToUnlock>},
     {"[PRICE]", false, IntField<A, &A::price>},
-    {"[PRODUCES]", false, [](A& r, std::string_view, std::string_view v) { r.produces.Assign("[PRODUCT " + std::string(v) + "]"); }},
+    {"[PRODUCES]", false,
+     [](A& r, std::string_view, std::string_view v) { r.produces.Assign("[PRODUCT " + std::string(v) + "]"); }},
     {"[PRODUCES QUANTITY]", false, DecimalField<A, &A::producesAmount>},
     {"[LIFETIME]", false, IntField<A, &A::lifeTime>},
     {"[MATURE START]", false, MatureField<&A::matureStart>},
@@ -56,7 +59,10 @@ const TDefinitionKey<A> kKeys[] = {
     {"[AMBIENT SOUND FILE]", false, TextField<A, &A::ambientSoundFile>},
 };
 
-std::string_view NameOf(const A& a) { return a.animalName; }
+std::string_view NameOf(const A& a)
+{
+    return a.animalName;
+}
 
 } // namespace
 

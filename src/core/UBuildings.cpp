@@ -13,10 +13,11 @@ namespace {
 
 using B = tBuildingData;
 
-constexpr TWordValue<tFarmersCenterSubCategory> kTypes[] = {
-    {"STORAGE", sbBuildings_Storage},       {"GARAGE", sbBuildings_Garage},
-    {"ANIMAL RELATED", sbBuildings_AnimalRelated}, {"GREENHOUSE", sbBuildings_Greenhouse},
-    {"PRODUCTION", sbBuildings_Production}};
+constexpr TWordValue<tFarmersCenterSubCategory> kTypes[] = {{"STORAGE", sbBuildings_Storage},
+                                                            {"GARAGE", sbBuildings_Garage},
+                                                            {"ANIMAL RELATED", sbBuildings_AnimalRelated},
+                                                            {"GREENHOUSE", sbBuildings_Greenhouse},
+                                                            {"PRODUCTION", sbBuildings_Production}};
 
 constexpr TWordValue<uint8_t> kStorageTypes[] = {
     {"SILO", 0}, {"WAREHOUSE", 1}, {"COOLED WAREHOUSE", 2}, {"LIVING ANIMAL", 3}};
@@ -25,7 +26,8 @@ constexpr TWordValue<uint8_t> kStorageTypes[] = {
 constexpr std::size_t kOldBuildingFlagCount = 48;
 
 const TDefinitionKey<B> kKeys[] = {
-    {"[NAME]", false, [](B& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](B& r, std::string_view, std::string_view v) {
          r.buildingNameShort = std::string(v);
          r.buildingName = "[BUILDING " + r.buildingNameShort + "]";
      }},
@@ -34,9 +36,11 @@ const TDefinitionKey<B> kKeys[] = {
     {"[ICON PATTERN]", false, IntField<B, &B::iconPattern>},
     {"[IMAGE]", false, TextField<B, &B::imgName>},
     {"[FENCE IMAGE]", false, TextField<B, &B::fenceImgName>},
-    {"[BUILDING TYPE]", false, [](B& r, std::string_view, std::string_view v) { r.buildingType = WordValue(v, kTypes, sbAll); }},
+    {"[BUILDING TYPE]", false,
+     [](B& r, std::string_view, std::string_view v) { r.buildingType = WordValue(v, kTypes, sbAll); }},
     {"[FACTORY TYPE]", false, FixedField<B, &B::factoryType>},
-    {"[STORAGE TYPE]", false, [](B& r, std::string_view, std::string_view v) { r.storageType = WordValue(v, kStorageTypes, uint8_t(255)); }},
+    {"[STORAGE TYPE]", false,
+     [](B& r, std::string_view, std::string_view v) { r.storageType = WordValue(v, kStorageTypes, uint8_t(255)); }},
     {"[GARAGE TYPE]", false, [](B& r, std::string_view, std::string_view v) { ReadGarageType(v, r.garageType); }},
     {"[BUILDING SIZE TYPE]", false, SizeField<B, &B::buildingSizeType>},
     {"[ANIMAL SIZE TYPE]", false, SizeField<B, &B::animalSizeType>},
@@ -54,7 +58,10 @@ const TDefinitionKey<B> kKeys[] = {
     {"[STAR TO UNLOCK]", false, IntField<B, &B::starToUnlock>},
 };
 
-std::string_view NameOf(const B& b) { return b.buildingName; }
+std::string_view NameOf(const B& b)
+{
+    return b.buildingName;
+}
 
 } // namespace
 

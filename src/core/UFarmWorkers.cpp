@@ -12,7 +12,8 @@ namespace {
 using W = tFarmWorkerData;
 
 const TDefinitionKey<W> kKeys[] = {
-    {"[NAME]", false, [](W& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](W& r, std::string_view, std::string_view v) {
          r.farmWorkerNameShort = std::string(v);
          r.farmWorkerName = "[FARM WORKER " + r.farmWorkerNameShort + "]";
      }},
@@ -29,7 +30,10 @@ const TDefinitionKey<W> kKeys[] = {
     {"[STAR TO UNLOCK]", false, IntField<W, &W::starToUnlock>},
 };
 
-std::string_view NameOf(const W& w) { return w.farmWorkerName; }
+std::string_view NameOf(const W& w)
+{
+    return w.farmWorkerName;
+}
 
 } // namespace
 

@@ -10,24 +10,30 @@ namespace {
 
 using R = tFertilizerData;
 
-constexpr TWordValue<tFarmersCenterSubCategory> kSubTypes[] = {{"SYNTHETIC", sbFertilizerSynthetic}, {"BIO", sbFertilizerOrganic}};
+constexpr TWordValue<tFarmersCenterSubCategory> kSubTypes[] = {{"SYNTHETIC", sbFertilizerSynthetic},
+                                                               {"BIO", sbFertilizerOrganic}};
 
 const TDefinitionKey<R> kKeys[] = {
-    {"[NAME]", false, [](R& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](R& r, std::string_view, std::string_view v) {
          r.fertilizerNameShort = std::string(v);
          r.fertilizerName = "[FERTILIZER " + r.fertilizerNameShort + "]";
      }},
     {"[DESCRIPTION]", false, FixedField<R, &R::description>},
     {"[ICON FILE]", false, TextField<R, &R::iconFile>},
     {"[ICON PATTERN]", false, IntField<R, &R::iconPattern>},
-    {"[SUB TYPE]", false, [](R& r, std::string_view, std::string_view v) { r.fertilizerType = WordValue(v, kSubTypes, sbAll); }},
+    {"[SUB TYPE]", false,
+     [](R& r, std::string_view, std::string_view v) { r.fertilizerType = WordValue(v, kSubTypes, sbAll); }},
     {"[ADDS NUTRITION]", false, IntField<R, &R::addsNutrition>},
     {"[PRICE]", false, IntField<R, &R::price>},
     {"[UNLOCKED]", false, UnlockedField<R>},
     {"[STAR TO UNLOCK]", false, IntField<R, &R::starToUnlock>},
 };
 
-std::string_view NameOf(const R& r) { return r.fertilizerName; }
+std::string_view NameOf(const R& r)
+{
+    return r.fertilizerName;
+}
 
 } // namespace
 

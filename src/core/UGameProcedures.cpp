@@ -39,16 +39,25 @@ std::int32_t CellDistance(const tMapCoordinate& a, const tMapCoordinate& b)
     return static_cast<std::int32_t>(std::min<std::int64_t>(Round(std::sqrt(dx * dx + dy * dy)), INT32_MAX));
 }
 
-bool HasEnoughMoney(std::int32_t amount) { return GameState.money >= amount; }
-bool AIHasEnoughMoney(std::int32_t amount) { return GameState.aiMoney >= amount; }
-bool HasEnoughStars(std::int32_t amount) { return GameState.stars >= amount; }
+bool HasEnoughMoney(std::int32_t amount)
+{
+    return GameState.money >= amount;
+}
+bool AIHasEnoughMoney(std::int32_t amount)
+{
+    return GameState.aiMoney >= amount;
+}
+bool HasEnoughStars(std::int32_t amount)
+{
+    return GameState.stars >= amount;
+}
 
 long double GetDifficultyFactor()
 {
     switch (GameState.difficulty) {
-        case 0: return 0.8f;
-        case 2: return 1.2f;
-        default: return 1.0L;
+    case 0: return 0.8f;
+    case 2: return 1.2f;
+    default: return 1.0L;
     }
 }
 
@@ -154,4 +163,4 @@ int32_t BuildProductChains()
     return missing;
 }
 
-}  // namespace quorvane
+} // namespace quorvane

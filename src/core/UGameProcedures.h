@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/UGameVariables.h"
-#include "core/rtl/FileUtils.h"  // ListFiles and ListSubFolders belong to these utilities too
+#include "core/rtl/FileUtils.h" // ListFiles and ListSubFolders belong to these utilities too
 
 namespace quorvane {
 
@@ -46,4 +46,4 @@ void ResetUnlockedFlags(bool unlockAll);
 // that no product has.
 int32_t BuildProductChains();
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -25,7 +25,7 @@ TFormatSettings DataFileFormat()
     return fs;
 }
 
-}  // namespace
+} // namespace
 
 tMediaFile::tMediaFile() = default;
 tMediaFile::~tMediaFile() = default;
@@ -249,21 +249,25 @@ namespace {
 using Pr = tProductData;
 
 constexpr TWordValue<uint8_t> kStorageTypes[] = {{"SILO", 0}, {"WAREHOUSE", 1}, {"COOLED", 2}, {"LIVING ANIMAL", 3}};
-constexpr TWordValue<uint8_t> kProductTypes[] = {{"FRUIT", 0}, {"VEGETABLE", 1}, {"DRUPE", 2}, {"SEED", 3},
+constexpr TWordValue<uint8_t> kProductTypes[] = {{"FRUIT", 0}, {"VEGETABLE", 1}, {"DRUPE", 2},  {"SEED", 3},
                                                  {"LEAFY", 4}, {"ANIMAL", 5},    {"PRODUCT", 6}};
 
 const TDefinitionKey<Pr> kProductKeys[] = {
-    {"[NAME]", false, [](Pr& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](Pr& r, std::string_view, std::string_view v) {
          r.productNameShort = std::string(v);
          r.productName = "[PRODUCT " + r.productNameShort + "]";
      }},
     {"[DESCRIPTION]", false, FixedField<Pr, &Pr::description>},
     {"[ICON FILE]", false, TextField<Pr, &Pr::iconFile>},
     {"[ICON PATTERN]", false, IntField<Pr, &Pr::iconPattern>},
-    {"[STORAGE TYPE]", false, [](Pr& r, std::string_view, std::string_view v) { r.storageType = WordValue(v, kStorageTypes, uint8_t(255)); }},
-    {"[PRODUCT TYPE]", false, [](Pr& r, std::string_view, std::string_view v) { r.productType = WordValue(v, kProductTypes, uint8_t(255)); }},
+    {"[STORAGE TYPE]", false,
+     [](Pr& r, std::string_view, std::string_view v) { r.storageType = WordValue(v, kStorageTypes, uint8_t(255)); }},
+    {"[PRODUCT TYPE]", false,
+     [](Pr& r, std::string_view, std::string_view v) { r.productType = WordValue(v, kProductTypes, uint8_t(255)); }},
     {"[FACTORY TYPE]", false, Fixed50Field<Pr, &Pr::factoryType>},
-    {"[CAN PRODUCE]", false, [](Pr& r, std::string_view, std::string_view v) { r.produces.emplace_back("[PRODUCT " + std::string(v) + "]"); }},
+    {"[CAN PRODUCE]", false,
+     [](Pr& r, std::string_view, std::string_view v) { r.produces.emplace_back("[PRODUCT " + std::string(v) + "]"); }},
     // A product is unlocked by the mere presence of the line.
     {"[UNLOCKED]", false, [](Pr& r, std::string_view, std::string_view) { r.unlocked = true; }},
     {"[STAR TO UNLOCK]", false, IntField<Pr, &Pr::starToUnlock>},
@@ -272,7 +276,10 @@ const TDefinitionKey<Pr> kProductKeys[] = {
     {"[BASE PRICE]", false, IntField<Pr, &Pr::basePrice>},
 };
 
-std::string_view ProductNameOf(const Pr& p) { return p.productName; }
+std::string_view ProductNameOf(const Pr& p)
+{
+    return p.productName;
+}
 
 } // namespace
 
@@ -295,4 +302,4 @@ int32_t FindProductData(std::string_view productName, tProductData& product)
     return FindByName(ProductDataList, productName, product, ProductNameOf);
 }
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -31,46 +31,125 @@ enum tQuality : std::uint8_t { qFifthClass, qFourthClass, qThirdClass, qSecondCl
 enum tOwnerType : std::uint8_t { otNobody, otOwnRented, otOwnBought, otAIRented, otAIBought };
 enum tHemisphere : std::uint8_t { hNorth, hSouth };
 enum tAlertListType : std::uint8_t {
-    altTerrIll, altTerrWaterSh, altTerrFrost, altTerrBurnt, altNotUsed, altBuildFoodSh,
-    altFenceDamaged, altFenceLeaky, altTerrHarvestable, altNotUsed2, altAnimalsEscapes, altWarning
+    altTerrIll,
+    altTerrWaterSh,
+    altTerrFrost,
+    altTerrBurnt,
+    altNotUsed,
+    altBuildFoodSh,
+    altFenceDamaged,
+    altFenceLeaky,
+    altTerrHarvestable,
+    altNotUsed2,
+    altAnimalsEscapes,
+    altWarning
 };
 enum tTerritoryButtonState : std::uint8_t {
-    tbsNone, tbsHibernateForDays, tbsHibernateToMonth, tbsPlowing, tbsFertilizer, tbsSowing, tbsSown,
-    tbsSeedling, tbsBloom, tbsRipen, tbsMature, tbsHarvestable, tbsOverripe, tbsWinter
+    tbsNone,
+    tbsHibernateForDays,
+    tbsHibernateToMonth,
+    tbsPlowing,
+    tbsFertilizer,
+    tbsSowing,
+    tbsSown,
+    tbsSeedling,
+    tbsBloom,
+    tbsRipen,
+    tbsMature,
+    tbsHarvestable,
+    tbsOverripe,
+    tbsWinter
 };
 enum tAnimalAnimState : std::uint8_t { asNone, asIdle, asEat };
 enum tGarageType : std::uint8_t { gtNone, gtGround, gtAir };
 enum tErrorCode : std::uint8_t { ecNone, ecNoFreeSpaceInStorageForProduct, ecNoFreeVehicle, ecOther };
 enum tFarmersCenterMainCategory : std::uint8_t {
-    mcNone, mcRoad, mcPlants, mcFertilizers, mcSpray, mcAnimals, mcBuildings, mcVehicles, mcFarmWorkers
+    mcNone,
+    mcRoad,
+    mcPlants,
+    mcFertilizers,
+    mcSpray,
+    mcAnimals,
+    mcBuildings,
+    mcVehicles,
+    mcFarmWorkers
 };
 enum tFarmersCenterSubCategory : std::uint8_t {
     sbAll,
-    sbBuildings_Storage, sbBuildings_Garage, sbBuildings_AnimalRelated, sbBuildings_Greenhouse,
+    sbBuildings_Storage,
+    sbBuildings_Garage,
+    sbBuildings_AnimalRelated,
+    sbBuildings_Greenhouse,
     sbBuildings_Production,
-    sbSeedsPlantsTrees_Drupes, sbSeedsPlantsTrees_Pomes, sbSeedsPlantsTrees_Citrus, sbSeedsPlantsTrees_Nuts,
-    sbSeedsPlantsTrees_Cereals, sbSeedsPlantsTrees_Legumes, sbSeedsPlantsTrees_Berries,
-    sbSeedsPlantsTrees_Vegetables, sbSeedsPlantsTrees_RootVegetables, sbSeedsPlantsTrees_DrugPlants,
-    sbAnimals_Small, sbAnimals_Medium, sbAnimals_Large,
-    sbVehicles_Plough, sbVehicles_Fertilizer, sbVehicles_PlanterGreen, sbVehicles_PlanterTree, sbVehicles_Sprayer,
+    sbSeedsPlantsTrees_Drupes,
+    sbSeedsPlantsTrees_Pomes,
+    sbSeedsPlantsTrees_Citrus,
+    sbSeedsPlantsTrees_Nuts,
+    sbSeedsPlantsTrees_Cereals,
+    sbSeedsPlantsTrees_Legumes,
+    sbSeedsPlantsTrees_Berries,
+    sbSeedsPlantsTrees_Vegetables,
+    sbSeedsPlantsTrees_RootVegetables,
+    sbSeedsPlantsTrees_DrugPlants,
+    sbAnimals_Small,
+    sbAnimals_Medium,
+    sbAnimals_Large,
+    sbVehicles_Plough,
+    sbVehicles_Fertilizer,
+    sbVehicles_PlanterGreen,
+    sbVehicles_PlanterTree,
+    sbVehicles_Sprayer,
     sbVehicles_HarvesterMechanical,
-    sbFertilizerSynthetic, sbFertilizerOrganic, sbSpraySynthetic, sbSprayOrganic,
+    sbFertilizerSynthetic,
+    sbFertilizerOrganic,
+    sbSpraySynthetic,
+    sbSprayOrganic,
     sbFarmWorker
 };
 enum tGrowState : std::uint8_t {
-    gs_None, gs_HibernateForDaysPre, gs_HibernateForDays, gs_HibernateToMonth, gs_SownPre, gs_Sown, gs_Seedling,
-    gs_Bloom, gs_Ripen, gs_Mature, gs_Harvestable, gs_Picked, gs_Overripe, gs_Winter, gs_InWinter
+    gs_None,
+    gs_HibernateForDaysPre,
+    gs_HibernateForDays,
+    gs_HibernateToMonth,
+    gs_SownPre,
+    gs_Sown,
+    gs_Seedling,
+    gs_Bloom,
+    gs_Ripen,
+    gs_Mature,
+    gs_Harvestable,
+    gs_Picked,
+    gs_Overripe,
+    gs_Winter,
+    gs_InWinter
 };
 enum tHarvestableBy : std::uint8_t { htAll, htMechanic, htManual };
 enum tAdvice : std::uint8_t { aLess, aModerately, aMostly };
 enum tArrowDir : std::uint8_t { adRight, adDown, adLeft, adUp };
 enum tFarmersCenterCommand : std::uint8_t {
-    fccNone, fccPlough, fccFertilize_stage1, fccFertilize_stage2, fccSow_stage1, fccSow_stage2,
-    fccSpray1_stage1, fccSpray1_stage2, fccSpray2_stage1, fccSpray2_stage2, fccHarvestMechanical,
-    fccHarvestManual, fccAnimals
+    fccNone,
+    fccPlough,
+    fccFertilize_stage1,
+    fccFertilize_stage2,
+    fccSow_stage1,
+    fccSow_stage2,
+    fccSpray1_stage1,
+    fccSpray1_stage2,
+    fccSpray2_stage1,
+    fccSpray2_stage2,
+    fccHarvestMechanical,
+    fccHarvestManual,
+    fccAnimals
 };
 enum tAchievementType : std::uint8_t {
-    actTerritory, actPen, actBuilding, actVehicle, actContract, actAnimal, actPlant, actMoney
+    actTerritory,
+    actPen,
+    actBuilding,
+    actVehicle,
+    actContract,
+    actAnimal,
+    actPlant,
+    actMoney
 };
 
 // A map cell: column, row and a direction or auxiliary value. (-1, -1, -1) is no cell.
@@ -103,7 +182,7 @@ inline constexpr tMapCoordinate kNoCell{-1, -1, -1};
 
 // One opened archive of the content pack.
 struct tMediaFile {
-    FixedString MediaFileName;  // the archive's file name without folder
+    FixedString MediaFileName; // the archive's file name without folder
     std::unique_ptr<TGfxArchive> MediaFile;
 
     tMediaFile();
@@ -205,9 +284,9 @@ struct tGameSettings {
     std::array<std::uint8_t, 50> reserved4{};
     TFixedString<20> languageID;
     bool confirmWindows = true;
-    std::uint8_t temperatureUnit = 1;  // 1 Celsius, 2 Fahrenheit
-    std::uint8_t weightUnit = 3;       // 3 tonne
-    std::uint8_t areaUnit = 4;         // 4 hectare
+    std::uint8_t temperatureUnit = 1; // 1 Celsius, 2 Fahrenheit
+    std::uint8_t weightUnit = 3;      // 3 tonne
+    std::uint8_t areaUnit = 4;        // 4 hectare
     bool tutorialDone = false;
     std::array<std::uint8_t, 402> reserved80{};
     std::uint8_t reserved482 = 0;
@@ -260,7 +339,7 @@ extern tCommand PlayerCommand;
 extern tCommand AICommand;
 extern std::array<tDifficultyPreset, 3> DifficultyPresets;
 extern tGameSettings GameSettings;
-extern platform::TPoint2i DisplaySize;  // x the width, y the height
+extern platform::TPoint2i DisplaySize; // x the width, y the height
 extern std::int32_t MapScrollX;
 extern std::int32_t MapScrollY;
 extern std::int32_t MouseX;
@@ -285,7 +364,7 @@ extern bool RoadPlacementOk;
 extern bool RoadEndConnected;
 extern bool RoadToolActive;
 extern bool BuildingPreviewValid;
-extern std::uint8_t BuildingPlacementState;  // 0 none, 1 placeable, 2 no road next to it, 3 cells not free
+extern std::uint8_t BuildingPlacementState; // 0 none, 1 placeable, 2 no road next to it, 3 cells not free
 extern bool PanelPinned;
 extern bool PanelJustOpened;
 extern double MapZoom;
@@ -332,4 +411,4 @@ bool ReadProductDefinition(const TDefinitionSource& source, const std::vector<st
 // empty record when there is none.
 int32_t FindProductData(std::string_view productName, tProductData& product);
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -6,4 +6,4 @@ void LogStart(std::string_view) {}
 
 void LogEnd() {}
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -8,4 +8,4 @@ namespace quorvane {
 void LogStart(std::string_view text);
 void LogEnd();
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -43,12 +43,16 @@ using P = tPlantData;
 
 constexpr TWordValue<uint8_t> kBaseTypes[] = {{"TREE", 1}, {"PLANT", 2}, {"SEED", 3}, {"ANIMAL", 4}};
 
-constexpr TWordValue<tFarmersCenterSubCategory> kSubTypes[] = {
-    {"DRUPE", sbSeedsPlantsTrees_Drupes},         {"POME", sbSeedsPlantsTrees_Pomes},
-    {"CITRUS", sbSeedsPlantsTrees_Citrus},        {"NUT", sbSeedsPlantsTrees_Nuts},
-    {"CEREAL", sbSeedsPlantsTrees_Cereals},       {"LEGUME", sbSeedsPlantsTrees_Legumes},
-    {"BERRY", sbSeedsPlantsTrees_Berries},        {"VEGETABLE", sbSeedsPlantsTrees_Vegetables},
-    {"ROOT VEGETABLE", sbSeedsPlantsTrees_RootVegetables}, {"DRUG PLANT", sbSeedsPlantsTrees_DrugPlants}};
+constexpr TWordValue<tFarmersCenterSubCategory> kSubTypes[] = {{"DRUPE", sbSeedsPlantsTrees_Drupes},
+                                                               {"POME", sbSeedsPlantsTrees_Pomes},
+                                                               {"CITRUS", sbSeedsPlantsTrees_Citrus},
+                                                               {"NUT", sbSeedsPlantsTrees_Nuts},
+                                                               {"CEREAL", sbSeedsPlantsTrees_Cereals},
+                                                               {"LEGUME", sbSeedsPlantsTrees_Legumes},
+                                                               {"BERRY", sbSeedsPlantsTrees_Berries},
+                                                               {"VEGETABLE", sbSeedsPlantsTrees_Vegetables},
+                                                               {"ROOT VEGETABLE", sbSeedsPlantsTrees_RootVegetables},
+                                                               {"DRUG PLANT", sbSeedsPlantsTrees_DrugPlants}};
 
 constexpr TWordValue<tHarvestableBy> kHarvestableBy[] = {{"MECHANIC", htMechanic}, {"MANUAL", htManual}};
 
@@ -88,7 +92,8 @@ void IndexedDecimalField(P& r, std::string_view key, std::string_view v)
 }
 
 const TDefinitionKey<P> kKeys[] = {
-    {"[NAME]", false, [](P& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](P& r, std::string_view, std::string_view v) {
          r.plantNameShort = std::string(v);
          r.plantName.Assign("[PLANT " + r.plantNameShort + "]");
      }},
@@ -98,12 +103,17 @@ const TDefinitionKey<P> kKeys[] = {
     {"[IMAGE]", false, TextField<P, &P::imageName>},
     {"[OFFSETX]", false, IntField<P, &P::offsetX>},
     {"[OFFSETY]", false, IntField<P, &P::offsetY>},
-    {"[BASE TYPE]", false, [](P& r, std::string_view, std::string_view v) { r.plantBaseType = WordValue(v, kBaseTypes, uint8_t(255)); }},
-    {"[SUB TYPE]", false, [](P& r, std::string_view, std::string_view v) { r.plantSubType = WordValue(v, kSubTypes, sbAll); }},
-    {"[CAN GROW IN A GREENHOUSE]", false, [](P& r, std::string_view, std::string_view v) { ReadBoolValue(v, r.canGrowInGreenhouse); }},
-    {"[HARVESTABLE BY]", false, [](P& r, std::string_view, std::string_view v) { r.harvestableBy = WordValue(v, kHarvestableBy, htAll); }},
+    {"[BASE TYPE]", false,
+     [](P& r, std::string_view, std::string_view v) { r.plantBaseType = WordValue(v, kBaseTypes, uint8_t(255)); }},
+    {"[SUB TYPE]", false,
+     [](P& r, std::string_view, std::string_view v) { r.plantSubType = WordValue(v, kSubTypes, sbAll); }},
+    {"[CAN GROW IN A GREENHOUSE]", false,
+     [](P& r, std::string_view, std::string_view v) { ReadBoolValue(v, r.canGrowInGreenhouse); }},
+    {"[HARVESTABLE BY]", false,
+     [](P& r, std::string_view, std::string_view v) { r.harvestableBy = WordValue(v, kHarvestableBy, htAll); }},
     // Any whole number means three stars: the game's balance rests on it.
-    {"[STAR TO UNLOCK]", false, [](P& r, std::string_view, std::string_view v) {
+    {"[STAR TO UNLOCK]", false,
+     [](P& r, std::string_view, std::string_view v) {
          int32_t stars = 0;
          if (TryStrToInt(v, stars))
              r.starToUnlock = 3;
@@ -121,7 +131,10 @@ const TDefinitionKey<P> kKeys[] = {
     {"[MIN SOIL QUALITY]", false, IntField<P, &P::minSoilQuality>},
 };
 
-std::string NameOf(const P& p) { return p.plantName.Str(); }
+std::string NameOf(const P& p)
+{
+    return p.plantName.Str();
+}
 
 } // namespace
 
@@ -155,8 +168,8 @@ int32_t GetPlantValue(const FixedString& plantName, int32_t selector)
 void GetPlantTypeName(tFarmersCenterSubCategory plantSubType, std::string& result)
 {
     static constexpr std::string_view keys[] = {
-        "[PLANT TYPE DRUPES]", "[PLANT TYPE POME]",      "[PLANT TYPE CITRUS]",    "[PLANT TYPE NUT]",
-        "[PLANT TYPE CEREAL]", "[PLANT TYPE LEGUME]",    "[PLANT TYPE BERRY]",     "[PLANT TYPE VEGETABLE]",
+        "[PLANT TYPE DRUPES]",         "[PLANT TYPE POME]",      "[PLANT TYPE CITRUS]", "[PLANT TYPE NUT]",
+        "[PLANT TYPE CEREAL]",         "[PLANT TYPE LEGUME]",    "[PLANT TYPE BERRY]",  "[PLANT TYPE VEGETABLE]",
         "[PLANT TYPE ROOT VEGETABLE]", "[PLANT TYPE DRUG PLANT]"};
     TypeNameInRange(plantSubType, sbSeedsPlantsTrees_Drupes, keys, result);
 }

@@ -263,7 +263,9 @@ void StartGameMusic()
     }
     uint32_t& ch = GameMusicChannel[target - 1];
     BASS_StreamFree(ch);
-    const char* title = Speed() == 20 ? "03 Fast Forward Gameplay.ogg" : Night() ? "04 At Night.ogg" : "02 Normal Gameplay.ogg";
+    const char* title = Speed() == 20 ? "03 Fast Forward Gameplay.ogg"
+                        : Night()     ? "04 At Night.ogg"
+                                      : "02 Normal Gameplay.ogg";
     ch = Open(std::string(kMusicFolder) + title, kSoundLoop);
     if (ch != 0) {
         BASS_ChannelSetAttribute(ch, kAttribVolume, ClampVolume(MusicFactor()));

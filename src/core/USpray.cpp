@@ -10,24 +10,30 @@ namespace {
 
 using R = tSprayData;
 
-constexpr TWordValue<tFarmersCenterSubCategory> kSubTypes[] = {{"SYNTHETIC", sbSpraySynthetic}, {"BIO", sbSprayOrganic}};
+constexpr TWordValue<tFarmersCenterSubCategory> kSubTypes[] = {{"SYNTHETIC", sbSpraySynthetic},
+                                                               {"BIO", sbSprayOrganic}};
 
 const TDefinitionKey<R> kKeys[] = {
-    {"[NAME]", false, [](R& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](R& r, std::string_view, std::string_view v) {
          r.sprayNameShort = std::string(v);
          r.sprayName = "[SPRAY " + r.sprayNameShort + "]";
      }},
     {"[DESCRIPTION]", false, FixedField<R, &R::description>},
     {"[ICON FILE]", false, TextField<R, &R::iconFile>},
     {"[ICON PATTERN]", false, IntField<R, &R::iconPattern>},
-    {"[SUB TYPE]", false, [](R& r, std::string_view, std::string_view v) { r.sprayType = WordValue(v, kSubTypes, sbAll); }},
+    {"[SUB TYPE]", false,
+     [](R& r, std::string_view, std::string_view v) { r.sprayType = WordValue(v, kSubTypes, sbAll); }},
     {"[PROTECTION LEVEL]", false, IntField<R, &R::protectionLevel>},
     {"[PRICE]", false, IntField<R, &R::price>},
     {"[UNLOCKED]", false, UnlockedField<R>},
     {"[STAR TO UNLOCK]", false, IntField<R, &R::starToUnlock>},
 };
 
-std::string_view NameOf(const R& r) { return r.sprayName; }
+std::string_view NameOf(const R& r)
+{
+    return r.sprayName;
+}
 
 } // namespace
 

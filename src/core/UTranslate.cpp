@@ -131,10 +131,7 @@ std::vector<std::string> TextLinesFromBytes(std::string bytes)
     return lines;
 }
 
-TTranslate::TTranslate(std::filesystem::path TextFolder)
-    : FTextFolder(std::move(TextFolder))
-{
-}
+TTranslate::TTranslate(std::filesystem::path TextFolder) : FTextFolder(std::move(TextFolder)) {}
 
 void TTranslate::Init()
 {

@@ -36,8 +36,8 @@ public:
 
     const std::filesystem::path& TextFolder() const { return FTextFolder; }
 
-    std::vector<std::string> Findex; // keys, in file and line order
-    std::vector<std::string> Flines; // texts, parallel to Findex
+    std::vector<std::string> Findex;       // keys, in file and line order
+    std::vector<std::string> Flines;       // texts, parallel to Findex
     std::vector<std::string> LanguageList; // display names
     std::vector<std::string> DirList;      // ids, parallel to LanguageList
     std::string defaultLanguage;

@@ -10,13 +10,16 @@ namespace {
 
 using V = tVehicleData;
 
-constexpr TWordValue<tFarmersCenterSubCategory> kTypes[] = {
-    {"PLOUGH", sbVehicles_Plough},        {"FERTILIZER", sbVehicles_Fertilizer},
-    {"PLANTER GREEN", sbVehicles_PlanterGreen}, {"PLANTER TREE", sbVehicles_PlanterTree},
-    {"SPRAYER", sbVehicles_Sprayer},      {"HARVESTER", sbVehicles_HarvesterMechanical}};
+constexpr TWordValue<tFarmersCenterSubCategory> kTypes[] = {{"PLOUGH", sbVehicles_Plough},
+                                                            {"FERTILIZER", sbVehicles_Fertilizer},
+                                                            {"PLANTER GREEN", sbVehicles_PlanterGreen},
+                                                            {"PLANTER TREE", sbVehicles_PlanterTree},
+                                                            {"SPRAYER", sbVehicles_Sprayer},
+                                                            {"HARVESTER", sbVehicles_HarvesterMechanical}};
 
 const TDefinitionKey<V> kKeys[] = {
-    {"[NAME]", false, [](V& r, std::string_view, std::string_view v) {
+    {"[NAME]", false,
+     [](V& r, std::string_view, std::string_view v) {
          r.vehicleNameShort = std::string(v);
          r.vehicleName = "[VEHICLE " + r.vehicleNameShort + "]";
      }},
@@ -26,7 +29,8 @@ const TDefinitionKey<V> kKeys[] = {
     {"[IMAGE]", false, TextField<V, &V::imgName>},
     {"[IMAGE PROPELLER]", false, TextField<V, &V::imgNamePropeller>},
     {"[IMAGE AT WORK]", false, TextField<V, &V::imgNameAtWork>},
-    {"[VEHICLE TYPE]", false, [](V& r, std::string_view, std::string_view v) { r.vehicleType = WordValue(v, kTypes, sbAll); }},
+    {"[VEHICLE TYPE]", false,
+     [](V& r, std::string_view, std::string_view v) { r.vehicleType = WordValue(v, kTypes, sbAll); }},
     {"[SIZE TYPE]", false, SizeField<V, &V::vehicleSizeType>},
     {"[GARAGE TYPE]", false, [](V& r, std::string_view, std::string_view v) { ReadGarageType(v, r.garageTypeReq); }},
     {"[OFFSETX]", false, IntField<V, &V::offsetX>},
@@ -45,7 +49,10 @@ const TDefinitionKey<V> kKeys[] = {
     {"[SOUND WORKING]", false, TextField<V, &V::soundWorking>},
 };
 
-std::string_view NameOf(const V& v) { return v.vehicleName; }
+std::string_view NameOf(const V& v)
+{
+    return v.vehicleName;
+}
 
 } // namespace
 
@@ -70,7 +77,7 @@ int32_t FindVehicleData(std::string_view vehicleName, tVehicleData& vehicle)
 
 void GetVehicleTypeName(tFarmersCenterSubCategory vehicleType, std::string& result)
 {
-    static constexpr std::string_view keys[] = {"[VEHICLE TYPE PLOUGH]",       "[VEHICLE TYPE FERTILIZER]",
+    static constexpr std::string_view keys[] = {"[VEHICLE TYPE PLOUGH]",        "[VEHICLE TYPE FERTILIZER]",
                                                 "[VEHICLE TYPE PLANTER GREEN]", "[VEHICLE TYPE PLANTER TREE]",
                                                 "[VEHICLE TYPE SPRAYER]",       "[VEHICLE TYPE HARVESTER]"};
     if (!TypeNameInRange(vehicleType, sbVehicles_Plough, keys, result))

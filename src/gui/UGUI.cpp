@@ -15,7 +15,10 @@ TGUI* GUIRoot = nullptr;
 
 namespace {
 
-int32_t RoundInt(double Value) { return static_cast<int32_t>(std::lrint(Value)); }
+int32_t RoundInt(double Value)
+{
+    return static_cast<int32_t>(std::lrint(Value));
+}
 
 // Marks a detached subtree, so that walks still running on it stop raising its events.
 void MarkRemoved(TGUIObject& Element, TGUI* Root)

@@ -212,7 +212,7 @@ class TGUI : public TGUIObjectList {
 public:
     // The timers of the toolkit (press repeat, hints, scroll-bar holds) run on Queue.
     TGUI(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* Canvas,
-        platform::TTimerQueue& Queue = platform::TTimerQueue::Main());
+         platform::TTimerQueue& Queue = platform::TTimerQueue::Main());
     ~TGUI() override;
 
     // Keeps the elements that were freed during an event alive until the outermost event ends.

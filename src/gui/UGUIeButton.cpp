@@ -12,7 +12,8 @@
 namespace quorvane {
 
 TGUIeButton::TGUIeButton(float setX, float setY, TGfxImage* Image, int32_t PatternNormal, int32_t PatternHoover,
-    int32_t PatternClicked, int32_t PatternDisabled, bool isSticky, bool isEnabled, std::string setHintText)
+                         int32_t PatternClicked, int32_t PatternDisabled, bool isSticky, bool isEnabled,
+                         std::string setHintText)
     : TGUIObject(0, std::move(setHintText)), FImage(Image), FPatternNormal(PatternNormal),
       FPatternHoover(PatternHoover == -1 ? PatternNormal + 1 : PatternHoover),
       FPatternClicked(PatternClicked == -1 ? PatternNormal + 2 : PatternClicked),
@@ -130,15 +131,16 @@ void TGUIeButton::RenderToTarget()
         const uint32_t a = static_cast<uint32_t>(std::lrint(Alpha() * FadeValue / 255.0)) & 0xFF;
         const uint32_t v = FFlash ? static_cast<uint32_t>(std::lrint(FlashValue)) & 0xFF : 255;
         FGameCanvas->UseImagePt(FImage, FPatternDisplayed);
-        FGameCanvas->TexMap(MakeRotatedQuadCentered({X() + FOffsetX + FPatternWidth / 2.0f, Y() + FOffsetY + FPatternHeight / 2.0f},
-                                {float(FPatternWidth), float(FPatternHeight)}, FAngle, 1.0f, 1.0f),
+        FGameCanvas->TexMap(
+            MakeRotatedQuadCentered({X() + FOffsetX + FPatternWidth / 2.0f, Y() + FOffsetY + FPatternHeight / 2.0f},
+                                    {float(FPatternWidth), float(FPatternHeight)}, FAngle, 1.0f, 1.0f),
             platform::Colors4(platform::MakeArgb(a, v, v, v)), platform::beNormal);
     }
     if (skinNum != GUINoSkin) {
         const int32_t x = static_cast<int32_t>(std::nearbyint(X()));
         const int32_t y = static_cast<int32_t>(std::nearbyint(Y()));
         FGameCanvas->FrameRect(platform::TRect{x - 1, y - 1, x + Width() + 1, y + Height() + 1},
-            platform::Colors4(SkinColor(skinNum, 5)), platform::beNormal);
+                               platform::Colors4(SkinColor(skinNum, 5)), platform::beNormal);
     }
 }
 

@@ -18,16 +18,24 @@ class TGUIeButton : public TGUIObject {
 public:
     // A pattern of -1 takes the normal pattern + 1 (hover), + 2 (clicked) or + 3 (disabled).
     TGUIeButton(float setX, float setY, TGfxImage* Image, int32_t PatternNormal, int32_t PatternHoover = -1,
-        int32_t PatternClicked = -1, int32_t PatternDisabled = -1, bool isSticky = false, bool isEnabled = true,
-        std::string setHintText = "");
+                int32_t PatternClicked = -1, int32_t PatternDisabled = -1, bool isSticky = false, bool isEnabled = true,
+                std::string setHintText = "");
 
     TGfxImage* Image() const { return FImage; }
     int32_t Pattern() const { return FPatternDisplayed; }
     void SetPattern(int32_t Value) { FPatternDisplayed = Value; }
     int32_t PatternWidth() const { return FPatternWidth; }
     int32_t PatternHeight() const { return FPatternHeight; }
-    void SetPatternWidth(int32_t Value) { FPatternWidth = Value; SetWidth(Value); }
-    void SetPatternHeight(int32_t Value) { FPatternHeight = Value; SetHeight(Value); }
+    void SetPatternWidth(int32_t Value)
+    {
+        FPatternWidth = Value;
+        SetWidth(Value);
+    }
+    void SetPatternHeight(int32_t Value)
+    {
+        FPatternHeight = Value;
+        SetHeight(Value);
+    }
     bool Sticky() const { return FSticky; }
     void SetSticky(bool Value) { FSticky = Value; }
     bool Down() const { return FDown; }

@@ -10,7 +10,7 @@
 namespace quorvane {
 
 TGUIeChartWindow::TGUIeChartWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, int32_t setChartSkin,
-    std::vector<int32_t> setChartData)
+                                   std::vector<int32_t> setChartData)
     : TGUIeWindow(setX, setY, setWidth, setHeight, static_cast<uint8_t>(setChartSkin), "", false, false, false),
       chartData(std::move(setChartData)), chartSkin(setChartSkin)
 {
@@ -52,12 +52,12 @@ void TGUIeChartWindow::RenderToTarget()
         const float xa = static_cast<float>(x0 + Round(static_cast<double>(i) * Width() / n));
         const float xb = static_cast<float>(x0 + Round(static_cast<double>(i + 1) * Width() / n));
         FGameCanvas->Line({xa, static_cast<float>(PointY(chartData[i]))},
-            {xb, static_cast<float>(PointY(chartData[i + 1]))}, color, platform::beNormal);
+                          {xb, static_cast<float>(PointY(chartData[i + 1]))}, color, platform::beNormal);
     }
 }
 
 TGUIeChart::TGUIeChart(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setChartSkin,
-    std::vector<int32_t> setChartData, int32_t setFontNum)
+                       std::vector<int32_t> setChartData, int32_t setFontNum)
     : TGUIeWindow(setX, setY, setWidth, setHeight, GUINoSkin, "", false, true, true),
       chartData(std::move(setChartData)), chartSkin(setChartSkin)
 {
@@ -76,9 +76,10 @@ void TGUIeChart::ResetData()
     std::vector<float> rowEnds;
     for (int32_t i = 0; i < n; ++i) {
         auto* label = container->AddNew<TGUIeLabel>(X(), Y(), static_cast<uint8_t>(chartSkin),
-            std::to_string(chartData[i]), "", FFontNum, false, uint8_t(2));
+                                                    std::to_string(chartData[i]), "", FFontNum, false, uint8_t(2));
         const float width = static_cast<float>(label->Width());
-        const float centre = static_cast<float>(Round((Width() - 2.0) / n / 2.0 + X() + static_cast<double>(i) * Width() / n));
+        const float centre =
+            static_cast<float>(Round((Width() - 2.0) / n / 2.0 + X() + static_cast<double>(i) * Width() / n));
         const float x = std::clamp(centre - width / 2, X() + 3, std::max(X() + 3, X() + Width() - 3 - width));
         size_t row = 0;
         while (row < rowEnds.size() && rowEnds[row] + 3 > x)

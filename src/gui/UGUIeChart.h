@@ -10,7 +10,7 @@ namespace quorvane {
 class TGUIeChartWindow : public TGUIeWindow {
 public:
     TGUIeChartWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, int32_t setChartSkin,
-        std::vector<int32_t> setChartData);
+                     std::vector<int32_t> setChartData);
 
     // The y of a value's point: the range from the lowest (at most 0) to the highest value (at
     // least 0) fills the drawing area, so negative values stay inside it too.
@@ -32,7 +32,7 @@ class TGUIeChart : public TGUIeWindow {
 public:
     // A font number above -1 is taken for the labels. A chart needs at least one value.
     TGUIeChart(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setChartSkin,
-        std::vector<int32_t> setChartData, int32_t setFontNum = -1);
+               std::vector<int32_t> setChartData, int32_t setFontNum = -1);
 
     // Builds the chart window and the labels anew from chartData.
     void ResetData();

@@ -3,9 +3,9 @@
 namespace quorvane {
 
 TGUIeCheckBox::TGUIeCheckBox(float setX, float setY, TGfxImage* Image, int32_t FirstPattern, bool setChecked,
-    bool isEnabled, std::string setHintText)
+                             bool isEnabled, std::string setHintText)
     : TGUIeButton(setX, setY, Image, FirstPattern, FirstPattern, FirstPattern, FirstPattern, false, isEnabled,
-          std::move(setHintText)),
+                  std::move(setHintText)),
       FFirstPattern(FirstPattern), FChecked(setChecked)
 {
     UpdatePattern();

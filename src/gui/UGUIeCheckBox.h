@@ -13,7 +13,7 @@ using TCheckBoxChangeEvent = std::function<void(TGUIObject* Sender, bool Checked
 class TGUIeCheckBox : public TGUIeButton {
 public:
     TGUIeCheckBox(float setX, float setY, TGfxImage* Image, int32_t FirstPattern, bool setChecked = false,
-        bool isEnabled = true, std::string setHintText = "");
+                  bool isEnabled = true, std::string setHintText = "");
 
     bool Checked() const { return FChecked; }
     // Ignored when read-only; raises the change event with the new state.

@@ -40,7 +40,8 @@ TGUIeHint::TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string Mes
     noBG = withImages;
     SetZ(70000);
 
-    auto label = std::make_unique<TGUIeFragmentedLabel>(setX + 15, setY + 17, 400, 500, setSkinNum, FMessageText, false, 0);
+    auto label =
+        std::make_unique<TGUIeFragmentedLabel>(setX + 15, setY + 17, 400, 500, setSkinNum, FMessageText, false, 0);
     SetWidth(label->Width() + 30);
     SetHeight(label->Height() + 15);
     const int32_t screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
@@ -77,7 +78,7 @@ TGUIeHint::TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string Mes
         };
         for (int32_t i = 0; i < 9; ++i)
             container->AddNew<TGUIeImage>(parts[i].x, parts[i].y, images[i], 0, "", false, HintRenderColor,
-                parts[i].width, parts[i].height, false);
+                                          parts[i].width, parts[i].height, false);
     }
     FMessageLabel = label.get();
     container->Add(std::move(label));
@@ -102,7 +103,7 @@ void TGUIHintOnTimer::OnTimer(platform::TWindowTimer&)
     if (text.empty() || text == " ")
         return;
     GUIHint = GUIRoot->AddNew<TGUIeHint>(static_cast<float>(GUIRoot->MouseX + 20),
-        static_cast<float>(GUIRoot->MouseY + 22), uint8_t(4), text, 234u);
+                                         static_cast<float>(GUIRoot->MouseY + 22), uint8_t(4), text, 234u);
 }
 
 } // namespace quorvane

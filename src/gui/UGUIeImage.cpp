@@ -11,12 +11,16 @@ namespace quorvane {
 
 namespace {
 
-int32_t RoundInt(double Value) { return static_cast<int32_t>(std::lrint(Value)); }
+int32_t RoundInt(double Value)
+{
+    return static_cast<int32_t>(std::lrint(Value));
+}
 
 } // namespace
 
 TGUIeImage::TGUIeImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, std::string setHintText,
-    bool setFlash, uint32_t setRenderColor, int32_t setfixWidth, int32_t setfixHeight, bool setcentered)
+                       bool setFlash, uint32_t setRenderColor, int32_t setfixWidth, int32_t setfixHeight,
+                       bool setcentered)
     : TGUIObject(0, std::move(setHintText)), FImage(Image), FPattern(Pattern), centered(setcentered)
 {
     SetX(setX);
@@ -68,12 +72,12 @@ void TGUIeImage::RenderToTarget()
     FGameCanvas->TexMap(MakeRotatedQuadCentered(centre, size, FAngle, 1.0f, 1.0f), platform::Colors4(color), effect);
 }
 
-TGUIeAnimatedImage::TGUIeAnimatedImage(float setX, float setY, TGfxImage* Image, int32_t Pattern,
-    int32_t setAnimCount, float setAnimSpeed, uint8_t setAnimPlayMode, int32_t setHooverStart,
-    std::string setHintText, bool setFlash, uint32_t setRenderColor, int32_t setfixWidth, int32_t setfixHeight,
-    bool setcentered)
+TGUIeAnimatedImage::TGUIeAnimatedImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, int32_t setAnimCount,
+                                       float setAnimSpeed, uint8_t setAnimPlayMode, int32_t setHooverStart,
+                                       std::string setHintText, bool setFlash, uint32_t setRenderColor,
+                                       int32_t setfixWidth, int32_t setfixHeight, bool setcentered)
     : TGUIeImage(setX, setY, Image, Pattern, std::move(setHintText), setFlash, setRenderColor, setfixWidth,
-          setfixHeight, setcentered),
+                 setfixHeight, setcentered),
       animStart(Pattern), animCount(setAnimCount), animSpeed(setAnimPlayMode == 1 ? -setAnimSpeed : setAnimSpeed),
       animPos(static_cast<float>(Pattern)), animHooverStart(setHooverStart), animPlayMode(setAnimPlayMode)
 {
@@ -106,9 +110,7 @@ void TGUIeAnimatedImage::Animate()
         }
         FPattern = static_cast<int32_t>(std::ceil(animPos));
         break;
-    default:
-        FPattern = animStart;
-        break;
+    default: FPattern = animStart; break;
     }
 }
 

@@ -14,8 +14,8 @@ class TGUIeImage : public TGUIObject {
 public:
     // A fixed size of -1 keeps the pattern's size.
     TGUIeImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, std::string setHintText = "",
-        bool setFlash = false, uint32_t setRenderColor = 0xFFFFFFFF, int32_t setfixWidth = -1,
-        int32_t setfixHeight = -1, bool setcentered = false);
+               bool setFlash = false, uint32_t setRenderColor = 0xFFFFFFFF, int32_t setfixWidth = -1,
+               int32_t setfixHeight = -1, bool setcentered = false);
 
     TGfxImage* Image() const { return FImage; }
     void SetImage(TGfxImage* Value) { FImage = Value; }
@@ -23,8 +23,16 @@ public:
     void SetPattern(int32_t Value) { FPattern = Value; }
     int32_t PatternWidth() const { return FPatternWidth; }
     int32_t PatternHeight() const { return FPatternHeight; }
-    void SetPatternWidth(int32_t Value) { FPatternWidth = Value; SetWidth(Value); }
-    void SetPatternHeight(int32_t Value) { FPatternHeight = Value; SetHeight(Value); }
+    void SetPatternWidth(int32_t Value)
+    {
+        FPatternWidth = Value;
+        SetWidth(Value);
+    }
+    void SetPatternHeight(int32_t Value)
+    {
+        FPatternHeight = Value;
+        SetHeight(Value);
+    }
     float Angle() const { return FAngle; }
     void SetAngle(float Value) { FAngle = Value; }
 
@@ -46,9 +54,9 @@ public:
 class TGUIeAnimatedImage : public TGUIeImage {
 public:
     TGUIeAnimatedImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, int32_t setAnimCount,
-        float setAnimSpeed, uint8_t setAnimPlayMode, int32_t setHooverStart = -1, std::string setHintText = "",
-        bool setFlash = false, uint32_t setRenderColor = 0xFFFFFFFF, int32_t setfixWidth = -1,
-        int32_t setfixHeight = -1, bool setcentered = false);
+                       float setAnimSpeed, uint8_t setAnimPlayMode, int32_t setHooverStart = -1,
+                       std::string setHintText = "", bool setFlash = false, uint32_t setRenderColor = 0xFFFFFFFF,
+                       int32_t setfixWidth = -1, int32_t setfixHeight = -1, bool setcentered = false);
 
     // One animation step.
     void Animate();

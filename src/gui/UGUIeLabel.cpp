@@ -13,10 +13,19 @@ namespace quorvane {
 
 namespace {
 
-int32_t RoundInt(double Value) { return static_cast<int32_t>(std::lrint(Value)); }
+int32_t RoundInt(double Value)
+{
+    return static_cast<int32_t>(std::lrint(Value));
+}
 
-float TextWidth(const TGfxFont* Font, const std::string& Text) { return Font ? Font->TextWidth(Text) : 0.0f; }
-float TextHeight(const TGfxFont* Font, const std::string& Text) { return Font ? Font->TextHeight(Text) : 0.0f; }
+float TextWidth(const TGfxFont* Font, const std::string& Text)
+{
+    return Font ? Font->TextWidth(Text) : 0.0f;
+}
+float TextHeight(const TGfxFont* Font, const std::string& Text)
+{
+    return Font ? Font->TextHeight(Text) : 0.0f;
+}
 
 const std::string LineBreak = "<br> ";
 
@@ -26,7 +35,7 @@ const std::string LineBreak = "<br> ";
 // TGUIeLabel
 
 TGUIeLabel::TGUIeLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, std::string setHintText,
-    int32_t setFontNum, bool setPrecisePut, uint8_t setFontSize)
+                       int32_t setFontNum, bool setPrecisePut, uint8_t setFontSize)
     : TGUIObject(setFontNum <= 0 ? 0 : setFontNum, std::move(setHintText)), FText(std::move(OutText)),
       FprecisePut(setPrecisePut), skinNum(setSkinNum), FontSize(setFontSize)
 {
@@ -118,7 +127,7 @@ void TGUIeLabel::RenderToTarget()
 // TGUIeIconLabel
 
 TGUIeIconLabel::TGUIeIconLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, TGfxImage* Image,
-    int32_t Pattern, std::string setHintText, int32_t distance)
+                               int32_t Pattern, std::string setHintText, int32_t distance)
     : TGUIeLabel(setX, setY, setSkinNum, std::move(OutText), std::move(setHintText), -1, false, 2), FImage(Image),
       FPattern(Pattern), FTextDistance(distance < 0 ? 5 : distance)
 {
@@ -140,8 +149,8 @@ void TGUIeIconLabel::RenderToTarget()
     const platform::TPoint2i size = FImage ? FImage->PatternSize() : platform::TPoint2i{};
     if (FImage) {
         FGameCanvas->UseImagePt(FImage, FPattern);
-        FGameCanvas->TexMap(platform::QuadBounds(X(), Y(), float(size.x), float(size.y)),
-            platform::Colors4(0xFFFFFFFF), platform::beNormal);
+        FGameCanvas->TexMap(platform::QuadBounds(X(), Y(), float(size.x), float(size.y)), platform::Colors4(0xFFFFFFFF),
+                            platform::beNormal);
     }
     if (FFlash && FlashDir != FlashSpeed)
         return;
@@ -159,7 +168,8 @@ void TGUIeIconLabel::RenderToTarget()
 // TGUIeFragmentedLabel
 
 TGUIeFragmentedLabel::TGUIeFragmentedLabel(float setX, float setY, int32_t setWidth, int32_t setHeight,
-    int32_t setSkinNum, std::string MessageText, bool setPrecisePut, int32_t setStartLine)
+                                           int32_t setSkinNum, std::string MessageText, bool setPrecisePut,
+                                           int32_t setStartLine)
     : TGUIeWindow(setX, setY, 0, 0, static_cast<uint8_t>(setSkinNum), "", false, true, true),
       FText(std::move(MessageText)), precisePut(setPrecisePut), FStartLine(setStartLine), maxWidth(setWidth),
       maxHeight(setHeight)
@@ -217,7 +227,7 @@ void TGUIeFragmentedLabel::ResetData()
             const float d = printed == 0 ? 0.0f : static_cast<float>(FTextDistance);
             if (sumOfLines >= FStartLine && accumulated + h <= maxHeight) {
                 auto label = std::make_unique<TGUIeLabel>(X(), Y() + (FcurrentLabelID - 1) * (h + d), skinNum, line, "",
-                    FFontNum, precisePut, 2);
+                                                          FFontNum, precisePut, 2);
                 label->SetOffsetX(FOffsetX);
                 label->SetOffsetY(FOffsetY);
                 container->Add(std::move(label));

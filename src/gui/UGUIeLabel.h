@@ -18,7 +18,7 @@ class TGUIeLabel : public TGUIObject {
 public:
     // A font number of -1 or 0 takes the root's default font.
     TGUIeLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, std::string setHintText = "",
-        int32_t setFontNum = -1, bool setPrecisePut = false, uint8_t setFontSize = 2);
+               int32_t setFontNum = -1, bool setPrecisePut = false, uint8_t setFontSize = 2);
 
     const std::string& OutText() const { return FText; }
     // Stores the text, measures it again and applies the alignment again.
@@ -50,8 +50,8 @@ protected:
 // A label with an image pattern before its text.
 class TGUIeIconLabel : public TGUIeLabel {
 public:
-    TGUIeIconLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, TGfxImage* Image,
-        int32_t Pattern, std::string setHintText = "", int32_t distance = -1);
+    TGUIeIconLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, TGfxImage* Image, int32_t Pattern,
+                   std::string setHintText = "", int32_t distance = -1);
 
     int32_t Pattern() const { return FPattern; }
     void SetPattern(int32_t Value) { FPattern = Value; }
@@ -68,7 +68,7 @@ public:
 class TGUIeFragmentedLabel : public TGUIeWindow {
 public:
     TGUIeFragmentedLabel(float setX, float setY, int32_t setWidth, int32_t setHeight, int32_t setSkinNum,
-        std::string MessageText, bool setPrecisePut = false, int32_t setStartLine = 0);
+                         std::string MessageText, bool setPrecisePut = false, int32_t setStartLine = 0);
 
     const std::string& OutText() const { return FText; }
     void setText(std::string Value);

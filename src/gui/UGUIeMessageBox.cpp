@@ -24,8 +24,8 @@ void Nothing(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {}
 } // namespace
 
 TGUIeMessageBoxBlocker::TGUIeMessageBoxBlocker(TGUIeMessageBox* setOwner)
-    : TGUIeWindow(0, 0, GUIRoot ? GUIRoot->ScreenWidth : 0, GUIRoot ? GUIRoot->ScreenHeight : 0, 10, "", false,
-          false, false),
+    : TGUIeWindow(0, 0, GUIRoot ? GUIRoot->ScreenWidth : 0, GUIRoot ? GUIRoot->ScreenHeight : 0, 10, "", false, false,
+                  false),
       Owner(setOwner)
 {
     FMouseDownEvent = Nothing;
@@ -42,8 +42,9 @@ TGUIeMessageBoxBlocker::~TGUIeMessageBoxBlocker()
 }
 
 TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, TGfxImage* iconImage, TGfxImage* Image,
-    int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText, std::string messageText,
-    int32_t backgroundImageIdx, std::string button1hint, std::string button2hint)
+                                 int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText,
+                                 std::string messageText, int32_t backgroundImageIdx, std::string button1hint,
+                                 std::string button2hint)
     : TGUIeWindow(0, 0, 0, 0, setSkinNum, std::move(HeaderText), false, true, true),
       FMessageText(std::move(messageText))
 {
@@ -61,8 +62,8 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
     if (panel)
         Images = container->AddNew<TGUIeImage>(0.0f, 0.0f, panel, 0);
     TGUIeImage* icon = container->AddNew<TGUIeImage>(5.0f, 25.0f, iconImage, IconImagePattern);
-    messageLabel = container->AddNew<TGUIeFragmentedLabel>(98.0f, 24.0f, 370, messageHeight, setSkinNum, FMessageText,
-        false, 0);
+    messageLabel =
+        container->AddNew<TGUIeFragmentedLabel>(98.0f, 24.0f, 370, messageHeight, setSkinNum, FMessageText, false, 0);
     messageLabel->setTextDistance(-2);
 
     if (panel) {
@@ -99,16 +100,16 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
         const tImageHolder down{arrows, 4, 0, 0};
         const tImageHolder positioner{GuiImage("scrollbar_pos_26x10"), 0, 0, 0};
         ScrollBar = container->AddNew<TGUIeScrollBar>(X() + 476, Y() + 6, track ? track->PatternSize().x : 26, 350,
-            background, up, down, positioner, oVertical, 4, true);
+                                                      background, up, down, positioner, oVertical, 4, true);
         ScrollBar->SetShowedItemsCount(14);
-        ScrollBar->SetOnPositionChange([this](TGUIObject*, int32_t Position, tValueDirection) {
-            messageLabel->setStartLine(Position);
-        });
+        ScrollBar->SetOnPositionChange(
+            [this](TGUIObject*, int32_t Position, tValueDirection) { messageLabel->setStartLine(Position); });
     }
     // The box has no header band of its own, so its title is a label in the panel's top strip,
     // over the message.
     if (!FHeaderText.empty())
-        titleLabel = container->AddNew<TGUIeLabel>(X() + 98, Y() + 7, setSkinNum, FHeaderText, "", -1, false, uint8_t(2));
+        titleLabel =
+            container->AddNew<TGUIeLabel>(X() + 98, Y() + 7, setSkinNum, FHeaderText, "", -1, false, uint8_t(2));
     setMessageText(FMessageText);
 }
 
@@ -123,11 +124,11 @@ TGUIeMessageBox::~TGUIeMessageBox()
 }
 
 TGUIeButton* TGUIeMessageBox::AddButton(TGfxImage* Image, int32_t Pattern, std::string Hint,
-    TMouseClickEvent TGUIeMessageBox::*Event, uint8_t Sound)
+                                        TMouseClickEvent TGUIeMessageBox::*Event, uint8_t Sound)
 {
     const int32_t patternHeight = Image ? Image->PatternSize().y : 0;
     auto* button = container->AddNew<TGUIeButton>(X(), Y() + Height() - patternHeight - 8, Image, Pattern, -1, -1, -1,
-        false, true, std::move(Hint));
+                                                  false, true, std::move(Hint));
     button->ClickSound = Sound;
     button->FMouseDownEvent = [](TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState) {
         auto* pressed = static_cast<TGUIeButton*>(Sender);
@@ -137,7 +138,7 @@ TGUIeButton* TGUIeMessageBox::AddButton(TGfxImage* Image, int32_t Pattern, std::
         }
     };
     button->FMouseUpEvent = [this, Event](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
-                                TShiftState Shift) {
+                                          TShiftState Shift) {
         if (TMouseClickEvent handler = this->*Event)
             handler(Sender, X, Y, Button, Shift);
     };

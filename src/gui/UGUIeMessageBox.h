@@ -32,8 +32,8 @@ public:
     // A backgroundImageIdx other than 0 takes the small panel, 0 the large one with a scroll
     // bar. A PatternButtonDown of -1 gives a single button.
     TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, TGfxImage* iconImage, TGfxImage* Image,
-        int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText, std::string messageText,
-        int32_t backgroundImageIdx, std::string button1hint = "", std::string button2hint = "");
+                    int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText, std::string messageText,
+                    int32_t backgroundImageIdx, std::string button1hint = "", std::string button2hint = "");
     ~TGUIeMessageBox() override;
 
     const std::string& messageText() const { return FMessageText; }
@@ -51,8 +51,8 @@ public:
     TGUIeImage* Images = nullptr;
 
 private:
-    TGUIeButton* AddButton(TGfxImage* Image, int32_t Pattern, std::string Hint, TMouseClickEvent TGUIeMessageBox::*Event,
-        uint8_t Sound);
+    TGUIeButton* AddButton(TGfxImage* Image, int32_t Pattern, std::string Hint,
+                           TMouseClickEvent TGUIeMessageBox::*Event, uint8_t Sound);
 };
 
 } // namespace quorvane

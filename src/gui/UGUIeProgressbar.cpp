@@ -11,8 +11,9 @@
 namespace quorvane {
 
 TGUIeProgressbar::TGUIeProgressbar(float setX, float setY, uint8_t setSkinNum, int32_t setWidth, int32_t setHeight,
-    int32_t setMinValue, int32_t setMaxValue, int32_t setCurrentValue, bool setShowMinMax, std::string setSuffix,
-    std::string setOutText, uint8_t setFontSize)
+                                   int32_t setMinValue, int32_t setMaxValue, int32_t setCurrentValue,
+                                   bool setShowMinMax, std::string setSuffix, std::string setOutText,
+                                   uint8_t setFontSize)
     : TGUIObject(0, ""), minValue(setMinValue), maxValue(setMaxValue), currentValue(setCurrentValue),
       skinNum(setSkinNum), fontSize(setFontSize), showMinMax(setShowMinMax), suffix(std::move(setSuffix)),
       outText(std::move(setOutText))
@@ -62,19 +63,21 @@ void TGUIeProgressbar::RenderToTarget()
         if (font)
             font->TextOut({x + static_cast<float>(Round(width("0000") - width(text))), y + ty}, text, plain, 1.0f);
     }
-    canvas->FillRect(x + left, y, static_cast<float>(Width()), static_cast<float>(Height()), faded(SkinColor(skinNum, 1)));
+    canvas->FillRect(x + left, y, static_cast<float>(Width()), static_cast<float>(Height()),
+                     faded(SkinColor(skinNum, 1)));
     canvas->FillRect(x + left, y, static_cast<float>(FilledWidth()), static_cast<float>(Height()),
-        faded(SkinColor(skinNum, 2)));
-    canvas->FrameRect(platform::TRect{int32_t(x + left), int32_t(y), int32_t(x + left) + Width(), int32_t(y) + Height()},
+                     faded(SkinColor(skinNum, 2)));
+    canvas->FrameRect(
+        platform::TRect{int32_t(x + left), int32_t(y), int32_t(x + left) + Width(), int32_t(y) + Height()},
         platform::Colors4(faded(SkinColor(skinNum, 0))), platform::beAdd);
     if (!font)
         return;
     const std::string text = (outText.empty() ? std::to_string(currentValue) : outText) + suffix;
     font->TextOut({static_cast<float>(Round(x + left + Width() / 2.0 - width(text) / 2.0)), y + ty}, text,
-        {SkinColor(skinNum, 6), SkinColor(skinNum, 7)}, 1.0f);
+                  {SkinColor(skinNum, 6), SkinColor(skinNum, 7)}, 1.0f);
     if (showMinMax)
         font->TextOut({static_cast<float>(Round(x + left + Width() + width("0"))), y + ty}, std::to_string(maxValue),
-            plain, 1.0f);
+                      plain, 1.0f);
 }
 
 } // namespace quorvane

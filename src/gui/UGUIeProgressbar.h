@@ -10,8 +10,8 @@ namespace quorvane {
 class TGUIeProgressbar : public TGUIObject {
 public:
     TGUIeProgressbar(float setX, float setY, uint8_t setSkinNum, int32_t setWidth, int32_t setHeight,
-        int32_t setMinValue, int32_t setMaxValue, int32_t setCurrentValue, bool setShowMinMax = false,
-        std::string setSuffix = "", std::string setOutText = "", uint8_t setFontSize = 2);
+                     int32_t setMinValue, int32_t setMaxValue, int32_t setCurrentValue, bool setShowMinMax = false,
+                     std::string setSuffix = "", std::string setOutText = "", uint8_t setFontSize = 2);
 
     // The filled width in pixels, held inside the bar.
     int32_t FilledWidth() const;

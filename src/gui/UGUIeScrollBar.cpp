@@ -25,10 +25,11 @@ platform::TTimerQueue& Queue()
 } // namespace
 
 TGUIeScrollBar::TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t setHeight,
-    tImageHolder backgroundImage, tImageHolder upImage, tImageHolder downImage, tImageHolder positionImage,
-    tOrientation orient, int32_t offsetFromButtons, bool backgroundHandlePositionChange)
-    : TGUIObject(0, ""), FbackgroundImageHolder(backgroundImage), FupImageHolder(upImage),
-      FdownImageHolder(downImage), FpositionImageHolder(positionImage)
+                               tImageHolder backgroundImage, tImageHolder upImage, tImageHolder downImage,
+                               tImageHolder positionImage, tOrientation orient, int32_t offsetFromButtons,
+                               bool backgroundHandlePositionChange)
+    : TGUIObject(0, ""), FbackgroundImageHolder(backgroundImage), FupImageHolder(upImage), FdownImageHolder(downImage),
+      FpositionImageHolder(positionImage)
 {
     FPreButtonHoldTimer = std::make_unique<platform::TWindowTimer>(500, false, Queue());
     FPreButtonHoldTimer->OnTimer = [this](platform::TWindowTimer&) { PreButtonHoldTimerOnTimer(); };
@@ -66,8 +67,9 @@ TGUIeScrollBar::TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t
             w = b.x;
             h = setHeight - u.y - d.y;
         }
-        FBackgroundImage = container->AddNew<TGUIeImage>(x, y, backgroundImage.imageHolder,
-            backgroundImage.imagePatternIdx + 1, "", false, 0xFFFFFFFFu, w, h, false);
+        FBackgroundImage =
+            container->AddNew<TGUIeImage>(x, y, backgroundImage.imageHolder, backgroundImage.imagePatternIdx + 1, "",
+                                          false, 0xFFFFFFFFu, w, h, false);
         if (backgroundHandlePositionChange)
             FBackgroundImage->FMouseDownEvent = handler(&TGUIeScrollBar::BackgroundClick);
         else
@@ -75,22 +77,22 @@ TGUIeScrollBar::TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t
         FBackgroundImage->FMouseUpEvent = stop;
     }
     if (upImage.imageHolder) {
-        const float x = horizontal ? setX + upImage.relativePosX
-                                   : setX + Round((setWidth - u.x) / 2.0) + upImage.relativePosX;
-        const float y = horizontal ? setY + Round((setHeight - u.y) / 2.0) + upImage.relativePosY
-                                   : setY + upImage.relativePosY;
+        const float x =
+            horizontal ? setX + upImage.relativePosX : setX + Round((setWidth - u.x) / 2.0) + upImage.relativePosX;
+        const float y =
+            horizontal ? setY + Round((setHeight - u.y) / 2.0) + upImage.relativePosY : setY + upImage.relativePosY;
         FDecrementButton = container->AddNew<TGUIeButton>(x, y, upImage.imageHolder, upImage.imagePatternIdx, -1, -1,
-            -1, false, false, "");
+                                                          -1, false, false, "");
         FDecrementButton->FMouseDownEvent = handler(&TGUIeScrollBar::DecrementButtonClick);
         FDecrementButton->FMouseUpEvent = stop;
     }
     if (downImage.imageHolder) {
-        const float x = horizontal ? setX + downImage.relativePosX
-                                   : setX + Round((setWidth - d.x) / 2.0) + downImage.relativePosX;
+        const float x =
+            horizontal ? setX + downImage.relativePosX : setX + Round((setWidth - d.x) / 2.0) + downImage.relativePosX;
         const float y = horizontal ? setY + Round((setHeight - d.y) / 2.0) + downImage.relativePosY
                                    : setY + setHeight - d.y + downImage.relativePosY;
         FIncrementButton = container->AddNew<TGUIeButton>(x, y, downImage.imageHolder, downImage.imagePatternIdx, -1,
-            -1, -1, false, false, "");
+                                                          -1, -1, false, false, "");
         FIncrementButton->FMouseDownEvent = handler(&TGUIeScrollBar::IncrementButtonClick);
         FIncrementButton->FMouseUpEvent = stop;
     }
@@ -100,8 +102,8 @@ TGUIeScrollBar::TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t
                                    : setX + Trunc((setWidth - p.x) / 2.0) + positionImage.relativePosX;
         const float y = horizontal ? setY + Trunc((setHeight - p.y) / 2.0) + positionImage.relativePosY + 1
                                    : setY + positionImage.relativePosY + offset;
-        FPositionerImage = container->AddNew<TGUIeImage>(x, y, positionImage.imageHolder,
-            positionImage.imagePatternIdx, "", false, 0xFFFFFFFFu, -1, -1, false);
+        FPositionerImage = container->AddNew<TGUIeImage>(x, y, positionImage.imageHolder, positionImage.imagePatternIdx,
+                                                         "", false, 0xFFFFFFFFu, -1, -1, false);
         FPositionerImage->SetObjectEnabled(false);
         FPositionerImage->FMouseDownEvent = handler(&TGUIeScrollBar::PositionerMouseDown);
         FPositionerImage->FMouseUpEvent = handler(&TGUIeScrollBar::PositionerMouseUp);
@@ -161,8 +163,8 @@ void TGUIeScrollBar::PlacePositioner()
     UpdateButtonStates();
     if (!FPositionerImage)
         return;
-    const bool anyButton = (FDecrementButton && FDecrementButton->ButtonEnabled())
-        || (FIncrementButton && FIncrementButton->ButtonEnabled());
+    const bool anyButton = (FDecrementButton && FDecrementButton->ButtonEnabled()) ||
+                           (FIncrementButton && FIncrementButton->ButtonEnabled());
     FPositionerImage->SetObjectEnabled(anyButton);
     const float start = TrackStart();
     const float end = TrackEnd();
@@ -200,8 +202,8 @@ void TGUIeScrollBar::UpdateButtonStates()
         FDecrementButton->SetButtonEnabled(FMinPos < position);
     if (FIncrementButton)
         FIncrementButton->SetButtonEnabled(FProperties.FShowedItemsCount + position < FProperties.FMaxValue);
-    const bool anyEnabled = (FDecrementButton && FDecrementButton->ButtonEnabled())
-        || (FIncrementButton && FIncrementButton->ButtonEnabled());
+    const bool anyEnabled = (FDecrementButton && FDecrementButton->ButtonEnabled()) ||
+                            (FIncrementButton && FIncrementButton->ButtonEnabled());
     const int32_t filled = FProperties.FMaxValue != 0 ? 1 : 0;
     if (FPositionerImage) {
         const int32_t p = FpositionImageHolder.imagePatternIdx;

@@ -38,8 +38,8 @@ using TOnPositionChange = std::function<void(TGUIObject* Sender, int32_t Positio
 class TGUIeScrollBar : public TGUIObject {
 public:
     TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t setHeight, tImageHolder backgroundImage,
-        tImageHolder upImage, tImageHolder downImage, tImageHolder positionImage, tOrientation orient,
-        int32_t offsetFromButtons, bool backgroundHandlePositionChange);
+                   tImageHolder upImage, tImageHolder downImage, tImageHolder positionImage, tOrientation orient,
+                   int32_t offsetFromButtons, bool backgroundHandlePositionChange);
     ~TGUIeScrollBar() override;
 
     int32_t Position() const { return FProperties.FPositionIdx; }

@@ -22,11 +22,11 @@ std::string TwoDigits(int32_t Value)
 } // namespace
 
 TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxImage* ButtonImage, int32_t FirstPattern,
-    int32_t SecondPattern, uint8_t setStyle, int32_t setWidth, int32_t setHeight, bool noButtons,
-    tSpinAlign setSpinAlign)
+                             int32_t SecondPattern, uint8_t setStyle, int32_t setWidth, int32_t setHeight,
+                             bool noButtons, tSpinAlign setSpinAlign)
     : TGUIeWindow(static_cast<float>(Round(setX)), static_cast<float>(Round(setY)),
-          setWidth == -1 ? (noButtons ? 64 : 80) : setWidth, setHeight == -1 ? 34 : setHeight, setSkinNum, "", false,
-          false, false),
+                  setWidth == -1 ? (noButtons ? 64 : 80) : setWidth, setHeight == -1 ? 34 : setHeight, setSkinNum, "",
+                  false, false, false),
       FStyle(setStyle), FSpinAlign(setSpinAlign)
 {
     switch (FStyle) {
@@ -61,20 +61,21 @@ TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxIma
             x2 = X() - pw;
             y2 = Y();
         }
-        const auto press = [this](void (TGUIeSpinEdit::*Handler)(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState)) {
-            return [this, Handler](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift) {
-                (this->*Handler)(Sender, X, Y, Button, Shift);
+        const auto press =
+            [this](void (TGUIeSpinEdit::*Handler)(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState)) {
+                return [this, Handler](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
+                                       TShiftState Shift) { (this->*Handler)(Sender, X, Y, Button, Shift); };
             };
-        };
         FButtons[0] = AddButton(x1, y1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::UpButtonClick));
         FButtons[1] = AddButton(x2, y2, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::DownButtonClick));
         if (FStyle == StyleTime) {
             FButtons[2] = AddButton(X() + 1, Y() + 1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::Up2ButtonClick));
-            FButtons[3] = AddButton(X() + 1, Y() + 15, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::Down2ButtonClick));
+            FButtons[3] =
+                AddButton(X() + 1, Y() + 15, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::Down2ButtonClick));
         }
     }
     FValueLabel = container->AddNew<TGUIeLabel>(X() + (FStyle == StyleTime ? 20 : 15), Y() + 8, skinNum, "", "", -1,
-        false, uint8_t(2));
+                                                false, uint8_t(2));
     RefreshValueLabel();
 }
 
@@ -123,10 +124,22 @@ void TGUIeSpinEdit::SetPressHandler(int32_t Index, TMouseClickEvent& Store, TMou
         FButtons[Index]->FMouseDownEvent = Store;
 }
 
-void TGUIeSpinEdit::SetUpButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(0, FUpButtonClickEvent, std::move(Value)); }
-void TGUIeSpinEdit::SetDownButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(1, FDownButtonClickEvent, std::move(Value)); }
-void TGUIeSpinEdit::SetUp2ButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(2, FUp2ButtonClickEvent, std::move(Value)); }
-void TGUIeSpinEdit::SetDown2ButtonClickEvent(TMouseClickEvent Value) { SetPressHandler(3, FDown2ButtonClickEvent, std::move(Value)); }
+void TGUIeSpinEdit::SetUpButtonClickEvent(TMouseClickEvent Value)
+{
+    SetPressHandler(0, FUpButtonClickEvent, std::move(Value));
+}
+void TGUIeSpinEdit::SetDownButtonClickEvent(TMouseClickEvent Value)
+{
+    SetPressHandler(1, FDownButtonClickEvent, std::move(Value));
+}
+void TGUIeSpinEdit::SetUp2ButtonClickEvent(TMouseClickEvent Value)
+{
+    SetPressHandler(2, FUp2ButtonClickEvent, std::move(Value));
+}
+void TGUIeSpinEdit::SetDown2ButtonClickEvent(TMouseClickEvent Value)
+{
+    SetPressHandler(3, FDown2ButtonClickEvent, std::move(Value));
+}
 
 void TGUIeSpinEdit::FollowList()
 {

@@ -27,8 +27,8 @@ public:
 
     // A width or height of -1 gives 64 x 34 without buttons and 80 x 34 with them.
     TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxImage* ButtonImage, int32_t FirstPattern,
-        int32_t SecondPattern, uint8_t setStyle, int32_t setWidth = -1, int32_t setHeight = -1,
-        bool noButtons = false, tSpinAlign setSpinAlign = saVertical);
+                  int32_t SecondPattern, uint8_t setStyle, int32_t setWidth = -1, int32_t setHeight = -1,
+                  bool noButtons = false, tSpinAlign setSpinAlign = saVertical);
 
     uint8_t Style() const { return FStyle; }
     long double Value() const { return FValue; }

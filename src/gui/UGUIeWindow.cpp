@@ -12,7 +12,7 @@ using platform::beAdd;
 using platform::beNormal;
 
 void RenderElement(TGUIObject& Element, platform::TGfxDevice* GameDevice,
-    platform::TGfxRenderTargetTexture* RenderTarget, const std::function<void()>& Draw)
+                   platform::TGfxRenderTargetTexture* RenderTarget, const std::function<void()>& Draw)
 {
     if (!Element.ObjectVisible())
         return;
@@ -27,9 +27,9 @@ void RenderElement(TGUIObject& Element, platform::TGfxDevice* GameDevice,
 }
 
 TGUIeWindow::TGUIeWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setSkinNum,
-    std::string HeaderText, bool headerVisible, bool frameless, bool setnoBG)
-    : FHeaderText(std::move(HeaderText)), FHeaderVisible(headerVisible), Fframeless(frameless),
-      skinNum(setSkinNum), noBG(setnoBG)
+                         std::string HeaderText, bool headerVisible, bool frameless, bool setnoBG)
+    : FHeaderText(std::move(HeaderText)), FHeaderVisible(headerVisible), Fframeless(frameless), skinNum(setSkinNum),
+      noBG(setnoBG)
 {
     SetX(setX);
     SetY(setY);
@@ -96,19 +96,19 @@ void TGUIeWindow::RenderToTarget()
     if (!Fframeless) {
         const uint32_t frame = SkinColor(skinNum, FObjectEnabled ? 0 : 8);
         canvas->FrameRect(platform::TRect{int32_t(x), int32_t(y), int32_t(x + w), int32_t(y + h)},
-            platform::Colors4(frame), beAdd);
+                          platform::Colors4(frame), beAdd);
     }
     if (FHeaderVisible && skinNum <= 21) {
         const uint32_t line = SkinColor(skinNum, 0);
         canvas->Line({x, y + 20}, {x + w, y + 20}, line, beNormal);
         canvas->FrameRect(platform::TRect{int32_t(x + w - 20), int32_t(y), int32_t(x + w), int32_t(y + 20)},
-            platform::Colors4(line), beAdd);
+                          platform::Colors4(line), beAdd);
         // The close box's cross.
         canvas->Line({x + w - 15, y + 5}, {x + w - 5, y + 15}, line, beNormal);
         canvas->Line({x + w - 15, y + 15}, {x + w - 5, y + 5}, line, beNormal);
         if (TGfxFont* font = Font())
             font->TextOut({x + FOffsetX + 5, y + FOffsetY + 5}, FHeaderText,
-                {SkinColor(skinNum, 3), SkinColor(skinNum, 4)}, 1.0f);
+                          {SkinColor(skinNum, 3), SkinColor(skinNum, 4)}, 1.0f);
     }
 }
 

@@ -11,7 +11,7 @@ namespace quorvane {
 class TGUIeWindow : public TGUIObject {
 public:
     TGUIeWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setSkinNum,
-        std::string HeaderText = "", bool headerVisible = false, bool frameless = false, bool setnoBG = false);
+                std::string HeaderText = "", bool headerVisible = false, bool frameless = false, bool setnoBG = false);
 
     const std::string& HeaderText() const { return FHeaderText; }
     void SetHeaderText(std::string Value) { FHeaderText = std::move(Value); }
@@ -35,6 +35,6 @@ public:
 
 // Draws a drawn element: its own pass into the target, then its children. Nothing when hidden.
 void RenderElement(TGUIObject& Element, platform::TGfxDevice* GameDevice,
-    platform::TGfxRenderTargetTexture* RenderTarget, const std::function<void()>& Draw);
+                   platform::TGfxRenderTargetTexture* RenderTarget, const std::function<void()>& Draw);
 
 } // namespace quorvane

@@ -8,7 +8,10 @@ namespace {
 
 volatile std::sig_atomic_t closeRequested = 0;
 
-extern "C" void OnCloseSignal(int) { closeRequested = 1; }
+extern "C" void OnCloseSignal(int)
+{
+    closeRequested = 1;
+}
 
 } // namespace
 
@@ -19,6 +22,9 @@ void InstallCloseSignals()
     std::signal(SIGINT, OnCloseSignal);
 }
 
-bool CloseRequested() { return closeRequested != 0; }
+bool CloseRequested()
+{
+    return closeRequested != 0;
+}
 
 } // namespace quorvane

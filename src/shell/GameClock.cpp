@@ -19,7 +19,6 @@ TGUIObject* GUIMenuMessageBox = nullptr;
 
 namespace {
 
-
 template <class Fn, class... Args>
 void Run(const Fn& hook, Args... args)
 {
@@ -99,12 +98,9 @@ void DoDailyWork(TMissionData& mission)
 double GameClockStepSeconds(std::uint8_t gameSpeed)
 {
     switch (gameSpeed) {
-    case 10:
-        return 30.0;
-    case 20:
-        return 3000.0;
-    default:
-        return 3.0;
+    case 10: return 30.0;
+    case 20: return 3000.0;
+    default: return 3.0;
     }
 }
 

@@ -45,12 +45,9 @@ private:
 const char* LogTypeName(tLogMessageType type)
 {
     switch (type) {
-    case lmtWarning:
-        return "warning";
-    case lmtError:
-        return "error";
-    default:
-        return "info";
+    case lmtWarning: return "warning";
+    case lmtError: return "error";
+    default: return "info";
     }
 }
 

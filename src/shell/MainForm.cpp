@@ -53,9 +53,15 @@ std::unique_ptr<platform::TSplashWindow> SplashScreen;
 std::unique_ptr<platform::TWindowTimer> WaitTimer;
 std::vector<int32_t> GfxSubscriptions;
 
-void ShowError(const std::string& text) { MainForm->ShowMessage(text, platform::TDialogKind::Error); }
+void ShowError(const std::string& text)
+{
+    MainForm->ShowMessage(text, platform::TDialogKind::Error);
+}
 
-std::string SettingsPath() { return UserDataFolder + "settings.dat"; }
+std::string SettingsPath()
+{
+    return UserDataFolder + "settings.dat";
+}
 
 // The settings file must never stop the game from starting: a folder that cannot be written
 // leaves the settings in memory only.
@@ -94,8 +100,7 @@ void SetupGraphicsAndTimer()
         events.Subscribe(platform::evGfxCreate, [](platform::TGfxEventParam& p) { MainEvents.OnGfxCreate(p); }),
         events.Subscribe(platform::evGfxDestroy, [](platform::TGfxEventParam& p) { MainEvents.OnGfxDestroy(p); }),
         events.Subscribe(platform::evDeviceInit, [](platform::TGfxEventParam& p) { MainEvents.OnDeviceInit(p); }),
-        events.Subscribe(platform::evDeviceCreated,
-                         [](platform::TGfxEventParam& p) { MainEvents.OnDeviceCreate(p); }),
+        events.Subscribe(platform::evDeviceCreated, [](platform::TGfxEventParam& p) { MainEvents.OnDeviceCreate(p); }),
         events.Subscribe(platform::evTimerReset, [](platform::TGfxEventParam& p) { MainEvents.OnTimerReset(p); }),
     };
     MainTimer.SetClock({[] { return MainForm->NowMs(); }, [](int32_t ms) { MainForm->SleepMs(ms); }});
@@ -211,7 +216,10 @@ void MainFormResize()
         ApplyScreenSize();
 }
 
-void MainFormClose() { MainForm->Terminate(); }
+void MainFormClose()
+{
+    MainForm->Terminate();
+}
 
 void MainFormDestroy()
 {
@@ -226,7 +234,10 @@ void MainFormDestroy()
     ReleaseContent();
 }
 
-void CloseSplashScreen() { SplashScreen.reset(); }
+void CloseSplashScreen()
+{
+    SplashScreen.reset();
+}
 
 int RunApplication()
 {

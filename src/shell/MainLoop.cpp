@@ -30,9 +30,9 @@ void DrawTargetOverScreen(platform::TGfxRenderTargetTexture* target, uint32_t al
     if (!target || !GameCanvas)
         return;
     GameCanvas->UseTexture(target, platform::QuadBounds(0.0f, 0.0f, 1.0f, 1.0f));
-    GameCanvas->TexMap(platform::QuadBounds(0.0f, 0.0f, static_cast<float>(DisplaySize.x),
-                                            static_cast<float>(DisplaySize.y)),
-                       platform::Colors4((std::min<uint32_t>(alpha, 255) << 24) | 0xFFFFFF), platform::beNormal);
+    GameCanvas->TexMap(
+        platform::QuadBounds(0.0f, 0.0f, static_cast<float>(DisplaySize.x), static_cast<float>(DisplaySize.y)),
+        platform::Colors4((std::min<uint32_t>(alpha, 255) << 24) | 0xFFFFFF), platform::beNormal);
 }
 
 void DrawScreenTarget(int32_t index)
@@ -40,8 +40,14 @@ void DrawScreenTarget(int32_t index)
     DrawTargetOverScreen(GameRenderTargets ? GameRenderTargets->GetTexture(index) : nullptr);
 }
 
-void DrawGuiLayer() { DrawScreenTarget(kGUIRenderTarget); }
-void DrawHudLayer() { DrawScreenTarget(kHUDRenderTarget); }
+void DrawGuiLayer()
+{
+    DrawScreenTarget(kGUIRenderTarget);
+}
+void DrawHudLayer()
+{
+    DrawScreenTarget(kHUDRenderTarget);
+}
 
 bool InMission()
 {
@@ -138,12 +144,9 @@ void DrawHudOverlay()
 int FrameLimitForGameSpeed(int gameSpeed)
 {
     switch (gameSpeed) {
-    case 1:
-        return 35;
-    case 10:
-        return 45;
-    default:
-        return 60;
+    case 1: return 35;
+    case 10: return 45;
+    default: return 60;
     }
 }
 

@@ -25,9 +25,15 @@ constexpr int32_t FadeStep = 7;
 constexpr int32_t HoldFrames = 60;
 constexpr float FlightSpeed = 85.0f;
 
-float ScaleForAlpha(int32_t alpha) { return alpha / 255.0f * 0.8f + 0.2f; }
+float ScaleForAlpha(int32_t alpha)
+{
+    return alpha / 255.0f * 0.8f + 0.2f;
+}
 
-int32_t ScaledSize() { return static_cast<int32_t>(std::nearbyint(PopupScale * 128.0f)); }
+int32_t ScaledSize()
+{
+    return static_cast<int32_t>(std::nearbyint(PopupScale * 128.0f));
+}
 
 } // namespace
 

@@ -97,18 +97,51 @@ TGfxArchive* FindFontArchive()
 
 } // namespace
 
-void TMain::OnGfxCreate(platform::TGfxEventParam&) { CreateGraphicsAndOpenArchives(); }
+void TMain::OnGfxCreate(platform::TGfxEventParam&)
+{
+    CreateGraphicsAndOpenArchives();
+}
 void TMain::OnGfxDestroy(platform::TGfxEventParam&) {}
-void TMain::OnDeviceInit(platform::TGfxEventParam&) { AddMainSwapChain(); }
-void TMain::OnTimerReset(platform::TGfxEventParam&) { MainTimer.Reset(); }
-void TMain::OnDeviceCreate(platform::TGfxEventParam& param) { param.Success = LoadContentAndCreateWorld(); }
-void TMain::TimerEvent() { RunFrame(); }
-void TMain::ProcessEvent() { ProcessGameTick(); }
-void TMain::RenderEvent() { RenderFrame(); }
-void TMain::RenderLayerHud() { DrawHudOverlay(); }
-void TMain::RenderLayerMedalGot() { DrawMedalPopup(); }
-void TMain::Sound_ButtonClick(TGUIObject* sender) { PlayButtonClickSound(sender); }
-void TMain::Sound_WindowAppear(TGUIObject* sender) { PlayWindowAppearSound(sender); }
+void TMain::OnDeviceInit(platform::TGfxEventParam&)
+{
+    AddMainSwapChain();
+}
+void TMain::OnTimerReset(platform::TGfxEventParam&)
+{
+    MainTimer.Reset();
+}
+void TMain::OnDeviceCreate(platform::TGfxEventParam& param)
+{
+    param.Success = LoadContentAndCreateWorld();
+}
+void TMain::TimerEvent()
+{
+    RunFrame();
+}
+void TMain::ProcessEvent()
+{
+    ProcessGameTick();
+}
+void TMain::RenderEvent()
+{
+    RenderFrame();
+}
+void TMain::RenderLayerHud()
+{
+    DrawHudOverlay();
+}
+void TMain::RenderLayerMedalGot()
+{
+    DrawMedalPopup();
+}
+void TMain::Sound_ButtonClick(TGUIObject* sender)
+{
+    PlayButtonClickSound(sender);
+}
+void TMain::Sound_WindowAppear(TGUIObject* sender)
+{
+    PlayWindowAppearSound(sender);
+}
 
 void HaltWithError(const std::string& message)
 {
@@ -282,17 +315,10 @@ void PlayButtonClickSound(TGUIObject* sender)
     if (!button)
         return;
     switch (button->ClickSound) {
-    case 1:
-        PlaySoundEffect("/buttons/button1.wav", 0.0f, 0.5f);
-        break;
-    case 2:
-        PlaySoundEffect("/buttons/button2.wav", 0.0f, 0.5f);
-        break;
-    case 3:
-        PlaySoundEffect("/buttons/button3.wav", 0.0f, 0.5f);
-        break;
-    default:
-        break;
+    case 1: PlaySoundEffect("/buttons/button1.wav", 0.0f, 0.5f); break;
+    case 2: PlaySoundEffect("/buttons/button2.wav", 0.0f, 0.5f); break;
+    case 3: PlaySoundEffect("/buttons/button3.wav", 0.0f, 0.5f); break;
+    default: break;
     }
 }
 

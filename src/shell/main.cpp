@@ -1,3 +1,6 @@
 #include "shell/MainForm.h"
 
-int main() { return quorvane::RunApplication(); }
+int main()
+{
+    return quorvane::RunApplication();
+}

@@ -59,4 +59,4 @@ inline void TransferFlag(TRecordIO& io, bool& value)
     }
 }
 
-}  // namespace quorvane
+} // namespace quorvane

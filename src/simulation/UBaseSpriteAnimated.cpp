@@ -60,8 +60,8 @@ void Transfer(TRecordIO& io, tSpritePart& r)
 
 std::string CheckSpritePart(const tSpritePart& part)
 {
-    for (const float v : {part.X, part.Y, part.ScaleX, part.ScaleY, part.AnimPos, part.AnimSpeed, part.OffsetX,
-                          part.OffsetY}) {
+    for (const float v :
+         {part.X, part.Y, part.ScaleX, part.ScaleY, part.AnimPos, part.AnimSpeed, part.OffsetX, part.OffsetY}) {
         if (!std::isfinite(v))
             return "a sprite's position, scale or animation is not a number";
     }
@@ -72,8 +72,7 @@ std::string CheckSpritePart(const tSpritePart& part)
     return {};
 }
 
-TBaseSpriteAnimated::TBaseSpriteAnimated(TSprite* AParent)
-    : TAnimatedSprite(AParent)
+TBaseSpriteAnimated::TBaseSpriteAnimated(TSprite* AParent) : TAnimatedSprite(AParent)
 {
     SetCalculateVisibilityAndStereoPanAndVolume(false);
     SetVolumeRange(1.0);
@@ -154,8 +153,8 @@ void TBaseSpriteAnimated::UpdateVisibilityAndSound()
     }
 }
 
-void TBaseSpriteAnimated::CalcWalking(float curX, float curY, float nextX, float nextY, float& newMX,
-                                      float& newMY, int32_t& newRot, float speed) const
+void TBaseSpriteAnimated::CalcWalking(float curX, float curY, float nextX, float nextY, float& newMX, float& newMY,
+                                      int32_t& newRot, float speed) const
 {
     CalculateDirectionStep(curX, curY, nextX, nextY, newMX, newMY, newRot, speed);
 }

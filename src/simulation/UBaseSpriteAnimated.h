@@ -14,9 +14,9 @@ namespace quorvane {
 // Reserved room of every map object's saved sprite: carried and saved, with no behaviour beyond
 // the two properties below.
 struct TReserved {
-    bool resBool = false;   // CalculateVisibilityAndStereoPanAndVolume
+    bool resBool = false; // CalculateVisibilityAndStereoPanAndVolume
     int32_t resInt = 0;
-    double resReal = 0.0;   // VolumeRange
+    double resReal = 0.0; // VolumeRange
     FixedString resStr;
 };
 
@@ -79,8 +79,8 @@ public:
     // of each side, scaled by the zoom.
     bool isVisible();
     void SetStereoPanAndVolume();
-    void CalcWalking(float curX, float curY, float nextX, float nextY, float& newMX, float& newMY,
-                     int32_t& newRot, float speed) const;
+    void CalcWalking(float curX, float curY, float nextX, float nextY, float& newMX, float& newMY, int32_t& newRot,
+                     float speed) const;
 
     // The sprite part; both return 1. Reading throws EStreamError for a short or damaged part.
     virtual int32_t ToStream(TMemoryStream& Stream);

@@ -99,7 +99,7 @@ void Transfer(TRecordIO& io, tDailyClimateProperties& d)
 bool IsValidClimateProperties(const tClimateProperties& c)
 {
     return c.hemisphere <= hSouth &&
-        std::all_of(c.seasonsInMonths.begin(), c.seasonsInMonths.end(), [](std::uint8_t s) { return s <= 3; });
+           std::all_of(c.seasonsInMonths.begin(), c.seasonsInMonths.end(), [](std::uint8_t s) { return s <= 3; });
 }
 
 void TDailyClimate::ToStream(TStream& stream) const
@@ -184,7 +184,8 @@ const TDefinitionKey<R> kKeys[] = {
     {"[NAME]", false, [](R& r, std::string_view, std::string_view v) { r.climateName.Assign(v); }},
     {"[ICON FILE]", false, TextField<R, &R::iconFile>},
     {"[ICON PATTERN]", false, IntField<R, &R::iconPattern>},
-    {"[TRAFFIC ON SIDE]", false, [](R& r, std::string_view, std::string_view v) { r.trafficOnRightSide = v == "RIGHT"; }},
+    {"[TRAFFIC ON SIDE]", false,
+     [](R& r, std::string_view, std::string_view v) { r.trafficOnRightSide = v == "RIGHT"; }},
     {"[GROUND FOR SPRING]", false, GroundBase<0>},
     {"[GROUND FOR SUMMER]", false, GroundBase<1>},
     {"[GROUND FOR AUTUMN]", false, GroundBase<2>},
@@ -197,34 +198,40 @@ const TDefinitionKey<R> kKeys[] = {
     {"[GROUND FOR PLANTS SUMMER]", false, GroundPlants<1>},
     {"[GROUND FOR PLANTS AUTUMN]", false, GroundPlants<2>},
     {"[GROUND FOR PLANTS WINTER]", false, GroundPlants<3>},
-    {"[TEMP ", true, [](R& r, std::string_view k, std::string_view v) {
+    {"[TEMP ", true,
+     [](R& r, std::string_view k, std::string_view v) {
          MonthKey(r.climateProperties.tempMonthMin, k, "[TEMP ", " MIN]", v, kTempLo, kTempHi);
          MonthKey(r.climateProperties.tempMonthMax, k, "[TEMP ", " MAX]", v, kTempLo, kTempHi);
      }},
     {"[TEMP MIN]", false, ClampedField<&P::tempOverallMin, kTempLo, kTempHi>},
     {"[TEMP MAX]", false, ClampedField<&P::tempOverallMax, kTempLo, kTempHi>},
-    {"[MOISTURE ", true, [](R& r, std::string_view k, std::string_view v) {
+    {"[MOISTURE ", true,
+     [](R& r, std::string_view k, std::string_view v) {
          MonthKey(r.climateProperties.moisture, k, "[MOISTURE ", "]", v, 0, kClimateMonthRainMax);
      }},
     {"[MOISTURE YEARLY MIN]", false, ClampedField<&P::moistureOverallMin, 0, kClimateYearRainMax>},
     {"[MOISTURE YEARLY MAX]", false, ClampedField<&P::moistureOverallMax, 0, kClimateYearRainMax>},
-    {"[SUNSHINE ", true, [](R& r, std::string_view k, std::string_view v) {
+    {"[SUNSHINE ", true,
+     [](R& r, std::string_view k, std::string_view v) {
          MonthKey(r.climateProperties.sunshine, k, "[SUNSHINE ", "]", v, 0, kClimateSunshineMax);
      }},
     {"[SUNSHINE MONTHLY MIN]", false, ClampedField<&P::sunshineMin, 0, kClimateSunshineMax>},
     {"[SUNSHINE MONTHLY MAX]", false, ClampedField<&P::sunshineMax, 0, kClimateSunshineMax>},
     {"[SUNSHINE BASE]", false, ClampedField<&P::sunshineBase, 0, kClimateSunshineMax>},
-    {"[DAWN OFFSET IN MONTH ", true, [](R& r, std::string_view k, std::string_view v) {
+    {"[DAWN OFFSET IN MONTH ", true,
+     [](R& r, std::string_view k, std::string_view v) {
          MonthKey(r.climateProperties.dawnOffset, k, "[DAWN OFFSET IN MONTH ", "]", v, kNoLower, kNoUpper);
      }},
-    {"[DUSK OFFSET IN MONTH ", true, [](R& r, std::string_view k, std::string_view v) {
+    {"[DUSK OFFSET IN MONTH ", true,
+     [](R& r, std::string_view k, std::string_view v) {
          MonthKey(r.climateProperties.duskOffset, k, "[DUSK OFFSET IN MONTH ", "]", v, kNoLower, kNoUpper);
      }},
     {"[SPRING IN MONTH]", false, SeasonMonths<0>},
     {"[SUMMER IN MONTH]", false, SeasonMonths<1>},
     {"[AUTUMN IN MONTH]", false, SeasonMonths<2>},
     {"[WINTER IN MONTH]", false, SeasonMonths<3>},
-    {"[HEMISPHERE]", false, [](R& r, std::string_view, std::string_view v) {
+    {"[HEMISPHERE]", false,
+     [](R& r, std::string_view, std::string_view v) {
          r.climateProperties.hemisphere = v == "SOUTH" ? hSouth : hNorth;
      }},
     {"[BASIC SOIL QUALITY MIN]", false, ClampedField<&P::basicSoilQualityMin, 0, kClimateSoilMax>},
@@ -248,7 +255,8 @@ void ParseClimateDescription(const TDefinitionSource& source, const std::vector<
     ClimateDataArray.push_back(std::move(record));
 }
 
-void ParseClimateDescription(std::int32_t mediaFileIndex, std::int32_t recordIndex, const std::vector<std::string>& lines)
+void ParseClimateDescription(std::int32_t mediaFileIndex, std::int32_t recordIndex,
+                             const std::vector<std::string>& lines)
 {
     ParseClimateDescription(DefinitionSourceOf(mediaFileIndex, recordIndex), lines);
 }
@@ -400,7 +408,8 @@ void GenerateYear(int year, const tClimateProperties& country, tClimatePropertie
     const std::int32_t total = hi > lo ? lo + Random(hi - lo) : lo;
 
     for (std::size_t m = 0; m < 12; ++m)
-        g.moisture[m] = Random(std::int32_t(Round(country.moisture[m] * 0.4))) + std::int32_t(Round(country.moisture[m] * 0.8));
+        g.moisture[m] =
+            Random(std::int32_t(Round(country.moisture[m] * 0.4))) + std::int32_t(Round(country.moisture[m] * 0.8));
     const TMonthValues drawn = g.moisture;
     const std::int64_t nominal = std::accumulate(country.moisture.begin(), country.moisture.end(), std::int64_t{0});
     CorrectYearRain(g.moisture, total - nominal);

@@ -25,13 +25,11 @@ void TEffect::DoMove(double MoveCount)
 {
     TBaseSpriteAnimated::DoMove(MoveCount);
     const double span = lifeTime - startTime;
-    const int64_t p = span > 0.0 ? std::clamp<int64_t>(Round((GameState.gameDate - startTime) / span * 100.0), 0, 100)
-                                 : 100;
+    const int64_t p =
+        span > 0.0 ? std::clamp<int64_t>(Round((GameState.gameDate - startTime) / span * 100.0), 0, 100) : 100;
     SetVisible(true);
     switch (effectType) {
-    case 0:
-        curY -= speed;
-        break;
+    case 0: curY -= speed; break;
     case 1:
         curY -= speed;
         curX += Random(2) == 0 ? speed / 2.0f : -speed / 2.0f;
@@ -42,11 +40,8 @@ void TEffect::DoMove(double MoveCount)
             curY = followSprite->Y() + startY;
         }
         break;
-    case 3:
-        curY -= 2.0f * speed;
-        break;
-    default:
-        break;
+    case 3: curY -= 2.0f * speed; break;
+    default: break;
     }
     if (p <= 50)
         SetAlpha(effectType == 3 ? 250 : 220);

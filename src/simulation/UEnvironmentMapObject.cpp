@@ -2,10 +2,7 @@
 
 namespace quorvane {
 
-TEnvironmentMapObject::TEnvironmentMapObject(TSpriteEngine* AParent, bool)
-    : TMapElementClass(AParent, false)
-{
-}
+TEnvironmentMapObject::TEnvironmentMapObject(TSpriteEngine* AParent, bool) : TMapElementClass(AParent, false) {}
 
 bool TEnvironmentMapObject::SetProperAnimImageRegardingStatus(tGrowState)
 {

@@ -32,7 +32,7 @@ void RefreshGUI()
     }
 }
 
-}  // namespace
+} // namespace
 
 bool ChangeMoney(std::int32_t amount, std::uint8_t direction, std::uint8_t typeIndex, bool force)
 {
@@ -141,16 +141,11 @@ std::uint8_t GetSoilQualityClass(std::int32_t value)
 std::string GetSoilQualityTextKey(std::uint8_t soilClass)
 {
     switch (soilClass) {
-    case 0:
-        return "[GUI TERRITORY INFO SOIL QUALITY POOR]";
-    case 1:
-        return "[GUI TERRITORY INFO SOIL QUALITY BELOW AVERAGE]";
-    case 2:
-        return "[GUI TERRITORY INFO SOIL QUALITY AVERAGE]";
-    case 3:
-        return "[GUI TERRITORY INFO SOIL QUALITY GOOD]";
-    default:
-        return "[GUI TERRITORY INFO SOIL QUALITY EXCELLENT]";
+    case 0: return "[GUI TERRITORY INFO SOIL QUALITY POOR]";
+    case 1: return "[GUI TERRITORY INFO SOIL QUALITY BELOW AVERAGE]";
+    case 2: return "[GUI TERRITORY INFO SOIL QUALITY AVERAGE]";
+    case 3: return "[GUI TERRITORY INFO SOIL QUALITY GOOD]";
+    default: return "[GUI TERRITORY INFO SOIL QUALITY EXCELLENT]";
     }
 }
 
@@ -168,20 +163,11 @@ std::string GetUnitName(std::uint8_t unit, bool shortName)
 {
     const char* name = "";
     switch (unit) {
-    case 1:
-        name = "UNIT TEMPERATURE CELSIUS]";
-        break;
-    case 2:
-        name = "UNIT TEMPERATURE FARENHEIT]";
-        break;
-    case 3:
-        name = "UNIT WEIGHT TONNE]";
-        break;
-    case 4:
-        name = "UNIT AREA HA]";
-        break;
-    default:
-        return "";
+    case 1: name = "UNIT TEMPERATURE CELSIUS]"; break;
+    case 2: name = "UNIT TEMPERATURE FARENHEIT]"; break;
+    case 3: name = "UNIT WEIGHT TONNE]"; break;
+    case 4: name = "UNIT AREA HA]"; break;
+    default: return "";
     }
     return TranslatedName(std::string("[") + (shortName ? "SHORT " : "") + name);
 }
@@ -236,4 +222,4 @@ void RegisterPopupCounter(std::int32_t key)
     CounterDictionary.try_emplace(key, 0);
 }
 
-}  // namespace quorvane
+} // namespace quorvane

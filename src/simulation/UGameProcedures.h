@@ -66,4 +66,4 @@ public:
 // Gives the popup layer a counter for the key, starting at 0, unless it has one.
 void RegisterPopupCounter(std::int32_t key);
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -95,8 +95,7 @@ void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell)
         throw EStreamError(fault);
 }
 
-TGround::TGround(TSpriteEngine* AParent, bool putToList)
-    : TMapElementClass(AParent, putToList)
+TGround::TGround(TSpriteEngine* AParent, bool putToList) : TMapElementClass(AParent, putToList)
 {
     properties.baseImgName = "ground_";
     baseProperties.haveToAnim = false;
@@ -187,24 +186,18 @@ void TGround::SetPassableForRoad()
             p[3] = p[3] || IsAnyLaneAt(x, y + 1);
         }
         break;
-    case laneNone:
-        break;
+    case laneNone: break;
     }
 }
 
 bool TGround::CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position) const
 {
     switch (position) {
-    case 0:
-        return IsLaneAt(row + 1, col, crossroad) && IsLaneAt(row, col + 1, crossroad);
-    case 1:
-        return IsLaneAt(row - 1, col, crossroad) && IsLaneAt(row, col + 1, crossroad);
-    case 2:
-        return IsLaneAt(row - 1, col, crossroad) && IsLaneAt(row, col - 1, crossroad);
-    case 3:
-        return IsLaneAt(row + 1, col, crossroad) && IsLaneAt(row, col - 1, crossroad);
-    default:
-        return false;
+    case 0: return IsLaneAt(row + 1, col, crossroad) && IsLaneAt(row, col + 1, crossroad);
+    case 1: return IsLaneAt(row - 1, col, crossroad) && IsLaneAt(row, col + 1, crossroad);
+    case 2: return IsLaneAt(row - 1, col, crossroad) && IsLaneAt(row, col - 1, crossroad);
+    case 3: return IsLaneAt(row + 1, col, crossroad) && IsLaneAt(row, col - 1, crossroad);
+    default: return false;
     }
 }
 

@@ -219,14 +219,10 @@ int32_t CalculateLandPrice(uint8_t kind, int32_t soilQuality, int32_t width, int
     const long double v = static_cast<long double>(soilQuality) * width * height * 2;
     const long double f = GetDifficultyFactor();
     switch (kind) {
-    case 0:
-        return static_cast<int32_t>(Round(static_cast<double>(v * f / 730)));
-    case 1:
-        return static_cast<int32_t>(Round(static_cast<double>(v * f)));
-    case 3:
-        return static_cast<int32_t>(Round(static_cast<double>(v / f * 0.5L)));
-    default:
-        return 0;
+    case 0: return static_cast<int32_t>(Round(static_cast<double>(v * f / 730)));
+    case 1: return static_cast<int32_t>(Round(static_cast<double>(v * f)));
+    case 3: return static_cast<int32_t>(Round(static_cast<double>(v / f * 0.5L)));
+    default: return 0;
     }
 }
 
@@ -404,20 +400,15 @@ void UpdateGroundTint(uint8_t mode, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t 
             return;
         }
         switch (TerritoryOwnerOfCell(cell)) {
-        case otOwnRented:
-            tint(cell, r1, g1, b1);
-            break;
-        case otOwnBought:
-            tint(cell, r2, g2, b2);
-            break;
+        case otOwnRented: tint(cell, r1, g1, b1); break;
+        case otOwnBought: tint(cell, r2, g2, b2); break;
         case otNobody:
             // Nobody's land only brightens; a channel already at or above white stays.
             cell.SetRed(cell.Red() < 255 ? toward(cell.Red(), 255) : cell.Red());
             cell.SetGreen(cell.Green() < 255 ? toward(cell.Green(), 255) : cell.Green());
             cell.SetBlue(cell.Blue() < 255 ? toward(cell.Blue(), 255) : cell.Blue());
             break;
-        default:
-            break;
+        default: break;
         }
     });
     MissionData->colorTargetReached = reached;

@@ -62,8 +62,7 @@ void tMapElementProperties::SetHideIt(bool Value)
     }
 }
 
-TMapElementClass::TMapElementClass(TSpriteEngine* AParent, bool)
-    : TBaseSpriteAnimated(AParent)
+TMapElementClass::TMapElementClass(TSpriteEngine* AParent, bool) : TBaseSpriteAnimated(AParent)
 {
     baseProperties.Parent = this;
     baseProperties.mapPos = kNoCell;

@@ -52,7 +52,7 @@ void Transfer(TRecordIO& io, tMarketItemProperties& p)
 
 namespace {
 
-constexpr long double kMarketShare = 0.98L;  // the market keeps 2 % of a contracted sale
+constexpr long double kMarketShare = 0.98L; // the market keeps 2 % of a contracted sale
 
 std::int32_t RoundPrice(long double value)
 {
@@ -112,7 +112,7 @@ long double DifficultyTerm()
     return 2 - static_cast<int>(GameState.difficulty);
 }
 
-}  // namespace
+} // namespace
 
 void TMarket::SetItem(std::int32_t index, std::unique_ptr<TMarketItem> item)
 {
@@ -325,12 +325,12 @@ void TMarket::SellContractualItemOnMarket()
             }
             const std::int32_t income = RoundPrice(sold * price * kMarketShare);
             if (AddLogMessage) {
-                AddLogMessage(lmtInfo, "Item sold on contractual market: " +
-                                           TranslatedName(lot->properties.itemName.Str()) + ", " +
-                                           TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") +
-                                           FormatNumber(static_cast<double>(sold), 1) + GetUnitName(3, true) + " " +
-                                           TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
-                                           std::string(Trim(GetCurrencyName())));
+                AddLogMessage(lmtInfo,
+                              "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) +
+                                  ", " + TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") +
+                                  FormatNumber(static_cast<double>(sold), 1) + GetUnitName(3, true) + " " +
+                                  TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
+                                  std::string(Trim(GetCurrencyName())));
             }
             GameState.money = RoundPrice(static_cast<long double>(GameState.money) + income);
             lot->properties.quantity -= sold;
@@ -462,4 +462,4 @@ std::int32_t TMarket::FromStream(TStream& stream)
     return n;
 }
 
-}  // namespace quorvane
+} // namespace quorvane

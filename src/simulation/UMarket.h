@@ -34,15 +34,15 @@ enum tMarketItemType : std::uint8_t { itStorageItem, itMarketItem };
 // A market entry as it is saved (285 bytes).
 struct tMarketItemProperties {
     std::int32_t itemID = 0;
-    FixedString itemName;  // product name key
+    FixedString itemName; // product name key
     std::uint8_t storageType = 0;
     std::uint8_t productType = 0;
-    float quantity = 0;        // tonnes the market offers
-    float bookedQuantity = 0;  // 0 again whenever the market window opens
+    float quantity = 0;       // tonnes the market offers
+    float bookedQuantity = 0; // 0 again whenever the market window opens
     tQuality quality = qFifthClass;
     bool isOrganic = false;
-    std::int32_t sellPrice = 0;  // per tonne, paid to the player
-    std::int32_t buyPrice = 0;   // wanders each day around the average
+    std::int32_t sellPrice = 0; // per tonne, paid to the player
+    std::int32_t buyPrice = 0;  // wanders each day around the average
     std::int32_t averagePrice = 0;
     bool isVisible = true;
 };
@@ -95,7 +95,7 @@ public:
     // Anything out of range or cut short throws EStreamError and leaves the market empty.
     std::int32_t FromStream(TStream& stream);
 
-    std::int32_t IDcounter = 0;  // never reset or saved
+    std::int32_t IDcounter = 0; // never reset or saved
 
 private:
     using tKindKey = std::tuple<std::string_view, std::uint8_t, bool>;
@@ -119,4 +119,4 @@ extern std::function<void(tLogMessageType type, const std::string& text)> AddLog
 // now holds. It may change the lot's quantity but must not add or remove lots.
 extern std::function<void(std::int32_t buildingID, long double lotQuantity)> SetPenAnimalsFromLot;
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -129,7 +129,10 @@ void TMissionData::RenderLevel()
 
 namespace {
 
-std::string Tr(std::string_view key) { return TranslatedName(key); }
+std::string Tr(std::string_view key)
+{
+    return TranslatedName(key);
+}
 
 void AddToRoot(tMissionWindow kind, TGUIObject* window)
 {
@@ -169,8 +172,8 @@ std::int32_t TMissionData::GetDaysBetweenTodayAndStartOfMonth(std::int32_t param
 std::int32_t TMissionData::GetNumberOfDaysToSeason() const
 {
     const tClimateData* country = Country();
-    const auto& seasons = country ? country->climateProperties.seasonsInMonths
-                                  : properties.climateProperties.seasonsInMonths;
+    const auto& seasons =
+        country ? country->climateProperties.seasonsInMonths : properties.climateProperties.seasonsInMonths;
     int year = 0, month = 0, day = 0;
     DecodeDate(GameState.gameDate, year, month, day);
     std::int32_t days = 0;
@@ -187,8 +190,8 @@ std::int32_t TMissionData::GetNumberOfDaysToSeason() const
 void TMissionData::SetSeason(std::int32_t month, bool changeGround)
 {
     const tClimateData* country = Country();
-    const auto& seasons = country ? country->climateProperties.seasonsInMonths
-                                  : properties.climateProperties.seasonsInMonths;
+    const auto& seasons =
+        country ? country->climateProperties.seasonsInMonths : properties.climateProperties.seasonsInMonths;
     const std::uint8_t season = seasons[static_cast<std::size_t>(std::clamp(month, 1, 12) - 1)];
     if (season == properties.actualSeason)
         return;
@@ -205,7 +208,7 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
             if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
                 continue;
             const std::string& name = cell.properties.assignedToTerritory == -1 ? country->groundBaseImage[season]
-                                                                                 : country->groundForPlants[season];
+                                                                                : country->groundForPlants[season];
             std::string imageName;
             int32_t pattern = 0;
             if (!ResolveClimateImage(name, imageName, pattern))
@@ -237,10 +240,9 @@ void TMissionData::CreateTextWindow(const std::string& text, bool leaveGameInPau
         MissionHooks.TextWindowOpened(text, leaveGameInPauseMode);
     if (!GUIRoot || !GameImages)
         return;
-    auto* box = GUIRoot->AddNew<TGUIeMessageBox>(uint8_t{8}, 1, GameImages->GetImage("gui_64x64"),
-                                                 GameImages->GetImage("gui_buttons_48x32"), 0, -1,
-                                                 Tr("[GUI HEADER TUTORIAL]"), text, useSmallWindow ? 1 : 0,
-                                                 Tr("[GUI CLOSE]"));
+    auto* box = GUIRoot->AddNew<TGUIeMessageBox>(
+        uint8_t{8}, 1, GameImages->GetImage("gui_64x64"), GameImages->GetImage("gui_buttons_48x32"), 0, -1,
+        Tr("[GUI HEADER TUTORIAL]"), text, useSmallWindow ? 1 : 0, Tr("[GUI CLOSE]"));
     box->FMouseDownEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {};
     box->YesButtonClick = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { FreeTextWindowOK(); };
     box->SetAppearSound(1);
@@ -309,7 +311,10 @@ void TMissionData::CreateGUIRentBuySellTerritory()
     OpenWindow(mwRentBuySellTerritory, nullptr);
 }
 
-void TMissionData::CreateGUIMarket() { OpenWindow(mwMarket, "GUI/market.wav"); }
+void TMissionData::CreateGUIMarket()
+{
+    OpenWindow(mwMarket, "GUI/market.wav");
+}
 
 void TMissionData::CreateGUIWeatherForecast()
 {
@@ -317,15 +322,33 @@ void TMissionData::CreateGUIWeatherForecast()
         MissionHooks.TutorialEvent(kTutorialEventWinWeather);
 }
 
-void TMissionData::CreateGUIContracts() { OpenWindow(mwContracts, "GUI/Contracts.wav"); }
-void TMissionData::CreateGUIStatisticsAchievements() { OpenWindow(mwStatisticsAchievements, "GUI/Statistics.wav"); }
-void TMissionData::CreateGUIBank() { OpenWindow(mwBank, nullptr); }
-void TMissionData::CreateGUIProduction() { OpenWindow(mwProduction, nullptr); }
-void TMissionData::CreateGUIMonthlySummary() { OpenWindow(mwMonthlySummary, nullptr); }
-void TMissionData::CreateGUIGameEnd() { OpenWindow(mwGameEnd, nullptr); }
+void TMissionData::CreateGUIContracts()
+{
+    OpenWindow(mwContracts, "GUI/Contracts.wav");
+}
+void TMissionData::CreateGUIStatisticsAchievements()
+{
+    OpenWindow(mwStatisticsAchievements, "GUI/Statistics.wav");
+}
+void TMissionData::CreateGUIBank()
+{
+    OpenWindow(mwBank, nullptr);
+}
+void TMissionData::CreateGUIProduction()
+{
+    OpenWindow(mwProduction, nullptr);
+}
+void TMissionData::CreateGUIMonthlySummary()
+{
+    OpenWindow(mwMonthlySummary, nullptr);
+}
+void TMissionData::CreateGUIGameEnd()
+{
+    OpenWindow(mwGameEnd, nullptr);
+}
 
-bool TMissionData::ChargeForecast(std::int32_t days, long double pricePerDay, bool accurateMark,
-                                  bool refuseWhenShort, bool& subscription, const char* shortMessage)
+bool TMissionData::ChargeForecast(std::int32_t days, long double pricePerDay, bool accurateMark, bool refuseWhenShort,
+                                  bool& subscription, const char* shortMessage)
 {
     long double sum = 0;
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(days), dailyClimate.size());
@@ -350,8 +373,9 @@ bool TMissionData::ChargeForecast(std::int32_t days, long double pricePerDay, bo
 
 bool TMissionData::DoForecastWeeklyHighAccuracy()
 {
-    const bool ok = ChargeForecast(7, GameState.priceFactor * 1.0L, true, false, GameState.forecastWeeklyHigh,
-                                   "[YOU DON'T HAVE ENOUGH MONEY TO PAY FOR WEEKLY WEATHER FORECAST WITH HIGH ACCURACY]");
+    const bool ok =
+        ChargeForecast(7, GameState.priceFactor * 1.0L, true, false, GameState.forecastWeeklyHigh,
+                       "[YOU DON'T HAVE ENOUGH MONEY TO PAY FOR WEEKLY WEATHER FORECAST WITH HIGH ACCURACY]");
     if (ok)
         GameState.forecastMonthlyMedium = GameState.forecastMonthlyHigh = false;
     return ok;
@@ -359,8 +383,9 @@ bool TMissionData::DoForecastWeeklyHighAccuracy()
 
 bool TMissionData::DoForecastMonthlyMediumAccuracy()
 {
-    const bool ok = ChargeForecast(31, GameState.priceFactor * 2.0L, false, true, GameState.forecastMonthlyMedium,
-                                   "[YOU DON'T HAVE ENOUGH MONEY TO PAY FOR MONTHLY WEATHER FORECAST WITH MEDIUM ACCURACY]");
+    const bool ok =
+        ChargeForecast(31, GameState.priceFactor * 2.0L, false, true, GameState.forecastMonthlyMedium,
+                       "[YOU DON'T HAVE ENOUGH MONEY TO PAY FOR MONTHLY WEATHER FORECAST WITH MEDIUM ACCURACY]");
     if (ok)
         GameState.forecastWeeklyHigh = GameState.forecastMonthlyHigh = false;
     return ok;
@@ -368,8 +393,9 @@ bool TMissionData::DoForecastMonthlyMediumAccuracy()
 
 bool TMissionData::DoForecastMonthlyHighAccuracy()
 {
-    const bool ok = ChargeForecast(31, GameState.priceFactor * 3.0L, true, true, GameState.forecastMonthlyHigh,
-                                   "[YOU DON'T HAVE ENOUGH MONEY TO PAY FOR MONTHLY WEATHER FORECAST WITH HIGH ACCURACY]");
+    const bool ok =
+        ChargeForecast(31, GameState.priceFactor * 3.0L, true, true, GameState.forecastMonthlyHigh,
+                       "[YOU DON'T HAVE ENOUGH MONEY TO PAY FOR MONTHLY WEATHER FORECAST WITH HIGH ACCURACY]");
     if (ok)
         GameState.forecastWeeklyHigh = GameState.forecastMonthlyMedium = false;
     return ok;
@@ -432,7 +458,8 @@ void TMissionData::GetAdviceForPlant(tPlantData& plant) const
         plant.properties.warningForValue[static_cast<std::size_t>((phase - 1) * 5 + kind)] = 1;
     };
     const tClimateData* country = Country();
-    long double sunshine = country ? country->climateProperties.sunshineBase : properties.climateProperties.sunshineBase;
+    long double sunshine =
+        country ? country->climateProperties.sunshineBase : properties.climateProperties.sunshineBase;
     long double water = 100;
     long double gain = 100;
     long double quality = 100;

@@ -46,8 +46,8 @@ struct tMissionHooks {
     // The HUD's weather button shows the season.
     std::function<void(std::uint8_t season)> ShowSeason;
     // The HUD's message log (AddGUILogMessage).
-    std::function<void(tLogMessageType type, const std::string& text, tObjectType objectType,
-                       std::int32_t objectID)> AddGUILogMessage;
+    std::function<void(tLogMessageType type, const std::string& text, tObjectType objectType, std::int32_t objectID)>
+        AddGUILogMessage;
     // The territories: whether a territory of the player has a frost or a heat warning.
     std::function<bool()> PlayerHasFrostWarning;
     std::function<bool()> PlayerHasBurnWarning;
@@ -62,8 +62,18 @@ extern tMissionHooks MissionHooks;
 // which adds the new window to the GUI root and returns it (taking what it needs from the game
 // state and PlayerCommand); until then an opener only plays its sound.
 enum tMissionWindow : std::uint8_t {
-    mwMainMenu, mwFarmersCenter, mwRentBuySellTerritory, mwMarket, mwWeatherForecast, mwContracts,
-    mwStatisticsAchievements, mwBank, mwProduction, mwMonthlySummary, mwGameEnd, mwTextWindow
+    mwMainMenu,
+    mwFarmersCenter,
+    mwRentBuySellTerritory,
+    mwMarket,
+    mwWeatherForecast,
+    mwContracts,
+    mwStatisticsAchievements,
+    mwBank,
+    mwProduction,
+    mwMonthlySummary,
+    mwGameEnd,
+    mwTextWindow
 };
 inline constexpr std::size_t kMissionWindowCount = 12;
 // The open window of each kind; nil when closed.

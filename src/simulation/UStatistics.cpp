@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int32_t kPropertiesSize = 8;
 
-}  // namespace
+} // namespace
 
 void Transfer(TRecordIO& io, TStatData& d)
 {
@@ -156,7 +156,7 @@ long double GetFrom(const TStatisticsList& list, std::int32_t typeIndex, std::in
     return list.GetItem(listIndex)->GetData(typeIndex);
 }
 
-}  // namespace
+} // namespace
 
 long double TStatistics::GetFromIncomeList(std::int32_t typeIndex, std::int32_t listIndex) const
 {
@@ -200,8 +200,7 @@ void TStatistics::FromStream(TStream& stream)
         FStatListIncome.FromStream(stream);
         FStatListExpense.FromStream(stream);
         FStatListOther.FromStream(stream);
-        if (FStatListExpense.Count() != FStatListIncome.Count() ||
-            FStatListOther.Count() != FStatListIncome.Count()) {
+        if (FStatListExpense.Count() != FStatListIncome.Count() || FStatListOther.Count() != FStatListIncome.Count()) {
             throw EStreamError("saved statistics: the income, expense and other lists differ in length");
         }
     } catch (...) {
@@ -213,4 +212,4 @@ void TStatistics::FromStream(TStream& stream)
 
 std::unique_ptr<TStatistics> Statistics = std::make_unique<TStatistics>();
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -23,7 +23,7 @@ public:
     static constexpr std::int32_t kMaxIndex = 50;
     static constexpr std::int64_t kByteSize = 8 + (kMaxIndex + 1) * 10;
 
-    TDateTime Date = 0;  // the day its month entry was opened
+    TDateTime Date = 0; // the day its month entry was opened
     std::array<long double, kMaxIndex + 1> Data{};
 
     // 0 for an index outside 0..50.
@@ -54,7 +54,7 @@ private:
 };
 
 struct TStatisticsProperties {
-    TDateTime LastTime = 0;  // the game date when the newest month entries were opened
+    TDateTime LastTime = 0; // the game date when the newest month entries were opened
 };
 
 // The monthly income, expense and other figures. The three lists always have equal length;
@@ -103,4 +103,4 @@ private:
 // Made at program start and freed at exit; a new game empties it (Clear).
 extern std::unique_ptr<TStatistics> Statistics;
 
-}  // namespace quorvane
+} // namespace quorvane

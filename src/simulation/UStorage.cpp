@@ -66,7 +66,7 @@ bool SameKind(const tStorageItemProperties& p, const FixedString& name, tQuality
     return p.itemName == name && p.quality == quality && p.isOrganic == isOrganic;
 }
 
-}  // namespace
+} // namespace
 
 long double TContractedItemList::ContractedQuantity() const
 {
@@ -332,4 +332,4 @@ std::string GetStorageTypeHint(std::uint8_t storageType)
     return TranslatedName(kKeys[storageType]);
 }
 
-}  // namespace quorvane
+} // namespace quorvane

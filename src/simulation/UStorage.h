@@ -32,19 +32,19 @@ namespace quorvane {
 
 // A lot as it is saved (313 bytes).
 struct tStorageItemProperties {
-    std::int32_t FID = 0;                // unique among the lots of both sides
-    FixedString itemName;                // product name key
-    std::uint8_t itemType = 255;         // the product's productType
-    std::uint8_t storageType = 255;      // 0 silo, 1 warehouse, 2 cooled, 3 living animal, 255 none
-    long double quantity = 0;            // tonnes
+    std::int32_t FID = 0;           // unique among the lots of both sides
+    FixedString itemName;           // product name key
+    std::uint8_t itemType = 255;    // the product's productType
+    std::uint8_t storageType = 255; // 0 silo, 1 warehouse, 2 cooled, 3 living animal, 255 none
+    long double quantity = 0;       // tonnes
     tQuality quality = qFifthClass;
-    long double firstCost = 0;           // cost of one tonne
+    long double firstCost = 0; // cost of one tonne
     bool isOrganic = false;
-    bool isHidden = false;               // a harvest's reserved lot on its way: never shown or merged into
-    long double bookedQuantity = 0;      // booked on the market's sell page
+    bool isHidden = false;          // a harvest's reserved lot on its way: never shown or merged into
+    long double bookedQuantity = 0; // booked on the market's sell page
     long double bookedContractedQuantity = 0;
     std::int32_t bookedContractedPrice = 0;
-    std::int32_t assignedToBuilding = -1;  // the pen whose animals the lot is, -1 none
+    std::int32_t assignedToBuilding = -1; // the pen whose animals the lot is, -1 none
 };
 
 inline constexpr std::int64_t kStorageItemPropertiesSize = 313;
@@ -55,8 +55,8 @@ void Transfer(TRecordIO& io, tStorageItemProperties& p);
 
 // A sale that waits until the market's sell price reaches the price.
 struct TContractedItem {
-    long double contractedQuantity = 0;  // tonnes
-    long double contractedPrice = 0;     // per tonne
+    long double contractedQuantity = 0; // tonnes
+    long double contractedPrice = 0;    // per tonne
 };
 
 void Transfer(TRecordIO& io, TContractedItem& c);
@@ -113,9 +113,9 @@ public:
     // Stores goods costing paramCost in all. They join the first visible lot of their kind
     // (of that building, unless -1) and the result is -1, or become a new lot, in translated
     // name order, whose id is the result. An unknown product or a quantity <= 0 stores nothing (-1).
-    std::int32_t AddProductToStorage(const std::string& paramItemName, long double paramCost,
-                                     long double paramQuantity, tQuality paramQuality, bool paramOrganic,
-                                     std::int32_t assignedToBuilding, bool isHidden);
+    std::int32_t AddProductToStorage(const std::string& paramItemName, long double paramCost, long double paramQuantity,
+                                     tQuality paramQuality, bool paramOrganic, std::int32_t assignedToBuilding,
+                                     bool isHidden);
     // Turns a reserved lot into visible goods of no building.
     void MergeStorageID(std::int32_t storageID);
     void DeleteStorageItemByID(std::int32_t storageID);
@@ -129,7 +129,7 @@ public:
     std::int32_t FromStream(TStream& stream);
 
     std::int32_t IDcounter = 0;
-    std::array<std::int32_t, 3> StorageCapacity{};  // tonnes of silo, warehouse and cooled capacity
+    std::array<std::int32_t, 3> StorageCapacity{}; // tonnes of silo, warehouse and cooled capacity
 
 private:
     std::vector<std::unique_ptr<TStorageItem>> FItems;
@@ -147,4 +147,4 @@ void AddTutorialProductToStorage();
 // The translated name of the storage type 0..3; empty for any other.
 std::string GetStorageTypeHint(std::uint8_t storageType);
 
-}  // namespace quorvane
+} // namespace quorvane

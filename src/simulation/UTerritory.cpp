@@ -140,8 +140,8 @@ void Transfer(TRecordIO& io, tTerritoryProperties& r)
         Transfer(io, *flag);
     Transfer(io, r.assignedToBuilding);
     io.At(648);
-    for (bool* flag : {&r.isHeaterOn, &r.isHarvested, &r.isAutoWateringOn, &r.isOrganic, &r.isSprayedPhase1,
-                       &r.isSprayedPhase1Bio})
+    for (bool* flag :
+         {&r.isHeaterOn, &r.isHarvested, &r.isAutoWateringOn, &r.isOrganic, &r.isSprayedPhase1, &r.isSprayedPhase1Bio})
         Transfer(io, *flag);
     Transfer(io, r.sprayedPhase1Protection);
     io.At(658);
@@ -220,18 +220,10 @@ void tTerritoryProperties::SetTerritoryGrowState(tGrowState state)
         SetTerritoryButtonState(tbsSown);
         updatePlants = true;
         break;
-    case gs_Seedling:
-        SetTerritoryButtonState(tbsSeedling);
-        break;
-    case gs_Mature:
-        SetTerritoryButtonState(tbsMature);
-        break;
-    case gs_Overripe:
-        SetTerritoryButtonState(tbsOverripe);
-        break;
-    case gs_Winter:
-        SetTerritoryButtonState(tbsWinter);
-        break;
+    case gs_Seedling: SetTerritoryButtonState(tbsSeedling); break;
+    case gs_Mature: SetTerritoryButtonState(tbsMature); break;
+    case gs_Overripe: SetTerritoryButtonState(tbsOverripe); break;
+    case gs_Winter: SetTerritoryButtonState(tbsWinter); break;
     case gs_Bloom:
         SetTerritoryButtonState(tbsBloom);
         if (TerritoryHooks.TutorialEvent)
@@ -269,8 +261,7 @@ void tTerritoryProperties::SetTerritoryGrowState(tGrowState state)
         SetTerritoryButtonState(tbsHibernateToMonth);
         break;
     case gs_HibernateForDaysPre:
-    case gs_SownPre:
-        break;
+    case gs_SownPre: break;
     }
     if (updatePlants && Parent && TerritoryHooks.SetPlantsGrowState)
         TerritoryHooks.SetPlantsGrowState(*Parent, Parent->GetPreviousGrowState(state));
@@ -326,9 +317,7 @@ TTerritory::TTerritory()
     properties.FTerritoryButtonState = tbsPlowing;
 }
 
-void TTerritory::Destory()
-{
-}
+void TTerritory::Destory() {}
 
 void TTerritory::CreateGUI()
 {
@@ -338,7 +327,8 @@ void TTerritory::CreateGUI()
 void TTerritory::RefreshData()
 {
     tTerritoryProperties& p = properties;
-    const bool sprayingsOrganic = (!p.isSprayedPhase1 || p.isSprayedPhase1Bio) && (!p.isSprayedPhase2 || p.isSprayedPhase2Bio);
+    const bool sprayingsOrganic =
+        (!p.isSprayedPhase1 || p.isSprayedPhase1Bio) && (!p.isSprayedPhase2 || p.isSprayedPhase2Bio);
     if (DaysBetween(p.fertilizedLast, GameState.gameDate) > 180 && sprayingsOrganic && !p.growingStarted)
         p.isOrganic = true;
     doGUIRefresh = false;
@@ -348,10 +338,9 @@ void TTerritory::RefreshStatusBar()
 {
     const tTerritoryProperties& p = properties;
     properties.actStatusBarPercent =
-        p.daysForNextState == 0
-            ? 0
-            : static_cast<std::int32_t>(
-                  100 - Round(static_cast<double>(p.daysLeftForNextState) / p.daysForNextState * 100.0));
+        p.daysForNextState == 0 ? 0
+                                : static_cast<std::int32_t>(100 - Round(static_cast<double>(p.daysLeftForNextState) /
+                                                                        p.daysForNextState * 100.0));
     doGUIRefresh = true;
 }
 
@@ -423,14 +412,38 @@ void TTerritory::CalculateGrowth()
         }
         break;
     }
-    case gs_HibernateToMonth: next = gs_Sown; length = plant->growPhase[3]; break;
-    case gs_Sown: next = gs_Seedling; length = plant->growPhase[4]; break;
-    case gs_Seedling: next = gs_Bloom; length = plant->growPhase[5]; break;
-    case gs_Bloom: next = gs_Ripen; length = plant->growPhase[6]; break;
-    case gs_Ripen: next = gs_Mature; length = plant->growPhase[7]; break;
-    case gs_Mature: next = gs_Harvestable; length = 14; break;
-    case gs_Harvestable: next = gs_Overripe; length = plant->growPhase[8]; break;
-    case gs_Overripe: next = gs_Picked; length = 30; break;
+    case gs_HibernateToMonth:
+        next = gs_Sown;
+        length = plant->growPhase[3];
+        break;
+    case gs_Sown:
+        next = gs_Seedling;
+        length = plant->growPhase[4];
+        break;
+    case gs_Seedling:
+        next = gs_Bloom;
+        length = plant->growPhase[5];
+        break;
+    case gs_Bloom:
+        next = gs_Ripen;
+        length = plant->growPhase[6];
+        break;
+    case gs_Ripen:
+        next = gs_Mature;
+        length = plant->growPhase[7];
+        break;
+    case gs_Mature:
+        next = gs_Harvestable;
+        length = 14;
+        break;
+    case gs_Harvestable:
+        next = gs_Overripe;
+        length = plant->growPhase[8];
+        break;
+    case gs_Overripe:
+        next = gs_Picked;
+        length = 30;
+        break;
     case gs_Picked: {
         const tClimateData* country = GameCountry();
         const bool winter = country && CurrentSeason(*country) == 3;
@@ -523,9 +536,12 @@ void TTerritory::TerritoryReset(bool isTree, bool isPlough)
     p.isSprayedPhase1 = p.isSprayedPhase1Bio = false;
     p.isSprayedPhase2 = p.isSprayedPhase2Bio = false;
     p.sprayedPhase1Protection = p.sprayedPhase2Protection = 0;
-    for (auto [flag, read] : {std::pair{&p.isIll, &p.isIllRead}, {&p.isWaterShortage, &p.isWaterShortageRead},
-                              {&p.isSunShortage, &p.isSunShortageRead}, {&p.isFrost, &p.isFrostRead},
-                              {&p.isBurnt, &p.isBurntRead}, {&p.isHarvestable, &p.isHarvestableRead}}) {
+    for (auto [flag, read] : {std::pair{&p.isIll, &p.isIllRead},
+                              {&p.isWaterShortage, &p.isWaterShortageRead},
+                              {&p.isSunShortage, &p.isSunShortageRead},
+                              {&p.isFrost, &p.isFrostRead},
+                              {&p.isBurnt, &p.isBurntRead},
+                              {&p.isHarvestable, &p.isHarvestableRead}}) {
         *flag = false;
         *read = true;
     }
@@ -648,7 +664,8 @@ TTerritory* TTerritoryList::GetNearbyTerritoryToPos(const tMapCoordinate& destPo
         const tTerritoryProperties& p = t->properties;
         if (!IsPlayerOwner(p.FterritoryOwner))
             continue;
-        const tMapCoordinate centre{p.territoryPos.X + p.territoryWidth / 2, p.territoryPos.Y + p.territoryHeight / 2, 0};
+        const tMapCoordinate centre{p.territoryPos.X + p.territoryWidth / 2, p.territoryPos.Y + p.territoryHeight / 2,
+                                    0};
         if (CellDistance(centre, destPos) < (p.territoryWidth + p.territoryHeight) / 2 + 10)
             return t.get();
     }
@@ -680,7 +697,8 @@ void TTerritoryList::RemoveTerritory(TTerritory*& territory)
         TerritoryHooks.RemovePlants(*territory);
     // The cells forget the crop's plants with it.
     ForEachCell(territory->properties, [](TGround& cell) { cell.properties.assignedToPlant = -1; });
-    const auto it = std::find_if(FItems.begin(), FItems.end(), [territory](const auto& t) { return t.get() == territory; });
+    const auto it =
+        std::find_if(FItems.begin(), FItems.end(), [territory](const auto& t) { return t.get() == territory; });
     if (it != FItems.end()) {
         (*it)->Destory();
         FItems.erase(it);

@@ -139,8 +139,8 @@ void TTerritory::DoWeatherTemperature(tTempType tempType)
     // The warning counters run once a day, at night: a warning stays up for its days and a
     // day's frost or heat stays shown until the next night.
     if (tempType == ttMin) {
-        for (auto [counter, flag] : {std::pair{&p.isForstMsgVisibilityCounter, &p.isFrost},
-                                     {&p.isBurntMsgVisibilityCounter, &p.isBurnt}}) {
+        for (auto [counter, flag] :
+             {std::pair{&p.isForstMsgVisibilityCounter, &p.isFrost}, {&p.isBurntMsgVisibilityCounter, &p.isBurnt}}) {
             if (*counter != 0)
                 --*counter;
             else

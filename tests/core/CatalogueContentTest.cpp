@@ -35,32 +35,70 @@ namespace fs = std::filesystem;
 const fs::path kData = fs::path(QV_BUILD_DIR) / "DATA";
 
 // The content folders in start-up order; the first holds the interface, not definitions.
-const char* const kFolders[] = {"", "climate/", "Plants/", "Products/", "Animals/", "Buildings/",
-                                "Vehicles/", "Fertilizers/", "Sprays/", "Workers/"};
+const char* const kFolders[] = {"",           "climate/",  "Plants/",      "Products/", "Animals/",
+                                "Buildings/", "Vehicles/", "Fertilizers/", "Sprays/",   "Workers/"};
 
 // The items other parts of the game ask for by name key.
 const char* const kNamedItems[] = {
-    "[PRODUCT CABBAGE]", "[PLANT CABBAGE]", "[PLANT RADISH]", "[ANIMAL COW]",
-    "[VEHICLE PLOUGH SMALL]", "[VEHICLE FERTILIZER SMALL]", "[VEHICLE PLANTER GREEN SMALL]",
-    "[VEHICLE HARVESTER SMALL]", "[VEHICLE SPRAYER MEDIUM]", "[SPRAY SYNTHETIC SMALL]",
-    "[FERTILIZER SYNTHETIC MEDIUM]", "[BUILDING GARAGE SMALL]", "[BUILDING GARAGE MEDIUM]",
-    "[BUILDING GARAGE LARGE]", "[BUILDING WAREHOUSE SMALL]", "[BUILDING WAREHOUSE LARGE]",
-    "[BUILDING WAREHOUSE COOLED SMALL]", "[BUILDING WAREHOUSE COOLED LARGE]", "[BUILDING SILO SMALL]",
-    "[BUILDING SILO LARGE]", "[BUILDING PEN FOR LARGE ANIMALS SMALL]", "[BUILDING PEN FOR LARGE ANIMALS MEDIUM]",
-    "[BUILDING PROCESSING BUTCHERY MEDIUM]", "[BUILDING PROCESSING BUTCHERY LARGE]",
-    "[BUILDING PROCESSING MILL MEDIUM]", "[BUILDING PROCESSING JUICE MEDIUM]",
-    "[BUILDING PROCESSING PASTEURISATION MEDIUM]", "[BUILDING PROCESSING CANNERY MEDIUM]",
+    "[PRODUCT CABBAGE]",
+    "[PLANT CABBAGE]",
+    "[PLANT RADISH]",
+    "[ANIMAL COW]",
+    "[VEHICLE PLOUGH SMALL]",
+    "[VEHICLE FERTILIZER SMALL]",
+    "[VEHICLE PLANTER GREEN SMALL]",
+    "[VEHICLE HARVESTER SMALL]",
+    "[VEHICLE SPRAYER MEDIUM]",
+    "[SPRAY SYNTHETIC SMALL]",
+    "[FERTILIZER SYNTHETIC MEDIUM]",
+    "[BUILDING GARAGE SMALL]",
+    "[BUILDING GARAGE MEDIUM]",
+    "[BUILDING GARAGE LARGE]",
+    "[BUILDING WAREHOUSE SMALL]",
+    "[BUILDING WAREHOUSE LARGE]",
+    "[BUILDING WAREHOUSE COOLED SMALL]",
+    "[BUILDING WAREHOUSE COOLED LARGE]",
+    "[BUILDING SILO SMALL]",
+    "[BUILDING SILO LARGE]",
+    "[BUILDING PEN FOR LARGE ANIMALS SMALL]",
+    "[BUILDING PEN FOR LARGE ANIMALS MEDIUM]",
+    "[BUILDING PROCESSING BUTCHERY MEDIUM]",
+    "[BUILDING PROCESSING BUTCHERY LARGE]",
+    "[BUILDING PROCESSING MILL MEDIUM]",
+    "[BUILDING PROCESSING JUICE MEDIUM]",
+    "[BUILDING PROCESSING PASTEURISATION MEDIUM]",
+    "[BUILDING PROCESSING CANNERY MEDIUM]",
     "[BUILDING PROCESSING PRESS AND SORTING MEDIUM]",
 };
 
 const char* const kTypeNameKeys[] = {
-    "[ANIMAL TYPE SMALL]", "[ANIMAL TYPE MEDIUM]", "[ANIMAL TYPE LARGE]", "[FERTILIZER TYPE SYNTHETIC]",
-    "[FERTILIZER TYPE BIO]", "[SPRAY TYPE SYNTHETIC]", "[SPRAY TYPE BIO]", "[VEHICLE TYPE PLOUGH]",
-    "[VEHICLE TYPE FERTILIZER]", "[VEHICLE TYPE PLANTER GREEN]", "[VEHICLE TYPE PLANTER TREE]",
-    "[VEHICLE TYPE SPRAYER]", "[VEHICLE TYPE HARVESTER]", "[BUILDING TYPE STORAGE]", "[BUILDING TYPE GARAGE]",
-    "[BUILDING TYPE ANIMAL RELATED]", "[BUILDING TYPE GREENHOUSE]", "[BUILDING TYPE PRODUCTION]",
-    "[PLANT TYPE DRUPES]", "[PLANT TYPE POME]", "[PLANT TYPE CITRUS]", "[PLANT TYPE NUT]", "[PLANT TYPE CEREAL]",
-    "[PLANT TYPE LEGUME]", "[PLANT TYPE BERRY]", "[PLANT TYPE VEGETABLE]", "[PLANT TYPE ROOT VEGETABLE]",
+    "[ANIMAL TYPE SMALL]",
+    "[ANIMAL TYPE MEDIUM]",
+    "[ANIMAL TYPE LARGE]",
+    "[FERTILIZER TYPE SYNTHETIC]",
+    "[FERTILIZER TYPE BIO]",
+    "[SPRAY TYPE SYNTHETIC]",
+    "[SPRAY TYPE BIO]",
+    "[VEHICLE TYPE PLOUGH]",
+    "[VEHICLE TYPE FERTILIZER]",
+    "[VEHICLE TYPE PLANTER GREEN]",
+    "[VEHICLE TYPE PLANTER TREE]",
+    "[VEHICLE TYPE SPRAYER]",
+    "[VEHICLE TYPE HARVESTER]",
+    "[BUILDING TYPE STORAGE]",
+    "[BUILDING TYPE GARAGE]",
+    "[BUILDING TYPE ANIMAL RELATED]",
+    "[BUILDING TYPE GREENHOUSE]",
+    "[BUILDING TYPE PRODUCTION]",
+    "[PLANT TYPE DRUPES]",
+    "[PLANT TYPE POME]",
+    "[PLANT TYPE CITRUS]",
+    "[PLANT TYPE NUT]",
+    "[PLANT TYPE CEREAL]",
+    "[PLANT TYPE LEGUME]",
+    "[PLANT TYPE BERRY]",
+    "[PLANT TYPE VEGETABLE]",
+    "[PLANT TYPE ROOT VEGETABLE]",
     "[PLANT TYPE DRUG PLANT]",
 };
 
@@ -75,7 +113,7 @@ std::string Joined(const std::vector<std::string>& items)
 std::size_t CatalogueTotal()
 {
     return ProductDataList.size() + AnimalDataList.size() + FarmWorkerDataList.size() + FertilizerDataList.size() +
-        SprayDataList.size() + VehicleDataList.size() + BuildingDataList.size() + PlantDataList.size();
+           SprayDataList.size() + VehicleDataList.size() + BuildingDataList.size() + PlantDataList.size();
 }
 
 // How a record's image name becomes the names of the pack's images.
@@ -111,7 +149,8 @@ protected:
                 if (archive.RecordType(r) == artImage) {
                     TGfxImage image;
                     if (image.LoadFromArchive(archive.RecordKey(r), archive))
-                        PatternCounts()[LowerCase(ArchiveImageName(MediaFiles[a].MediaFileName.Str(), archive.RecordKey(r)))] = image.PatternCount();
+                        PatternCounts()[LowerCase(ArchiveImageName(MediaFiles[a].MediaFileName.Str(),
+                                                                   archive.RecordKey(r)))] = image.PatternCount();
                     continue;
                 }
                 if (archive.RecordType(r) != artFile || a < FirstDefinitionArchive())
@@ -119,7 +158,8 @@ protected:
                 const std::string where = MediaFiles[a].MediaFileName.Str() + " | " + archive.RecordKey(r);
                 std::vector<uint8_t> bytes;
                 archive.ReadRecord(archive.RecordKey(r), bytes);
-                const auto lines = DefinitionLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                const auto lines =
+                    DefinitionLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
                 // Plain notes are passed over as start-up does; a bracketed first line that
                 // names no kind is a definition with a misspelt kind.
                 if (DefinitionKindOf(lines).empty()) {
@@ -160,13 +200,41 @@ protected:
         return names.size();
     }
 
-    static std::unique_ptr<fixtures::NullGraphics>& Graphics() { static std::unique_ptr<fixtures::NullGraphics> g; return g; }
-    static int& ImagesNamed() { static int n = 0; return n; }
-    static int& ImagesFound() { static int n = 0; return n; }
-    static int& Countries() { static int n = 0; return n; }
-    static int& DefinitionRecords() { static int n = 0; return n; }
-    static std::vector<std::string>& NotFiled() { static std::vector<std::string> v; return v; }
-    static std::map<std::string, int32_t>& PatternCounts() { static std::map<std::string, int32_t> m; return m; }
+    static std::unique_ptr<fixtures::NullGraphics>& Graphics()
+    {
+        static std::unique_ptr<fixtures::NullGraphics> g;
+        return g;
+    }
+    static int& ImagesNamed()
+    {
+        static int n = 0;
+        return n;
+    }
+    static int& ImagesFound()
+    {
+        static int n = 0;
+        return n;
+    }
+    static int& Countries()
+    {
+        static int n = 0;
+        return n;
+    }
+    static int& DefinitionRecords()
+    {
+        static int n = 0;
+        return n;
+    }
+    static std::vector<std::string>& NotFiled()
+    {
+        static std::vector<std::string> v;
+        return v;
+    }
+    static std::map<std::string, int32_t>& PatternCounts()
+    {
+        static std::map<std::string, int32_t> m;
+        return m;
+    }
 
     // Records "missing" unless the image exists and, for a pattern >= 0, holds that pattern.
     static void CheckImage(std::vector<std::string>& missing, const std::string& owner, int32_t mediaFileID,
@@ -201,8 +269,8 @@ protected:
             }
             ++ImagesFound();
             if (pattern >= it->second)
-                missing.push_back(owner + ": pattern " + std::to_string(pattern) + " of \"" + archive + name + "\" (it has " +
-                                  std::to_string(it->second) + ")");
+                missing.push_back(owner + ": pattern " + std::to_string(pattern) + " of \"" + archive + name +
+                                  "\" (it has " + std::to_string(it->second) + ")");
         }
     }
 
@@ -221,13 +289,20 @@ TEST_F(CatalogueContent, EveryDefinitionRecordIsFiled)
 TEST_F(CatalogueContent, EveryItemTheGameNamesExists)
 {
     std::set<std::string> keys;
-    for (const auto& p : ProductDataList) keys.insert(p->productName);
-    for (const auto& p : PlantDataList) keys.insert(p->plantName.Str());
-    for (const auto& a : AnimalDataList) keys.insert(a->animalName);
-    for (const auto& v : VehicleDataList) keys.insert(v->vehicleName);
-    for (const auto& b : BuildingDataList) keys.insert(b->buildingName);
-    for (const auto& f : FertilizerDataList) keys.insert(f->fertilizerName);
-    for (const auto& s : SprayDataList) keys.insert(s->sprayName);
+    for (const auto& p : ProductDataList)
+        keys.insert(p->productName);
+    for (const auto& p : PlantDataList)
+        keys.insert(p->plantName.Str());
+    for (const auto& a : AnimalDataList)
+        keys.insert(a->animalName);
+    for (const auto& v : VehicleDataList)
+        keys.insert(v->vehicleName);
+    for (const auto& b : BuildingDataList)
+        keys.insert(b->buildingName);
+    for (const auto& f : FertilizerDataList)
+        keys.insert(f->fertilizerName);
+    for (const auto& s : SprayDataList)
+        keys.insert(s->sprayName);
     std::vector<std::string> missing;
     for (const char* key : kNamedItems)
         if (!keys.count(key))
@@ -243,14 +318,16 @@ TEST_F(CatalogueContent, EveryProductAnItemNamesExists)
         if (FindProductData(key, product) < 0)
             missing.push_back(owner + " names " + key);
     };
-    for (const auto& p : PlantDataList) need(p->plantName.Str(), "[PRODUCT " + p->produces.Str() + "]");
+    for (const auto& p : PlantDataList)
+        need(p->plantName.Str(), "[PRODUCT " + p->produces.Str() + "]");
     for (const auto& a : AnimalDataList) {
         need(a->animalName, "[PRODUCT " + a->animalNameShort + "]");
         if (!a->produces.Empty())
             need(a->animalName, a->produces.Str());
     }
     for (const auto& p : ProductDataList)
-        for (const auto& made : p->produces) need(p->productName, made.Str());
+        for (const auto& made : p->produces)
+            need(p->productName, made.Str());
     EXPECT_TRUE(missing.empty()) << "products missing:" << Joined(missing);
 }
 
@@ -315,14 +392,22 @@ TEST_F(CatalogueContent, EverySoundARecordNamesIsInThePack)
 TEST_F(CatalogueContent, EveryNameHasAnEnglishText)
 {
     std::vector<std::string> keys(std::begin(kTypeNameKeys), std::end(kTypeNameKeys));
-    for (const auto& p : ProductDataList) keys.push_back(p->productName);
-    for (const auto& p : PlantDataList) keys.push_back(p->plantName.Str());
-    for (const auto& a : AnimalDataList) keys.push_back(a->animalName);
-    for (const auto& w : FarmWorkerDataList) keys.push_back(w->farmWorkerName);
-    for (const auto& v : VehicleDataList) keys.push_back(v->vehicleName);
-    for (const auto& b : BuildingDataList) keys.push_back(b->buildingName);
-    for (const auto& f : FertilizerDataList) keys.push_back(f->fertilizerName);
-    for (const auto& s : SprayDataList) keys.push_back(s->sprayName);
+    for (const auto& p : ProductDataList)
+        keys.push_back(p->productName);
+    for (const auto& p : PlantDataList)
+        keys.push_back(p->plantName.Str());
+    for (const auto& a : AnimalDataList)
+        keys.push_back(a->animalName);
+    for (const auto& w : FarmWorkerDataList)
+        keys.push_back(w->farmWorkerName);
+    for (const auto& v : VehicleDataList)
+        keys.push_back(v->vehicleName);
+    for (const auto& b : BuildingDataList)
+        keys.push_back(b->buildingName);
+    for (const auto& f : FertilizerDataList)
+        keys.push_back(f->fertilizerName);
+    for (const auto& s : SprayDataList)
+        keys.push_back(s->sprayName);
     std::vector<std::string> missing;
     for (const auto& key : keys)
         if (Translate->GetTR(key) == key)

@@ -44,37 +44,122 @@ TEST_F(CataloguesTest, WordValuesAndTheirOtherValues)
         int expected;
     };
     const Case cases[] = {
-        {"[STORAGE TYPE] COOLED", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[STORAGE TYPE] COOLED").storageType; }, 2},
-        {"product storage other", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[STORAGE TYPE] cooled").storageType; }, 255},
-        {"product storage default", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "").storageType; }, 0},
-        {"product type", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[PRODUCT TYPE] LEAFY").productType; }, 4},
-        {"product type other", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[PRODUCT TYPE] NUT").productType; }, 255},
-        {"animal sub type", [&] { return Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[SUB TYPE] LARGE").animalSubType; }, 18},
-        {"animal sub type other", [&] { return Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[SUB TYPE] HUGE").animalSubType; }, 0},
-        {"animal base type any", [&] { return Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[BASE TYPE] TREE").animalBaseType; }, 4},
-        {"worker size", [&] { return Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "[SIZE TYPE] MEDIUM").sizeType; }, 1},
-        {"worker size other", [&] { return Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "[SIZE TYPE] small").sizeType; }, 255},
-        {"fertilizer bio", [&] { return Read(ReadFertilizerDefinition, "[FERTILIZER]", FertilizerDataList, "[SUB TYPE] BIO").fertilizerType; }, 26},
-        {"fertilizer other", [&] { return Read(ReadFertilizerDefinition, "[FERTILIZER]", FertilizerDataList, "[SUB TYPE] ORGANIC").fertilizerType; }, 0},
-        {"spray synthetic", [&] { return Read(ReadSprayDefinition, "[SPRAY]", SprayDataList, "[SUB TYPE] SYNTHETIC").sprayType; }, 27},
-        {"vehicle planter", [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[VEHICLE TYPE] PLANTER TREE").vehicleType; }, 22},
-        {"vehicle type other", [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[VEHICLE TYPE] TRACTOR").vehicleType; }, 0},
-        {"vehicle size other", [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[SIZE TYPE] XL").vehicleSizeType; }, 255},
-        {"vehicle garage air", [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[GARAGE TYPE] AIR").garageTypeReq; }, gtAir},
-        {"vehicle garage other keeps", [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[GARAGE TYPE] GROUND\n[GARAGE TYPE] WATER").garageTypeReq; }, gtGround},
-        {"building type", [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[BUILDING TYPE] ANIMAL RELATED").buildingType; }, 3},
-        {"building storage", [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[STORAGE TYPE] COOLED WAREHOUSE").storageType; }, 2},
-        {"building storage word of products", [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[STORAGE TYPE] COOLED").storageType; }, 255},
-        {"building storage default", [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "").storageType; }, 255},
-        {"building animal size", [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[ANIMAL SIZE TYPE] LARGE").animalSizeType; }, 2},
-        {"building garage other keeps", [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[GARAGE TYPE] air").garageType; }, gtNone},
-        {"plant base type", [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[BASE TYPE] SEED").plantBaseType; }, 3},
-        {"plant base type other", [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[BASE TYPE] BUSH").plantBaseType; }, 255},
-        {"plant base type default", [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "").plantBaseType; }, 0},
-        {"plant sub type", [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[SUB TYPE] ROOT VEGETABLE").plantSubType; }, 14},
-        {"plant sub type other", [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[SUB TYPE] DRUPES").plantSubType; }, 0},
-        {"plant harvest", [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[HARVESTABLE BY] MANUAL").harvestableBy; }, htManual},
-        {"plant harvest other", [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[HARVESTABLE BY] MANUAL\n[HARVESTABLE BY] HAND").harvestableBy; }, htAll},
+        {"[STORAGE TYPE] COOLED",
+         [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[STORAGE TYPE] COOLED").storageType; },
+         2},
+        {"product storage other",
+         [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[STORAGE TYPE] cooled").storageType; },
+         255},
+        {"product storage default",
+         [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "").storageType; }, 0},
+        {"product type",
+         [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[PRODUCT TYPE] LEAFY").productType; },
+         4},
+        {"product type other",
+         [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[PRODUCT TYPE] NUT").productType; },
+         255},
+        {"animal sub type",
+         [&] { return Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[SUB TYPE] LARGE").animalSubType; }, 18},
+        {"animal sub type other",
+         [&] { return Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[SUB TYPE] HUGE").animalSubType; }, 0},
+        {"animal base type any",
+         [&] { return Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[BASE TYPE] TREE").animalBaseType; }, 4},
+        {"worker size",
+         [&] {
+             return Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "[SIZE TYPE] MEDIUM").sizeType;
+         },
+         1},
+        {"worker size other",
+         [&] {
+             return Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "[SIZE TYPE] small").sizeType;
+         },
+         255},
+        {"fertilizer bio",
+         [&] {
+             return Read(ReadFertilizerDefinition, "[FERTILIZER]", FertilizerDataList, "[SUB TYPE] BIO").fertilizerType;
+         },
+         26},
+        {"fertilizer other",
+         [&] {
+             return Read(ReadFertilizerDefinition, "[FERTILIZER]", FertilizerDataList, "[SUB TYPE] ORGANIC")
+                 .fertilizerType;
+         },
+         0},
+        {"spray synthetic",
+         [&] { return Read(ReadSprayDefinition, "[SPRAY]", SprayDataList, "[SUB TYPE] SYNTHETIC").sprayType; }, 27},
+        {"vehicle planter",
+         [&] {
+             return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[VEHICLE TYPE] PLANTER TREE")
+                 .vehicleType;
+         },
+         22},
+        {"vehicle type other",
+         [&] {
+             return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[VEHICLE TYPE] TRACTOR").vehicleType;
+         },
+         0},
+        {"vehicle size other",
+         [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[SIZE TYPE] XL").vehicleSizeType; },
+         255},
+        {"vehicle garage air",
+         [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[GARAGE TYPE] AIR").garageTypeReq; },
+         gtAir},
+        {"vehicle garage other keeps",
+         [&] {
+             return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList,
+                         "[GARAGE TYPE] GROUND\n[GARAGE TYPE] WATER")
+                 .garageTypeReq;
+         },
+         gtGround},
+        {"building type",
+         [&] {
+             return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[BUILDING TYPE] ANIMAL RELATED")
+                 .buildingType;
+         },
+         3},
+        {"building storage",
+         [&] {
+             return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[STORAGE TYPE] COOLED WAREHOUSE")
+                 .storageType;
+         },
+         2},
+        {"building storage word of products",
+         [&] {
+             return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[STORAGE TYPE] COOLED").storageType;
+         },
+         255},
+        {"building storage default",
+         [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "").storageType; }, 255},
+        {"building animal size",
+         [&] {
+             return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[ANIMAL SIZE TYPE] LARGE")
+                 .animalSizeType;
+         },
+         2},
+        {"building garage other keeps",
+         [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[GARAGE TYPE] air").garageType; },
+         gtNone},
+        {"plant base type",
+         [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[BASE TYPE] SEED").plantBaseType; }, 3},
+        {"plant base type other",
+         [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[BASE TYPE] BUSH").plantBaseType; }, 255},
+        {"plant base type default",
+         [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "").plantBaseType; }, 0},
+        {"plant sub type",
+         [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[SUB TYPE] ROOT VEGETABLE").plantSubType; },
+         14},
+        {"plant sub type other",
+         [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[SUB TYPE] DRUPES").plantSubType; }, 0},
+        {"plant harvest",
+         [&] { return Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[HARVESTABLE BY] MANUAL").harvestableBy; },
+         htManual},
+        {"plant harvest other",
+         [&] {
+             return Read(LoadPlantDefinition, "[PLANT]", PlantDataList,
+                         "[HARVESTABLE BY] MANUAL\n[HARVESTABLE BY] HAND")
+                 .harvestableBy;
+         },
+         htAll},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got(), c.expected) << c.line;
@@ -87,20 +172,39 @@ TEST_F(CataloguesTest, UnlockedFlagsFollowEachKindsRule)
         std::function<bool()> got;
         bool expected;
     };
-    const auto animal = [&](const std::string& body) { const auto& a = Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, body); return a.unlocked && a.unlockedOriginal; };
-    const auto anyAnimal = [&](const std::string& body) { const auto& a = Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, body); return a.unlocked || a.unlockedOriginal; };
+    const auto animal = [&](const std::string& body) {
+        const auto& a = Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, body);
+        return a.unlocked && a.unlockedOriginal;
+    };
+    const auto anyAnimal = [&](const std::string& body) {
+        const auto& a = Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, body);
+        return a.unlocked || a.unlockedOriginal;
+    };
     const Case cases[] = {
         {"animal default", [&] { return animal(""); }, true},
         {"animal lower-case true", [&] { return anyAnimal("[UNLOCKED] true"); }, false},
         {"animal TRUE", [&] { return animal("[UNLOCKED] TRUE"); }, true},
-        {"product any value", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[UNLOCKED] FALSE").unlocked; }, true},
-        {"product default", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "").unlocked; }, false},
-        {"fertilizer default", [&] { return Read(ReadFertilizerDefinition, "[FERTILIZER]", FertilizerDataList, "").unlocked; }, false},
-        {"spray TRUE", [&] { return Read(ReadSprayDefinition, "[SPRAY]", SprayDataList, "[UNLOCKED] TRUE").unlockedOriginal; }, true},
-        {"worker default", [&] { return Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "").unlocked; }, false},
-        {"vehicle TRUE", [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[UNLOCKED] TRUE").unlocked; }, true},
-        {"building Yes", [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[UNLOCKED] Yes").unlocked; }, false},
-        {"plant ignores the key", [&] { const auto& p = Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[UNLOCKED] TRUE"); return p.properties.unlocked || p.properties.unlockedOriginal; }, false},
+        {"product any value",
+         [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "[UNLOCKED] FALSE").unlocked; }, true},
+        {"product default", [&] { return Read(ReadProductDefinition, "[PRODUCT]", ProductDataList, "").unlocked; },
+         false},
+        {"fertilizer default",
+         [&] { return Read(ReadFertilizerDefinition, "[FERTILIZER]", FertilizerDataList, "").unlocked; }, false},
+        {"spray TRUE",
+         [&] { return Read(ReadSprayDefinition, "[SPRAY]", SprayDataList, "[UNLOCKED] TRUE").unlockedOriginal; }, true},
+        {"worker default",
+         [&] { return Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "").unlocked; }, false},
+        {"vehicle TRUE",
+         [&] { return Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[UNLOCKED] TRUE").unlocked; }, true},
+        {"building Yes",
+         [&] { return Read(ReadBuildingDefinition, "[BUILDING]", BuildingDataList, "[UNLOCKED] Yes").unlocked; },
+         false},
+        {"plant ignores the key",
+         [&] {
+             const auto& p = Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[UNLOCKED] TRUE");
+             return p.properties.unlocked || p.properties.unlockedOriginal;
+         },
+         false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got(), c.expected) << c.what;
@@ -108,18 +212,23 @@ TEST_F(CataloguesTest, UnlockedFlagsFollowEachKindsRule)
 
 TEST_F(CataloguesTest, AnimalMaturityIsAShareOfTheLifetimeReadSoFar)
 {
-    EXPECT_EQ(Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[MATURE START] 20\n[LIFETIME] 100").matureStart, 0);
-    EXPECT_EQ(Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[LIFETIME] 100\n[MATURE START] 20").matureStart, 20);
+    EXPECT_EQ(Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[MATURE START] 20\n[LIFETIME] 100").matureStart,
+              0);
+    EXPECT_EQ(Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[LIFETIME] 100\n[MATURE START] 20").matureStart,
+              20);
     // 50 x 25 / 100 = 12.5 and 50 x 35 / 100 = 17.5 round to the even neighbour.
-    const auto& a = Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[LIFETIME] 50\n[MATURE START] 25\n[MATURE END] 35");
+    const auto& a =
+        Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[LIFETIME] 50\n[MATURE START] 25\n[MATURE END] 35");
     EXPECT_EQ(a.matureStart, 12);
     EXPECT_EQ(a.matureEnd, 18);
-    EXPECT_EQ(Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[PRODUCES] MILK").produces.Str(), "[PRODUCT MILK]");
+    EXPECT_EQ(Read(ReadAnimalDefinition, "[ANIMAL]", AnimalDataList, "[PRODUCES] MILK").produces.Str(),
+              "[PRODUCT MILK]");
 }
 
 TEST_F(CataloguesTest, FarmWorkersStandFortyPixelsUpWhateverTheRecordSays)
 {
-    const auto& w = Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "[OFFSETX] 9\n[OFFSETY] 9\n[SPEED] 1.5");
+    const auto& w =
+        Read(ReadFarmWorkerDefinition, "[FARM WORKER]", FarmWorkerDataList, "[OFFSETX] 9\n[OFFSETY] 9\n[SPEED] 1.5");
     EXPECT_EQ(w.offsetX, 0);
     EXPECT_EQ(w.offsetY, 40);
     EXPECT_DOUBLE_EQ(double(w.speed), 1.5);
@@ -127,7 +236,8 @@ TEST_F(CataloguesTest, FarmWorkersStandFortyPixelsUpWhateverTheRecordSays)
 
 TEST_F(CataloguesTest, VehicleSpeedNeverChangesTheGarageSlots)
 {
-    const auto& v = Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[NEEDS GARAGE SLOT] 2\n[VEHICLE SPEED] 7");
+    const auto& v =
+        Read(ReadVehicleDefinition, "[VEHICLE]", VehicleDataList, "[NEEDS GARAGE SLOT] 2\n[VEHICLE SPEED] 7");
     EXPECT_EQ(v.needsGarageSlot, 2);
     EXPECT_EQ(v.vehicleSpeed, 7);
 }
@@ -138,11 +248,12 @@ TEST_F(CataloguesTest, PlantStarsIndexedKeysAndGreenhouseFlag)
     EXPECT_EQ(Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "[STAR TO UNLOCK] x").starToUnlock, 0);
     EXPECT_EQ(Read(LoadPlantDefinition, "[PLANT]", PlantDataList, "").starToUnlock, 0);
 
-    const auto& p = Read(LoadPlantDefinition, "[PLANT]", PlantDataList,
-                         "[GROW PHASE 03] 30\n[GROW PHASE 3] 99\n[GROW PHASE 08] 80\n[GROW PHASE 09] 90\n[GROW PHASE 00] 1\n"
-                         "[GROW PHASE 04] x\n[GROW PHASE ]\n[WATER REQ 4] 2.5\n[WATER REQ 0] 9\n[WATER REQ 5] 9\n"
-                         "[SUNSHINE REQ 1] 6\n[MIN TEMP 2] -3\n[OPT MIN TEMP 2] 10\n[OPT MAX TEMP 2] 25\n[MAX TEMP 2] 35\n"
-                         "[MAX TEMP 7] 1\n[MIN TEMP -] 1\n[MIN SOIL QUALITY] 40\n[CAN GROW IN A GREENHOUSE] 1");
+    const auto& p =
+        Read(LoadPlantDefinition, "[PLANT]", PlantDataList,
+             "[GROW PHASE 03] 30\n[GROW PHASE 3] 99\n[GROW PHASE 08] 80\n[GROW PHASE 09] 90\n[GROW PHASE 00] 1\n"
+             "[GROW PHASE 04] x\n[GROW PHASE ]\n[WATER REQ 4] 2.5\n[WATER REQ 0] 9\n[WATER REQ 5] 9\n"
+             "[SUNSHINE REQ 1] 6\n[MIN TEMP 2] -3\n[OPT MIN TEMP 2] 10\n[OPT MAX TEMP 2] 25\n[MAX TEMP 2] 35\n"
+             "[MAX TEMP 7] 1\n[MIN TEMP -] 1\n[MIN SOIL QUALITY] 40\n[CAN GROW IN A GREENHOUSE] 1");
     EXPECT_EQ(p.growPhase[3], 30);
     EXPECT_EQ(p.growPhase[8], 80);
     EXPECT_EQ(p.growPhase[4], 0);
@@ -159,11 +270,15 @@ TEST_F(CataloguesTest, PlantStarsIndexedKeysAndGreenhouseFlag)
 
     for (const char* value : {"0", "TRUE", "false", "maybe"}) {
         const bool expected = std::string(value) == "TRUE";
-        EXPECT_EQ(Read(LoadPlantDefinition, "[PLANT]", PlantDataList,
-                       std::string("[CAN GROW IN A GREENHOUSE] ") + value).canGrowInGreenhouse, expected) << value;
+        EXPECT_EQ(
+            Read(LoadPlantDefinition, "[PLANT]", PlantDataList, std::string("[CAN GROW IN A GREENHOUSE] ") + value)
+                .canGrowInGreenhouse,
+            expected)
+            << value;
     }
     EXPECT_TRUE(Read(LoadPlantDefinition, "[PLANT]", PlantDataList,
-                     "[CAN GROW IN A GREENHOUSE] -1\n[CAN GROW IN A GREENHOUSE] maybe").canGrowInGreenhouse);
+                     "[CAN GROW IN A GREENHOUSE] -1\n[CAN GROW IN A GREENHOUSE] maybe")
+                    .canGrowInGreenhouse);
 }
 
 TEST_F(CataloguesTest, PlantNamesAreFixedStringsComparedByteForByte)

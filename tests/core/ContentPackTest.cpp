@@ -36,8 +36,8 @@ std::vector<fs::path> Archives()
 TEST(ContentPack, EveryContentFolderHasAnArchiveAndEveryRecordReads)
 {
     fixtures::NullGraphics gfx;
-    for (const char* folder : {"", "climate", "Plants", "Products", "Animals", "Buildings", "Vehicles",
-                               "Fertilizers", "Sprays", "Workers"}) {
+    for (const char* folder : {"", "climate", "Plants", "Products", "Animals", "Buildings", "Vehicles", "Fertilizers",
+                               "Sprays", "Workers"}) {
         bool any = false;
         for (const auto& entry : fs::directory_iterator(kData / "graphics" / folder))
             any = any || entry.path().extension() == ".asvf";
@@ -148,8 +148,8 @@ bool ReadPatterns(TGfxArchive& archive, const std::string& key, PatternPixels& o
     out.height = u16(3);
     const int count = int(d[5] | d[6] << 8 | d[7] << 16 | uint32_t(d[8]) << 24);
     const int texW = u16(13), texH = u16(15), texCount = u16(17);
-    if (out.width <= 0 || out.height <= 0 || texW < out.width || texH < out.height
-        || d.size() < size_t(ImageRecordHeaderSize) + size_t(texW) * texH * 4 * texCount)
+    if (out.width <= 0 || out.height <= 0 || texW < out.width || texH < out.height ||
+        d.size() < size_t(ImageRecordHeaderSize) + size_t(texW) * texH * 4 * texCount)
         return false;
     const int cols = texW / out.width, rows = texH / out.height;
     for (int p = 0; p < count && p / (cols * rows) < texCount; ++p) {
@@ -157,8 +157,9 @@ bool ReadPatterns(TGfxArchive& archive, const std::string& key, PatternPixels& o
         std::vector<uint32_t> pixels(size_t(out.width) * out.height);
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x) {
-                const size_t at = ImageRecordHeaderSize
-                    + ((size_t(tex) * texH + size_t(row * out.height + y)) * texW + size_t(col * out.width + x)) * 4;
+                const size_t at =
+                    ImageRecordHeaderSize +
+                    ((size_t(tex) * texH + size_t(row * out.height + y)) * texW + size_t(col * out.width + x)) * 4;
                 pixels[size_t(y) * out.width + x] =
                     uint32_t(d[at]) | uint32_t(d[at + 1]) << 8 | uint32_t(d[at + 2]) << 16 | uint32_t(d[at + 3]) << 24;
             }
@@ -225,7 +226,8 @@ TEST(ContentPack, NoTwoItemsShareAPicture)
             if (Blank(image.patterns[p]))
                 continue;
             ++checked;
-            const auto [it, fresh] = seen.emplace(Hash(image.patterns[p], image.width), std::make_pair(image.key, int(p)));
+            const auto [it, fresh] =
+                seen.emplace(Hash(image.patterns[p], image.width), std::make_pair(image.key, int(p)));
             if (!fresh && (ItemOf(it->second.first) != ItemOf(image.key) || IconSheet(image.key)))
                 ADD_FAILURE() << image.key << " pattern " << p << " is the picture of " << it->second.first
                               << " pattern " << it->second.second;
@@ -290,10 +292,10 @@ TEST(ContentPack, SizeVariantsDifferInShapeNotOnlyInScale)
             for (auto b = std::next(a); b != sizes.end(); ++b) {
                 const size_t patterns = std::min(a->second->patterns.size(), b->second->patterns.size());
                 for (size_t p = 0; p < patterns; ++p) {
-                    const double difference = MaskDifference(NormalisedMask(*a->second, int(p), 48),
-                                                             NormalisedMask(*b->second, int(p), 48));
-                    EXPECT_GT(difference, 0.08) << family << " " << a->first << " and " << b->first << " pattern "
-                                                << p << " have one outline";
+                    const double difference =
+                        MaskDifference(NormalisedMask(*a->second, int(p), 48), NormalisedMask(*b->second, int(p), 48));
+                    EXPECT_GT(difference, 0.08)
+                        << family << " " << a->first << " and " << b->first << " pattern " << p << " have one outline";
                     ++compared;
                 }
             }

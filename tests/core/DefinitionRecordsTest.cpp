@@ -32,7 +32,9 @@ TEST_F(DefinitionRecordsTest, TheSeparatorAfterTheBracketIsSkippedWhateverItIs)
         {"[NAME] CABBAGE", "CABBAGE", "[PRODUCT CABBAGE]"},
         {"[NAME]:CABBAGE", "CABBAGE", "[PRODUCT CABBAGE]"},
         {"[NAME]CABBAGE", "ABBAGE", "[PRODUCT ABBAGE]"},
-        {"[NAME]\xC3\xA9" "CABBAGE", "CABBAGE", "[PRODUCT CABBAGE]"}, // a two-byte separator
+        {"[NAME]\xC3\xA9"
+         "CABBAGE",
+         "CABBAGE", "[PRODUCT CABBAGE]"}, // a two-byte separator
         {"[NAME] ", "", "[PRODUCT ]"},
         {"[NAME]", "", "[PRODUCT ]"},
         {"[NAME] CABBAGE] LEAVES", "CABBAGE] LEAVES", "[PRODUCT CABBAGE] LEAVES]"},
@@ -53,7 +55,8 @@ TEST_F(DefinitionRecordsTest, KeysMatchExactlyAndOnlyBracketedLinesCount)
     EXPECT_FALSE(ReadProductDefinition(Source(), Lines("")));
     EXPECT_TRUE(ProductDataList.empty());
 
-    ASSERT_TRUE(ReadProductDefinition(Source(), Lines("[PRODUCT]\n[name] X\n[Base Price] 7\n[BASE PRICE] 9\n[NAME] CABBAGE")));
+    ASSERT_TRUE(
+        ReadProductDefinition(Source(), Lines("[PRODUCT]\n[name] X\n[Base Price] 7\n[BASE PRICE] 9\n[NAME] CABBAGE")));
     ASSERT_EQ(ProductDataList.size(), 1u);
     EXPECT_EQ(ProductDataList[0]->productName, "[PRODUCT CABBAGE]");
     EXPECT_EQ(ProductDataList[0]->basePrice, 9);
@@ -73,7 +76,8 @@ TEST_F(DefinitionRecordsTest, LaterLinesOverwriteListKeysAppendAndBadValuesKeepT
     EXPECT_DOUBLE_EQ(double(a.feedingCost), 2.25);
     EXPECT_EQ(a.soundFiles, (std::vector<std::string>{"moo1.wav", "moo2.wav"}));
 
-    ASSERT_TRUE(ReadProductDefinition(Source(), Lines("[PRODUCT]\n[NAME] MILK\n[CAN PRODUCE] CHEESE\n[CAN PRODUCE] BUTTER")));
+    ASSERT_TRUE(
+        ReadProductDefinition(Source(), Lines("[PRODUCT]\n[NAME] MILK\n[CAN PRODUCE] CHEESE\n[CAN PRODUCE] BUTTER")));
     const auto& produces = ProductDataList.at(0)->produces;
     ASSERT_EQ(produces.size(), 2u);
     EXPECT_EQ(produces[0].Str(), "[PRODUCT CHEESE]");
@@ -137,8 +141,9 @@ TEST_F(DefinitionRecordsTest, HostileRecordsNeverCrash)
 {
     const std::string huge(2'000'000, 'A');
     const std::string hugeNumber(100'000, '9');
-    ASSERT_TRUE(LoadPlantDefinition(Source(), Lines("[PLANT]\n[NAME] " + huge + "\n[DESCRIPTION] " + huge +
-                                                    "\n[PRICE] " + hugeNumber + "\n[" + huge + "\n[YIELD AMOUNT] 1e999999")));
+    ASSERT_TRUE(
+        LoadPlantDefinition(Source(), Lines("[PLANT]\n[NAME] " + huge + "\n[DESCRIPTION] " + huge + "\n[PRICE] " +
+                                            hugeNumber + "\n[" + huge + "\n[YIELD AMOUNT] 1e999999")));
     const tPlantData& p = *PlantDataList.at(0);
     EXPECT_EQ(p.plantName.Length(), 255u);
     EXPECT_EQ(p.price, 0);

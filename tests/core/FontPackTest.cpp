@@ -105,7 +105,7 @@ TEST_F(FontPack, DrawsFromTheFontImageAndGoesWithTheDevice)
         EXPECT_EQ(quad.Effect, beNormal);
     }
     EXPECT_FLOAT_EQ(device.Quads().back().Points[1].x - 10.0f,
-        Font->TextWidth("Hi there") - static_cast<float>(Font->Entry(u'e').Trailing));
+                    Font->TextWidth("Hi there") - static_cast<float>(Font->Entry(u'e').Trailing));
 
     // Without a canvas, or with an image index that names no image, nothing is drawn.
     device.ClearQuads();

@@ -10,10 +10,7 @@ namespace {
 
 class Animated : public TAnimatedSprite {
 public:
-    Animated()
-        : TAnimatedSprite(nullptr)
-    {
-    }
+    Animated() : TAnimatedSprite(nullptr) {}
     void OnAnimStart() override { ++Starts; }
     void OnAnimEnd() override { ++Ends; }
 
@@ -54,10 +51,18 @@ TEST(GfxAnimatedSprite, LoopedForwardHoldsTheLastFrameOnTheWrap)
     Animated sprite;
     sprite.SetAnim("", 0, 4, 0.5f, true, false, true, pmForward);
     ExpectSteps(sprite.Run(11), {
-        {0, 0.5f, 0}, {1, 1.0f, 0}, {1, 1.5f, 0}, {2, 2.0f, 0}, {2, 2.5f, 0}, {3, 3.0f, 0}, {3, 3.5f, 0},
-        {3, 0.0f, 1}, // the wrap
-        {0, 0.5f, 1}, {1, 1.0f, 1}, {1, 1.5f, 1},
-    });
+                                    {0, 0.5f, 0},
+                                    {1, 1.0f, 0},
+                                    {1, 1.5f, 0},
+                                    {2, 2.0f, 0},
+                                    {2, 2.5f, 0},
+                                    {3, 3.0f, 0},
+                                    {3, 3.5f, 0},
+                                    {3, 0.0f, 1}, // the wrap
+                                    {0, 0.5f, 1},
+                                    {1, 1.0f, 1},
+                                    {1, 1.5f, 1},
+                                });
     // Each move that leaves the first frame's position starts the run anew.
     EXPECT_EQ(sprite.Starts, 2);
     EXPECT_EQ(sprite.ImageIndex(), 1);
@@ -93,11 +98,13 @@ TEST(GfxAnimatedSprite, PingPongRuns)
     Animated looped;
     looped.SetAnim("", 0, 3, 1.0f, true, false, true, pmPingPong);
     ExpectSteps(looped.Run(6), {
-        {1, 1.0f, 0}, {2, 2.0f, 0},
-        {1, 1.9999f, 0}, // turned at the top
-        {0, 0.9999f, 0}, {1, 1.0f, 1}, // turned at the bottom: one run done
-        {2, 2.0f, 1},
-    });
+                                   {1, 1.0f, 0},
+                                   {2, 2.0f, 0},
+                                   {1, 1.9999f, 0}, // turned at the top
+                                   {0, 0.9999f, 0},
+                                   {1, 1.0f, 1}, // turned at the bottom: one run done
+                                   {2, 2.0f, 1},
+                               });
     EXPECT_GT(looped.AnimSpeed(), 0.0f);
 
     Animated unlooped;

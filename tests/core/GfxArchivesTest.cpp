@@ -12,7 +12,10 @@ using namespace quorvane::fixtures;
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(const std::string& s)
+{
+    return {s.begin(), s.end()};
+}
 
 struct ArchiveTest : ::testing::Test {
     TempFolder dir{"archive"};
@@ -192,8 +195,8 @@ TEST_F(ArchiveTest, RecordReadsCheckSizeAndChecksum)
     std::vector<uint8_t> data;
     ASSERT_TRUE(a.ReadRecord("longer", data));
     EXPECT_EQ(data, prefix);
-    for (const char* key : {"longer-bad-crc", "shorter", "orig-zero", "secure", "wrong-crc", "not-zlib",
-                            "huge", "cut-short", "absent"}) {
+    for (const char* key :
+         {"longer-bad-crc", "shorter", "orig-zero", "secure", "wrong-crc", "not-zlib", "huge", "cut-short", "absent"}) {
         std::vector<uint8_t> untouched{42};
         EXPECT_FALSE(a.ReadRecord(key, untouched)) << key;
         EXPECT_EQ(untouched, std::vector<uint8_t>{42}) << key;
@@ -208,7 +211,8 @@ TEST_F(ArchiveTest, ReadAheadHandsOutEveryRecordInListOrderWhateverTheThreads)
 {
     RawArchive raw;
     for (int i = 0; i < 30; ++i) {
-        auto record = RawRecord::Of("r" + std::to_string(i), Bytes(std::string(size_t(100 + i * 37), char('a' + i % 26))));
+        auto record =
+            RawRecord::Of("r" + std::to_string(i), Bytes(std::string(size_t(100 + i * 37), char('a' + i % 26))));
         if (i % 7 == 3)
             record.checksum ^= 1;
         raw.records.push_back(record);
@@ -344,7 +348,7 @@ TEST_F(ArchiveTest, WritesAreRefusedWhereTheModeOrSourceForbidsThem)
     EXPECT_EQ(over.RecordCount(), 0); // the old file was replaced
     std::vector<uint8_t> data;
     ASSERT_TRUE(over.WriteRecord("n", "x", 1, artFile));
-    EXPECT_FALSE(over.ReadRecord("n", data));   // overwrite mode never reads
+    EXPECT_FALSE(over.ReadRecord("n", data));  // overwrite mode never reads
     EXPECT_FALSE(over.RenameRecord("n", "m")); // only in update mode
 
     TGfxArchive up;

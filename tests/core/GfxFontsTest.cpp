@@ -75,16 +75,22 @@ TEST_F(FontTest, TagsAndMissingLetters)
         float lastX;  // left edge of the last drawn letter
         float width;  // TextExtent
     } cases[] = {
-        {" A", 1, 106.0f, 106.0f, 14.0f},          // a letter without item advances 5
-        {"AB<i>A", 3, 101.0f, 114.0f, 22.0f},      // a one-letter tag is skipped
-        {"A<", 2, 101.0f, 109.0f, 12.0f},          // "<" at the end is a letter
-        {"B<A", 3, 100.0f, 108.0f, 16.0f},         // "<" without ">" is a letter
-        {"A</>BA", 1, 101.0f, 101.0f, 22.0f},      // after "/" nothing draws, all advance
-        {"</></>A", 0, 0.0f, 0.0f, 9.0f},          // "/" on an empty style stack
+        {" A", 1, 106.0f, 106.0f, 14.0f},     // a letter without item advances 5
+        {"AB<i>A", 3, 101.0f, 114.0f, 22.0f}, // a one-letter tag is skipped
+        {"A<", 2, 101.0f, 109.0f, 12.0f},     // "<" at the end is a letter
+        {"B<A", 3, 100.0f, 108.0f, 16.0f},    // "<" without ">" is a letter
+        {"A</>BA", 1, 101.0f, 101.0f, 22.0f}, // after "/" nothing draws, all advance
+        {"</></>A", 0, 0.0f, 0.0f, 9.0f},     // "/" on an empty style stack
         {"A<unknown style>B", 2, 101.0f, 109.0f, 13.0f},
-        {"\xC3\xA9" "A", 1, 106.0f, 106.0f, 14.0f}, // one letter for a two-byte character
-        {"\xF0\x9F\x8C\xBD" "A", 1, 111.0f, 111.0f, 19.0f}, // two code units outside the plane
-        {"\xFF\xC3" "A", 1, 111.0f, 111.0f, 19.0f},  // each broken byte is one letter
+        {"\xC3\xA9"
+         "A",
+         1, 106.0f, 106.0f, 14.0f}, // one letter for a two-byte character
+        {"\xF0\x9F\x8C\xBD"
+         "A",
+         1, 111.0f, 111.0f, 19.0f}, // two code units outside the plane
+        {"\xFF\xC3"
+         "A",
+         1, 111.0f, 111.0f, 19.0f}, // each broken byte is one letter
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,8 +109,8 @@ TEST_F(FontTest, AlphaByteAndColourGradient)
     const struct {
         float alpha;
         uint32_t expected;
-    } alphas[] = {{1.0f, 255}, {2.0f, 255}, {0.5f, 128}, {0.0f, 0}, {-1.0f, 0},
-        {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } alphas[] = {{1.0f, 255}, {2.0f, 255}, {0.5f, 128},
+                  {0.0f, 0},   {-1.0f, 0},  {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& a : alphas) {
         SCOPED_TRACE(a.alpha);
         const auto quads = Layout("A", a.alpha);
@@ -200,19 +206,19 @@ TEST(Font, DescriptionItemsAndHostileValues)
 {
     TGfxFont font(nullptr);
     Parse(font,
-        "<Font WIDTH=\"9\" Height=\"14\">"
-        "<item ascii=\"65\" ucode=\"300\" width=\"1\" height=\"1\"/>"  // ascii wins
-        "<item ascii=\"300\" ucode=\"300\" width=\"2\" height=\"1\"/>" // ascii out of range
-        "<item ascii=\"x\" ucode=\"66\" width=\"3\" height=\"1\"/>"    // ascii no integer
-        "<item ascii=\"-1\" ucode=\"67\" width=\"4\" height=\"1\"/>"
-        "<ITEM UCODE=\"68\" TOP=\"5\" X=\"6\" Y=\"7\" WIDTH=\"8\" HEIGHT=\"9\" LEADING=\"-1\" TRAILING=\"3\"/>"
-        "<item ucode=\"69\" width=\"1\" height=\"1\"/><item ucode=\"69\" width=\"7\"/>" // later wins
-        "<item ucode=\"70\" top=\"1.5\" width=\" 4\" height=\"99999999999\" x=\"$10\" y=\"+3\"/>"
-        "<item ucode=\"65535\" width=\"1\" height=\"1\"/>"
-        "<item ucode=\"65536\" width=\"9\" height=\"9\"/><item ucode=\"-5\" width=\"9\" height=\"9\"/>"
-        "<item ucode=\"-2147483649\" width=\"9\" height=\"9\"/><item width=\"9\" height=\"9\"/>"
-        "<letter ascii=\"71\" width=\"1\" height=\"1\"/>"
-        "</Font>");
+          "<Font WIDTH=\"9\" Height=\"14\">"
+          "<item ascii=\"65\" ucode=\"300\" width=\"1\" height=\"1\"/>"  // ascii wins
+          "<item ascii=\"300\" ucode=\"300\" width=\"2\" height=\"1\"/>" // ascii out of range
+          "<item ascii=\"x\" ucode=\"66\" width=\"3\" height=\"1\"/>"    // ascii no integer
+          "<item ascii=\"-1\" ucode=\"67\" width=\"4\" height=\"1\"/>"
+          "<ITEM UCODE=\"68\" TOP=\"5\" X=\"6\" Y=\"7\" WIDTH=\"8\" HEIGHT=\"9\" LEADING=\"-1\" TRAILING=\"3\"/>"
+          "<item ucode=\"69\" width=\"1\" height=\"1\"/><item ucode=\"69\" width=\"7\"/>" // later wins
+          "<item ucode=\"70\" top=\"1.5\" width=\" 4\" height=\"99999999999\" x=\"$10\" y=\"+3\"/>"
+          "<item ucode=\"65535\" width=\"1\" height=\"1\"/>"
+          "<item ucode=\"65536\" width=\"9\" height=\"9\"/><item ucode=\"-5\" width=\"9\" height=\"9\"/>"
+          "<item ucode=\"-2147483649\" width=\"9\" height=\"9\"/><item width=\"9\" height=\"9\"/>"
+          "<letter ascii=\"71\" width=\"1\" height=\"1\"/>"
+          "</Font>");
     EXPECT_EQ(font.FontSize().x, 9);
     EXPECT_EQ(font.FontSize().y, 14);
     EXPECT_EQ(font.Entry(u'A').Width, 1);
@@ -221,7 +227,7 @@ TEST(Font, DescriptionItemsAndHostileValues)
     EXPECT_EQ(font.Entry(u'C').Width, 4);
     const TLetterEntry& d = font.Entry(u'D');
     EXPECT_EQ((std::array{d.Top, d.X, d.Y, d.Width, d.Height, d.Leading, d.Trailing}),
-        (std::array{5, 6, 7, 8, 9, -1, 3}));
+              (std::array{5, 6, 7, 8, 9, -1, 3}));
     EXPECT_EQ(font.Entry(u'E').Width, 7);
     EXPECT_FALSE(font.Entry(u'E').Present());
     const TLetterEntry& f = font.Entry(u'F');

@@ -105,8 +105,10 @@ TEST_F(ImageTest, PixelDataEndingEarlyFailsWhateverTheFormats)
         int bytesPerPixel;
         platform::TGfxPixelFormat preset;
     };
-    const Case cases[] = {{2, 4, platform::apf_Unknown}, {2, 4, platform::apf_R5G6B5},
-                          {4, 2, platform::apf_Unknown}, {4, 2, platform::apf_A8R8G8B8}};
+    const Case cases[] = {{2, 4, platform::apf_Unknown},
+                          {2, 4, platform::apf_R5G6B5},
+                          {4, 2, platform::apf_Unknown},
+                          {4, 2, platform::apf_A8R8G8B8}};
     for (const auto& c : cases) {
         RawImage r;
         r.format = c.stored;
@@ -178,11 +180,11 @@ TEST_F(ImageTest, StoredPixelsReachTheTextureConvertedWhenAsked)
 TEST_F(ImageTest, HostileHeadersFailWithoutMakingTextures)
 {
     std::vector<RawImage> cases(5);
-    cases[0].format = 200;                       // no such pixel format
-    cases[1].format = 0;                         // unknown format with pixels
+    cases[0].format = 200; // no such pixel format
+    cases[1].format = 0;   // unknown format with pixels
     cases[2].textureWidth = cases[2].textureHeight = cases[2].textureCount = 65535;
-    cases[2].pixelBytesOverride = 16;            // claims 1.1 PB of pixels
-    cases[3].textureWidth = 0;                   // the device refuses an empty texture
+    cases[2].pixelBytesOverride = 16; // claims 1.1 PB of pixels
+    cases[3].textureWidth = 0;        // the device refuses an empty texture
     cases[4].pixelBytesOverride = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         TGfxImage image;
@@ -276,7 +278,8 @@ TEST_F(ImageTest, RecordsReadBeforeTheArchiveOpensAreUsedWhereTheyStillMatch)
     TempFolder folder("readbefore");
     const std::string path = folder / "Early.asvf";
     WriteBytes(path, archiveOf(64));
-    ArchiveSource = kArchiveFromProgramFolder; // as while start-up waits: the read-ahead still reads the file at its path
+    ArchiveSource =
+        kArchiveFromProgramFolder; // as while start-up waits: the read-ahead still reads the file at its path
     TImageReadAhead ahead({path, folder / "absent.asvf"});
     ArchiveSource = kArchiveFromPath;
     TGfxArchive archive;

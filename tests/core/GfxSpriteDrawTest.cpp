@@ -11,10 +11,10 @@
 #include <vector>
 
 using namespace quorvane;
-using quorvane::fixtures::SpriteScene;
 using platform::TColor4;
 using platform::TPoint2;
 using platform::TPoint4;
+using quorvane::fixtures::SpriteScene;
 
 namespace {
 
@@ -83,33 +83,68 @@ TEST_F(SpriteDraw, DrawModesGiveTheirCornersAndColours)
     // With the free corners moved by the offset (5.7, -0.5) and cut to whole pixels.
     const TPoint4 placedCorners = {TPoint2{5, 0}, TPoint2{45, 3}, TPoint2{49, 29}, TPoint2{7, 27}};
     const Case cases[] = {
-        {"tint", [](TSpriteEx& s) { s.SetAlpha(128); s.SetRed(10); },
-            platform::QuadBounds(100, 50, 64, 32), Pattern0, platform::Colors4(0x800AFFFF)},
-        {"tint held to the channel range", [](TSpriteEx& s) { s.SetRed(300); s.SetBlue(-4); },
-            platform::QuadBounds(100, 50, 64, 32), Pattern0, platform::Colors4(0xFFFFFF00)},
-        {"centred", [](TSpriteEx& s) { s.SetDoCenter(true); },
-            platform::QuadBounds(68, 34, 64, 32), Pattern0, platform::Colors4(White)},
-        {"scaled", [](TSpriteEx& s) { s.SetScaleX(2); s.SetScaleY(0.5f); },
-            platform::QuadBounds(100, 50, 128, 16), Pattern0, platform::Colors4(White)},
-        {"mirrored", [](TSpriteEx& s) { s.SetMirrorX(true); },
-            platform::QuadBounds(100, 50, 64, 32), Pattern0Mirrored, platform::Colors4(White)},
-        {"flipped", [](TSpriteEx& s) { s.SetMirrorY(true); },
-            platform::QuadBounds(100, 50, 64, 32), Pattern0Flipped, platform::Colors4(White)},
+        {"tint",
+         [](TSpriteEx& s) {
+             s.SetAlpha(128);
+             s.SetRed(10);
+         },
+         platform::QuadBounds(100, 50, 64, 32), Pattern0, platform::Colors4(0x800AFFFF)},
+        {"tint held to the channel range",
+         [](TSpriteEx& s) {
+             s.SetRed(300);
+             s.SetBlue(-4);
+         },
+         platform::QuadBounds(100, 50, 64, 32), Pattern0, platform::Colors4(0xFFFFFF00)},
+        {"centred", [](TSpriteEx& s) { s.SetDoCenter(true); }, platform::QuadBounds(68, 34, 64, 32), Pattern0,
+         platform::Colors4(White)},
+        {"scaled",
+         [](TSpriteEx& s) {
+             s.SetScaleX(2);
+             s.SetScaleY(0.5f);
+         },
+         platform::QuadBounds(100, 50, 128, 16), Pattern0, platform::Colors4(White)},
+        {"mirrored", [](TSpriteEx& s) { s.SetMirrorX(true); }, platform::QuadBounds(100, 50, 64, 32), Pattern0Mirrored,
+         platform::Colors4(White)},
+        {"flipped", [](TSpriteEx& s) { s.SetMirrorY(true); }, platform::QuadBounds(100, 50, 64, 32), Pattern0Flipped,
+         platform::Colors4(White)},
         {"mode 1 turned a quarter clockwise about the position",
-            [](TSpriteEx& s) { s.SetDrawMode(1); s.SetAngle360(90); s.SetGreen(0); },
-            {TPoint2{116, 18}, TPoint2{116, 82}, TPoint2{84, 82}, TPoint2{84, 18}}, Pattern0,
-            platform::Colors4(0xFFFF00FF)},
+         [](TSpriteEx& s) {
+             s.SetDrawMode(1);
+             s.SetAngle360(90);
+             s.SetGreen(0);
+         },
+         {TPoint2{116, 18}, TPoint2{116, 82}, TPoint2{84, 82}, TPoint2{84, 18}},
+         Pattern0,
+         platform::Colors4(0xFFFF00FF)},
         {"mode 1 mirrored and scaled",
-            [](TSpriteEx& s) { s.SetDrawMode(1); s.SetScaleX(0.5f); s.SetMirrorX(true); },
-            platform::QuadBounds(84, 34, 32, 32), Pattern0Mirrored, platform::Colors4(White)},
-        {"mode 2 corner colours", [setCorners](TSpriteEx& s) { s.SetDrawMode(2); setCorners(s); s.SetAlpha(0); },
-            platform::QuadBounds(100, 50, 64, 32), Pattern0, corners},
+         [](TSpriteEx& s) {
+             s.SetDrawMode(1);
+             s.SetScaleX(0.5f);
+             s.SetMirrorX(true);
+         },
+         platform::QuadBounds(84, 34, 32, 32), Pattern0Mirrored, platform::Colors4(White)},
+        {"mode 2 corner colours",
+         [setCorners](TSpriteEx& s) {
+             s.SetDrawMode(2);
+             setCorners(s);
+             s.SetAlpha(0);
+         },
+         platform::QuadBounds(100, 50, 64, 32), Pattern0, corners},
         {"mode 3 free corners with the tint",
-            [freeCorners](TSpriteEx& s) { s.SetDrawMode(3); freeCorners(s); s.SetAlpha(64); },
-            placedCorners, Pattern0, platform::Colors4(0x40FFFFFF)},
+         [freeCorners](TSpriteEx& s) {
+             s.SetDrawMode(3);
+             freeCorners(s);
+             s.SetAlpha(64);
+         },
+         placedCorners, Pattern0, platform::Colors4(0x40FFFFFF)},
         {"mode 4 free corners with corner colours, flipped",
-            [freeCorners, setCorners](TSpriteEx& s) { s.SetDrawMode(4); freeCorners(s); setCorners(s); s.SetMirrorY(true); },
-            placedCorners, Pattern0Flipped, corners},
+         [freeCorners, setCorners](TSpriteEx& s) {
+             s.SetDrawMode(4);
+             freeCorners(s);
+             setCorners(s);
+             s.SetMirrorY(true);
+         },
+         placedCorners, Pattern0Flipped, corners},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -186,9 +221,9 @@ TEST(GfxSpriteUtils, CentredQuadRoundsToWholePixelsHalvesToEven)
         float Size;
     };
     const Case cases[] = {
-        {3, 1, 8, 3},     // round(1.5) = 2
-        {5, 1, 8, 5},     // round(2.5) = 2
-        {3, 1.5f, 8, 4},  // 4.5 rounds to 4, its half 2.25 to 2
+        {3, 1, 8, 3},    // round(1.5) = 2
+        {5, 1, 8, 5},    // round(2.5) = 2
+        {3, 1.5f, 8, 4}, // 4.5 rounds to 4, its half 2.25 to 2
         {64, 1, -22, 64},
     };
     for (const Case& c : cases) {
@@ -204,7 +239,7 @@ TEST(GfxSpriteUtils, RotatedQuadTurnsAboutItsMiddle)
 {
     // About the top-left corner: the quad swings down to the left of it.
     ExpectPoints(MakeRotatedQuad({0, 0}, {4, 2}, {0, 0}, std::numbers::pi_v<float> / 2, 1, 1),
-        {TPoint2{0, 0}, TPoint2{0, 4}, TPoint2{-2, 4}, TPoint2{-2, 0}});
+                 {TPoint2{0, 0}, TPoint2{0, 4}, TPoint2{-2, 4}, TPoint2{-2, 0}});
     ExpectPoints(MakeRotatedQuadCentered({10, 10}, {4, 2}, 0, 2, 3), platform::QuadBounds(6, 7, 8, 6));
 }
 
@@ -215,9 +250,9 @@ TEST(GfxSpriteUtils, HelpersWithoutCanvasOrImageDrawNothing)
     ASSERT_TRUE(scene.Device().Render(0, [&] {
         DrawPattern(nullptr, image, 0, 0, 0, platform::Colors4(White), platform::beNormal);
         DrawPatternScaled(scene.Graphics.canvas.get(), nullptr, 0, 0, 0, 1, 1, false, false, false,
-            platform::Colors4(White), platform::beNormal);
+                          platform::Colors4(White), platform::beNormal);
         DrawPatternScaledRGBA(scene.Graphics.canvas.get(), image, 1, 5, 6, 1, 1, false, false, false, 1, 2, 3, 300,
-            platform::beNormal);
+                              platform::beNormal);
     }));
     const auto& quads = scene.Device().Quads();
     ASSERT_EQ(quads.size(), 1u);

@@ -18,9 +18,7 @@ namespace {
 class ProbeSprite : public TSpriteEx {
 public:
     ProbeSprite(TSprite* AParent, std::vector<std::string>* Log = nullptr, std::string Label = {})
-        : TSpriteEx(AParent)
-        , FLog(Log)
-        , FLabel(std::move(Label))
+        : TSpriteEx(AParent), FLog(Log), FLabel(std::move(Label))
     {
     }
     void DoDraw() override
@@ -369,7 +367,7 @@ TEST(GfxSprite, EngineDrawsOnlyWhatIsInsideTheVisibleArea)
     };
     const Case cases[] = {
         {-64, 100, false}, {-63.5f, 100, true}, {799, 100, true}, {800, 100, false},
-        {100, -32, false}, {100, -31, true}, {100, 599, true}, {100, 600, false},
+        {100, -32, false}, {100, -31, true},    {100, 599, true}, {100, 600, false},
     };
     std::vector<ProbeSprite*> sprites;
     for (const Case& c : cases) {
@@ -542,11 +540,11 @@ TEST(GfxSpriteUtils, PolygonOverlap)
         bool Overlap;
     };
     const Case cases[] = {
-        {{{5, 5}, {15, 5}, {15, 15}, {5, 15}}, true},      // edges cross
-        {{{2, 2}, {4, 2}, {4, 4}, {2, 4}}, true},          // inside
-        {{{-5, -5}, {20, -5}, {20, 20}, {-5, 20}}, true},  // around
-        {{{11, 0}, {20, 0}, {20, 10}}, false},             // beside
-        {{{5, 12}, {15, 12}, {10, 30}}, false},            // below
+        {{{5, 5}, {15, 5}, {15, 15}, {5, 15}}, true},     // edges cross
+        {{{2, 2}, {4, 2}, {4, 4}, {2, 4}}, true},         // inside
+        {{{-5, -5}, {20, -5}, {20, 20}, {-5, 20}}, true}, // around
+        {{{11, 0}, {20, 0}, {20, 10}}, false},            // beside
+        {{{5, 12}, {15, 12}, {10, 30}}, false},           // below
         {{}, false},
     };
     for (const Case& c : cases) {

@@ -11,8 +11,9 @@ namespace {
 TEST(MediaUtilsTest, RecognisesLinksByWhereTheFirstBarStands)
 {
     const std::pair<const char*, bool> cases[] = {
-        {"|a", false}, {"ab|", false}, {"a|b", true}, {"|ab", false}, {"a||", true},
-        {"a|b|c", true}, {"abc", false}, {"", false}, {"DATA/graphics/Fonts.asvf | tahoma9b.xml", true},
+        {"|a", false},  {"ab|", false}, {"a|b", true},
+        {"|ab", false}, {"a||", true},  {"a|b|c", true},
+        {"abc", false}, {"", false},    {"DATA/graphics/Fonts.asvf | tahoma9b.xml", true},
     };
     for (const auto& [text, link] : cases)
         EXPECT_EQ(IsMediaLink(text), link) << text;

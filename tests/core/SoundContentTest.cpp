@@ -22,13 +22,26 @@ qp::TAudioData Load(const std::filesystem::path& path)
 
 TEST(SoundContent, EveryNamedSoundIsInThePackAndAudible)
 {
-    const char* names[] = {
-        "Ambience_birds.wav", "Ambience_night.wav", "buttons/button1.wav", "buttons/button2.wav",
-        "buttons/button3.wav", "windows/popup.wav", "general/star_spent.wav", "general/star_got.wav",
-        "general/contract_failed.wav", "general/contract_accepted.wav",
-        "general/contract_fininshed_successfully.wav", "Put_Other.wav", "GUI/Farmers_center.wav",
-        "GUI/market.wav", "GUI/Weather_Forecast.wav", "GUI/Contracts.wav", "GUI/Statistics.wav",
-        "GUI/Bank.wav", "GUI/rent_territory.wav", "GUI/buy_territory.wav"};
+    const char* names[] = {"Ambience_birds.wav",
+                           "Ambience_night.wav",
+                           "buttons/button1.wav",
+                           "buttons/button2.wav",
+                           "buttons/button3.wav",
+                           "windows/popup.wav",
+                           "general/star_spent.wav",
+                           "general/star_got.wav",
+                           "general/contract_failed.wav",
+                           "general/contract_accepted.wav",
+                           "general/contract_fininshed_successfully.wav",
+                           "Put_Other.wav",
+                           "GUI/Farmers_center.wav",
+                           "GUI/market.wav",
+                           "GUI/Weather_Forecast.wav",
+                           "GUI/Contracts.wav",
+                           "GUI/Statistics.wav",
+                           "GUI/Bank.wav",
+                           "GUI/rent_territory.wav",
+                           "GUI/buy_territory.wav"};
     for (const char* name : names) {
         const auto data = Load(kData / "sound" / name);
         ASSERT_GT(data.Frames(), 0u) << name;
@@ -56,9 +69,14 @@ void ExpectSeamless(const qp::TAudioData& d, const std::string& name)
 
 TEST(SoundContent, MusicTitlesLastAMinuteAndTheLoopedOnesJoinCleanly)
 {
-    struct Title { const char* file; bool looped; };
-    const Title titles[] = {{"01 Quorvane Menu Title.ogg", false}, {"02 Normal Gameplay.ogg", true},
-                            {"03 Fast Forward Gameplay.ogg", true}, {"04 At Night.ogg", true}};
+    struct Title {
+        const char* file;
+        bool looped;
+    };
+    const Title titles[] = {{"01 Quorvane Menu Title.ogg", false},
+                            {"02 Normal Gameplay.ogg", true},
+                            {"03 Fast Forward Gameplay.ogg", true},
+                            {"04 At Night.ogg", true}};
     for (const Title& t : titles) {
         const auto d = Load(kData / "music" / t.file);
         EXPECT_GE(double(d.Frames()) / d.rate, 60.0) << t.file;

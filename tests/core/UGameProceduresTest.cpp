@@ -22,12 +22,12 @@ TEST(GameProcedures, CellDistanceRoundsHalvesToEven)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {1, 2, 0}, 2},   // 2.236
+        {{0, 0, 0}, {1, 2, 0}, 2}, // 2.236
         {{0, 0, 0}, {3, 4, 9}, 5},
         {{5, 5, 0}, {5, 5, 1}, 0},
-        {{0, 0, 0}, {-1, -1, 0}, 1},  // 1.414
-        {{0, 0, 0}, {2, 2, 0}, 3},    // 2.828
-        {{-2147483647, 0, 0}, {2147483647, 0, 0}, 2147483647},  // capped, not wrapped
+        {{0, 0, 0}, {-1, -1, 0}, 1},                           // 1.414
+        {{0, 0, 0}, {2, 2, 0}, 3},                             // 2.828
+        {{-2147483647, 0, 0}, {2147483647, 0, 0}, 2147483647}, // capped, not wrapped
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CellDistance(c.a, c.b), c.expected) << c.b.X << "," << c.b.Y;
@@ -37,8 +37,8 @@ TEST(GameProcedures, CellDistanceRoundsHalvesToEven)
 
 TEST(GameProcedures, ParseSizeTypeIsExact)
 {
-    const std::pair<const char*, std::int32_t> cases[] = {
-        {"SMALL", 0}, {"MEDIUM", 1}, {"LARGE", 2}, {"small", -1}, {"Small", -1}, {" SMALL", -1}, {"", -1}};
+    const std::pair<const char*, std::int32_t> cases[] = {{"SMALL", 0},  {"MEDIUM", 1},  {"LARGE", 2}, {"small", -1},
+                                                          {"Small", -1}, {" SMALL", -1}, {"", -1}};
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(ParseSizeType(text), expected) << text;
     }
@@ -98,5 +98,5 @@ TEST_F(GameProceduresTest, MoneyStarsAndDifficulty)
     EXPECT_NE(GetDifficultyFactor(), 0.8L) << "the single-precision constant, widened";
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

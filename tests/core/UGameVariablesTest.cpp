@@ -101,9 +101,9 @@ TEST(RawRecords, GameSettingsDefaultsAndLayout)
     g.languageID = "de";
     WriteGameSettings(s, g);
     ASSERT_EQ(s.Size(), kGameSettingsSize);
-    const std::pair<std::size_t, std::uint8_t> bytes[] = {
-        {0, 100}, {1, 100}, {2, 1}, {3, 0}, {54, 2}, {55, 'd'}, {56, 'e'}, {75, 1},
-        {76, 1},  {77, 3},  {78, 4}, {79, 0}, {482, 0}};
+    const std::pair<std::size_t, std::uint8_t> bytes[] = {{0, 100},  {1, 100},  {2, 1},  {3, 0},  {54, 2},
+                                                          {55, 'd'}, {56, 'e'}, {75, 1}, {76, 1}, {77, 3},
+                                                          {78, 4},   {79, 0},   {482, 0}};
     for (const auto& [offset, value] : bytes) {
         EXPECT_EQ(s.Memory()[offset], value) << "offset " << offset;
     }
@@ -165,7 +165,7 @@ TEST(GameState, ValidationOfLoadedValues)
     EXPECT_TRUE(IsValidGameState(ok));
     const std::function<void(tGameState&)> breakers[] = {
         [](tGameState& g) { g.difficulty = 3; }, [](tGameState& g) { g.gameSpeed = 0; },
-        [](tGameState& g) { g.gameSpeed = 5; },  [](tGameState& g) { g.aiColour = 4; },
+        [](tGameState& g) { g.gameSpeed = 5; }, [](tGameState& g) { g.aiColour = 4; },
         [](tGameState& g) { g.playerColour = 255; }};
     for (const auto& breakIt : breakers) {
         tGameState g = ok;
@@ -243,7 +243,7 @@ TEST(Command, ResetKeepsBuildingAndSumAndClearsTheMapTools)
     RoadToolActive = true;
     BuildingPlacementState = 2;
 
-    AICommand.Reset();  // any command clears the shared tool state
+    AICommand.Reset(); // any command clears the shared tool state
     EXPECT_FALSE(TerritoryDragValid || RoadPreviewValid || RoadPlacementOk || BuildingPreviewValid);
     EXPECT_EQ(BuildingPlacementState, 0);
     EXPECT_TRUE(RoadToolActive) << "not one of the five";
@@ -299,5 +299,5 @@ TEST(Globals, InitialValues)
     EXPECT_EQ(tbsWinter, 13);
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -124,9 +124,14 @@ TEST_F(SoundMusic, AnEndedSoundFreesItselfAndClearsItsCellOnly)
 TEST_F(SoundMusic, VolumesAndPansAreClamped)
 {
     TSoundCell cell{0};
-    struct Case { uint8_t setting; float volume, pan, wantVolume, wantPan; };
-    const Case cases[] = {{100, 0.5f, 0.0f, 0.5f, 0.0f}, {50, 0.5f, 0.3f, 0.25f, 0.3f},
-                          {100, -1.0f, -2.0f, 0.0f, -1.0f}, {250, 1.0f, 5.0f, 1.0f, 1.0f}};
+    struct Case {
+        uint8_t setting;
+        float volume, pan, wantVolume, wantPan;
+    };
+    const Case cases[] = {{100, 0.5f, 0.0f, 0.5f, 0.0f},
+                          {50, 0.5f, 0.3f, 0.25f, 0.3f},
+                          {100, -1.0f, -2.0f, 0.0f, -1.0f},
+                          {250, 1.0f, 5.0f, 1.0f, 1.0f}};
     for (const Case& c : cases) {
         GameSettings.soundVolume = c.setting;
         ASSERT_TRUE(PlaySoundOnChannel(cell, "long.wav", 0, c.pan, c.volume));
@@ -180,16 +185,21 @@ TEST_F(SoundMusic, MenuAndGameMusicSlideIntoEachOther)
 
 TEST_F(SoundMusic, NightAndFastForwardChooseTheTitle)
 {
-    struct Step { uint8_t speed; double hour; bool nightRestart, fastRestart; const char* title; };
+    struct Step {
+        uint8_t speed;
+        double hour;
+        bool nightRestart, fastRestart;
+        const char* title;
+    };
     // Each step runs CheckNightMusic then CheckFastForwardMusic, as a game tick does.
     const Step steps[] = {
         {1, 12, false, false, nullptr},
         {1, 20, true, false, "04 At Night.ogg"},
         {1, 4.5, false, false, nullptr},
         {20, 4.9, false, true, "03 Fast Forward Gameplay.ogg"},
-        {20, 12, false, false, nullptr},            // at speed 20 dawn changes nothing
+        {20, 12, false, false, nullptr}, // at speed 20 dawn changes nothing
         {20, 23, false, false, nullptr},
-        {1, 23, false, true, "04 At Night.ogg"},    // leaving speed 20 at night
+        {1, 23, false, true, "04 At Night.ogg"}, // leaving speed 20 at night
         {1, 5, true, false, "02 Normal Gameplay.ogg"},
         {10, 18.99, false, false, nullptr},
         {10, 19, true, false, "04 At Night.ogg"},
@@ -210,11 +220,20 @@ TEST_F(SoundMusic, NightAndFastForwardChooseTheTitle)
 
 TEST(SoundMusicNight, NightRunsFromSevenInTheEveningToFiveInTheMorning)
 {
-    struct Case { double hour; bool night; };
+    struct Case {
+        double hour;
+        bool night;
+    };
     // 0.4 ms before the hour already counts as that hour, as the clock rounds to the millisecond.
     const double justBefore = 0.0004 / 3600.0;
-    const Case cases[] = {{0, true},      {4.99, true},  {5, false},         {12, false},
-                          {18.99, false}, {19, true},    {23.99, true},      {19 - justBefore, true},
+    const Case cases[] = {{0, true},
+                          {4.99, true},
+                          {5, false},
+                          {12, false},
+                          {18.99, false},
+                          {19, true},
+                          {23.99, true},
+                          {19 - justBefore, true},
                           {5 - justBefore, false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsNightHour(44000 + c.hour / 24.0), c.night) << c.hour;

@@ -23,7 +23,7 @@ protected:
 
     // A language folder with its main.txt.
     void Language(const std::string& folder, const std::string& name, const std::string& id,
-        const std::string& extraMainLines = "")
+                  const std::string& extraMainLines = "")
     {
         Write(folder + "/main.txt", name + "\n" + id + "\n" + extraMainLines);
     }
@@ -72,17 +72,17 @@ TEST_F(TranslateTest, DefaultLanguageIsEngWithoutAUsableDefaultFile)
 TEST_F(TranslateTest, DictionaryLineRules)
 {
     Language("eng", "English", "eng",
-        "[PLAIN] Hello there\n"
-        "[NOBLANK]Hello\n"
-        "[ONLYKEY]\n"
-        "[KEYBLANK] \n"
-        "[WIDE]\xC3\xA9t\xC3\xA9\n"
-        "[QUOTES] it\xE2\x80\x99s Jo\xE2\x80\x99s \xE2\x80\x99third\xE2\x80\x99\n"
-        "  [INDENTED] never a key\n"
-        "[UNCLOSED never a key\n"
-        "[REVERSENAMES] 1\n"
-        "[NO INPUT] nothing\n"
-        "[a] lower] case\n");
+             "[PLAIN] Hello there\n"
+             "[NOBLANK]Hello\n"
+             "[ONLYKEY]\n"
+             "[KEYBLANK] \n"
+             "[WIDE]\xC3\xA9t\xC3\xA9\n"
+             "[QUOTES] it\xE2\x80\x99s Jo\xE2\x80\x99s \xE2\x80\x99third\xE2\x80\x99\n"
+             "  [INDENTED] never a key\n"
+             "[UNCLOSED never a key\n"
+             "[REVERSENAMES] 1\n"
+             "[NO INPUT] nothing\n"
+             "[a] lower] case\n");
     const TTranslate t = Loaded();
     const struct {
         const char* key;
@@ -159,7 +159,8 @@ TEST_F(TranslateTest, ReadsTheFolderMainTxtWasFoundInWhateverTheId)
 
 TEST_F(TranslateTest, FileEncodingsAndHostileBytes)
 {
-    Write("eng/main.txt", "\xEF\xBB\xBF" "English\r\neng\r[CR] one\r\n[CRLF] two");
+    Write("eng/main.txt", "\xEF\xBB\xBF"
+                          "English\r\neng\r[CR] one\r\n[CRLF] two");
     // UTF-16 LE with its mark: "[U16] \u00e9\u2019" and a lone surrogate.
     const std::u16string u16 = u"[U16] \u00e9\u2019\xD800x\n";
     std::string bytes = "\xFF\xFE";

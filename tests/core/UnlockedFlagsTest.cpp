@@ -179,7 +179,9 @@ TEST_F(UnlockedFlagsTest, ResetCopiesTheDefinitionsOrUnlocksEverything)
 TEST_F(UnlockedFlagsTest, RecordsAreDispatchedByTheirUpperCasedFirstLine)
 {
     std::vector<std::string> countries;
-    CountryDefinitionReader = [&](int32_t, int32_t, const std::vector<std::string>& lines) { countries.push_back(lines.at(1)); };
+    CountryDefinitionReader = [&](int32_t, int32_t, const std::vector<std::string>& lines) {
+        countries.push_back(lines.at(1));
+    };
     EXPECT_TRUE(DispatchDefinitionLines(-1, -1, Lines("[plant]\n[NAME] P")));
     EXPECT_TRUE(DispatchDefinitionLines(-1, -1, Lines("[Farm Worker]\n[NAME] W")));
     EXPECT_TRUE(DispatchDefinitionLines(-1, -1, Lines("[COUNTRY]\n[NAME] ISLAND")));

@@ -91,7 +91,10 @@ protected:
         GameWork.DoSoilNutrient = spy("soil");
         GameWork.DoWeatherRain = spy("rain");
         GameWork.DoWeatherSunshine = spy("sunshine");
-        GameWork.PayRentedTerritories = [this] { log.emplace_back("rent"); return true; };
+        GameWork.PayRentedTerritories = [this] {
+            log.emplace_back("rent");
+            return true;
+        };
         GameWork.SetTerritoriesPlantCost = spy("plantCost");
         GameWork.PassADay = spy("passDay");
         GameWork.CalculateGrowthForTerritories = spy("growth");
@@ -106,8 +109,8 @@ protected:
         GameWork.FarmerCheck = spy("farmer");
         GameWork.RefreshDailyWindows = spy("refresh");
         GameWork.Autosave = [this](const std::string& path) { log.push_back("autosave " + path); };
-        for (const auto& [kind, name] : {std::pair{mwGameEnd, "gameEnd"}, {mwBank, "bank"},
-                                         {mwMonthlySummary, "summary"}})
+        for (const auto& [kind, name] :
+             {std::pair{mwGameEnd, "gameEnd"}, {mwBank, "bank"}, {mwMonthlySummary, "summary"}})
             MissionWindowMakers[kind] = [this, n = std::string(name)]() -> TGUIObject* {
                 log.push_back(n);
                 return nullptr;
@@ -183,7 +186,8 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
     GameState.gameSpeed = 20;
     GameState.gameDate = EncodeDateTime(2014, 3, 31, 23, 30, 0, 0);
     AdvanceGameClock(); // 1 April, 00:20
-    const std::vector<std::string> midnight = {"temp0", "productions", "farmer", "autosave " + UserDataFolder + "autosave.dat"};
+    const std::vector<std::string> midnight = {"temp0", "productions", "farmer",
+                                               "autosave " + UserDataFolder + "autosave.dat"};
     EXPECT_EQ(log, midnight);
     EXPECT_EQ(MissionData->properties.actualSeason, 0);
     log.clear();
@@ -191,9 +195,9 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
         AdvanceGameClock();
     log.erase(std::remove(log.begin(), log.end(), "productions"), log.end());
     log.erase(std::remove(log.begin(), log.end(), "farmer"), log.end());
-    const std::vector<std::string> daily = {"contracts", "newContracts", "runningCost", "rent", "plantCost",
-                                            "refresh", "passDay", "growth", "summary", "fences", "food",
-                                            "yield", "age", "soil", "rain", "sunshine", "temp1", "temp2"};
+    const std::vector<std::string> daily = {
+        "contracts", "newContracts", "runningCost", "rent", "plantCost", "refresh", "passDay",  "growth", "summary",
+        "fences",    "food",         "yield",       "age",  "soil",      "rain",    "sunshine", "temp1",  "temp2"};
     EXPECT_EQ(log, daily);
 
     // Neither the farmer nor the hourly growth in the tutorial; the month's autosave still.
@@ -331,8 +335,10 @@ TEST_F(NewGame, SetsTheDateMoneyAndStarsByMode)
         int32_t stars;
         size_t buildings;
     };
-    const Case cases[] = {{1, false, false, 20000, 25, 4}, {1, true, false, 30000, 25, 0},
-                          {0, false, true, 825000, 650, 4}, {2, false, false, 15000, 12, 4}};
+    const Case cases[] = {{1, false, false, 20000, 25, 4},
+                          {1, true, false, 30000, 25, 0},
+                          {0, false, true, 825000, 650, 4},
+                          {2, false, false, 15000, 12, 4}};
     for (const Case& c : cases) {
         buildings.clear();
         Start(0, c.difficulty, c.freePlay, c.tutorial);

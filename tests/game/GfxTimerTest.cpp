@@ -14,7 +14,8 @@ struct FakeClock {
 
     TGfxTimer::TClock Clock()
     {
-        return {[this] { return now; }, [this](int32_t ms) {
+        return {[this] { return now; },
+                [this](int32_t ms) {
                     sleeps.push_back(ms);
                     now += ms;
                 }};
@@ -109,11 +110,11 @@ TEST_F(TimerFixture, FrameLimitSleepsAwayTheRestOfTheInterval)
         std::vector<int32_t> sleeps;
     };
     const Case cases[] = {
-        {35, 5.0, {24}},  // 28.57 - 5 rounds to 24
-        {45, 5.0, {17}},  // 22.22 - 5
-        {60, 5.0, {12}},  // 16.67 - 5
-        {60, 20.0, {}},   // the frame took longer than the interval
-        {4000, 0.1, {}},  // intervals of 2 ms and less never sleep
+        {35, 5.0, {24}}, // 28.57 - 5 rounds to 24
+        {45, 5.0, {17}}, // 22.22 - 5
+        {60, 5.0, {12}}, // 16.67 - 5
+        {60, 20.0, {}},  // the frame took longer than the interval
+        {4000, 0.1, {}}, // intervals of 2 ms and less never sleep
     };
     for (const Case& c : cases) {
         timer.SetMaxFPS(c.maxFps);

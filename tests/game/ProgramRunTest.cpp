@@ -139,8 +139,8 @@ public:
         if (::pipe(fds) != 0)
             return;
         const std::string displayFd = std::to_string(fds[1]);
-        std::vector<const char*> argv{"Xvfb", "-displayfd", displayFd.c_str(), "-nolisten", "tcp",
-                                      "-screen", "0", "1280x1024x24", nullptr};
+        std::vector<const char*> argv{"Xvfb",    "-displayfd", displayFd.c_str(), "-nolisten", "tcp",
+                                      "-screen", "0",          "1280x1024x24",    nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);

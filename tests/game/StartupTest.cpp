@@ -55,8 +55,8 @@ protected:
     void MakeContent(const std::string& leaveOut = "none")
     {
         ArchiveSource = kArchiveFromPath; // start-up leaves it at the program folder, which cannot be written
-        const char* folders[] = {"", "climate/", "Plants/", "Products/", "Animals/", "Buildings/", "Vehicles/",
-                                 "Fertilizers/", "Sprays/", "Workers/"};
+        const char* folders[] = {"",           "climate/",  "Plants/",      "Products/", "Animals/",
+                                 "Buildings/", "Vehicles/", "Fertilizers/", "Sprays/",   "Workers/"};
         for (const char* sub : folders) {
             const fs::path dir = folder / "DATA/graphics" / sub;
             fs::create_directories(dir);

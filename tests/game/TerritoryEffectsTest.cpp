@@ -156,9 +156,9 @@ TEST_F(TerritoryEffects, TheSoilFeedsTheCropAndRecoversWhenFallow)
         long double nutrient;
         long double quality;
     };
-    for (const Case c : {Case{gs_Seedling, 49.9L, 100}, Case{gs_Mature, 49.9L, 100}, Case{gs_Overripe, 50, 96},
-                         Case{gs_Sown, 50, 100}, Case{gs_Harvestable, 50, 100}, Case{gs_None, 50.06L, 100},
-                         Case{gs_Winter, 50.06L, 100}}) {
+    for (const Case c :
+         {Case{gs_Seedling, 49.9L, 100}, Case{gs_Mature, 49.9L, 100}, Case{gs_Overripe, 50, 96}, Case{gs_Sown, 50, 100},
+          Case{gs_Harvestable, 50, 100}, Case{gs_None, 50.06L, 100}, Case{gs_Winter, 50.06L, 100}}) {
         TTerritory& t = Growing(*plant, c.state);
         t.properties.SetAverageSoilNutrientValue(50);
         t.DoSoilNutrient();

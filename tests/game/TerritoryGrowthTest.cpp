@@ -55,8 +55,8 @@ TEST_F(TerritoryTimeline, PhasesFallOnTheSameDatesAtEverySpeed)
 {
     const tPlantData& plant = Crop("WHEAT", {0, 0, 5, 10, 10, 10, 10, 10});
     const std::vector<std::pair<tGrowState, TDateTime>> expected = {
-        {gs_Seedling, EncodeDate(2014, 4, 6)}, {gs_Bloom, EncodeDate(2014, 4, 17)},
-        {gs_Ripen, EncodeDate(2014, 4, 28)},   {gs_Mature, EncodeDate(2014, 5, 9)},
+        {gs_Seedling, EncodeDate(2014, 4, 6)},     {gs_Bloom, EncodeDate(2014, 4, 17)},
+        {gs_Ripen, EncodeDate(2014, 4, 28)},       {gs_Mature, EncodeDate(2014, 5, 9)},
         {gs_Harvestable, EncodeDate(2014, 5, 20)}, {gs_Overripe, EncodeDate(2014, 6, 4)},
         {gs_Picked, EncodeDate(2014, 6, 15)}};
     for (const uint8_t speed : {1, 10, 20}) {
@@ -100,9 +100,9 @@ TEST_F(TerritoryTimeline, PhasesFallOnTheSameDatesAtEverySpeed)
         }
         EXPECT_EQ(harvestableStops, speed == 1 ? 0 : 2);
         std::erase_if(log, [](const std::string& line) { return line.find("HARVESTABLE") == std::string::npos; });
-        EXPECT_EQ(log, (std::vector<std::string>{
-                           "[LOG TEXT TERRITORY HARVESTABLE] " + std::to_string(early.properties.ID),
-                           "[LOG TEXT TERRITORY HARVESTABLE] " + std::to_string(late.properties.ID)}));
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{"[LOG TEXT TERRITORY HARVESTABLE] " + std::to_string(early.properties.ID),
+                                            "[LOG TEXT TERRITORY HARVESTABLE] " + std::to_string(late.properties.ID)}));
         EXPECT_TRUE(CounterDictionary.count(2));
         EXPECT_FALSE(computer.properties.isHarvestable);
     }
@@ -160,8 +160,8 @@ TEST_F(TerritoryGrowth, SowingWaitsForTheMonthOfTheHemisphere)
         SCOPED_TRACE(std::to_string(c.south) + " " + std::to_string(c.month));
         south = c.south;
         GameState.gameDate = EncodeDateTime(2014, 4, 1, 8, 0, 0, 0);
-        const tPlantData& plant = Crop("BEAN" + std::to_string(c.month) + std::to_string(c.south),
-                                       {0, c.month, 7, 10, 10, 10, 10, 10});
+        const tPlantData& plant =
+            Crop("BEAN" + std::to_string(c.month) + std::to_string(c.south), {0, c.month, 7, 10, 10, 10, 10, 10});
         TTerritory& t = Field(0, 0, 2, 2);
         SowField(t, plant);
         EXPECT_EQ(t.properties.TerritoryGrowState(), c.state);
@@ -325,9 +325,9 @@ TEST_F(TerritoryGrowth, InfectionStrikesOnlyOnTheWayIntoBloomAndRipen)
         tGrowState to;
         bool canFallIll;
     };
-    for (const Case c : {Case{gs_Seedling, gs_Bloom, true}, Case{gs_Bloom, gs_Ripen, true},
-                         Case{gs_Sown, gs_Bloom, false}, Case{gs_Ripen, gs_Mature, false},
-                         Case{gs_Seedling, gs_Ripen, false}}) {
+    for (const Case c :
+         {Case{gs_Seedling, gs_Bloom, true}, Case{gs_Bloom, gs_Ripen, true}, Case{gs_Sown, gs_Bloom, false},
+          Case{gs_Ripen, gs_Mature, false}, Case{gs_Seedling, gs_Ripen, false}}) {
         int32_t ill = 0;
         for (uint64_t seed = 1; seed <= 60; ++seed) {
             RandSeed(seed);

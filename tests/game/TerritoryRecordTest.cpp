@@ -111,10 +111,20 @@ TEST_F(TerritorySection, RefusesADamagedSectionBeforeMakingATerritory)
         {"negative count", [](tTerritoryProperties&) {}, -1},
         {"owner", [](tTerritoryProperties& r) { r.FterritoryOwner = static_cast<tOwnerType>(5); }, 2},
         {"state", [](tTerritoryProperties& r) { r.FTerritoryGrowState = static_cast<tGrowState>(15); }, 2},
-        {"previous state", [](tTerritoryProperties& r) { r.territoryGrowStatePrevious = static_cast<tGrowState>(99); }, 2},
-        {"button", [](tTerritoryProperties& r) { r.FTerritoryButtonState = static_cast<tTerritoryButtonState>(14); }, 2},
-        {"off the map", [](tTerritoryProperties& r) { r.territoryPos = {18, 0, 0}; }, 2},
-        {"negative corner", [](tTerritoryProperties& r) { r.territoryPos = {-1, 0, 0}; }, 2},
+        {"previous state", [](tTerritoryProperties& r) { r.territoryGrowStatePrevious = static_cast<tGrowState>(99); },
+         2},
+        {"button", [](tTerritoryProperties& r) { r.FTerritoryButtonState = static_cast<tTerritoryButtonState>(14); },
+         2},
+        {"off the map",
+         [](tTerritoryProperties& r) {
+             r.territoryPos = {18, 0, 0};
+         },
+         2},
+        {"negative corner",
+         [](tTerritoryProperties& r) {
+             r.territoryPos = {-1, 0, 0};
+         },
+         2},
         {"empty", [](tTerritoryProperties& r) { r.territoryWidth = 0; }, 2},
         {"huge", [](tTerritoryProperties& r) { r.territoryHeight = std::numeric_limits<int32_t>::max(); }, 2},
         {"not a number", [nan](tTerritoryProperties& r) { r.gainPercent = nan; }, 2},

@@ -57,8 +57,8 @@ public:
     }
     ~GuiScene() { Root.reset(); }
 
-    TGfxImage* AddImage(const std::string& Name, uint16_t PatternWidth, uint16_t PatternHeight,
-        uint16_t VisibleWidth, uint16_t VisibleHeight, int32_t PatternCount = 8)
+    TGfxImage* AddImage(const std::string& Name, uint16_t PatternWidth, uint16_t PatternHeight, uint16_t VisibleWidth,
+                        uint16_t VisibleHeight, int32_t PatternCount = 8)
     {
         return AddPatternImage(Images, Name, PatternWidth, PatternHeight, VisibleWidth, VisibleHeight, PatternCount);
     }

@@ -24,7 +24,7 @@ TEST(GuiWindowTest, SkinDecidesFillFrameAndHeader)
     } cases[] = {
         {4, true, 12, 0xF5333333},
         {4, false, 5, 0xF5333333},
-        {255, true, 0, 0},     // no skin: nothing whatever the flags say
+        {255, true, 0, 0},         // no skin: nothing whatever the flags say
         {30, true, 5, 0xFFFFFFFF}, // outside the table: white, no header line or close box
     };
     for (const auto& c : cases) {
@@ -52,9 +52,8 @@ TEST(GuiWindowTest, AppearSoundHookIsRaisedOnEveryWriteAndMayBeUnset)
     GuiScene scene;
     TGUIeWindow quiet(0, 0, 10, 10, 4); // no hook installed: nothing happens
     std::vector<uint8_t> sounds;
-    scene.Root->SetSound_WindowAppear([&](TGUIObject* sender) {
-        sounds.push_back(static_cast<TGUIeWindow*>(sender)->AppearSound());
-    });
+    scene.Root->SetSound_WindowAppear(
+        [&](TGUIObject* sender) { sounds.push_back(static_cast<TGUIeWindow*>(sender)->AppearSound()); });
     TGUIeWindow window(0, 0, 10, 10, 4);
     window.SetAppearSound(1);
     window.SetAppearSound(1);

@@ -27,8 +27,8 @@ TEST(GuiProgressbarTest, FillStaysInsideTheBarWhileTheTextShowsTheValue)
     };
     for (const auto& c : cases) {
         scene.Root->Clear();
-        auto* bar = scene.Root->AddNew<TGUIeProgressbar>(10.0f, 10.0f, uint8_t(7), 96, 12, c.min, c.max, c.value,
-            false, "%");
+        auto* bar =
+            scene.Root->AddNew<TGUIeProgressbar>(10.0f, 10.0f, uint8_t(7), 96, 12, c.min, c.max, c.value, false, "%");
         EXPECT_EQ(bar->FilledWidth(), c.filled) << c.value;
         const auto& quads = scene.Frame();
         ASSERT_GE(quads.size(), 6u);
@@ -52,8 +52,8 @@ protected:
     }
     TGUIeMessageBox* Show(const std::string& text, int32_t secondPattern, int32_t panel)
     {
-        return scene.Root->AddNew<TGUIeMessageBox>(uint8_t(4), 0, icon, buttons, 0, secondPattern, "Note", text,
-            panel, "yes", "no");
+        return scene.Root->AddNew<TGUIeMessageBox>(uint8_t(4), 0, icon, buttons, 0, secondPattern, "Note", text, panel,
+                                                   "yes", "no");
     }
 
     GuiScene scene;
@@ -101,9 +101,8 @@ TEST_F(GuiMessageBoxTest, YesHandlerMayRemoveTheBoxAndItsBlocker)
     };
     box->NoButtonClick = [&](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { answers.push_back("no"); };
     std::vector<int> sounds;
-    scene.Root->SetSound_ButtonClick([&](TGUIObject* sender) {
-        sounds.push_back(static_cast<TGUIeButton*>(sender)->ClickSound);
-    });
+    scene.Root->SetSound_ButtonClick(
+        [&](TGUIObject* sender) { sounds.push_back(static_cast<TGUIeButton*>(sender)->ClickSound); });
     const TGUIeButton* yes = box->buttons[0];
     const int32_t x = int32_t(yes->X()) + 5, y = int32_t(yes->Y()) + 5;
     scene.Root->MouseButtonLeftPressed = true;
@@ -143,11 +142,7 @@ TEST(GuiChartTest, PointsStayInsideTheDrawingArea)
         std::vector<int32_t> values;
         size_t lines;
     } cases[] = {
-        {{0, 0, 0}, 2},
-        {{5}, 0},
-        {{10, 40, 20, 30}, 3},
-        {{-30, 10, -5}, 2},
-        {{-3, -8}, 1},
+        {{0, 0, 0}, 2}, {{5}, 0}, {{10, 40, 20, 30}, 3}, {{-30, 10, -5}, 2}, {{-3, -8}, 1},
     };
     for (const auto& c : cases) {
         scene.Root->Clear();
@@ -192,8 +187,8 @@ TEST(GuiChartTest, ValueLabelsStayInsideTheFrameAndApart)
         EXPECT_LT(a->X() + a->Width(), area->X() + area->Width()) << i;
         for (size_t k = 0; k < i; ++k) {
             const TGUIObject* b = labels[k];
-            const bool apart = a->X() >= b->X() + b->Width() || b->X() >= a->X() + a->Width()
-                || a->Y() >= b->Y() + b->Height() || b->Y() >= a->Y() + a->Height();
+            const bool apart = a->X() >= b->X() + b->Width() || b->X() >= a->X() + a->Width() ||
+                               a->Y() >= b->Y() + b->Height() || b->Y() >= a->Y() + a->Height();
             EXPECT_TRUE(apart) << "labels " << k << " and " << i << " overlap";
         }
     }

@@ -34,13 +34,12 @@ TEST_F(GuiSpinEditTest, NumberStepsSnapToTheGridAndStayInsideTheLimits)
         bool up;
         long double expected;
     } cases[] = {
-        {2.5L, 1, 0, 100, true, 4},   // round(3.5) = 4
-        {2.5L, 1, 0, 100, false, 2},  // round(1.5) = 2
-        {99.5L, 1, 0, 100, true, 100},
-        {0.5L, 1, 0, 100, false, 0},
-        {85, 10, 0, 95, true, 95},    // the grid would give 100
-        {15, 10, 5, 100, false, 5},   // the grid would give 0
-        {7, 0, 0, 100, true, 7},      // no step, no change
+        {2.5L, 1, 0, 100, true, 4},  // round(3.5) = 4
+        {2.5L, 1, 0, 100, false, 2}, // round(1.5) = 2
+        {99.5L, 1, 0, 100, true, 100}, {0.5L, 1, 0, 100, false, 0},
+        {85, 10, 0, 95, true, 95},  // the grid would give 100
+        {15, 10, 5, 100, false, 5}, // the grid would give 0
+        {7, 0, 0, 100, true, 7},    // no step, no change
     };
     for (const auto& c : cases) {
         spin->SetStep(c.step);
@@ -69,11 +68,8 @@ TEST_F(GuiSpinEditTest, TimeStepsWrapAtMidnightOnlyWithRollOver)
         bool rollOver, up;
         const char* expected;
     } cases[] = {
-        {23, 55, true, true, "00:00"},
-        {23, 55, false, true, "23:59"},
-        {0, 0, true, false, "23:55"},
-        {0, 0, false, false, "00:00"},
-        {1, 2, true, false, "01:00"}, // fewer minutes than a step: to the full hour
+        {23, 55, true, true, "00:00"}, {23, 55, false, true, "23:59"}, {0, 0, true, false, "23:55"},
+        {0, 0, false, false, "00:00"}, {1, 2, true, false, "01:00"}, // fewer minutes than a step: to the full hour
         {9, 30, true, true, "09:35"},
     };
     for (const auto& c : cases) {
@@ -137,8 +133,8 @@ protected:
         TGfxImage* arrows = scene.AddImage("arrows", 26, 26, 26, 26, 8);
         TGfxImage* positioner = scene.AddImage("positioner", 26, 10, 26, 10, 2);
         bar = scene.Root->AddNew<TGUIeScrollBar>(100.0f, 100.0f, 26, 300, tImageHolder{track, 0, 0, 0},
-            tImageHolder{arrows, 0, 0, 0}, tImageHolder{arrows, 4, 0, 0}, tImageHolder{positioner, 0, 0, 0}, oVertical,
-            4, true);
+                                                 tImageHolder{arrows, 0, 0, 0}, tImageHolder{arrows, 4, 0, 0},
+                                                 tImageHolder{positioner, 0, 0, 0}, oVertical, 4, true);
         bar->SetOnPositionChange([this](TGUIObject*, int32_t position, tValueDirection direction) {
             changes.push_back({position, direction});
         });
@@ -238,7 +234,8 @@ TEST(GuiScrollBarTrackTest, BarWithoutTravelStaysAtItsLowestPosition)
     TGfxImage* positioner = scene.AddImage("positioner", 26, 10, 26, 10, 2);
     // 26 + 4 + 10 + 4 + 26 = 70: no travel left.
     auto* bar = scene.Root->AddNew<TGUIeScrollBar>(0.0f, 0.0f, 26, 70, tImageHolder{}, tImageHolder{arrows, 0, 0, 0},
-        tImageHolder{arrows, 4, 0, 0}, tImageHolder{positioner, 0, 0, 0}, oVertical, 4, false);
+                                                   tImageHolder{arrows, 4, 0, 0}, tImageHolder{positioner, 0, 0, 0},
+                                                   oVertical, 4, false);
     bar->SetMaxValue(10);
     scene.Root->MouseButtonLeftPressed = true;
     ASSERT_TRUE(scene.Root->MouseDown(10, 35, platform::mbLeft, 0));

@@ -40,8 +40,7 @@ void PlayToEnd(const std::vector<std::filesystem::path>& files)
         ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
     }
     std::unique_lock g(signal.lock);
-    const bool all = signal.cv.wait_for(g, std::chrono::seconds(10),
-                                        [&] { return signal.ended == int(files.size()); });
+    const bool all = signal.cv.wait_for(g, std::chrono::seconds(10), [&] { return signal.ended == int(files.size()); });
     EXPECT_TRUE(all) << "ended " << signal.ended << " of " << files.size();
 }
 

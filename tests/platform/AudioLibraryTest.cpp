@@ -149,14 +149,13 @@ TEST_F(AudioManualClock, VolumeAndPanShapeTheOutputAndAreClamped)
 {
     const uint32_t h = Open("ramp.wav", qp::kStreamLoop);
     qp::BASS_ChannelPlay(h, true);
-    struct Case { float volume, pan, wantVolume, wantPan, left, right; };
+    struct Case {
+        float volume, pan, wantVolume, wantPan, left, right;
+    };
     const Case cases[] = {
-        {0.5f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f},
-        {1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 0.0f},
-        {1.0f, 0.5f, 1.0f, 0.5f, 0.5f, 1.0f},
-        {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
-        {2.5f, 3.0f, 1.0f, 1.0f, 0.0f, 1.0f},
-        {std::nanf(""), std::nanf(""), 0.0f, 0.0f, 0.0f, 0.0f},
+        {0.5f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f}, {1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 0.0f},
+        {1.0f, 0.5f, 1.0f, 0.5f, 0.5f, 1.0f}, {-1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+        {2.5f, 3.0f, 1.0f, 1.0f, 0.0f, 1.0f}, {std::nanf(""), std::nanf(""), 0.0f, 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(qp::BASS_ChannelSetAttribute(h, qp::kAttribVolume, c.volume));
@@ -177,7 +176,9 @@ TEST_F(AudioManualClock, VolumeAndPanShapeTheOutputAndAreClamped)
 
 TEST_F(AudioManualClock, OtherRatesAndMonoKeepTheirWholeLength)
 {
-    struct Case { uint32_t rate, frames, mixFrames; };
+    struct Case {
+        uint32_t rate, frames, mixFrames;
+    };
     const Case cases[] = {{22050, 1000, 2000}, {48000, 480, 441}, {8000, 3, 17}, {11025, 1, 4}};
     for (const Case& c : cases) {
         const std::string name = "rate" + std::to_string(c.rate) + ".wav";

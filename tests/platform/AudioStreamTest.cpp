@@ -62,7 +62,12 @@ protected:
 
 TEST_F(AudioStreaming, LongStreamPlaysTheWholeFileDecodeAndKeepsItsLengthAndLoop)
 {
-    struct Case { const char* name; uint32_t channels; Format format; bool loop; };
+    struct Case {
+        const char* name;
+        uint32_t channels;
+        Format format;
+        bool loop;
+    };
     const Case cases[] = {
         {"stereo.ogg", 2, Format::OggVorbis, false},
         {"mono.wav", 1, Format::Wav16, false},
@@ -141,7 +146,12 @@ void Damage(const std::filesystem::path& file)
 
 TEST_F(AudioStreaming, FilesCutShortOrDamagedPartWayPlayToTheirEnd)
 {
-    struct Case { const char* name; Format format; void (*spoil)(const std::filesystem::path&); bool opens; };
+    struct Case {
+        const char* name;
+        Format format;
+        void (*spoil)(const std::filesystem::path&);
+        bool opens;
+    };
     const Case cases[] = {
         {"damaged.ogg", Format::OggVorbis, Damage, true},
         {"cut.wav", Format::Wav16, CutInHalf, true},

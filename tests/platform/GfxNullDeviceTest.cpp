@@ -43,8 +43,7 @@ private:
 // An image of one 256 x 256 texture whose pattern n maps to (n, n)-(n + 1, n + 1) in texels.
 class FakeImage : public TGfxImageSource {
 public:
-    explicit FakeImage(TGfxDevice& Device)
-        : FTexture(Device.CreateLockableTexture())
+    explicit FakeImage(TGfxDevice& Device) : FTexture(Device.CreateLockableTexture())
     {
         FTexture->SetSize(256, 256);
         FTexture->Initialize();

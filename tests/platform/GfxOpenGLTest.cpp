@@ -63,7 +63,8 @@ protected:
         int32_t pitch = 0;
         EXPECT_TRUE(texture->Lock(bits, pitch));
         for (int32_t y = 0; y < Height; ++y) {
-            std::copy_n(Pixels.begin() + y * Width, Width, reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch));
+            std::copy_n(Pixels.begin() + y * Width, Width,
+                        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch));
         }
         texture->Unlock();
         return texture;

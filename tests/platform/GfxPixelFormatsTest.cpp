@@ -90,8 +90,9 @@ TEST(GfxPixelFormats, NarrowFormatsRoundTripEveryValue)
     };
     const Case cases[] = {
         {apf_R5G6B5, 0xFFFF}, {apf_X1R5G5B5, 0x7FFF}, {apf_A1R5G5B5, 0xFFFF}, {apf_A4R4G4B4, 0xFFFF},
-        {apf_R3G3B2, 0xFF}, {apf_A8, 0xFF}, {apf_A8R3G3B2, 0xFFFF}, {apf_X4R4G4B4, 0x0FFF},
-        {apf_L8, 0xFF}, {apf_A8L8, 0xFFFF}, {apf_A4L4, 0xFF}, {apf_A5L3, 0xFF}, {apf_A2R2G2B2, 0xFF},
+        {apf_R3G3B2, 0xFF},   {apf_A8, 0xFF},         {apf_A8R3G3B2, 0xFFFF}, {apf_X4R4G4B4, 0x0FFF},
+        {apf_L8, 0xFF},       {apf_A8L8, 0xFFFF},     {apf_A4L4, 0xFF},       {apf_A5L3, 0xFF},
+        {apf_A2R2G2B2, 0xFF},
     };
     for (const Case& c : cases) {
         const int bytes = PixelFormatBits(c.Format) / 8;
@@ -125,14 +126,22 @@ TEST(GfxPixelFormats, WideFormatsRoundTripStoredChannels)
         bool AlphaExtremes;
     };
     const Case cases[] = {
-        {apf_R8G8B8, R | G | B, false, false}, {apf_A8R8G8B8, A | R | G | B, false, false},
-        {apf_X8R8G8B8, R | G | B, false, false}, {apf_A8B8G8R8, A | R | G | B, false, false},
-        {apf_X8B8G8R8, R | G | B, false, false}, {apf_G16R16, R | G, false, false},
-        {apf_A16B16G16R16, A | R | G | B, false, false}, {apf_R16F, R, false, false},
-        {apf_G16R16F, R | G, false, false}, {apf_A16B16G16R16F, A | R | G | B, false, false},
-        {apf_R32F, R, false, false}, {apf_G32R32F, R | G, false, false},
-        {apf_A32B32G32R32F, A | R | G | B, false, false}, {apf_A2B10G10R10, A | R | G | B, false, true},
-        {apf_A2R10G10B10, A | R | G | B, false, true}, {apf_A5R9G9B9, A | R | G | B, false, true},
+        {apf_R8G8B8, R | G | B, false, false},
+        {apf_A8R8G8B8, A | R | G | B, false, false},
+        {apf_X8R8G8B8, R | G | B, false, false},
+        {apf_A8B8G8R8, A | R | G | B, false, false},
+        {apf_X8B8G8R8, R | G | B, false, false},
+        {apf_G16R16, R | G, false, false},
+        {apf_A16B16G16R16, A | R | G | B, false, false},
+        {apf_R16F, R, false, false},
+        {apf_G16R16F, R | G, false, false},
+        {apf_A16B16G16R16F, A | R | G | B, false, false},
+        {apf_R32F, R, false, false},
+        {apf_G32R32F, R | G, false, false},
+        {apf_A32B32G32R32F, A | R | G | B, false, false},
+        {apf_A2B10G10R10, A | R | G | B, false, true},
+        {apf_A2R10G10B10, A | R | G | B, false, true},
+        {apf_A5R9G9B9, A | R | G | B, false, true},
         {apf_L16, R | G | B, true, false},
     };
     std::mt19937 rng(7);

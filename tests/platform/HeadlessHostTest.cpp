@@ -25,9 +25,7 @@ struct HeadlessFixture : ::testing::Test {
         e.OnKeyDown = [this](TVirtualKey k, TShiftState s) { Log("down", k, s); };
         e.OnKeyUp = [this](TVirtualKey k, TShiftState s) { Log("up", k, s); };
         e.OnKeyPress = [this](char16_t c) { Log("press", c, 0); };
-        e.OnMouseDown = [this](TMouseButton b, TShiftState s, int32_t x, int32_t y) {
-            Log("mdown", b, s, x, y);
-        };
+        e.OnMouseDown = [this](TMouseButton b, TShiftState s, int32_t x, int32_t y) { Log("mdown", b, s, x, y); };
         e.OnMouseUp = [this](TMouseButton b, TShiftState s, int32_t x, int32_t y) { Log("mup", b, s, x, y); };
         e.OnMouseMove = [this](TShiftState s, int32_t x, int32_t y) { Log("move", 0, s, x, y); };
         e.OnMouseWheel = [this](TShiftState s, int32_t d, int32_t x, int32_t y) { Log("wheel", d, s, x, y); };
@@ -35,8 +33,8 @@ struct HeadlessFixture : ::testing::Test {
     }
     void Log(const char* what, int a, unsigned b, int x = 0, int y = 0)
     {
-        log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
-                      std::to_string(x) + " " + std::to_string(y));
+        log.push_back(std::string(what) + " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(x) +
+                      " " + std::to_string(y));
     }
 };
 
@@ -53,11 +51,10 @@ TEST_F(HeadlessFixture, RoutesScriptedInputInOrderOnTheNextPass)
     host.PostMouseWheel(-120, 5, 6);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(host.RunPasses(1), 1);
-    EXPECT_EQ(log, (std::vector<std::string>{
-                       "down 27 0 0 0", "press 27 0 0 0", "up 27 0 0 0", "down 65 1 0 0", "press 98 0 0 0",
-                       "press 233 0 0 0", "press 55356 0 0 0", "press 57149 0 0 0", "down 8 0 0 0",
-                       "press 8 0 0 0", "mdown 1 68 10 20", "move 0 0 11 21", "mup 1 0 12 22",
-                       "wheel -120 0 5 6"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"down 27 0 0 0", "press 27 0 0 0", "up 27 0 0 0", "down 65 1 0 0",
+                                             "press 98 0 0 0", "press 233 0 0 0", "press 55356 0 0 0",
+                                             "press 57149 0 0 0", "down 8 0 0 0", "press 8 0 0 0", "mdown 1 68 10 20",
+                                             "move 0 0 11 21", "mup 1 0 12 22", "wheel -120 0 5 6"}));
     EXPECT_FALSE(host.HasPendingEvents());
 }
 
@@ -81,8 +78,8 @@ TEST_F(HeadlessFixture, EveryResizeKeepsTheMinimumClientSize)
         host.RunPasses(1);
         EXPECT_EQ(host.ClientSize(), c.expected);
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0], "resize " + std::to_string(c.expected.Width) + " " + std::to_string(c.expected.Height) +
-                              " 0 0");
+        EXPECT_EQ(log[0],
+                  "resize " + std::to_string(c.expected.Width) + " " + std::to_string(c.expected.Height) + " 0 0");
     }
     log.clear();
     host.SetClientSize({1000, 700});
@@ -170,7 +167,9 @@ TEST_F(HeadlessFixture, RecordsDialogsSplashLanguageWindowAndCursor)
     EXPECT_EQ(host.Splashes(), (std::vector<std::filesystem::path>{"DATA/graphics/splash_screen.png"}));
 
     TLanguageWindowSetup setup;
-    setup.Names = {"English", "Deutsch", "Fran\xC3\xA7" "ais"};
+    setup.Names = {"English", "Deutsch",
+                   "Fran\xC3\xA7"
+                   "ais"};
     setup.Selected = 1;
     EXPECT_EQ(host.ShowLanguageWindow(setup), 1); // unscripted: OK on the entry it opened with
     host.ScriptLanguageChoice(2);
@@ -179,7 +178,8 @@ TEST_F(HeadlessFixture, RecordsDialogsSplashLanguageWindowAndCursor)
     EXPECT_EQ(host.ShowLanguageWindow(setup), 2); // clamped to the list
     EXPECT_EQ(host.ShowLanguageWindow(TLanguageWindowSetup{}), -1);
     ASSERT_EQ(host.LanguageWindows().size(), 4u);
-    EXPECT_EQ(host.LanguageWindows()[0].Names[2], "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(host.LanguageWindows()[0].Names[2], "Fran\xC3\xA7"
+                                                  "ais");
 
     const fixtures::TempFolder folder("headless-cursor");
     const auto& dir = folder.path;

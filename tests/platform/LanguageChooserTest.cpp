@@ -132,7 +132,7 @@ TEST(LanguageChooser, PaintsTheSelectedNameTheButtonAndTheOpenList)
     ASSERT_EQ(image.Height, TLanguageChooser::Height);
     const TPixelRect& combo = TLanguageChooser::ComboRect;
     const TPixelRect field{combo.Left + 2, combo.Top + 2, combo.Width - 24, combo.Height - 4};
-    EXPECT_GT(CountColour(image, field, 0x333333), 40); // the name's ink
+    EXPECT_GT(CountColour(image, field, 0x333333), 40);                        // the name's ink
     EXPECT_GT(CountColour(image, TLanguageChooser::ButtonRect, 0xFAE1C7), 10); // the caption's ink
     for (int y = 0; y < image.Height; ++y)
         for (int x = 0; x < image.Width; ++x)
@@ -173,8 +173,8 @@ TEST(BitmapFont, AccentedLettersAreTheirBaseWithAMark)
         char32_t code;
         char32_t base;
     };
-    for (const Case c : {Case{U'\u00E9', U'e'}, Case{U'\u00C9', U'E'}, Case{U'\u00F1', U'n'},
-                         Case{U'\u0161', U's'}, Case{U'\u00C7', U'C'}}) {
+    for (const Case c : {Case{U'\u00E9', U'e'}, Case{U'\u00C9', U'E'}, Case{U'\u00F1', U'n'}, Case{U'\u0161', U's'},
+                         Case{U'\u00C7', U'C'}}) {
         const TGlyph glyph = GlyphOf(c.code);
         const TGlyph base = GlyphOf(c.base);
         EXPECT_NE(glyph.Rows, base.Rows);

@@ -44,8 +44,8 @@ TEST(Xml, AttributeMatchingIgnoresOnlyAsciiCase)
 
 TEST(Xml, MalformedOrEmptyInputGivesNoTree)
 {
-    for (const char* text : {"", "   ", "<!-- only a comment -->", "<a><b></a>", "<a", "<a x=\"1></a>",
-                             "<a></a><b/>", "not xml at all"}) {
+    for (const char* text :
+         {"", "   ", "<!-- only a comment -->", "<a><b></a>", "<a", "<a x=\"1></a>", "<a></a><b/>", "not xml at all"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(LoadXmlFromString(text), nullptr);
     }
@@ -75,11 +75,13 @@ TEST(Xml, LoadsFilesAndDeclaredEncodings)
     const auto path = dir / "latin.xml";
     {
         std::ofstream out(path, std::ios::binary);
-        out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lang name=\"Fran\xE7" "ais\"/>";
+        out << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><lang name=\"Fran\xE7"
+               "ais\"/>";
     }
     const auto doc = LoadXmlFromFile(path);
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->Root().Attribute("NAME"), "Fran\xC3\xA7" "ais");
+    EXPECT_EQ(doc->Root().Attribute("NAME"), "Fran\xC3\xA7"
+                                             "ais");
     EXPECT_EQ(LoadXmlFromFile(dir / "missing.xml"), nullptr);
     EXPECT_EQ(LoadXmlFromFile(dir), nullptr);
 }

@@ -53,7 +53,8 @@ protected:
                     continue;
                 std::vector<uint8_t> bytes;
                 ASSERT_TRUE(archive.ReadRecord(archive.RecordKey(r), bytes));
-                auto lines = DefinitionLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                auto lines =
+                    DefinitionLines(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
                 if (lines.empty() || lines.front() != "[COUNTRY]")
                     continue;
                 ParseClimateDescription(TDefinitionSource{int32_t(records.size()), archive.RecordKey(r)}, lines);
@@ -164,8 +165,8 @@ TEST_F(ClimateContent, EveryCountryHasItsGroundPictureAndTexts)
         EXPECT_EQ(c.iconFile, "countries_150x90") << name;
         EXPECT_LT(c.iconPattern, pictures.PatternCount()) << name;
         EXPECT_TRUE(patterns.insert(c.iconPattern).second) << name << " shares its picture";
-        for (const std::string& key : {"[COUNTRY " + name + " NAME]", "[COUNTRY " + name + " DESC]",
-                                      "[GUI CURRENCY " + name + "]"})
+        for (const std::string& key :
+             {"[COUNTRY " + name + " NAME]", "[COUNTRY " + name + " DESC]", "[GUI CURRENCY " + name + "]"})
             if (Translate->GetTR(key) == key)
                 missing.push_back(name + ": text " + key);
     }

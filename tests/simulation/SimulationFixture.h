@@ -108,9 +108,9 @@ protected:
     // A one-language dictionary of "[KEY] text" lines.
     void Dictionary(const std::string& lines)
     {
-        dictionaryRoot = std::filesystem::temp_directory_path() /
-            ("qv-sim-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dictionaryRoot =
+            std::filesystem::temp_directory_path() / ("qv-sim-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dictionaryRoot / "eng");
         std::ofstream(dictionaryRoot / "eng" / "main.txt", std::ios::binary) << "English\neng\n";
         std::ofstream(dictionaryRoot / "eng" / "names.txt", std::ios::binary) << lines;
@@ -138,4 +138,4 @@ private:
     std::filesystem::path dictionaryRoot;
 };
 
-}  // namespace quorvane::testing
+} // namespace quorvane::testing

@@ -55,11 +55,18 @@ protected:
 // A temperate country with rain and sunshine in every month.
 std::vector<std::string> TemperateRecord()
 {
-    std::vector<std::string> lines = {"[COUNTRY]", "[NAME] TESTLAND", "[TEMP MIN] -20", "[TEMP MAX] 35",
-                                      "[MOISTURE YEARLY MIN] 600", "[MOISTURE YEARLY MAX] 900",
-                                      "[SUNSHINE MONTHLY MIN] 20", "[SUNSHINE MONTHLY MAX] 320",
-                                      "[SPRING IN MONTH] 3,4,5", "[SUMMER IN MONTH] 6,7,8",
-                                      "[AUTUMN IN MONTH] 9,10,11", "[WINTER IN MONTH] 12,1,2"};
+    std::vector<std::string> lines = {"[COUNTRY]",
+                                      "[NAME] TESTLAND",
+                                      "[TEMP MIN] -20",
+                                      "[TEMP MAX] 35",
+                                      "[MOISTURE YEARLY MIN] 600",
+                                      "[MOISTURE YEARLY MAX] 900",
+                                      "[SUNSHINE MONTHLY MIN] 20",
+                                      "[SUNSHINE MONTHLY MAX] 320",
+                                      "[SPRING IN MONTH] 3,4,5",
+                                      "[SUMMER IN MONTH] 6,7,8",
+                                      "[AUTUMN IN MONTH] 9,10,11",
+                                      "[WINTER IN MONTH] 12,1,2"};
     const int mins[] = {-6, -5, -1, 3, 8, 11, 13, 12, 9, 5, 1, -3};
     const int maxs[] = {3, 5, 10, 15, 20, 23, 25, 25, 20, 14, 8, 4};
     const int rain[] = {50, 40, 45, 50, 65, 75, 80, 75, 55, 50, 55, 60};
@@ -173,17 +180,36 @@ TEST_F(Climate, DayRecordLayoutIsPinnedAndShortInputFails)
 
 TEST_F(Climate, RecordKeysFillTheirFields)
 {
-    const tClimateData& c = Parse({"[COUNTRY]", "[NAME] AUSTRALIA", "[ICON FILE] countries_150x90", "[ICON PATTERN] 2",
-                                   "[TRAFFIC ON SIDE] RIGHT", "[GROUND FOR WINTER] g_win_72x44",
-                                   "[GROUND FOR TREES SUMMER] t_sum_72x44", "[GROUND FOR PLANTS SPRING] p_spr_72x44",
-                                   "[TEMP 03 MIN] -4", "[TEMP 12 MAX] 31", "[TEMP MIN] -10", "[TEMP MAX] 45",
-                                   "[MOISTURE 01] 80", "[MOISTURE YEARLY MIN] 400", "[MOISTURE YEARLY MAX] 700",
-                                   "[SUNSHINE 07] 180", "[SUNSHINE MONTHLY MIN] 90", "[SUNSHINE MONTHLY MAX] 330",
-                                   "[SUNSHINE BASE] 55", "[DAWN OFFSET IN MONTH 06] 7", "[DUSK OFFSET IN MONTH 06] 17",
-                                   "[HEMISPHERE] SOUTH", "[BASIC SOIL QUALITY MIN] 30", "[BASIC SOIL QUALITY MAX] 70",
-                                   "[BASIC SOIL QUALITY BOMB MIN] 5", "[BASIC SOIL QUALITY BOMB MAX] 25",
-                                   "[BASIC SOIL WATER MIN] 20", "[BASIC SOIL WATER MAX] 60",
-                                   "[BASIC SOIL WATER BOMB MIN] 10", "[BASIC SOIL WATER BOMB MAX] 40"});
+    const tClimateData& c = Parse({"[COUNTRY]",
+                                   "[NAME] AUSTRALIA",
+                                   "[ICON FILE] countries_150x90",
+                                   "[ICON PATTERN] 2",
+                                   "[TRAFFIC ON SIDE] RIGHT",
+                                   "[GROUND FOR WINTER] g_win_72x44",
+                                   "[GROUND FOR TREES SUMMER] t_sum_72x44",
+                                   "[GROUND FOR PLANTS SPRING] p_spr_72x44",
+                                   "[TEMP 03 MIN] -4",
+                                   "[TEMP 12 MAX] 31",
+                                   "[TEMP MIN] -10",
+                                   "[TEMP MAX] 45",
+                                   "[MOISTURE 01] 80",
+                                   "[MOISTURE YEARLY MIN] 400",
+                                   "[MOISTURE YEARLY MAX] 700",
+                                   "[SUNSHINE 07] 180",
+                                   "[SUNSHINE MONTHLY MIN] 90",
+                                   "[SUNSHINE MONTHLY MAX] 330",
+                                   "[SUNSHINE BASE] 55",
+                                   "[DAWN OFFSET IN MONTH 06] 7",
+                                   "[DUSK OFFSET IN MONTH 06] 17",
+                                   "[HEMISPHERE] SOUTH",
+                                   "[BASIC SOIL QUALITY MIN] 30",
+                                   "[BASIC SOIL QUALITY MAX] 70",
+                                   "[BASIC SOIL QUALITY BOMB MIN] 5",
+                                   "[BASIC SOIL QUALITY BOMB MAX] 25",
+                                   "[BASIC SOIL WATER MIN] 20",
+                                   "[BASIC SOIL WATER MAX] 60",
+                                   "[BASIC SOIL WATER BOMB MIN] 10",
+                                   "[BASIC SOIL WATER BOMB MAX] 40"});
     const tClimateProperties& p = c.climateProperties;
     EXPECT_EQ(c.mediaFileID, 4);
     EXPECT_EQ(c.objectID.Str(), "somewhere");
@@ -225,7 +251,7 @@ TEST_F(Climate, MonthKeysTakeTheirTwoCharactersAndIgnoreOtherMonths)
         int month; // 0: no month changes
     };
     const Case cases[] = {
-        {"[TEMP 03 MIN] -4", 3}, {"[TEMP 3 MIN] -4", 0},  {"[TEMP 13 MIN] -4", 0}, {"[TEMP 00 MIN] -4", 0},
+        {"[TEMP 03 MIN] -4", 3}, {"[TEMP 3 MIN] -4", 0},    {"[TEMP 13 MIN] -4", 0}, {"[TEMP 00 MIN] -4", 0},
         {"[TEMP 3X MIN] -4", 0}, {"[TEMP 03 MIN] cold", 0}, {"[TEMP 03 MIN]", 0},    {"[TEMP 11 MIN] -4", 11},
     };
     for (const Case& c : cases) {
@@ -238,9 +264,9 @@ TEST_F(Climate, MonthKeysTakeTheirTwoCharactersAndIgnoreOtherMonths)
 
 TEST_F(Climate, SeasonListsSetTheirMonthsAndTheLastKeyWins)
 {
-    const auto& p = Parse({"[COUNTRY]", "[SUMMER IN MONTH] 3,4,5", "[AUTUMN IN MONTH] 5 6, x,13,0,,7",
-                           "[WINTER IN MONTH] 12"})
-                        .climateProperties;
+    const auto& p =
+        Parse({"[COUNTRY]", "[SUMMER IN MONTH] 3,4,5", "[AUTUMN IN MONTH] 5 6, x,13,0,,7", "[WINTER IN MONTH] 12"})
+            .climateProperties;
     const std::uint8_t expected[] = {0, 0, 1, 1, 2, 2, 2, 0, 0, 0, 0, 3};
     for (std::size_t m = 0; m < 12; ++m)
         EXPECT_EQ(p.seasonsInMonths[m], expected[m]) << "month " << m + 1;
@@ -248,11 +274,12 @@ TEST_F(Climate, SeasonListsSetTheirMonthsAndTheLastKeyWins)
 
 TEST_F(Climate, ValuesAreHeldToTheirRanges)
 {
-    const auto& p = Parse({"[COUNTRY]", "[TEMP 01 MIN] -2000000000", "[TEMP 01 MAX] 2000000000", "[TEMP MIN] -91",
-                           "[TEMP MAX] 61", "[MOISTURE 02] 99999", "[MOISTURE 03] -5", "[MOISTURE YEARLY MAX] 50000",
-                           "[SUNSHINE 04] 1000", "[SUNSHINE BASE] -1", "[SUNSHINE MONTHLY MAX] 745",
-                           "[BASIC SOIL QUALITY MAX] 101", "[BASIC SOIL WATER BOMB MIN] -3", "[TEMP 02 MIN] 99999999999"})
-                        .climateProperties;
+    const auto& p =
+        Parse({"[COUNTRY]", "[TEMP 01 MIN] -2000000000", "[TEMP 01 MAX] 2000000000", "[TEMP MIN] -91", "[TEMP MAX] 61",
+               "[MOISTURE 02] 99999", "[MOISTURE 03] -5", "[MOISTURE YEARLY MAX] 50000", "[SUNSHINE 04] 1000",
+               "[SUNSHINE BASE] -1", "[SUNSHINE MONTHLY MAX] 745", "[BASIC SOIL QUALITY MAX] 101",
+               "[BASIC SOIL WATER BOMB MIN] -3", "[TEMP 02 MIN] 99999999999"})
+            .climateProperties;
     EXPECT_EQ(p.tempMonthMin[0], -90);
     EXPECT_EQ(p.tempMonthMax[0], 60);
     EXPECT_EQ(p.tempMonthMin[1], 0); // does not convert: left as it was
@@ -371,7 +398,8 @@ TEST_F(Climate, EachYearFollowsItsGeneratedClimate)
             EXPECT_GE(y.rainTotal, lo);
             EXPECT_LT(y.rainTotal, hi);
             const std::int64_t drawn = std::accumulate(y.rainDrawn.begin(), y.rainDrawn.end(), std::int64_t{0});
-            const std::int64_t sum = std::accumulate(y.generated->moisture.begin(), y.generated->moisture.end(), std::int64_t{0});
+            const std::int64_t sum =
+                std::accumulate(y.generated->moisture.begin(), y.generated->moisture.end(), std::int64_t{0});
             EXPECT_EQ(sum, drawn + y.rainTotal - nominal) << y.year;
             for (std::size_t m = 0; m < 12; ++m) {
                 const auto low = Round(country.moisture[m] * 0.8);
@@ -402,10 +430,12 @@ TEST_F(Climate, EachYearFollowsItsGeneratedClimate)
             EXPECT_LT(w.tempMin, g.tempMonthMin[m] + std::max(t, 1));
             EXPECT_LE(w.tempMax, g.tempMonthMax[m] + 2);
             EXPECT_EQ(w.tempAvg, Round((w.tempMin + w.tempMax) / 2.0));
-            const std::uint8_t type = w.rain == 0 ? (w.sunshine >= 8 ? 0 : w.sunshine < 3 ? 2 : 1)
-                : w.tempMin < 0                   ? 6
-                : w.rain > 15                     ? 4
-                                                  : 3;
+            const std::uint8_t type = w.rain == 0     ? (w.sunshine >= 8  ? 0
+                                                         : w.sunshine < 3 ? 2
+                                                                          : 1)
+                                      : w.tempMin < 0 ? 6
+                                      : w.rain > 15   ? 4
+                                                      : 3;
             EXPECT_EQ(w.weatherType, type);
             if (w.rain > 15) {
                 EXPECT_GE(w.sunshine, 1);
@@ -425,7 +455,8 @@ TEST_F(Climate, EachYearFollowsItsGeneratedClimate)
             monthRain[{year, month}] += w.rain;
         }
         for (const auto& [when, rain] : monthRain)
-            EXPECT_GT(rain, years.at(when.first).moisture[std::size_t(when.second - 1)]) << when.first << "-" << when.second;
+            EXPECT_GT(rain, years.at(when.first).moisture[std::size_t(when.second - 1)])
+                << when.first << "-" << when.second;
         OnClimateYearGenerated = nullptr;
     }
 }
@@ -465,10 +496,9 @@ TEST_F(Climate, HostileRecordsReadSafelyAndGenerationEnds)
          "[SUNSHINE MONTHLY MAX] 3", "[SUNSHINE 05] 2147483647", "[" + std::string(1 << 20, 'N')},
         // every day rainy
         {"[COUNTRY]", "[NAME] WET", "[MOISTURE 01] 3000", "[MOISTURE 02] 3000", "[MOISTURE 03] 3000",
-         "[MOISTURE 04] 3000", "[MOISTURE 05] 3000", "[MOISTURE 06] 3000", "[MOISTURE 07] 3000",
-         "[MOISTURE 08] 3000", "[MOISTURE 09] 3000", "[MOISTURE 10] 3000", "[MOISTURE 11] 3000",
-         "[MOISTURE 12] 3000", "[SUNSHINE 06] 744", "[SUNSHINE MONTHLY MAX] 744", "[MOISTURE YEARLY MIN] 36000",
-         "[MOISTURE YEARLY MAX] 36000"},
+         "[MOISTURE 04] 3000", "[MOISTURE 05] 3000", "[MOISTURE 06] 3000", "[MOISTURE 07] 3000", "[MOISTURE 08] 3000",
+         "[MOISTURE 09] 3000", "[MOISTURE 10] 3000", "[MOISTURE 11] 3000", "[MOISTURE 12] 3000", "[SUNSHINE 06] 744",
+         "[SUNSHINE MONTHLY MAX] 744", "[MOISTURE YEARLY MIN] 36000", "[MOISTURE YEARLY MAX] 36000"},
         // a year far drier than the months: every month's rain reaches 0 first
         {"[COUNTRY]", "[NAME] DRY", "[MOISTURE 01] 3000", "[MOISTURE 07] 3000", "[MOISTURE YEARLY MIN] 0",
          "[MOISTURE YEARLY MAX] 0"},

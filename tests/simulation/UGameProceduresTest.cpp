@@ -39,8 +39,8 @@ TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTh
         std::int32_t money;
         long double expense;
     };
-    for (const Case& c : {Case{100, false, true, 0, 100}, Case{101, false, false, 100, 0},
-                          Case{101, true, false, -1, 101}}) {
+    for (const Case& c :
+         {Case{100, false, true, 0, 100}, Case{101, false, false, 100, 0}, Case{101, true, false, -1, 101}}) {
         SCOPED_TRACE(c.amount);
         Statistics->Clear();
         progress.clear();
@@ -218,7 +218,7 @@ TEST(Temperature, ConvertsBetweenCelsiusAndFahrenheitAndNeverLoopsOnAnUnknownSet
     GameSettings.temperatureUnit = 1;
     EXPECT_EQ(ConvertTemperature(0, 1, 5), std::numeric_limits<double>::infinity());
     EXPECT_EQ(ConvertTemperature(3, 2, 5), std::numeric_limits<double>::infinity());
-    EXPECT_EQ(ConvertTemperatureRounded(21, 1, 2), 70);  // 69.8
+    EXPECT_EQ(ConvertTemperatureRounded(21, 1, 2), 70); // 69.8
     EXPECT_EQ(ConvertTemperatureRounded(-40, 2, 1), -40);
     // A value that cannot be converted comes back as it was instead of an undefined rounding.
     EXPECT_EQ(ConvertTemperatureRounded(17, 5, 1), 17);
@@ -291,8 +291,8 @@ TEST(MoneyTexts, EveryKeyIsInTheLanguagePack)
     std::vector<std::string> keys = {"[LOG MESSAGE CONTRACTUAL QUANTITY]", "[LOG MESSAGE CONTRACTUAL INCOME]"};
     for (std::uint8_t c = 0; c <= 4; ++c)
         keys.push_back(GetSoilQualityTextKey(c));
-    for (const char* unit : {"UNIT TEMPERATURE CELSIUS]", "UNIT TEMPERATURE FARENHEIT]", "UNIT WEIGHT TONNE]",
-                             "UNIT AREA HA]"}) {
+    for (const char* unit :
+         {"UNIT TEMPERATURE CELSIUS]", "UNIT TEMPERATURE FARENHEIT]", "UNIT WEIGHT TONNE]", "UNIT AREA HA]"}) {
         keys.push_back(std::string("[") + unit);
         keys.push_back(std::string("[SHORT ") + unit);
     }
@@ -307,5 +307,5 @@ TEST(MoneyTexts, EveryKeyIsInTheLanguagePack)
         EXPECT_NE(t.GetTR(key), key) << key << " has no text";
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -90,10 +90,10 @@ TEST_F(GroundCells, CrossroadBlockIsDrivenRoundWithOneExitPerCorner)
         std::array<bool, 4> passable;
     };
     const Corner corners[] = {
-        {1, 1, 0, Flags(true, false, false, true)},  // on to corner 3 at (1, 2), out to (0, 1)
-        {1, 2, 3, Flags(false, false, true, true)},  // on to corner 2 at (2, 2), out to (1, 3)
-        {2, 2, 2, Flags(false, true, true, false)},  // on to corner 1 at (2, 1), out to (3, 2)
-        {2, 1, 1, Flags(true, true, false, false)},  // on to corner 0 at (1, 1), out to (2, 0)
+        {1, 1, 0, Flags(true, false, false, true)}, // on to corner 3 at (1, 2), out to (0, 1)
+        {1, 2, 3, Flags(false, false, true, true)}, // on to corner 2 at (2, 2), out to (1, 3)
+        {2, 2, 2, Flags(false, true, true, false)}, // on to corner 1 at (2, 1), out to (3, 2)
+        {2, 1, 1, Flags(true, true, false, false)}, // on to corner 0 at (1, 1), out to (2, 0)
     };
     for (const Corner& c : corners) {
         TGround& cell = *GroundAt(c.x, c.y);

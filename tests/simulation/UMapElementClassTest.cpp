@@ -152,12 +152,12 @@ TEST_F(Visibility, PercentFallsInTheOuterSixteenthAndFollowsTheZoom)
 {
     // A sixteenth of 1100 is 68.75 pixels (Round 69), of 768 is 48.
     EXPECT_EQ(PercentAt(550, 384), 100);
-    EXPECT_EQ(PercentAt(0, 384), 100 - 50);          // left edge: Round(68.75) = 69 of 69
-    EXPECT_EQ(PercentAt(34, 384), 100 - 25);         // Round(34.75) = 35 -> Round(35 / 69 x 50)
+    EXPECT_EQ(PercentAt(0, 384), 100 - 50);                 // left edge: Round(68.75) = 69 of 69
+    EXPECT_EQ(PercentAt(34, 384), 100 - 25);                // Round(34.75) = 35 -> Round(35 / 69 x 50)
     EXPECT_EQ(PercentAt(1100 - 68.75f + 10, 384), 100 - 7); // right: Round(-10) -> Round(10/69 x 50)
-    EXPECT_EQ(PercentAt(0, 0), 0);                  // two edges add up
+    EXPECT_EQ(PercentAt(0, 0), 0);                          // two edges add up
     MapZoom = 0.5;
-    EXPECT_EQ(PercentAt(1100, 768), 50);            // the centre of a view twice as big
+    EXPECT_EQ(PercentAt(1100, 768), 50); // the centre of a view twice as big
 }
 
 TEST_F(Visibility, TinyOrEmptyViewsHaveNoEdgeToDivideBy)

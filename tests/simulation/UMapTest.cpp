@@ -197,8 +197,8 @@ TEST_F(MapProcedures, RoadAlongAnAreaSkipsOnlyTheTopLeftCorner)
         int32_t x, y;
         bool found;
     };
-    const Case cases[] = {{2, 2, false}, {5, 2, true}, {2, 6, true}, {5, 6, true}, {3, 2, true}, {2, 4, true},
-                          {6, 4, false}};
+    const Case cases[] = {{2, 2, false}, {5, 2, true}, {2, 6, true}, {5, 6, true},
+                          {3, 2, true},  {2, 4, true}, {6, 4, false}};
     for (const Case& c : cases) {
         TGround* cell = GroundAt(c.x, c.y);
         cell->properties.assignedToRoad = roGenerated;

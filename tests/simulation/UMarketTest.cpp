@@ -113,21 +113,21 @@ TEST_F(MarketTest, BasePricesFollowTheRawMaterialOfTheChain)
     };
     // Difficulty 1 adds 1 to every multiplier.
     for (const Case& c : {
-             Case{"[PRODUCT CABBAGE]", qThirdClass, true, 21},     // (4/8*1.5 + 0.05*100) * 3.7
-             Case{"[PRODUCT SAUERKRAUT]", qFourthClass, false, 25},  // (0.75 + 5) * (1.1 + 2 + 0.2 + 1)
-             Case{"[PRODUCT HONEY]", qFirstClass, false, 36},      // 300/20 * 2.4
-             Case{"[PRODUCT PIG]", qFifthClass, false, 39},        // (8*140/112 + Round(150/14*0.3)) * 3
+             Case{"[PRODUCT CABBAGE]", qThirdClass, true, 21},      // (4/8*1.5 + 0.05*100) * 3.7
+             Case{"[PRODUCT SAUERKRAUT]", qFourthClass, false, 25}, // (0.75 + 5) * (1.1 + 2 + 0.2 + 1)
+             Case{"[PRODUCT HONEY]", qFirstClass, false, 36},       // 300/20 * 2.4
+             Case{"[PRODUCT PIG]", qFifthClass, false, 39},         // (8*140/112 + Round(150/14*0.3)) * 3
              Case{"[PRODUCT GOLD]", qFirstClass, false, 0},
          }) {
         EXPECT_EQ(Market->CalculateBasePrice(c.name, c.quality, c.organic), c.price) << c.name;
     }
     // A heavy animal's base is raised to 5; a definition without yield or weight adds no base.
     AnimalDataList[0]->matureWeightEnd = 1000;
-    EXPECT_EQ(Market->CalculateBasePrice("[PRODUCT PIG]", qFifthClass, false), 24);  // (5 + 3) * 3
+    EXPECT_EQ(Market->CalculateBasePrice("[PRODUCT PIG]", qFifthClass, false), 24); // (5 + 3) * 3
     AnimalDataList[0]->matureWeightEnd = 0;
     EXPECT_EQ(Market->CalculateBasePrice("[PRODUCT PIG]", qFifthClass, false), 9);
     PlantDataList[0]->yieldAmount = 0;
-    EXPECT_EQ(Market->CalculateBasePrice("[PRODUCT CABBAGE]", qThirdClass, true), 18);  // 18.5, halves to even
+    EXPECT_EQ(Market->CalculateBasePrice("[PRODUCT CABBAGE]", qThirdClass, true), 18); // 18.5, halves to even
 }
 
 TEST_F(MarketTest, FreshGoodsSetTheEntrysThreePricesFromTheirCost)
@@ -152,7 +152,7 @@ TEST_F(MarketTest, FreshGoodsSetTheEntrysThreePricesFromTheirCost)
     EXPECT_EQ(Entry("[PRODUCT CABBAGE]", qFirstClass).properties.sellPrice, Round(10.65L * (2.39L + r / 100.0L)));
     StorageListAI->AddProductToStorage("[PRODUCT CABBAGE]", 1, 1, qFirstClass, false, -1, false);
     Market->CalculateMarketPrice(&cabbage);
-    EXPECT_EQ(Entry("[PRODUCT CABBAGE]", qFirstClass).properties.sellPrice, 25);  // 25.45
+    EXPECT_EQ(Entry("[PRODUCT CABBAGE]", qFirstClass).properties.sellPrice, 25); // 25.45
 
     // Nil, a lot of no entry and a product no longer in the catalogue change nothing.
     Market->CalculateMarketPrice(nullptr);
@@ -207,7 +207,7 @@ TEST_F(MarketTest, ContractedItemsSellOnceThePriceIsReachedAndNeverMoreThanTheLo
 
         Market->SellContractualItemOnMarket();
         EXPECT_EQ(GameState.money, 1000 + c.income);
-        ASSERT_EQ(StorageList->Count(), 1);  // a lot sold down to 0 stays
+        ASSERT_EQ(StorageList->Count(), 1); // a lot sold down to 0 stays
         EXPECT_EQ(lot.properties.quantity, c.lotAfter);
         ASSERT_EQ(lot.contractedItems.Count(), static_cast<std::int32_t>(c.itemsAfter.size()));
         for (std::size_t i = 0; i < c.itemsAfter.size(); ++i)
@@ -319,7 +319,7 @@ TEST_F(MarketTest, TheEntryRecordKeepsItsLayout)
     EXPECT_EQ(b[5], 'X');
     EXPECT_EQ(b[260], 2);
     EXPECT_EQ(b[261], 6);
-    EXPECT_EQ(b[265], 0x3F);  // 1.0f
+    EXPECT_EQ(b[265], 0x3F); // 1.0f
     EXPECT_EQ(b[270], 3);
     EXPECT_EQ(b[271], 1);
     EXPECT_EQ(b[272], 11);
@@ -365,5 +365,5 @@ TEST_F(MarketTest, ADamagedSectionFailsAndLeavesTheMarketEmpty)
     }
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -325,9 +325,7 @@ TEST_F(MissionDataTest, SavedSectionRoundTripsAndDamagedFormsFail)
         for (int i = 0; i < 4; ++i)
             b[size_t(at + i)] = uint8_t(uint32_t(v) >> (8 * i));
     };
-    const auto putDouble = [](std::vector<uint8_t>& b, int64_t at, double v) {
-        std::memcpy(&b[size_t(at)], &v, 8);
-    };
+    const auto putDouble = [](std::vector<uint8_t>& b, int64_t at, double v) { std::memcpy(&b[size_t(at)], &v, 8); };
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;

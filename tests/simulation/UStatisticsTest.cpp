@@ -118,7 +118,8 @@ TEST_F(StatisticsMonths, ADamagedSectionFailsAndLeavesTheListsEmpty)
         {"NaN value", patched(kFirstValue, nanExtended, 10)},
         {"NaN date", patched(kFirstCount + 4, &nanDate, 8)},
         {"NaN last time", patched(4, &nanDate, 8)},
-        {"unequal lists", [&] {
+        {"unequal lists",
+         [&] {
              std::vector<std::uint8_t> b = patched(otherCount, &two, 4);
              b.insert(b.end(), 518, 0);
              return b;
@@ -138,5 +139,5 @@ TEST_F(StatisticsMonths, ADamagedSectionFailsAndLeavesTheListsEmpty)
     }
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -96,7 +96,7 @@ TEST_F(Storage, GoodsOfABuildingJoinOnlyThatBuildingsLot)
     Player().GetStorageItemByAssignedBuilding(7, lot);
     ASSERT_NE(lot, nullptr);
     EXPECT_EQ(lot->properties.FID, pen7);
-    EXPECT_EQ(lot->properties.quantity, 9);  // the first lot of the kind took the goods of no building
+    EXPECT_EQ(lot->properties.quantity, 9); // the first lot of the kind took the goods of no building
     Player().GetStorageItemByAssignedBuilding(8, lot);
     EXPECT_EQ(lot->properties.quantity, 6);
 
@@ -118,8 +118,8 @@ TEST_F(Storage, NewLotsStandInTranslatedNameOrderAndEqualNamesInArrivalOrder)
     Player().AddProductToStorage("[PRODUCT PIG]", 0, 1, qFirstClass, false, -1, false);
     Player().AddProductToStorage("[PRODUCT WHEAT]", 0, 1, qFirstClass, false, -1, false);
     const std::int32_t b = Player().AddProductToStorage("[PRODUCT CABBAGE]", 0, 1, qSecondClass, false, -1, false);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"[PRODUCT WHEAT]", "[PRODUCT PIG]", "[PRODUCT CABBAGE]",
-                                                 "[PRODUCT CABBAGE]"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"[PRODUCT WHEAT]", "[PRODUCT PIG]", "[PRODUCT CABBAGE]", "[PRODUCT CABBAGE]"}));
     EXPECT_EQ(Player().GetItem(2)->properties.FID, a);
     EXPECT_EQ(Player().GetItem(3)->properties.FID, b);
     EXPECT_EQ(GetStorageTypeHint(0), "[GUI MARKET IMAGE HINT STORAGE SILO]");
@@ -208,7 +208,7 @@ TEST_F(Storage, TheLotRecordKeepsItsLayout)
     EXPECT_EQ(b[5], 'A');
     EXPECT_EQ(b[260], 6);
     EXPECT_EQ(b[261], 3);
-    EXPECT_EQ(b[262 + 9], 0x3F);  // 1.0 as a 10-byte real: exponent 0x3FFF
+    EXPECT_EQ(b[262 + 9], 0x3F); // 1.0 as a 10-byte real: exponent 0x3FFF
     EXPECT_EQ(b[272], 3);
     EXPECT_EQ(b[284], 1);
     EXPECT_EQ(b[305], 77);
@@ -265,5 +265,5 @@ TEST_F(Storage, ADamagedSectionFailsAndLeavesTheListEmpty)
     EXPECT_EQ(list.FromStream(in), 3);
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

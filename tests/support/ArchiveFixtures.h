@@ -14,9 +14,15 @@
 
 namespace quorvane::fixtures {
 
-inline std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data) { return ZCompress(data, 9); }
+inline std::vector<uint8_t> Deflate(const std::vector<uint8_t>& data)
+{
+    return ZCompress(data, 9);
+}
 
-inline uint32_t Crc(const std::vector<uint8_t>& data) { return ZCrc32(data); }
+inline uint32_t Crc(const std::vector<uint8_t>& data)
+{
+    return ZCrc32(data);
+}
 
 struct RawRecord {
     std::string key;
@@ -77,8 +83,8 @@ struct RawArchive {
 
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 } // namespace quorvane::fixtures

@@ -71,10 +71,7 @@ protected:
         ASSERT_TRUE(platform::BASS_Init(-1, 44100, 0, nullptr, nullptr));
         ASSERT_TRUE(platform::BASS_Start());
     }
-    void TearDown() override
-    {
-        platform::AudioShutdown();
-    }
+    void TearDown() override { platform::AudioShutdown(); }
     // Creates a stream of a file in the folder with the flags the game uses.
     uint32_t Open(const std::string& name, uint32_t flags = 0)
     {

@@ -52,8 +52,8 @@ struct RawImage : TImageRecordHeader {
         TMemoryStream out;
         WriteRecord(out, static_cast<const TImageRecordHeader&>(*this));
         const int64_t pixels = pixelBytesOverride >= 0
-            ? pixelBytesOverride
-            : int64_t(textureWidth) * textureHeight * textureCount * bytesPerPixel;
+                                   ? pixelBytesOverride
+                                   : int64_t(textureWidth) * textureHeight * textureCount * bytesPerPixel;
         for (int64_t i = 0; i < pixels; ++i)
             out.WriteUInt8(uint8_t(i * 7 + 1));
         return out.TakeBytes();
@@ -63,7 +63,8 @@ struct RawImage : TImageRecordHeader {
 // Adds to the list an image of 256 x 256 textures cut into patterns of the given size,
 // numbered row by row, and drawn at the visible size.
 inline TGfxImage* AddPatternImage(TGfxImages& Images, const std::string& Name, uint16_t PatternWidth,
-    uint16_t PatternHeight, uint16_t VisibleWidth, uint16_t VisibleHeight, int32_t PatternCount = 8)
+                                  uint16_t PatternHeight, uint16_t VisibleWidth, uint16_t VisibleHeight,
+                                  int32_t PatternCount = 8)
 {
     RawImage raw;
     raw.patternWidth = PatternWidth;

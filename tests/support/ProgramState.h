@@ -49,18 +49,15 @@ namespace quorvane::fixtures {
 // Every plain program-wide value, by reference.
 inline auto GlobalValues()
 {
-    return std::tie(SaveFileVersion, UserDataFolder, SavedClockRunning, PlayerCommand, AICommand,
-                    DifficultyPresets, GameSettings, DisplaySize, MapScrollX, MapScrollY, MouseX, MouseY,
-                    CursorCellX, CursorCellY, GameState, GameExists, AutosaveExists, GameSaved,
-                    CounterDictionary, FormatHourMinute, FormatHourMinuteSecond, FormatDataFile,
-                    NightMusicFlag, FastForwardMusicFlag, TerritoryDragValid, AreaFree, RoadPreviewValid,
-                    RoadPlacementOk, RoadEndConnected, RoadToolActive, BuildingPreviewValid,
-                    BuildingPlacementState, PanelPinned, PanelJustOpened, MapZoom, MainFontIndex,
-                    MenuFreePlayChoice, MenuTutorialChoice, FormatSettings, ArchiveSource,
-                    ResetRoadUnlockedFlags, CountryDefinitionReader, SoundEffectIndex, AmbienceChannel,
-                    MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
-                    PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize,
-                    GUIRoot);
+    return std::tie(SaveFileVersion, UserDataFolder, SavedClockRunning, PlayerCommand, AICommand, DifficultyPresets,
+                    GameSettings, DisplaySize, MapScrollX, MapScrollY, MouseX, MouseY, CursorCellX, CursorCellY,
+                    GameState, GameExists, AutosaveExists, GameSaved, CounterDictionary, FormatHourMinute,
+                    FormatHourMinuteSecond, FormatDataFile, NightMusicFlag, FastForwardMusicFlag, TerritoryDragValid,
+                    AreaFree, RoadPreviewValid, RoadPlacementOk, RoadEndConnected, RoadToolActive, BuildingPreviewValid,
+                    BuildingPlacementState, PanelPinned, PanelJustOpened, MapZoom, MainFontIndex, MenuFreePlayChoice,
+                    MenuTutorialChoice, FormatSettings, ArchiveSource, ResetRoadUnlockedFlags, CountryDefinitionReader,
+                    SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
+                    PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
@@ -79,8 +76,8 @@ struct TValuesOf<std::tuple<T&...>> {
 class TGlobalStateGuard {
 public:
     TGlobalStateGuard()
-        : values_(GlobalValues())
-        , owned_(std::apply([](auto&... owned) { return TSavedOwned(std::move(owned)...); }, GlobalOwned()))
+        : values_(GlobalValues()),
+          owned_(std::apply([](auto&... owned) { return TSavedOwned(std::move(owned)...); }, GlobalOwned()))
     {
         std::apply([](auto&... owned) { ((owned = std::remove_reference_t<decltype(owned)>()), ...); }, GlobalOwned());
         for (size_t i = 0; i < channels_.size(); ++i)

@@ -25,8 +25,8 @@ public:
 
     platform::TNullDevice& Device() { return Graphics.Null(); }
 
-    TGfxImage* AddImage(const std::string& Name, uint16_t PatternWidth, uint16_t PatternHeight,
-        uint16_t VisibleWidth, uint16_t VisibleHeight, int32_t PatternCount = 8)
+    TGfxImage* AddImage(const std::string& Name, uint16_t PatternWidth, uint16_t PatternHeight, uint16_t VisibleWidth,
+                        uint16_t VisibleHeight, int32_t PatternCount = 8)
     {
         return AddPatternImage(Images, Name, PatternWidth, PatternHeight, VisibleWidth, VisibleHeight, PatternCount);
     }

@@ -13,27 +13,32 @@ Rgb Rgb::Hex(uint32_t rgb, double alpha)
     return {((rgb >> 16) & 255) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0, alpha};
 }
 
-Rgb Rgb::Lighter(double amount) const { return Mix(Rgb{1, 1, 1, a}, amount); }
-Rgb Rgb::Darker(double amount) const { return Mix(Rgb{0, 0, 0, a}, amount); }
+Rgb Rgb::Lighter(double amount) const
+{
+    return Mix(Rgb{1, 1, 1, a}, amount);
+}
+Rgb Rgb::Darker(double amount) const
+{
+    return Mix(Rgb{0, 0, 0, a}, amount);
+}
 
 Rgb Rgb::Mix(const Rgb& o, double t) const
 {
     return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
 }
 
-Rgb Rgb::WithAlpha(double alpha) const { return {r, g, b, alpha}; }
+Rgb Rgb::WithAlpha(double alpha) const
+{
+    return {r, g, b, alpha};
+}
 
 Rgb Palette::FarmColour(char letter)
 {
     switch (letter) {
-    case 'r':
-        return FarmRed;
-    case 'b':
-        return FarmBlue;
-    case 'y':
-        return FarmYellow;
-    default:
-        return FarmGreen;
+    case 'r': return FarmRed;
+    case 'b': return FarmBlue;
+    case 'y': return FarmYellow;
+    default: return FarmGreen;
     }
 }
 
@@ -96,7 +101,10 @@ void Picture::SavePng(const std::string& path) const
         throw std::runtime_error("cannot write " + path);
 }
 
-void SetColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void SetColour(cairo_t* cr, const Rgb& c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void FillOutlined(cairo_t* cr, const Rgb& fill, double outlineDarker)
 {
@@ -164,8 +172,7 @@ void IsoTile(cairo_t* cr, double x, double y, const TileStyle& s)
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     switch (s.texture) {
-    case TileTexture::Flat:
-        break;
+    case TileTexture::Flat: break;
     case TileTexture::Noise:
         for (int py = 0; py < 32; py += 2)
             for (int px = 0; px < 64; px += 2) {
@@ -244,8 +251,8 @@ void Block(cairo_t* cr, const IsoSpace& s, double u0, double u1, double v0, doub
 
 } // namespace
 
-void IsoBox(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double height,
-            const Rgb& wall, const Rgb& top)
+void IsoBox(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double height, const Rgb& wall,
+            const Rgb& top)
 {
     const double U = cellsX * 32, V = cellsY * 32;
     const IsoSpace s{baseX - (U - V), baseY - (U + V) / 2};
@@ -335,8 +342,8 @@ void Vehicle(cairo_t* cr, double cx, double cy, int direction, const VehicleStyl
         const double va = p.f0 * hv + p.s0 * sv, vb = p.f1 * hv + p.s1 * sv;
         const double sideDepth = (p.s0 + p.s1) * (su + sv);
         const int layer = i < 4 ? (sideDepth > 0 ? 2 : 0) : (i == 4 ? 1 : int(i) - 2);
-        placed.push_back({std::min(ua, ub), std::max(ua, ub), std::min(va, vb), std::max(va, vb), p.z0, p.z1,
-                          layer, p.wall, p.top});
+        placed.push_back(
+            {std::min(ua, ub), std::max(ua, ub), std::min(va, vb), std::max(va, vb), p.z0, p.z1, layer, p.wall, p.top});
     }
     // Shadow first, then the parts layer by layer.
     SetColour(cr, Rgb{0, 0, 0, 0.3});
@@ -426,9 +433,11 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
         cairo_stroke(cr);
     }
     // Nail heads in the corners of the frame.
-    for (const auto& [nx, ny] : std::array<std::pair<double, double>, 4>{
-             {{x + f / 2 + 1, y + f / 2 + 1}, {x + w - 4 - f / 2 - 1, y + f / 2 + 1},
-              {x + f / 2 + 1, y + h - 4 - f / 2 - 1}, {x + w - 4 - f / 2 - 1, y + h - 4 - f / 2 - 1}}}) {
+    for (const auto& [nx, ny] :
+         std::array<std::pair<double, double>, 4>{{{x + f / 2 + 1, y + f / 2 + 1},
+                                                   {x + w - 4 - f / 2 - 1, y + f / 2 + 1},
+                                                   {x + f / 2 + 1, y + h - 4 - f / 2 - 1},
+                                                   {x + w - 4 - f / 2 - 1, y + h - 4 - f / 2 - 1}}}) {
         cairo_arc(cr, nx, ny, std::max(1.2, f / 4), 0, 2 * M_PI);
         SetColour(cr, Palette::Metal.Darker(0.2));
         cairo_fill(cr);

@@ -117,8 +117,8 @@ void IsoTile(cairo_t* cr, double x, double y, const TileStyle& style);
 
 // A box on a footprint of cellsX x cellsY cells; (baseX, baseY) is the footprint's bottom
 // corner. Draws its soft shadow, the two visible walls and the top.
-void IsoBox(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double height,
-            const Rgb& wall, const Rgb& top);
+void IsoBox(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double height, const Rgb& wall,
+            const Rgb& top);
 // A gable roof on such a box, its ridge along the x axis, rising roofHeight above the walls; the
 // gable end is filled in the box's wall colour.
 void IsoRoof(cairo_t* cr, double baseX, double baseY, double cellsX, double cellsY, double wallHeight,
@@ -140,7 +140,7 @@ struct PanelStyle {
     Rgb fill = Palette::Parchment;
     double frameWidth = 6;
     double radius = 10;
-    bool headerBand = true; // a darker band at the top, where windows are dragged
+    bool headerBand = true;   // a darker band at the top, where windows are dragged
     double headerHeight = 30; // from the panel's top edge
 };
 void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle& style);
@@ -148,8 +148,26 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
 void ButtonFace(cairo_t* cr, double x, double y, double w, double h, const Rgb& fill, double radius = 6);
 // Simple symbols for icons and buttons, drawn as shapes (never as letters), centred on (cx, cy)
 // within a square of the given size, in the colour with a darker outline.
-enum class Glyph { Check, Cross, Question, Exclamation, Info, ArrowUp, ArrowDown, ArrowLeft, ArrowRight,
-                   Minus, Plus, Restore, Drop, Snowflake, Flame, Wheat, Fence, Paw };
+enum class Glyph {
+    Check,
+    Cross,
+    Question,
+    Exclamation,
+    Info,
+    ArrowUp,
+    ArrowDown,
+    ArrowLeft,
+    ArrowRight,
+    Minus,
+    Plus,
+    Restore,
+    Drop,
+    Snowflake,
+    Flame,
+    Wheat,
+    Fence,
+    Paw
+};
 void DrawGlyph(cairo_t* cr, Glyph glyph, double cx, double cy, double size, const Rgb& colour);
 // The four patterns of a button from its normal face.
 std::vector<Picture> ButtonStates(const Picture& normal);

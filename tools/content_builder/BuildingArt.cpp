@@ -184,7 +184,8 @@ void Warehouse(cairo_t* cr, const Ground& g, const Site& s, bool cooled)
     Box(cr, g, 0.2, 0.3, s.w - 0.2, s.h - 0.2, wallH, wall, wall.Darker(0.1));
     const double v1 = (s.h - 0.2 - (s.h - 0.5) * 0.08) * 32;
     for (double u = 1.0; u + 1.3 < s.w - 1.0; u += 2.2)
-        LitWallOpening(cr, g, v1, u * 32, (u + 1.3) * 32, 0, wallH * 0.62, cooled ? Palette::Metal : Palette::Wood.Darker(0.25));
+        LitWallOpening(cr, g, v1, u * 32, (u + 1.3) * 32, 0, wallH * 0.62,
+                       cooled ? Palette::Metal : Palette::Wood.Darker(0.25));
     if (cooled) {
         IsoBox(cr, g.BaseX((s.w - 0.2) * 32, (s.h - 0.2) * 32), g.BaseY((s.w - 0.2) * 32, (s.h - 0.2) * 32) - wallH,
                s.w - 0.4, s.h - 0.5, 6, s.paint, s.paint.Lighter(0.15));
@@ -319,15 +320,15 @@ enum class PenKind { Large, Medium, Small };
 
 void Pen(cairo_t* cr, const Ground& g, const Site& s)
 {
-    const PenKind kind = s.record.name.find("LARGE ANIMALS") != std::string::npos ? PenKind::Large
-        : s.record.name.find("MEDIUM ANIMALS") != std::string::npos                ? PenKind::Medium
-                                                                                   : PenKind::Small;
+    const PenKind kind = s.record.name.find("LARGE ANIMALS") != std::string::npos    ? PenKind::Large
+                         : s.record.name.find("MEDIUM ANIMALS") != std::string::npos ? PenKind::Medium
+                                                                                     : PenKind::Small;
     const int barn = s.w - 3;
     const double yu0 = barn * 32, yu1 = s.w * 32, V = s.h * 32;
     // The yard: trodden earth for cattle, grass for sheep and goats, straw and sand for poultry.
-    const Rgb yard = kind == PenKind::Large ? Palette::DirtRoad.Mix(Palette::Grass, 0.25)
-        : kind == PenKind::Medium          ? Palette::Grass.Mix(Palette::DirtRoad, 0.3)
-                                           : Palette::Sand.Mix(Palette::CropGold, 0.3);
+    const Rgb yard = kind == PenKind::Large    ? Palette::DirtRoad.Mix(Palette::Grass, 0.25)
+                     : kind == PenKind::Medium ? Palette::Grass.Mix(Palette::DirtRoad, 0.3)
+                                               : Palette::Sand.Mix(Palette::CropGold, 0.3);
     Patch(cr, g, yu0, 0, yu1, V, yard.WithAlpha(0.95));
     for (int i = 0; i < 22; ++i) {
         const double u = yu0 + 6 + Noise(5, i, 1) * 84, v = 6 + Noise(5, i, 2) * (V - 12);
@@ -343,8 +344,8 @@ void Pen(cairo_t* cr, const Ground& g, const Site& s)
         const Rgb wall = Palette::FarmRed.Mix(Palette::Wood, 0.45);
         Box(cr, g, 0.2, 0.3, barn, s.h - 0.3, wallH, wall, wall.Darker(0.1));
         DarkWallOpening(cr, g, barn * 32 - 1, 1.1 * 32, (s.h - 1.1) * 32, 0, wallH * 0.7, Palette::Wood.Darker(0.45));
-        DarkWallOpening(cr, g, barn * 32 - 1, (s.h / 2.0 - 0.35) * 32, (s.h / 2.0 + 0.35) * 32, wallH * 0.8,
-                        wallH + 14, Palette::Wood.Darker(0.35));
+        DarkWallOpening(cr, g, barn * 32 - 1, (s.h / 2.0 - 0.35) * 32, (s.h / 2.0 + 0.35) * 32, wallH * 0.8, wallH + 14,
+                        Palette::Wood.Darker(0.35));
         const double lit = (s.h - 0.3 - (s.h - 0.6) * 0.08) * 32;
         for (double u = 0.6; u + 0.6 < barn; u += 1.1)
             LitWallOpening(cr, g, lit, u * 32, (u + 0.5) * 32, wallH * 0.5, wallH * 0.75, Rgb::Hex(0xF0E6D2));
@@ -367,8 +368,12 @@ void Pen(cairo_t* cr, const Ground& g, const Site& s)
         SetColour(cr, Palette::Wood.Darker(0.3));
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
-        Poly(cr, g, {{la, 0.6 * 32, wallH + 4}, {lb, 0.6 * 32, wallH - 8}, {lb, V - 0.3 * 32, wallH - 8},
-                     {la, V - 0.3 * 32, wallH + 4}}, s.paint.Darker(0.1));
+        Poly(cr, g,
+             {{la, 0.6 * 32, wallH + 4},
+              {lb, 0.6 * 32, wallH - 8},
+              {lb, V - 0.3 * 32, wallH - 8},
+              {la, V - 0.3 * 32, wallH + 4}},
+             s.paint.Darker(0.1));
         Trough(cr, g, yu0 + 40, V - 40, V - 12, 10, Palette::Water);
         IsoBox(cr, g.X(yu1 - 16, 44), g.Y(yu1 - 16, 44), 0.4, 1.0, 14, Palette::Wood, Palette::CropGold);
     } else {
@@ -448,16 +453,22 @@ void Greenhouse(cairo_t* cr, const Ground& g, const Site& s)
         FrameLine(cr, g, {{u, V, 0}, {u, V, H}, {u, vm, ridge}}, frame, 1.6);
     }
     for (double v = v0; v <= V + 0.1; v += (V - v0) / std::round((V - v0) / 32))
-        FrameLine(cr, g, {{U, v, 0}, {U, v, v < vm ? H + (ridge - H) * (v - v0) / (vm - v0) : H + (ridge - H) * (V - v) / (V - vm)}},
-                  frame, 1.6);
+        FrameLine(
+            cr, g,
+            {{U, v, 0}, {U, v, v < vm ? H + (ridge - H) * (v - v0) / (vm - v0) : H + (ridge - H) * (V - v) / (V - vm)}},
+            frame, 1.6);
     FrameLine(cr, g, {{u0, V, H}, {U, V, H}, {U, v0, H}}, frame, 2);
     FrameLine(cr, g, {{u0, vm, ridge}, {U, vm, ridge}, {U, V, H}}, frame, 2);
     FrameLine(cr, g, {{U, vm, ridge}, {U, v0, H}}, frame, 2);
     FrameLine(cr, g, {{u0, V, 0}, {u0, V, H}, {u0, vm, ridge}}, frame, 2);
     // Roof vents propped open, and the door in the farm colour on the gable.
     for (double u = u0 + 40; u + 30 < U; u += 80)
-        Poly(cr, g, {{u, vm + 10, ridge - 6}, {u + 22, vm + 10, ridge - 6}, {u + 22, vm + 16, ridge + 2},
-                     {u, vm + 16, ridge + 2}}, roofPane.WithAlpha(0.9), 0.45);
+        Poly(cr, g,
+             {{u, vm + 10, ridge - 6},
+              {u + 22, vm + 10, ridge - 6},
+              {u + 22, vm + 16, ridge + 2},
+              {u, vm + 16, ridge + 2}},
+             roofPane.WithAlpha(0.9), 0.45);
     DarkWallOpening(cr, g, U, vm - 11, vm + 11, 0, 30, s.paint);
     FrameLine(cr, g, {{U, vm, 0}, {U, vm, 30}}, s.paint.Darker(0.4), 1);
 }
@@ -516,12 +527,16 @@ void Factory(cairo_t* cr, const Ground& g, const Site& s)
         FlatRoof(cr, g, 0.2, 0.3, hall.u1, s.h - 0.2, hall.wallH, s.paint.Mix(Rgb::Hex(0xD8D6D0), 0.5));
         const double v1 = (s.h - 0.2 - (s.h - 0.5) * 0.08) * 32;
         for (int i = 0; i < 4; ++i)
-            Poly(cr, g, {{(0.6 + i * 0.35) * 32, v1, hall.wallH * 0.6}, {(0.95 + i * 0.35) * 32, v1, hall.wallH * 0.6},
-                         {(0.95 + i * 0.35) * 32, v1 + 12, hall.wallH * 0.5}, {(0.6 + i * 0.35) * 32, v1 + 12, hall.wallH * 0.5}},
+            Poly(cr, g,
+                 {{(0.6 + i * 0.35) * 32, v1, hall.wallH * 0.6},
+                  {(0.95 + i * 0.35) * 32, v1, hall.wallH * 0.6},
+                  {(0.95 + i * 0.35) * 32, v1 + 12, hall.wallH * 0.5},
+                  {(0.6 + i * 0.35) * 32, v1 + 12, hall.wallH * 0.5}},
                  i % 2 ? Palette::Marking : s.paint, 0.3);
         for (int i = 0; i < 2; ++i)
-            IsoBox(cr, g.X((1.6 + i * 1.6) * 32, (s.h * 0.55) * 32), g.Y((1.6 + i * 1.6) * 32, (s.h * 0.55) * 32) - hall.wallH,
-                   1.0, 1.0, 9, Palette::Metal, Palette::Metal.Darker(0.3));
+            IsoBox(cr, g.X((1.6 + i * 1.6) * 32, (s.h * 0.55) * 32),
+                   g.Y((1.6 + i * 1.6) * 32, (s.h * 0.55) * 32) - hall.wallH, 1.0, 1.0, 9, Palette::Metal,
+                   Palette::Metal.Darker(0.3));
         IsoBox(cr, g.X(yardU * 32, (s.h - 0.4) * 32), g.Y(yardU * 32, (s.h - 0.4) * 32), 1.4, 2.0, 22,
                Rgb::Hex(0xE8ECEE), Palette::Metal);
         Chimney(cr, g, (hall.u1 - 1.2) * 32, 0.6 * 32, hall.wallH + 24, Palette::Metal.Darker(0.1));
@@ -545,14 +560,18 @@ void Factory(cairo_t* cr, const Ground& g, const Site& s)
             Cylinder(cr, g, (hall.u1 + 1.1) * 32, v, 15, 50 + s.h * 4, Palette::FruitOrange.Mix(Palette::Metal, 0.35),
                      Palette::Metal, true);
         }
-        FrameLine(cr, g, {{hall.u1 * 32, 0.9 * 32, 30}, {(hall.u1 + 1.1) * 32, 0.9 * 32, 30},
-                          {(hall.u1 + 1.1) * 32, (s.h - 0.7) * 32, 30}}, Palette::Metal.Darker(0.3), 3);
+        FrameLine(cr, g,
+                  {{hall.u1 * 32, 0.9 * 32, 30},
+                   {(hall.u1 + 1.1) * 32, 0.9 * 32, 30},
+                   {(hall.u1 + 1.1) * 32, (s.h - 0.7) * 32, 30}},
+                  Palette::Metal.Darker(0.3), 3);
     } else if (type == "PASTEURISATION") {
         // A white dairy with a blue band, slim upright milk silos and a lying cooling tank.
         const Hall hall{s.w - 2.0, wallH, Rgb::Hex(0xF6F4EE)};
         HallWalls(cr, g, s, hall, Palette::Glass.WithAlpha(1.0), 0);
         const double v1 = (s.h - 0.2 - (s.h - 0.5) * 0.08) * 32;
-        LitWallOpening(cr, g, v1, 0.3 * 32, (hall.u1 - 0.4) * 32, hall.wallH * 0.78, hall.wallH * 0.9, Palette::FarmBlue);
+        LitWallOpening(cr, g, v1, 0.3 * 32, (hall.u1 - 0.4) * 32, hall.wallH * 0.78, hall.wallH * 0.9,
+                       Palette::FarmBlue);
         Roof(cr, g, 0.2, 0.3, hall.u1, s.h - 0.2, hall.wallH, 16 + s.h, s.paint, hall.wall);
         for (int i = 0; i < 2; ++i)
             Cylinder(cr, g, (hall.u1 + 0.9) * 32, (0.8 + i * 1.3) * 32, 11, 80 + s.h * 4, Palette::Metal.Lighter(0.35),
@@ -583,17 +602,31 @@ void Factory(cairo_t* cr, const Ground& g, const Site& s)
         SetColour(cr, Palette::Metal.Darker(0.4));
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
-        Poly(cr, g, {{hu - 2 * half, hv + half, top}, {hu, hv + half, top}, {hu - half + 6, hv + 6, legs},
-                     {hu - half - 6, hv + 6, legs}}, s.paint.Mix(Palette::Metal, 0.4), 0.4);
-        Poly(cr, g, {{hu, hv - half, top}, {hu, hv + half, top}, {hu - half + 6, hv + 6, legs}, {hu - half + 6, hv - 6, legs}},
+        Poly(cr, g,
+             {{hu - 2 * half, hv + half, top},
+              {hu, hv + half, top},
+              {hu - half + 6, hv + 6, legs},
+              {hu - half - 6, hv + 6, legs}},
+             s.paint.Mix(Palette::Metal, 0.4), 0.4);
+        Poly(cr, g,
+             {{hu, hv - half, top}, {hu, hv + half, top}, {hu - half + 6, hv + 6, legs}, {hu - half + 6, hv - 6, legs}},
              s.paint.Mix(Palette::Metal, 0.4).Darker(0.3), 0.4);
-        Poly(cr, g, {{hu - 2 * half, hv - half, top}, {hu, hv - half, top}, {hu, hv + half, top}, {hu - 2 * half, hv + half, top}},
+        Poly(cr, g,
+             {{hu - 2 * half, hv - half, top},
+              {hu, hv - half, top},
+              {hu, hv + half, top},
+              {hu - 2 * half, hv + half, top}},
              Palette::CropGold.Darker(0.1), 0.4);
         const double beltTop = hall.wallH + 12;
-        Poly(cr, g, {{hu - half - 4, hv - 7, top - 14}, {hall.u1 * 32, hv - 7, beltTop}, {hall.u1 * 32, hv + 7, beltTop},
-                     {hu - half - 4, hv + 7, top - 14}}, Palette::Metal.Darker(0.15), 0.4);
+        Poly(cr, g,
+             {{hu - half - 4, hv - 7, top - 14},
+              {hall.u1 * 32, hv - 7, beltTop},
+              {hall.u1 * 32, hv + 7, beltTop},
+              {hu - half - 4, hv + 7, top - 14}},
+             Palette::Metal.Darker(0.15), 0.4);
         for (double t = 0.15; t < 1.0; t += 0.2) {
-            const double u = hu - half - 4 + (hall.u1 * 32 - hu + half + 4) * t, z = top - 14 + (beltTop - top + 14) * t;
+            const double u = hu - half - 4 + (hall.u1 * 32 - hu + half + 4) * t,
+                         z = top - 14 + (beltTop - top + 14) * t;
             g.Move(cr, u, hv - 7, z);
             g.Line(cr, u, hv + 7, z);
         }
@@ -687,13 +720,15 @@ void Buildings(const BuildContext& ctx)
         const std::string image = b.Text("[IMAGE]");
         int pw = 0, ph = 0;
         const int w = b.Integer("[MAP WIDTH]"), h = b.Integer("[MAP HEIGHT]");
-        if (!DefinitionSource::SizeOfImageName(image, pw, ph) || image.find('?') == std::string::npos || w <= 0 || h <= 0)
+        if (!DefinitionSource::SizeOfImageName(image, pw, ph) || image.find('?') == std::string::npos || w <= 0 ||
+            h <= 0)
             throw std::runtime_error("building " + b.name + ": image name " + image + " or its map size is wrong");
         if (pw != 32 * (w + h) || ph < 16 * (w + h))
             throw std::runtime_error("building " + b.name + ": a " + std::to_string(w) + "x" + std::to_string(h) +
                                      " footprint needs a picture " + std::to_string(32 * (w + h)) + " wide");
         if (b.Integer("[ICON PATTERN]", -1) >= kIconsPerColour)
-            throw std::runtime_error("building " + b.name + ": icon pattern above " + std::to_string(kIconsPerColour - 1));
+            throw std::runtime_error("building " + b.name + ": icon pattern above " +
+                                     std::to_string(kIconsPerColour - 1));
         for (int c = 0; c < 4; ++c) {
             std::string key = image;
             key[key.find('?')] = kColourLetters[c];
@@ -708,19 +743,24 @@ void Buildings(const BuildContext& ctx)
                 const Ground g{h * 32.0, ph - 16.0 * (w + h)};
                 DrawFence(card.cr, Ground{g.X((w - 3) * 32, 0), g.Y((w - 3) * 32, 0)}, 0);
             }
-            icons.Draw(b, [&](cairo_t* cr, double size) {
-                // Glass would melt into the pale plate, so the greenhouse sits on a deeper green one.
-                const bool glass = b.Text("[BUILDING TYPE]") == "GREENHOUSE";
-                Badge(cr, size / 2, size / 2, size * 0.44,
-                      glass ? Palette::GrassDark.Mix(Palette::SkyLight, 0.25) : Palette::SkyLight.Mix(Palette::Grass, 0.3), true);
-                const double scale = std::min(size * 0.84 / pw, size * 0.8 / ph);
-                cairo_save(cr);
-                cairo_translate(cr, (size - pw * scale) / 2, size * 0.9 - ph * scale);
-                cairo_scale(cr, scale, scale);
-                cairo_set_source_surface(cr, card.surface, 0, 0);
-                cairo_paint(cr);
-                cairo_restore(cr);
-            }, kIconsPerColour * c);
+            icons.Draw(
+                b,
+                [&](cairo_t* cr, double size) {
+                    // Glass would melt into the pale plate, so the greenhouse sits on a deeper green one.
+                    const bool glass = b.Text("[BUILDING TYPE]") == "GREENHOUSE";
+                    Badge(cr, size / 2, size / 2, size * 0.44,
+                          glass ? Palette::GrassDark.Mix(Palette::SkyLight, 0.25)
+                                : Palette::SkyLight.Mix(Palette::Grass, 0.3),
+                          true);
+                    const double scale = std::min(size * 0.84 / pw, size * 0.8 / ph);
+                    cairo_save(cr);
+                    cairo_translate(cr, (size - pw * scale) / 2, size * 0.9 - ph * scale);
+                    cairo_scale(cr, scale, scale);
+                    cairo_set_source_surface(cr, card.surface, 0, 0);
+                    cairo_paint(cr);
+                    cairo_restore(cr);
+                },
+                kIconsPerColour * c);
             archive.AddImage(sheet);
         }
         const std::string fence = b.Text("[FENCE IMAGE]");
@@ -746,7 +786,8 @@ Picture BuildingPicture(const BuildContext& ctx, const std::string& name, char c
         if (!DefinitionSource::SizeOfImageName(b.Text("[IMAGE]"), pw, ph))
             break;
         Picture p(pw, ph);
-        DrawBuilding(p, Site{b, b.Integer("[MAP WIDTH]"), b.Integer("[MAP HEIGHT]"), Palette::FarmColour(colourLetter)});
+        DrawBuilding(p,
+                     Site{b, b.Integer("[MAP WIDTH]"), b.Integer("[MAP HEIGHT]"), Palette::FarmColour(colourLetter)});
         return p;
     }
     throw std::runtime_error("no building record named " + name);

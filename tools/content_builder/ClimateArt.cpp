@@ -115,9 +115,9 @@ Picture GroundPattern(GroundKind kind, const SeasonLook& look, uint32_t seed)
 {
     Picture p(kGroundWidth, kGroundHeight);
     const Rgb grass = GrassOf(look);
-    const Rgb base = kind == GroundKind::Field ? SoilOf(look)
-        : kind == GroundKind::UnderTrees       ? grass.Darker(0.14)
-                                               : grass;
+    const Rgb base = kind == GroundKind::Field        ? SoilOf(look)
+                     : kind == GroundKind::UnderTrees ? grass.Darker(0.14)
+                                                      : grass;
     const Rgb snow = Palette::Snow, snowShade = Palette::SnowShade;
     const Rgb litter[] = {Rgb::Hex(0xC8702A), Rgb::Hex(0xB8452E), Rgb::Hex(0xD9A533), Palette::Wood};
     for (int y = 0; y < kGroundHeight; ++y) {
@@ -252,8 +252,8 @@ void Countries(const BuildContext& ctx)
             const std::string season = kSeasons[s];
             const uint32_t seed = uint32_t(s + 1) * 7919u + NameSeed(record.name);
             AddGround(archive, drawn, record.Text("[GROUND FOR " + season + "]"), GroundKind::Open, looks[s], seed);
-            AddGround(archive, drawn, record.Text("[GROUND FOR TREES " + season + "]"), GroundKind::UnderTrees, looks[s],
-                      seed + 1);
+            AddGround(archive, drawn, record.Text("[GROUND FOR TREES " + season + "]"), GroundKind::UnderTrees,
+                      looks[s], seed + 1);
             AddGround(archive, drawn, record.Text("[GROUND FOR PLANTS " + season + "]"), GroundKind::Field, looks[s],
                       seed + 2);
         }

@@ -90,7 +90,8 @@ std::vector<uint8_t> ImageSheet::EncodeRecord() const
         for (int y = 0; y < texH; ++y)
             for (int x = 0; x < texW; ++x) {
                 const int index = tex * perTexture + (y / FHeight) * t.columns + x / FWidth;
-                const uint32_t argb = index < PatternCount() ? FPatterns[size_t(index)].Argb(x % FWidth, y % FHeight) : 0;
+                const uint32_t argb =
+                    index < PatternCount() ? FPatterns[size_t(index)].Argb(x % FWidth, y % FHeight) : 0;
                 put(argb); // little-endian A8R8G8B8: blue, green, red, alpha
             }
     return out;
@@ -107,7 +108,10 @@ void ArchiveWriter::AddRecord(const std::string& key, const std::vector<uint8_t>
     FArchive->records.push_back({key, data, type});
 }
 
-void ArchiveWriter::AddImage(const ImageSheet& sheet) { AddRecord(sheet.Key(), sheet.EncodeRecord(), artImage); }
+void ArchiveWriter::AddImage(const ImageSheet& sheet)
+{
+    AddRecord(sheet.Key(), sheet.EncodeRecord(), artImage);
+}
 
 void ArchiveWriter::AddText(const std::string& key, const std::string& text)
 {
@@ -146,7 +150,7 @@ void WritePendingArchives(const std::vector<const PendingArchives*>& steps, int 
         for (const PendingArchives::Archive& archive : step->archives)
             files[archive.path].push_back(&archive);
     const std::vector<std::pair<std::string, std::vector<const PendingArchives::Archive*>>> jobs(files.begin(),
-                                                                                                  files.end());
+                                                                                                 files.end());
     RunInParallel(jobs.size(), threads, [&jobs](size_t i) { WriteArchiveFile(jobs[i].first, jobs[i].second); });
 }
 
@@ -192,8 +196,9 @@ void DrawPattern(cairo_t* cr, const DecodedImage& img, int pattern, double x, do
     for (int py = 0; py < img.ph; ++py)
         for (int px = 0; px < img.pw; ++px) {
             const size_t at = base + (size_t(row * img.ph + py) * img.texW + size_t(col * img.pw + px)) * 4;
-            p.SetArgb(px, py, uint32_t(img.pixels[at]) | uint32_t(img.pixels[at + 1]) << 8
-                                  | uint32_t(img.pixels[at + 2]) << 16 | uint32_t(img.pixels[at + 3]) << 24);
+            p.SetArgb(px, py,
+                      uint32_t(img.pixels[at]) | uint32_t(img.pixels[at + 1]) << 8 |
+                          uint32_t(img.pixels[at + 2]) << 16 | uint32_t(img.pixels[at + 3]) << 24);
         }
     cairo_save(cr);
     cairo_translate(cr, x, y);
@@ -218,8 +223,8 @@ constexpr double kCellGap = 4, kCellNumber = 12;
 std::string CardCaption(const ContactCard& card)
 {
     const DecodedImage& img = *card.img;
-    std::string caption = std::to_string(img.pw) + "x" + std::to_string(img.ph) + ", " + std::to_string(img.count)
-        + (img.count == 1 ? " pattern" : " patterns");
+    std::string caption = std::to_string(img.pw) + "x" + std::to_string(img.ph) + ", " + std::to_string(img.count) +
+                          (img.count == 1 ? " pattern" : " patterns");
     if (card.scale < 1.0)
         caption += ", shown at 1/" + std::to_string(int(std::lround(1.0 / card.scale)));
     return caption;
@@ -298,8 +303,8 @@ void ContactSheet(const fs::path& archivePath, const fs::path& pngPath)
     for (int i = 0; i < archive.RecordCount(); ++i) {
         std::vector<uint8_t> data;
         DecodedImage img;
-        if (archive.RecordType(i) == artImage && archive.ReadRecord(archive.RecordKey(i), data)
-            && Decode(archive.RecordKey(i), data, img))
+        if (archive.RecordType(i) == artImage && archive.ReadRecord(archive.RecordKey(i), data) &&
+            Decode(archive.RecordKey(i), data, img))
             images.push_back(std::move(img));
     }
     if (images.empty())

@@ -14,8 +14,8 @@ namespace quorvane::content {
 
 // The content folders that hold definition records, below content/definitions/ and
 // DATA/graphics/ alike.
-inline constexpr const char* DefinitionFolders[] = {"Plants",   "Products", "Animals", "Buildings",
-                                                    "Vehicles", "Fertilizers", "Sprays", "Workers"};
+inline constexpr const char* DefinitionFolders[] = {"Plants",   "Products",    "Animals", "Buildings",
+                                                    "Vehicles", "Fertilizers", "Sprays",  "Workers"};
 
 // A record file's bytes; throws when it cannot be read.
 std::string ReadDefinitionFile(const std::filesystem::path& path);
@@ -36,8 +36,8 @@ public:
     // The image size carried at the end of an image name ("cabbage_?_64x48" gives 64 and 48).
     static bool SizeOfImageName(const std::string& name, int& width, int& height);
 
-    std::string kind;  // the first line, for example "[PLANT]"
-    std::string name;  // the value of "[NAME]"
+    std::string kind; // the first line, for example "[PLANT]"
+    std::string name; // the value of "[NAME]"
 
 private:
     std::vector<std::pair<std::string, std::string>> FLines;

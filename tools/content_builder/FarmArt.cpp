@@ -235,7 +235,8 @@ void DrawCrop(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
         for (int ring = 0; ring < 2; ++ring)
             for (int i = 0; i < 7; ++i) {
                 const double a = i * 2 * M_PI / 7 + ring * 0.45 + jitter(i) * 0.1;
-                const double lx = cx + std::cos(a) * r * (ring ? 0.35 : 0.7), ly = baseY - r * 0.6 + std::sin(a) * r * 0.3;
+                const double lx = cx + std::cos(a) * r * (ring ? 0.35 : 0.7),
+                             ly = baseY - r * 0.6 + std::sin(a) * r * 0.3;
                 Circle(cr, lx, ly - (ring ? r * 0.25 : 0), r * (ring ? 0.42 : 0.5));
                 FillOutlined(cr, ring ? (stage >= 2 ? fruit : leaf.Lighter(0.12)) : leaf, 0.28);
             }
@@ -296,12 +297,14 @@ void DrawCrop(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
         Shadow(cr, cx, baseY, r, r * 0.4);
         for (int i = 0; i < 7; ++i) {
             const double a = M_PI + (i + 0.5) * M_PI / 7;
-            Leaf(cr, cx, baseY - (berry ? 1 : r * 0.4), r * (0.9 + 0.2 * Noise(seed, i, 1)), a, leaf.Darker(i % 2 ? 0.1 : 0));
+            Leaf(cr, cx, baseY - (berry ? 1 : r * 0.4), r * (0.9 + 0.2 * Noise(seed, i, 1)), a,
+                 leaf.Darker(i % 2 ? 0.1 : 0));
         }
         if (!berry) {
             // Bean leaves are broad hearts on a taller bush.
             for (int i = 0; i < 3; ++i) {
-                Ellipse(cr, cx + (i - 1) * r * 0.45, baseY - r * (1.0 + 0.2 * (i % 2)), r * 0.38, r * 0.3, (i - 1) * 0.4);
+                Ellipse(cr, cx + (i - 1) * r * 0.45, baseY - r * (1.0 + 0.2 * (i % 2)), r * 0.38, r * 0.3,
+                        (i - 1) * 0.4);
                 FillOutlined(cr, leaf.Lighter(i == 1 ? 0.08 : 0), 0.3);
             }
         }
@@ -362,9 +365,7 @@ void DrawCrop(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
         break;
     }
     case CropForm::Tree:
-    case CropForm::Bush:
-        DrawTree(cr, cx, baseY, s * 0.3, look, stage, seed);
-        break;
+    case CropForm::Bush: DrawTree(cr, cx, baseY, s * 0.3, look, stage, seed); break;
     }
 }
 
@@ -397,7 +398,7 @@ void DrawTree(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
     }
     const Rgb leaf = StageLeaf(look, stage);
     // The crown: overlapping lobes, the dark ones behind, the lit ones to the upper left.
-    const double lobes[][3] = {{0.45, 0.15, 0.65}, {-0.45, 0.2, 0.62}, {0.0, 0.35, 0.7},
+    const double lobes[][3] = {{0.45, 0.15, 0.65}, {-0.45, 0.2, 0.62},  {0.0, 0.35, 0.7},
                                {0.25, -0.3, 0.6},  {-0.3, -0.25, 0.62}, {0.0, -0.05, 0.75}};
     const double wide = bush ? 1.3 : look.crownWidth, tall = bush ? 0.7 : look.crownHeight;
     for (int i = 0; i < 6; ++i) {
@@ -411,8 +412,10 @@ void DrawTree(cairo_t* cr, double cx, double baseY, double s, const CropLook& lo
         const double r = (stage == 1 ? 1.6 : 2.4) * s * 1.6;
         for (int i = 0; i < 9; ++i) {
             const double x = cx + (Noise(seed, i, 11) - 0.5) * crownR * (bush ? 2.2 : 1.6 * wide);
-            const double y = crownY - (tall - 1) * crownR * 0.6 + (Noise(seed, i, 13) - 0.4) * crownR * (bush ? 0.9 : 1.3 * tall);
-            Fruit(cr, x, y, r, stage == 1 ? (look.fruit.r > 0.8 && look.fruit.g < 0.5 ? Rgb::Hex(0xF8C8D8) : kBloomWhite) : fruit);
+            const double y =
+                crownY - (tall - 1) * crownR * 0.6 + (Noise(seed, i, 13) - 0.4) * crownR * (bush ? 0.9 : 1.3 * tall);
+            Fruit(cr, x, y, r,
+                  stage == 1 ? (look.fruit.r > 0.8 && look.fruit.g < 0.5 ? Rgb::Hex(0xF8C8D8) : kBloomWhite) : fruit);
         }
         if (stage == 4)
             for (int i = 0; i < 3; ++i)
@@ -478,7 +481,8 @@ void DrawProduceOf(cairo_t* cr, double cx, double cy, double size, const std::st
         // A heap of round pale beans.
         for (int k = 0; k < 7; ++k) {
             const double a = k * 2 * M_PI / 6;
-            Fruit(cr, cx + (k ? std::cos(a) * 8 * u : 0), cy + 3 * u + (k ? std::sin(a) * 5 * u : -3 * u), 5 * u, look.fruit);
+            Fruit(cr, cx + (k ? std::cos(a) * 8 * u : 0), cy + 3 * u + (k ? std::sin(a) * 5 * u : -3 * u), 5 * u,
+                  look.fruit);
         }
         break;
     case CropForm::Pod:
@@ -494,7 +498,8 @@ void DrawProduceOf(cairo_t* cr, double cx, double cy, double size, const std::st
         for (int ring = 0; ring < 2; ++ring)
             for (int i = 0; i < 8; ++i) {
                 const double a = i * M_PI / 4 + ring * 0.4;
-                Circle(cr, cx + std::cos(a) * (ring ? 5 : 10) * u, cy + std::sin(a) * (ring ? 4 : 8) * u, (ring ? 6 : 7.5) * u);
+                Circle(cr, cx + std::cos(a) * (ring ? 5 : 10) * u, cy + std::sin(a) * (ring ? 4 : 8) * u,
+                       (ring ? 6 : 7.5) * u);
                 FillOutlined(cr, ring ? look.fruit : look.leaf, 0.3);
             }
         break;
@@ -547,16 +552,19 @@ void DrawProduceOf(cairo_t* cr, double cx, double cy, double size, const std::st
 // The colour of a good made from a plant or animal product named in its name.
 Rgb ColourOfGood(const std::string& name, const Rgb& fallback)
 {
-    static const char* plants[] = {"CHERRY", "PLUM", "PEACH", "APPLE", "PEAR", "ORANGE", "LEMON", "WALNUT",
-                                   "HAZELNUT", "STRAWBERRY", "RASPBERRY", "TOMATO", "CARROT", "CORN",
-                                   "PEA", "BEAN", "SOYBEAN", "LAVENDER", "MINT", "CHAMOMILE", "CABBAGE"};
+    static const char* plants[] = {"CHERRY", "PLUM",     "PEACH",      "APPLE",     "PEAR",   "ORANGE",    "LEMON",
+                                   "WALNUT", "HAZELNUT", "STRAWBERRY", "RASPBERRY", "TOMATO", "CARROT",    "CORN",
+                                   "PEA",    "BEAN",     "SOYBEAN",    "LAVENDER",  "MINT",   "CHAMOMILE", "CABBAGE"};
     for (const char* p : plants)
         if (name.find(p) != std::string::npos)
             return LookOfPlant(p).fruit;
     return fallback;
 }
 
-bool Has(const std::string& name, const char* part) { return name.find(part) != std::string::npos; }
+bool Has(const std::string& name, const char* part)
+{
+    return name.find(part) != std::string::npos;
+}
 
 void Bottle(cairo_t* cr, double cx, double cy, double u, const Rgb& liquid, bool oil)
 {
@@ -644,7 +652,8 @@ void Steak(cairo_t* cr, double cx, double cy, double u)
     FillOutlined(cr, Rgb::Hex(0xA8242E), 0.35);
     for (int i = 0; i < 3; ++i) {
         cairo_move_to(cr, cx - 9 * u + i * 5 * u, cy - 5 * u);
-        cairo_curve_to(cr, cx - 6 * u + i * 5 * u, cy, cx - 10 * u + i * 5 * u, cy + 3 * u, cx - 7 * u + i * 5 * u, cy + 6 * u);
+        cairo_curve_to(cr, cx - 6 * u + i * 5 * u, cy, cx - 10 * u + i * 5 * u, cy + 3 * u, cx - 7 * u + i * 5 * u,
+                       cy + 6 * u);
         Stroke(cr, Rgb::Hex(0xE8A0A0).WithAlpha(0.8), 0.9 * u);
     }
     cairo_move_to(cr, cx + 3 * u, cy - 9 * u);
@@ -782,14 +791,16 @@ void DrawGood(cairo_t* cr, double cx, double cy, double size, const std::string&
     else if (Has(name, "CANNED"))
         Tin(cr, cx, cy, u, ColourOfGood(name, Palette::FruitRed));
     else if (name == "FLOUR" || name == "CORNMEAL" || name == "BARLEY GROATS" || name == "SORTED POTATOES")
-        Sack(cr, cx, cy, u, name == "FLOUR" ? Rgb::Hex(0xFAF6EC)
-                 : name == "SORTED POTATOES" ? LookOfPlant("POTATO").fruit
-                 : name == "CORNMEAL"        ? LookOfPlant("CORN").fruit
-                                             : LookOfPlant("BARLEY").fruit.Lighter(0.3));
+        Sack(cr, cx, cy, u,
+             name == "FLOUR"             ? Rgb::Hex(0xFAF6EC)
+             : name == "SORTED POTATOES" ? LookOfPlant("POTATO").fruit
+             : name == "CORNMEAL"        ? LookOfPlant("CORN").fruit
+                                         : LookOfPlant("BARLEY").fruit.Lighter(0.3));
     else if (name == "EGGS" || name == "SORTED EGGS")
         Eggs(cr, cx, cy, u, name == "SORTED EGGS");
     else if (Has(name, "MILK"))
-        Milk(cr, cx, cy + 2 * u, u, !Has(name, "PASTEURISED"), Has(name, "GOAT") ? Palette::FarmYellow : Palette::FarmBlue);
+        Milk(cr, cx, cy + 2 * u, u, !Has(name, "PASTEURISED"),
+             Has(name, "GOAT") ? Palette::FarmYellow : Palette::FarmBlue);
     else if (name == "WOOL" || name == "WOOL BALES")
         Wool(cr, cx, cy, u, name == "WOOL BALES");
     else if (name == "DRIED MINT" || name == "CHAMOMILE TEA")
@@ -812,20 +823,34 @@ namespace {
 
 struct AnimalLook {
     Rgb body, head, legs, accent;
-    double height;  // body height per length
+    double height; // body height per length
     bool bird, woolly, horns, patches, snout;
 };
 
 AnimalLook LookOfAnimal(const std::string& name)
 {
     static const std::map<std::string, AnimalLook> looks = {
-        {"CHICKEN", {Rgb::Hex(0xF7F2E8), Rgb::Hex(0xF7F2E8), Rgb::Hex(0xE8B040), Rgb::Hex(0xD8322A), 0.55, true, false, false, false, false}},
-        {"TURKEY", {Rgb::Hex(0x6E4A32), Rgb::Hex(0x9AB8D8), Rgb::Hex(0xC89050), Rgb::Hex(0xD03A3A), 0.6, true, false, false, false, false}},
-        {"SHEEP", {Rgb::Hex(0xF1EBDD), Rgb::Hex(0x4A4040), Rgb::Hex(0x4A4040), Rgb::Hex(0xF1EBDD), 0.45, false, true, false, false, false}},
-        {"GOAT", {Rgb::Hex(0xC8B8A0), Rgb::Hex(0xC8B8A0), Rgb::Hex(0x8A7A66), Rgb::Hex(0x9A8A70), 0.4, false, false, true, false, false}},
-        {"PIG", {Rgb::Hex(0xF2B4B0), Rgb::Hex(0xF2B4B0), Rgb::Hex(0xE09A96), Rgb::Hex(0xE88E8E), 0.42, false, false, false, false, true}},
-        {"COW", {Rgb::Hex(0xF6F2EA), Rgb::Hex(0xF6F2EA), Rgb::Hex(0xEDE6DA), Rgb::Hex(0x2E2A28), 0.45, false, false, true, true, false}},
-        {"BULL", {Rgb::Hex(0x8A5A36), Rgb::Hex(0x7A4E2E), Rgb::Hex(0x6A4428), Rgb::Hex(0xE8DCC8), 0.48, false, false, true, false, false}},
+        {"CHICKEN",
+         {Rgb::Hex(0xF7F2E8), Rgb::Hex(0xF7F2E8), Rgb::Hex(0xE8B040), Rgb::Hex(0xD8322A), 0.55, true, false, false,
+          false, false}},
+        {"TURKEY",
+         {Rgb::Hex(0x6E4A32), Rgb::Hex(0x9AB8D8), Rgb::Hex(0xC89050), Rgb::Hex(0xD03A3A), 0.6, true, false, false,
+          false, false}},
+        {"SHEEP",
+         {Rgb::Hex(0xF1EBDD), Rgb::Hex(0x4A4040), Rgb::Hex(0x4A4040), Rgb::Hex(0xF1EBDD), 0.45, false, true, false,
+          false, false}},
+        {"GOAT",
+         {Rgb::Hex(0xC8B8A0), Rgb::Hex(0xC8B8A0), Rgb::Hex(0x8A7A66), Rgb::Hex(0x9A8A70), 0.4, false, false, true,
+          false, false}},
+        {"PIG",
+         {Rgb::Hex(0xF2B4B0), Rgb::Hex(0xF2B4B0), Rgb::Hex(0xE09A96), Rgb::Hex(0xE88E8E), 0.42, false, false, false,
+          false, true}},
+        {"COW",
+         {Rgb::Hex(0xF6F2EA), Rgb::Hex(0xF6F2EA), Rgb::Hex(0xEDE6DA), Rgb::Hex(0x2E2A28), 0.45, false, false, true,
+          true, false}},
+        {"BULL",
+         {Rgb::Hex(0x8A5A36), Rgb::Hex(0x7A4E2E), Rgb::Hex(0x6A4428), Rgb::Hex(0xE8DCC8), 0.48, false, false, true,
+          false, false}},
     };
     const auto it = looks.find(name);
     return it == looks.end() ? looks.at("COW") : it->second;
@@ -944,7 +969,8 @@ void DrawAnimalSide(cairo_t* cr, double cx, double baseY, double width, const st
     Stroke(cr, a.woolly ? a.body : a.head, bodyH * 0.55);
     if (a.horns) {
         cairo_move_to(cr, hx + L * 0.02, hy - bodyH * 0.3);
-        cairo_curve_to(cr, hx + L * 0.05, hy - bodyH * 0.6, hx + L * 0.12, hy - bodyH * 0.65, hx + L * 0.14, hy - bodyH * 0.55);
+        cairo_curve_to(cr, hx + L * 0.05, hy - bodyH * 0.6, hx + L * 0.12, hy - bodyH * 0.65, hx + L * 0.14,
+                       hy - bodyH * 0.55);
         Stroke(cr, Rgb::Hex(0xE6DCC6), 1.4 * u);
     }
     Ellipse(cr, hx, hy, L * 0.12, bodyH * 0.32, 0.35);

@@ -96,7 +96,7 @@ FontAtlas RasterizeFont(const std::filesystem::path& fontFile, int32_t pixelSize
         for (int32_t row = 0; row < glyph.letter.height; ++row) {
             const uint8_t* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
             std::copy(source, source + glyph.letter.width,
-                glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.letter.width);
+                      glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.letter.width);
         }
         glyphs.push_back(std::move(glyph));
     }
@@ -128,7 +128,8 @@ FontAtlas RasterizeFont(const std::filesystem::path& fontFile, int32_t pixelSize
         for (int32_t row = 0; row < l.height; ++row) {
             for (int32_t col = 0; col < l.width; ++col) {
                 const uint32_t alpha = glyph.coverage[static_cast<std::size_t>(row) * l.width + col];
-                atlas.pixels[static_cast<std::size_t>(l.y + row) * atlas.width + l.x + col] = (alpha << 24) | 0x00FFFFFFu;
+                atlas.pixels[static_cast<std::size_t>(l.y + row) * atlas.width + l.x + col] =
+                    (alpha << 24) | 0x00FFFFFFu;
             }
         }
         atlas.letters.push_back(l);
@@ -139,13 +140,14 @@ FontAtlas RasterizeFont(const std::filesystem::path& fontFile, int32_t pixelSize
 std::string FontDescriptionXml(const FontAtlas& atlas)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    xml += "<font width=\"" + std::to_string(atlas.emWidth) + "\" height=\"" + std::to_string(atlas.lineHeight) + "\">\n";
+    xml +=
+        "<font width=\"" + std::to_string(atlas.emWidth) + "\" height=\"" + std::to_string(atlas.lineHeight) + "\">\n";
     for (const AtlasLetter& l : atlas.letters) {
         xml += l.code < 256 ? "  <item ascii=\"" : "  <item ucode=\"";
         xml += std::to_string(static_cast<uint32_t>(l.code)) + "\" top=\"" + std::to_string(l.top) + "\" x=\"" +
-            std::to_string(l.x) + "\" y=\"" + std::to_string(l.y) + "\" width=\"" + std::to_string(l.width) +
-            "\" height=\"" + std::to_string(l.height) + "\" leading=\"" + std::to_string(l.leading) +
-            "\" trailing=\"" + std::to_string(l.trailing) + "\"/>\n";
+               std::to_string(l.x) + "\" y=\"" + std::to_string(l.y) + "\" width=\"" + std::to_string(l.width) +
+               "\" height=\"" + std::to_string(l.height) + "\" leading=\"" + std::to_string(l.leading) +
+               "\" trailing=\"" + std::to_string(l.trailing) + "\"/>\n";
     }
     xml += "</font>\n";
     return xml;

@@ -27,8 +27,7 @@ void SoftEdgedTile(Picture& p, const TileStyle& style)
     IsoTile(p.cr, 4, 6, style);
 }
 
-void SeasonSheet(ArchiveWriter& archive, const std::string& key, const Rgb& base, TileTexture texture,
-                 uint32_t seed)
+void SeasonSheet(ArchiveWriter& archive, const std::string& key, const Rgb& base, TileTexture texture, uint32_t seed)
 {
     ImageSheet sheet(key, 72, 44);
     for (int i = 0; i < kSeasonPatterns; ++i) {
@@ -55,8 +54,8 @@ void Ground(const BuildContext& ctx)
 
     ImageSheet building("ground_building_64x32", 64, 32);
     for (int i = 0; i < kSeasonPatterns; ++i)
-        IsoTile(building.AddPattern().cr, 0, 0, {Palette::Stone.Lighter(0.1 + 0.04 * i), TileTexture::Noise,
-                                                  400u + static_cast<uint32_t>(i)});
+        IsoTile(building.AddPattern().cr, 0, 0,
+                {Palette::Stone.Lighter(0.1 + 0.04 * i), TileTexture::Noise, 400u + static_cast<uint32_t>(i)});
     archive.AddImage(building);
 
     struct Season {

@@ -33,9 +33,9 @@ void Map(const BuildContext& ctx)
 // the recipes of the folder's content add their records to the same archive.
 void ContentFolders(const BuildContext& ctx)
 {
-    const char* folders[][2] = {{"climate", "Climate"},     {"Plants", "Plants"},   {"Products", "Products"},
-                                {"Animals", "Animals"},     {"Buildings", "Buildings"}, {"Vehicles", "Vehicles"},
-                                {"Fertilizers", "Fertilizers"}, {"Sprays", "Sprays"},   {"Workers", "Workers"}};
+    const char* folders[][2] = {{"climate", "Climate"},         {"Plants", "Plants"},       {"Products", "Products"},
+                                {"Animals", "Animals"},         {"Buildings", "Buildings"}, {"Vehicles", "Vehicles"},
+                                {"Fertilizers", "Fertilizers"}, {"Sprays", "Sprays"},       {"Workers", "Workers"}};
     for (const auto& [folder, name] : folders)
         PackArchive(ctx, std::string("graphics/") + folder + "/" + name + ".asvf")
             .AddText("folder.txt", std::string("Quorvane content: ") + name + "\n");

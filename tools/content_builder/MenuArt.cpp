@@ -219,8 +219,8 @@ void MainMenu(const BuildContext& ctx)
     archive.AddImage(fadedScene);
 
     const std::pair<const char*, Rgb> panels[] = {{"gui_window_335x543", Palette::FarmGreen},
-                                                   {"gui_window_new_game_335x543", Palette::FarmYellow},
-                                                   {"gui_window_new_game_country_335x543", Palette::FarmBlue}};
+                                                  {"gui_window_new_game_335x543", Palette::FarmYellow},
+                                                  {"gui_window_new_game_country_335x543", Palette::FarmBlue}};
     for (const auto& [name, accent] : panels) {
         ImageSheet panel(name, 335, 543);
         MenuPanel(panel.AddPattern(), accent);

@@ -45,7 +45,8 @@ void ScrollBars(ArchiveWriter& archive)
     for (int active = 0; active < 2; ++active) {
         Picture& p = track.AddPattern();
         RoundedRectPath(p.cr, 6.5, 1.5, 12, 196, 6);
-        FillVertical(p.cr, 0, 200, Palette::Wood.Darker(active ? 0.2 : 0.35), Palette::Wood.Darker(active ? 0.05 : 0.2));
+        FillVertical(p.cr, 0, 200, Palette::Wood.Darker(active ? 0.2 : 0.35),
+                     Palette::Wood.Darker(active ? 0.05 : 0.2));
         SetColour(p.cr, Palette::Wood.Darker(0.55));
         cairo_set_line_width(p.cr, 1);
         cairo_stroke(p.cr);
@@ -79,10 +80,14 @@ void Alerts(ArchiveWriter& archive)
         Rgb colour;
     };
     const Alert alerts[] = {
-        {Palette::FruitPurple, Glyph::Cross, Palette::Parchment},  {Palette::Water, Glyph::Drop, Palette::WaterLight},
-        {Palette::SnowShade.Darker(0.3), Glyph::Snowflake, Palette::Snow}, {Palette::FruitOrange, Glyph::Flame, Palette::FarmYellow},
-        {Palette::Stone, Glyph::Exclamation, Palette::Parchment},  {Palette::FarmRed, Glyph::Paw, Palette::Parchment},
-        {Palette::Wood, Glyph::Fence, Palette::FarmRed.Lighter(0.3)}, {Palette::Wood, Glyph::Fence, Palette::WaterLight},
+        {Palette::FruitPurple, Glyph::Cross, Palette::Parchment},
+        {Palette::Water, Glyph::Drop, Palette::WaterLight},
+        {Palette::SnowShade.Darker(0.3), Glyph::Snowflake, Palette::Snow},
+        {Palette::FruitOrange, Glyph::Flame, Palette::FarmYellow},
+        {Palette::Stone, Glyph::Exclamation, Palette::Parchment},
+        {Palette::FarmRed, Glyph::Paw, Palette::Parchment},
+        {Palette::Wood, Glyph::Fence, Palette::FarmRed.Lighter(0.3)},
+        {Palette::Wood, Glyph::Fence, Palette::WaterLight},
         {Palette::FarmGreen, Glyph::Wheat, Palette::CropGold},
     };
     ImageSheet sheet("icon_gui_Alerts_26x26", 26, 26);

@@ -15,8 +15,8 @@ namespace {
 // bottom, drawn back to front.
 void FieldCell(Picture& p, const CropLook& look, int stage, uint32_t seed)
 {
-    const bool sparse = look.form == CropForm::Head || look.form == CropForm::Vine || look.form == CropForm::Rosette
-        || look.form == CropForm::Maize;
+    const bool sparse = look.form == CropForm::Head || look.form == CropForm::Vine || look.form == CropForm::Rosette ||
+                        look.form == CropForm::Maize;
     const int n = sparse ? 3 : 4;
     const double dx = sparse ? 10 : 8, dy = dx / 2;
     const double cx = p.width / 2.0, cy = p.height - 16.0 - (n - 1) * dy;

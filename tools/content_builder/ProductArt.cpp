@@ -16,7 +16,8 @@ void Products(const BuildContext& ctx)
     ArchiveWriter archive = PackArchive(ctx, "graphics/Products/Products.asvf");
     IconSheets icons;
     for (const auto& product : LoadDefinitions(ctx, "Products"))
-        icons.Draw(product, [&](cairo_t* cr, double size) { DrawGood(cr, size / 2, size / 2, size * 0.95, product.name); });
+        icons.Draw(product,
+                   [&](cairo_t* cr, double size) { DrawGood(cr, size / 2, size / 2, size * 0.95, product.name); });
     icons.AddTo(archive);
 
     ImageSheet empty("_empty_40x40", 40, 40);

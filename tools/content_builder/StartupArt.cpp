@@ -14,7 +14,8 @@ void Hills(cairo_t* cr, double w, double baseY, double amplitude, double phase, 
 {
     cairo_move_to(cr, 0, baseY);
     for (double x = 0; x <= w; x += 4)
-        cairo_line_to(cr, x, baseY - amplitude * std::sin(x / w * 3.1 + phase) - amplitude * 0.4 * std::sin(x / 37 + phase));
+        cairo_line_to(cr, x,
+                      baseY - amplitude * std::sin(x / w * 3.1 + phase) - amplitude * 0.4 * std::sin(x / 37 + phase));
     cairo_line_to(cr, w, 400);
     cairo_line_to(cr, 0, 400);
     cairo_close_path(cr);
@@ -44,9 +45,9 @@ void Splash(const BuildContext& ctx)
             if (r < 0 || r > 7)
                 continue;
             const TileStyle style = r == 2 || r == 5 ? TileStyle{Palette::Grass, TileTexture::Noise, uint32_t(c + r)}
-                : r < 2                            ? TileStyle{Palette::Ploughed, TileTexture::Furrows, 3, Palette::Furrow}
-                : r < 5                            ? TileStyle{Palette::CropGreen, TileTexture::Rows, 4}
-                                                   : TileStyle{Palette::CropGold, TileTexture::Rows, 5};
+                                    : r < 2 ? TileStyle{Palette::Ploughed, TileTexture::Furrows, 3, Palette::Furrow}
+                                    : r < 5 ? TileStyle{Palette::CropGreen, TileTexture::Rows, 4}
+                                            : TileStyle{Palette::CropGold, TileTexture::Rows, 5};
             cairo_save(cr);
             cairo_translate(cr, 215 + (c - r) * 22.4, 176 + (c + r) * 11.2);
             cairo_scale(cr, 0.7, 0.7);

@@ -32,8 +32,9 @@ void Bag(cairo_t* cr, double cx, double baseY, double w, double h, const Rgb& cl
 
 void Fertilizer(cairo_t* cr, double size, bool organic, int amount)
 {
-    Badge(cr, size / 2, size / 2, size * 0.44, organic ? Palette::Grass.Mix(Palette::Parchment, 0.5)
-                                                        : Palette::UiBlueLight.Mix(Palette::Parchment, 0.5), true);
+    Badge(cr, size / 2, size / 2, size * 0.44,
+          organic ? Palette::Grass.Mix(Palette::Parchment, 0.5) : Palette::UiBlueLight.Mix(Palette::Parchment, 0.5),
+          true);
     const Rgb cloth = organic ? Rgb::Hex(0xB08A5A) : Rgb::Hex(0xF2F4F6);
     const Rgb band = organic ? Palette::FarmGreen : Palette::FarmBlue;
     const double u = size / 128.0;
@@ -53,8 +54,8 @@ void Fertilizer(cairo_t* cr, double size, bool organic, int amount)
 
 void Spray(cairo_t* cr, double size, bool organic, int strength)
 {
-    Badge(cr, size / 2, size / 2, size * 0.44, organic ? Palette::Grass.Mix(Palette::Parchment, 0.5)
-                                                        : Palette::FarmRed.Mix(Palette::Parchment, 0.6), true);
+    Badge(cr, size / 2, size / 2, size * 0.44,
+          organic ? Palette::Grass.Mix(Palette::Parchment, 0.5) : Palette::FarmRed.Mix(Palette::Parchment, 0.6), true);
     const double u = size / 128.0, cx = size / 2, baseY = size * 0.84;
     const Rgb body = organic ? Palette::FarmGreen : Palette::FarmRed;
     RoundedRectPath(cr, cx - 26 * u, baseY - 66 * u, 52 * u, 66 * u, 10 * u);
@@ -198,13 +199,20 @@ void SupplyIcons(const BuildContext& ctx, const std::string& folder, DrawIcon dr
     ArchiveWriter archive = PackArchive(ctx, "graphics/" + folder + "/" + folder + ".asvf");
     IconSheets icons;
     for (const auto& d : LoadDefinitions(ctx, folder))
-        icons.Draw(d, [&](cairo_t* cr, double size) { drawIcon(cr, size, d.Text("[SUB TYPE]") == "BIO", SizeIndex(d)); });
+        icons.Draw(d,
+                   [&](cairo_t* cr, double size) { drawIcon(cr, size, d.Text("[SUB TYPE]") == "BIO", SizeIndex(d)); });
     icons.AddTo(archive);
 }
 
-void Fertilizers(const BuildContext& ctx) { SupplyIcons(ctx, "Fertilizers", Fertilizer); }
+void Fertilizers(const BuildContext& ctx)
+{
+    SupplyIcons(ctx, "Fertilizers", Fertilizer);
+}
 
-void Sprays(const BuildContext& ctx) { SupplyIcons(ctx, "Sprays", Spray); }
+void Sprays(const BuildContext& ctx)
+{
+    SupplyIcons(ctx, "Sprays", Spray);
+}
 
 void Workers(const BuildContext& ctx)
 {
@@ -212,10 +220,10 @@ void Workers(const BuildContext& ctx)
     IconSheets icons;
     for (const auto& worker : LoadDefinitions(ctx, "Workers")) {
         const int crew = SizeIndex(worker);
-        const int kind = worker.name == "FARMHAND" ? 0
-            : worker.name == "SEASONAL WORKER"    ? 1
-            : worker.name == "WORK CREW"          ? 2
-                                                  : 3;
+        const int kind = worker.name == "FARMHAND"          ? 0
+                         : worker.name == "SEASONAL WORKER" ? 1
+                         : worker.name == "WORK CREW"       ? 2
+                                                            : 3;
         Walking(archive, worker.Text("[IMAGE FILE FOR PLANTS]"), worker.name, false, kind);
         Walking(archive, worker.Text("[IMAGE FILE FOR TREES]"), worker.name, true, kind);
         const bool trees = worker.name.find("PICKER") != std::string::npos;

@@ -19,8 +19,7 @@ const char kColourLetters[] = {'g', 'r', 'b', 'y'};
 struct Frame {
     IsoSpace space;
     double hu, hv;
-    explicit Frame(double x, double y, int direction)
-        : space{x, y}
+    explicit Frame(double x, double y, int direction) : space{x, y}
     {
         const int du[4] = {-1, 0, 1, 0}, dv[4] = {0, -1, 0, 1};
         hu = du[direction & 3];
@@ -37,8 +36,8 @@ struct Frame {
 struct Part {
     double f0, f1, s0, s1, z0, z1;
     Rgb wall, top;
-    int layer = 1;  // within a group: 0 far wheels, 1 body, 2 near wheels, 3 cab and what sits on top
-    int group = 0;  // 0 the machine, 1 its implement; groups are drawn far to near
+    int layer = 1; // within a group: 0 far wheels, 1 body, 2 near wheels, 3 cab and what sits on top
+    int group = 0; // 0 the machine, 1 its implement; groups are drawn far to near
 };
 
 void Quad(cairo_t* cr, const Frame& fr, double u[4], double v[4], double z[4])
@@ -121,8 +120,8 @@ void Wheels(std::vector<Part>& parts, double fBack, double fFront, double halfW,
 }
 
 struct Machine {
-    std::string type;   // the record's vehicle type word
-    int size = 0;       // 0 small, 1 medium, 2 large
+    std::string type; // the record's vehicle type word
+    int size = 0;     // 0 small, 1 medium, 2 large
     bool air = false;
 };
 
@@ -147,8 +146,10 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
         parts.push_back({-L * 1.0, -L * 0.88, -0.8 * k, 0.8 * k, 19 * k, 28 * k, paint.Darker(0.1), paint, 0});
         parts.push_back({-L * 0.05, L * 0.05, -1, 1, 24 * k, 27 * k, dark, metal, 3});
         for (int side = -1; side <= 1; side += 2) {
-            parts.push_back({-L * 0.25, L * 0.5, side * W * 0.6 - 1, side * W * 0.6 + 1, 8 * k, 10 * k, dark, metal, 0});
-            parts.push_back({-L * 0.1, -L * 0.05, side * W * 0.6 - 0.8, side * W * 0.6 + 0.8, 10 * k, 12 * k, dark, metal, 0});
+            parts.push_back(
+                {-L * 0.25, L * 0.5, side * W * 0.6 - 1, side * W * 0.6 + 1, 8 * k, 10 * k, dark, metal, 0});
+            parts.push_back(
+                {-L * 0.1, -L * 0.05, side * W * 0.6 - 0.8, side * W * 0.6 + 0.8, 10 * k, 12 * k, dark, metal, 0});
         }
         const double boom = m.size >= 2 ? 2.4 : 1.8;
         parts.push_back({-L * 0.05, L * 0.05, -W * boom, W * boom, 9 * k, 10.5 * k, dark, metal, 0});
@@ -210,28 +211,31 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
         if (m.size == 2) {
             Wheels(parts, tf - L * 0.3, tf + L * 0.32, W / 2, 3.8 * k, 3.6 * k);
             for (int side = -1; side <= 1; side += 2)
-                parts.push_back({tf - L * 0.3 - 3.8 * k, tf - L * 0.3 + 3.8 * k, side * (W / 2 + 4), side * (W / 2 + 4) + side * 4,
-                                 0, 7.6 * k, kTyre, kTyre.Lighter(0.15), -1});
+                parts.push_back({tf - L * 0.3 - 3.8 * k, tf - L * 0.3 + 3.8 * k, side * (W / 2 + 4),
+                                 side * (W / 2 + 4) + side * 4, 0, 7.6 * k, kTyre, kTyre.Lighter(0.15), -1});
         } else
             Wheels(parts, tf - L * 0.3, tf + L * (m.size == 0 ? 0.28 : 0.35), W / 2, (m.size == 0 ? 3.0 : 3.6) * k,
                    (m.size == 0 ? 2.0 : 2.4) * k);
-        parts.push_back({tf - L * 0.5, tf + L * 0.55, -W / 2 + 2, W / 2 - 2, H * 0.3, H * 1.1, paint, paint.Lighter(0.12)});
+        parts.push_back(
+            {tf - L * 0.5, tf + L * 0.55, -W / 2 + 2, W / 2 - 2, H * 0.3, H * 1.1, paint, paint.Lighter(0.12)});
         if (m.size == 0) {
             // Safety frame: two posts and a canopy over an open seat.
             for (int side = -1; side <= 1; side += 2)
-                parts.push_back({tf - L * 0.45, tf - L * 0.38, side * (W / 2 - 3) - 0.8, side * (W / 2 - 3) + 0.8, H * 1.1,
-                                 H * 2.1, dark, metal, 3});
+                parts.push_back({tf - L * 0.45, tf - L * 0.38, side * (W / 2 - 3) - 0.8, side * (W / 2 - 3) + 0.8,
+                                 H * 1.1, H * 2.1, dark, metal, 3});
             parts.push_back({tf - L * 0.5, tf - L * 0.15, -W / 2 + 2, W / 2 - 2, H * 2.1, H * 2.3, paint.Darker(0.1),
                              paint.Lighter(0.2), 3});
-            parts.push_back({tf - L * 0.35, tf - L * 0.2, -2, 2, H * 1.1, H * 1.5, Rgb::Hex(0x3A3A3A), Rgb::Hex(0x4A4A4A), 3});
+            parts.push_back(
+                {tf - L * 0.35, tf - L * 0.2, -2, 2, H * 1.1, H * 1.5, Rgb::Hex(0x3A3A3A), Rgb::Hex(0x4A4A4A), 3});
         } else {
-            parts.push_back({tf - L * 0.5, tf - L * 0.05, -W / 2 + 2.5, W / 2 - 2.5, H * 1.1, H * (m.size == 2 ? 2.4 : 2.2),
-                             Palette::Glass.Mix(paint, 0.2), paint.Lighter(0.25), 3});
+            parts.push_back({tf - L * 0.5, tf - L * 0.05, -W / 2 + 2.5, W / 2 - 2.5, H * 1.1,
+                             H * (m.size == 2 ? 2.4 : 2.2), Palette::Glass.Mix(paint, 0.2), paint.Lighter(0.25), 3});
             if (m.size == 2)
                 parts.push_back({tf - L * 0.3, tf - L * 0.22, -1.2, 1.2, H * 2.4, H * 2.6, Palette::FruitOrange,
                                  Palette::FarmYellow, 3});
         }
-        parts.push_back({tf + L * 0.3, tf + L * 0.38, -0.8, 0.8, H * 1.1, H * (m.size == 2 ? 2.0 : 1.7), dark, metal, 3});
+        parts.push_back(
+            {tf + L * 0.3, tf + L * 0.38, -0.8, 0.8, H * 1.1, H * (m.size == 2 ? 2.0 : 1.7), dark, metal, 3});
         const double i1 = tf - L * 0.6, i0 = i1 - 12 * k; // implement from i0 to i1 along the heading
         auto implement = [&](Part p, int layer) {
             p.layer = layer;
@@ -244,13 +248,15 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
             for (int b = 0; b < bodies; ++b) {
                 const double sb = -W * 0.5 * iw + b * (W * iw - 3 * k) / std::max(1, bodies - 1);
                 implement({i0 + (b % 3) * 4 * k, i0 + (b % 3) * 4 * k + 2.5 * k, sb, sb + 3 * k, 0, 2.5 * k, dark,
-                           metal.Darker(0.1)}, 1);
+                           metal.Darker(0.1)},
+                          1);
             }
             if (work)
                 effects.push_back({i0 - 2, W * 0.5 * iw});
         } else if (m.type == "FERTILIZER") {
             implement({i0 + 2 * k, i1, -W * 0.4, W * 0.4, 2 * k, (6 + m.size * 2.5) * k, Palette::FarmBlue.Lighter(0.2),
-                             Palette::Parchment}, 1);
+                       Palette::Parchment},
+                      1);
             implement({i0, i0 + 2 * k, -W * 0.2 * iw, W * 0.2 * iw, 1 * k, 3 * k, dark, metal}, 1);
             if (m.size == 2)
                 implement({i0 - 1 * k, i0, -W * iw, W * iw, 2 * k, 3 * k, dark, metal}, 1);
@@ -262,23 +268,29 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
             for (int h = 0; h < hoppers; ++h) {
                 const double sh = -W * 0.6 * iw + h * (W * 1.2 * iw) / (hoppers - 1);
                 implement({i0 + 3 * k, i1 - 2 * k, sh - 2 * k, sh + 2 * k, 3.5 * k, 7.5 * k,
-                           Palette::FarmYellow.Darker(0.15), Palette::FarmYellow}, 3);
+                           Palette::FarmYellow.Darker(0.15), Palette::FarmYellow},
+                          3);
             }
             if (work)
                 effects.push_back({i0 - 2, W * 0.7 * iw});
         } else if (m.type == "PLANTER TREE") {
-            implement({i0 - (m.size - 1) * 4 * k, i1, -W * 0.5, W * 0.5, 3 * k, 5 * k, Palette::Wood, Palette::Wood.Lighter(0.2)}, 1);
+            implement({i0 - (m.size - 1) * 4 * k, i1, -W * 0.5, W * 0.5, 3 * k, 5 * k, Palette::Wood,
+                       Palette::Wood.Lighter(0.2)},
+                      1);
             for (int t = 0; t < 1 + m.size; ++t)
                 for (int side = -1; side <= 1; side += 2)
-                    implement({i0 - (m.size - 1) * 4 * k + 1 * k + t * 4.5 * k, i0 - (m.size - 1) * 4 * k + 3.5 * k + t * 4.5 * k, side * 2.5 * k - 1.2 * k,
-                                     side * 2.5 * k + 1.2 * k, 5 * k, 11 * k, Palette::CropGreen.Darker(0.2),
-                                     Palette::CropGreen.Lighter(0.1)}, 3);
+                    implement({i0 - (m.size - 1) * 4 * k + 1 * k + t * 4.5 * k,
+                               i0 - (m.size - 1) * 4 * k + 3.5 * k + t * 4.5 * k, side * 2.5 * k - 1.2 * k,
+                               side * 2.5 * k + 1.2 * k, 5 * k, 11 * k, Palette::CropGreen.Darker(0.2),
+                               Palette::CropGreen.Lighter(0.1)},
+                              3);
             if (work)
                 effects.push_back({i0 - 2, W * 0.3});
         } else {
             // Sprayer: a round-topped tank and a wide boom.
             implement({i0 + 2 * k, i1, -W * 0.35, W * 0.35, 2 * k, (6 + m.size * 2.5) * k, Rgb::Hex(0xF0F0EC),
-                             Rgb::Hex(0xFFFFFF)}, 1);
+                       Rgb::Hex(0xFFFFFF)},
+                      1);
             implement({i0, i0 + 1.5 * k, -W * 1.3 * iw, W * 1.3 * iw, 3 * k, 4.2 * k, dark, metal}, 3);
             if (work)
                 effects.push_back({i0, W * 1.3 * iw});
@@ -311,7 +323,8 @@ void DrawMachine(cairo_t* cr, double cx, double cy, int direction, const Machine
 }
 
 // The rotor of an aircraft for one direction: a soft disc and two blades at one of two angles.
-void DrawRotor(cairo_t* cr, double cx, double cy, int direction, int frame, int size, const Rgb& tips, double scale = 1.0)
+void DrawRotor(cairo_t* cr, double cx, double cy, int direction, int frame, int size, const Rgb& tips,
+               double scale = 1.0)
 {
     const double k = (1.0 + 0.18 * size) * scale;
     const Frame fr(cx, cy, direction);
@@ -348,7 +361,10 @@ void DrawRotor(cairo_t* cr, double cx, double cy, int direction, int frame, int 
     cairo_stroke(cr);
 }
 
-Rgb RotorTips(const std::string& type) { return type == "SPRAYER" ? Palette::Marking : Palette::FarmYellow; }
+Rgb RotorTips(const std::string& type)
+{
+    return type == "SPRAYER" ? Palette::Marking : Palette::FarmYellow;
+}
 
 Machine MachineOf(const DefinitionSource& v)
 {
@@ -395,15 +411,18 @@ void Vehicles(const BuildContext& ctx)
             archive.AddImage(sheet);
         }
         for (int c = 0; c < 4; ++c)
-            icons.Draw(v, [&](cairo_t* cr, double size) {
-                Badge(cr, size / 2, size / 2, size * 0.44, Palette::SkyLight.Mix(Palette::Grass, 0.25), true);
-                // The whole rig fits the plate, a bigger machine a little bigger on it.
-                const double scale = (m.air ? 1.45 : 1.6) / (1.0 + 0.18 * m.size) * (0.9 + 0.08 * m.size);
-                DrawMachine(cr, size * (m.air ? 0.5 : 0.45), size * (m.air ? 0.86 : 0.74), 3, m,
-                            Palette::FarmColour(kColourLetters[c]), false, scale);
-                if (m.air)
-                    DrawRotor(cr, size / 2, size * 0.86, 3, 0, m.size, RotorTips(m.type), scale);
-            }, count * c);
+            icons.Draw(
+                v,
+                [&](cairo_t* cr, double size) {
+                    Badge(cr, size / 2, size / 2, size * 0.44, Palette::SkyLight.Mix(Palette::Grass, 0.25), true);
+                    // The whole rig fits the plate, a bigger machine a little bigger on it.
+                    const double scale = (m.air ? 1.45 : 1.6) / (1.0 + 0.18 * m.size) * (0.9 + 0.08 * m.size);
+                    DrawMachine(cr, size * (m.air ? 0.5 : 0.45), size * (m.air ? 0.86 : 0.74), 3, m,
+                                Palette::FarmColour(kColourLetters[c]), false, scale);
+                    if (m.air)
+                        DrawRotor(cr, size / 2, size * 0.86, 3, 0, m.size, RotorTips(m.type), scale);
+                },
+                count * c);
     }
     icons.AddTo(archive);
 }

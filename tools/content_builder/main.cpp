@@ -34,7 +34,9 @@ void BuildPack(const std::filesystem::path& contentDir, const std::filesystem::p
     const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<PendingArchives> pending(steps.size());
     std::filesystem::create_directories(dataDir);
-    RunInParallel(steps.size(), threads, [&](size_t i) { steps[i].fn(BuildContext{contentDir, dataDir, &pending[i]}); });
+    RunInParallel(steps.size(), threads, [&](size_t i) {
+        steps[i].fn(BuildContext{contentDir, dataDir, &pending[i]});
+    });
     std::vector<const PendingArchives*> inOrder;
     for (const PendingArchives& p : pending)
         inOrder.push_back(&p);
@@ -52,8 +54,7 @@ int main(int argc, char** argv)
     using namespace quorvane::content;
     const bool contactSheets = argc == 3 && std::strcmp(argv[1], "--contact-sheets") == 0;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s CONTENT_DIR DATA_DIR\n       %s --contact-sheets DATA_DIR\n", argv[0],
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s CONTENT_DIR DATA_DIR\n       %s --contact-sheets DATA_DIR\n", argv[0], argv[0]);
         return 2;
     }
     try {

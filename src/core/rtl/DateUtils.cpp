@@ -15,8 +15,8 @@ namespace {
 constexpr std::int64_t kUnixDayOffset = 25569;
 
 struct TSplit {
-    std::int64_t day;    // the integral day number of the encoding
-    std::int64_t msec;   // milliseconds into that day, 0..kMSecsPerDay-1
+    std::int64_t day;  // the integral day number of the encoding
+    std::int64_t msec; // milliseconds into that day, 0..kMSecsPerDay-1
 };
 
 TSplit Split(TDateTime dt)
@@ -29,8 +29,7 @@ TSplit Split(TDateTime dt)
         return {total / kMSecsPerDay, total % kMSecsPerDay};
     }
     const double whole = std::trunc(dt);
-    TSplit s{static_cast<std::int64_t>(whole),
-             std::llround(std::fabs(dt - whole) * static_cast<double>(kMSecsPerDay))};
+    TSplit s{static_cast<std::int64_t>(whole), std::llround(std::fabs(dt - whole) * static_cast<double>(kMSecsPerDay))};
     if (s.msec >= kMSecsPerDay) {
         s.msec -= kMSecsPerDay;
         s.day += 1;
@@ -80,9 +79,12 @@ std::int64_t FloorMod(std::int64_t a, std::int64_t b)
     return r < 0 ? r + b : r;
 }
 
-}  // namespace
+} // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month)
 {
@@ -172,16 +174,37 @@ int DayOf(TDateTime dt)
     return d;
 }
 
-int HourOf(TDateTime dt) { return static_cast<int>(Split(dt).msec / 3'600'000); }
-int MinuteOf(TDateTime dt) { return static_cast<int>(Split(dt).msec / 60'000 % 60); }
-int SecondOf(TDateTime dt) { return static_cast<int>(Split(dt).msec / 1000 % 60); }
+int HourOf(TDateTime dt)
+{
+    return static_cast<int>(Split(dt).msec / 3'600'000);
+}
+int MinuteOf(TDateTime dt)
+{
+    return static_cast<int>(Split(dt).msec / 60'000 % 60);
+}
+int SecondOf(TDateTime dt)
+{
+    return static_cast<int>(Split(dt).msec / 1000 % 60);
+}
 
 // Day 0 was a Saturday.
-int DayOfWeek(TDateTime dt) { return static_cast<int>(FloorMod(Split(dt).day + 6, 7) + 1); }
-int DayOfTheWeek(TDateTime dt) { return static_cast<int>(FloorMod(Split(dt).day + 5, 7) + 1); }
+int DayOfWeek(TDateTime dt)
+{
+    return static_cast<int>(FloorMod(Split(dt).day + 6, 7) + 1);
+}
+int DayOfTheWeek(TDateTime dt)
+{
+    return static_cast<int>(FloorMod(Split(dt).day + 5, 7) + 1);
+}
 
-TDateTime DateOf(TDateTime dt) { return static_cast<TDateTime>(Split(dt).day); }
-TDateTime TimeOf(TDateTime dt) { return static_cast<double>(Split(dt).msec) / static_cast<double>(kMSecsPerDay); }
+TDateTime DateOf(TDateTime dt)
+{
+    return static_cast<TDateTime>(Split(dt).day);
+}
+TDateTime TimeOf(TDateTime dt)
+{
+    return static_cast<double>(Split(dt).msec) / static_cast<double>(kMSecsPerDay);
+}
 
 TDateTime IncDay(TDateTime dt, double days)
 {
@@ -196,8 +219,14 @@ TDateTime IncDay(TDateTime dt, double days)
                    static_cast<double>(line - day * kMSecsPerDay) / static_cast<double>(kMSecsPerDay));
 }
 
-TDateTime IncHour(TDateTime dt, double hours) { return IncDay(dt, hours / kHoursPerDay); }
-TDateTime IncMinute(TDateTime dt, double minutes) { return IncDay(dt, minutes / kMinutesPerDay); }
+TDateTime IncHour(TDateTime dt, double hours)
+{
+    return IncDay(dt, hours / kHoursPerDay);
+}
+TDateTime IncMinute(TDateTime dt, double minutes)
+{
+    return IncDay(dt, minutes / kMinutesPerDay);
+}
 
 TDateTime IncMonth(TDateTime dt, int months)
 {
@@ -274,12 +303,12 @@ std::string FormatDateTime(std::string_view format, TDateTime dt, const TFormatS
             const std::size_t n = run(lower);
             const auto part = [two = n >= 2](int v) { return two ? fmt::format("{:02}", v) : fmt::format("{}", v); };
             switch (lower) {
-                case 'y': out += n >= 3 ? fmt::format("{:04}", year) : fmt::format("{:02}", year % 100); break;
-                case 'm': out += part(month); break;
-                case 'd': out += part(day); break;
-                case 'h': out += part(hour); break;
-                case 'n': out += part(minute); break;
-                default: out += part(second); break;
+            case 'y': out += n >= 3 ? fmt::format("{:04}", year) : fmt::format("{:02}", year % 100); break;
+            case 'm': out += part(month); break;
+            case 'd': out += part(day); break;
+            case 'h': out += part(hour); break;
+            case 'n': out += part(minute); break;
+            default: out += part(second); break;
             }
             i += n;
             continue;
@@ -290,6 +319,9 @@ std::string FormatDateTime(std::string_view format, TDateTime dt, const TFormatS
     return out;
 }
 
-std::string TimeToStr(TDateTime dt, const TFormatSettings& fs) { return FormatDateTime(fs.LongTimeFormat, dt, fs); }
+std::string TimeToStr(TDateTime dt, const TFormatSettings& fs)
+{
+    return FormatDateTime(fs.LongTimeFormat, dt, fs);
+}
 
-}  // namespace quorvane
+} // namespace quorvane

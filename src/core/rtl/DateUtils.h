@@ -69,4 +69,4 @@ std::string FormatDateTime(std::string_view format, TDateTime dt, const TFormatS
 // The time in the settings' LongTimeFormat.
 std::string TimeToStr(TDateTime dt, const TFormatSettings& fs = FormatSettings);
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -62,9 +62,12 @@ void ListEntries(const std::string& folder, std::string_view mask, std::vector<s
     list.insert(list.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText()
+{
+    return std::strerror(errno);
+}
 
-}  // namespace
+} // namespace
 
 bool MatchesMask(std::string_view name, std::string_view mask)
 {
@@ -173,4 +176,4 @@ void AtomicWriteFile(const std::string& path, const std::function<void(TStream&)
     }
 }
 
-}  // namespace quorvane
+} // namespace quorvane

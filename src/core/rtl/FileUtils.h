@@ -46,4 +46,4 @@ void AtomicWriteFile(const std::string& path, std::span<const std::uint8_t> data
 // The same with the contents written by a callback; an exception from it is passed on.
 void AtomicWriteFile(const std::string& path, const std::function<void(TStream&)>& writer);
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -45,10 +45,7 @@ public:
     std::size_t Length() const { return std::min<std::size_t>(FBytes[0], N); }
     bool Empty() const { return Length() == 0; }
 
-    std::string_view Raw() const
-    {
-        return {reinterpret_cast<const char*>(FBytes.data() + 1), Length()};
-    }
+    std::string_view Raw() const { return {reinterpret_cast<const char*>(FBytes.data() + 1), Length()}; }
     std::string Str() const { return Cp1252ToUtf8(Raw()); }
 
     const std::array<std::uint8_t, kByteSize>& Bytes() const { return FBytes; }
@@ -63,4 +60,4 @@ private:
 using FixedString = TFixedString<255>;
 using FixedString50 = TFixedString<50>;
 
-}  // namespace quorvane
+} // namespace quorvane

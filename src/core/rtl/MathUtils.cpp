@@ -13,7 +13,7 @@ std::int64_t ToInt64(double integral)
     if (std::isnan(integral)) {
         return 0;
     }
-    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
     if (integral >= kLimit) {
         return std::numeric_limits<std::int64_t>::max();
     }
@@ -23,7 +23,7 @@ std::int64_t ToInt64(double integral)
     return static_cast<std::int64_t>(integral);
 }
 
-}  // namespace
+} // namespace
 
 std::int64_t Round(double x)
 {
@@ -31,9 +31,21 @@ std::int64_t Round(double x)
     return ToInt64(std::nearbyint(x));
 }
 
-std::int64_t Trunc(double x) { return ToInt64(std::trunc(x)); }
-std::int64_t Ceil(double x) { return ToInt64(std::ceil(x)); }
-std::int64_t Floor(double x) { return ToInt64(std::floor(x)); }
-double Frac(double x) { return x - std::trunc(x); }
+std::int64_t Trunc(double x)
+{
+    return ToInt64(std::trunc(x));
+}
+std::int64_t Ceil(double x)
+{
+    return ToInt64(std::ceil(x));
+}
+std::int64_t Floor(double x)
+{
+    return ToInt64(std::floor(x));
+}
+double Frac(double x)
+{
+    return x - std::trunc(x);
+}
 
-}  // namespace quorvane
+} // namespace quorvane

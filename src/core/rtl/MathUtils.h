@@ -14,4 +14,4 @@ std::int64_t Floor(double x);
 // The part after the point, with the sign of x.
 double Frac(double x);
 
-}  // namespace quorvane
+} // namespace quorvane

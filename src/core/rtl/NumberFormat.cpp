@@ -113,7 +113,7 @@ bool ParseInteger(std::string_view text, T& value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 TFormatSettings UserLocaleFormatSettings()
 {
@@ -187,15 +187,24 @@ std::string FloatToStr(double value, const TFormatSettings& fs)
     return Localize(DropNegativeZero(s), fs, false);
 }
 
-std::string IntToStr(std::int64_t value) { return fmt::format("{}", value); }
+std::string IntToStr(std::int64_t value)
+{
+    return fmt::format("{}", value);
+}
 
 std::string FormatThousands(std::int64_t value, const TFormatSettings& fs)
 {
     return Localize(IntToStr(value), fs, true);
 }
 
-bool TryStrToInt(std::string_view text, std::int32_t& value) { return ParseInteger(text, value); }
-bool TryStrToInt64(std::string_view text, std::int64_t& value) { return ParseInteger(text, value); }
+bool TryStrToInt(std::string_view text, std::int32_t& value)
+{
+    return ParseInteger(text, value);
+}
+bool TryStrToInt64(std::string_view text, std::int64_t& value)
+{
+    return ParseInteger(text, value);
+}
 
 bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& fs)
 {
@@ -250,4 +259,4 @@ bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& 
     return true;
 }
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -49,4 +49,4 @@ bool TryStrToInt64(std::string_view text, std::int64_t& value);
 // no thousands separators. False on anything else.
 bool TryStrToFloat(std::string_view text, double& value, const TFormatSettings& fs = FormatSettings);
 
-}  // namespace quorvane
+} // namespace quorvane

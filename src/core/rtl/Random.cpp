@@ -19,7 +19,7 @@ std::uint64_t Next()
     return z ^ (z >> 31);
 }
 
-}  // namespace
+} // namespace
 
 void Randomize()
 {
@@ -28,9 +28,15 @@ void Randomize()
     RandSeed((static_cast<std::uint64_t>(device()) << 32) ^ device() ^ ticks);
 }
 
-void RandSeed(std::uint64_t seed) { State = seed; }
+void RandSeed(std::uint64_t seed)
+{
+    State = seed;
+}
 
-std::uint64_t RandomState() { return State; }
+std::uint64_t RandomState()
+{
+    return State;
+}
 
 std::int32_t Random(std::int32_t n)
 {
@@ -46,4 +52,4 @@ double RandomFloat()
     return static_cast<double>(Next() >> 11) * 0x1.0p-53;
 }
 
-}  // namespace quorvane
+} // namespace quorvane

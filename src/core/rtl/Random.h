@@ -17,4 +17,4 @@ std::int32_t Random(std::int32_t n);
 // 0.0 <= result < 1.0.
 double RandomFloat();
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -52,4 +52,4 @@ void Transfer(TRecordIO& io, long double& value)
     }
 }
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -83,8 +83,8 @@ private:
 
 // Little-endian integers and IEEE reals of every width the formats use.
 template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, long double>)
-void Transfer(TRecordIO& io, T& value)
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> &&
+         !std::is_same_v<T, long double>) void Transfer(TRecordIO& io, T& value)
 {
     static_assert(std::endian::native == std::endian::little, "the raw formats are little-endian");
     io.Bytes(&value, sizeof(T));
@@ -125,12 +125,12 @@ void Transfer(TRecordIO& io, std::array<T, N>& items)
 // An enum stored in Width bytes (1 unless the format says otherwise). Range checks belong to
 // the record's reader, which knows which values are valid.
 template <std::size_t Width = 1, typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void TransferEnum(TRecordIO& io, E& value)
 {
     static_assert(Width == 1 || Width == 2 || Width == 4);
-    using Stored = std::conditional_t<Width == 1, std::uint8_t,
-                                      std::conditional_t<Width == 2, std::uint16_t, std::uint32_t>>;
+    using Stored =
+        std::conditional_t<Width == 1, std::uint8_t, std::conditional_t<Width == 2, std::uint16_t, std::uint32_t>>;
     Stored raw = static_cast<Stored>(value);
     Transfer(io, raw);
     if (io.Reading()) {
@@ -176,4 +176,4 @@ void ReadRecordInto(TStream& stream, R& record)
     Transfer(io, record);
 }
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -64,10 +64,10 @@ std::string Real(double v, const TSpec& spec, const TFormatSettings& fs)
     const int precision = spec.precision < 0 ? -1 : spec.precision;
     std::string s;
     switch (spec.type) {
-        case 'f': return FormatFixed(v, precision < 0 ? 2 : precision, fs);
-        case 'n': return FormatNumber(v, precision < 0 ? 2 : precision, fs);
-        case 'e': s = fmt::format("{:.{}E}", v, precision < 0 ? 14 : std::max(precision - 1, 0)); break;
-        default: s = fmt::format("{:.{}G}", v, precision <= 0 ? 15 : precision); break;
+    case 'f': return FormatFixed(v, precision < 0 ? 2 : precision, fs);
+    case 'n': return FormatNumber(v, precision < 0 ? 2 : precision, fs);
+    case 'e': s = fmt::format("{:.{}E}", v, precision < 0 ? 14 : std::max(precision - 1, 0)); break;
+    default: s = fmt::format("{:.{}G}", v, precision <= 0 ? 15 : precision); break;
     }
     const auto dot = s.find('.');
     if (dot != std::string::npos) {
@@ -133,10 +133,9 @@ std::size_t ParseSpec(std::string_view rest, TSpec& spec)
     return i + 1;
 }
 
-}  // namespace
+} // namespace
 
-std::string SafeFormatList(std::string_view pattern, std::initializer_list<TFormatArg> args,
-                           const TFormatSettings& fs)
+std::string SafeFormatList(std::string_view pattern, std::initializer_list<TFormatArg> args, const TFormatSettings& fs)
 {
     std::string out;
     out.reserve(pattern.size() + 16);
@@ -168,4 +167,4 @@ std::string SafeFormatList(std::string_view pattern, std::initializer_list<TForm
     return out;
 }
 
-}  // namespace quorvane
+} // namespace quorvane

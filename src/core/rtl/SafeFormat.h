@@ -53,4 +53,4 @@ std::string SafeFormat(std::string_view pattern, const Args&... args)
     return SafeFormatList(pattern, {ToFormatArg(args)...});
 }
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -21,9 +21,12 @@ constexpr int kExtendedBias = 16383;
 constexpr std::uint16_t kExtendedMaxExponent = 0x7FFF;
 constexpr std::uint64_t kExtendedIntegerBit = 0x8000000000000000ULL;
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText()
+{
+    return std::strerror(errno);
+}
 
-}  // namespace
+} // namespace
 
 long double ExtendedFromBytes(const std::uint8_t bytes[10])
 {
@@ -59,7 +62,7 @@ void ExtendedToBytes(long double v, std::uint8_t bytes[10])
         mantissa = kExtendedIntegerBit;
     } else if (magnitude != 0) {
         int e = 0;
-        const long double fraction = std::frexp(magnitude, &e);  // in [0.5, 1)
+        const long double fraction = std::frexp(magnitude, &e); // in [0.5, 1)
         mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
         int biased = e - 1 + kExtendedBias;
         if (biased >= kExtendedMaxExponent) {
@@ -87,8 +90,8 @@ void TStream::ReadBuffer(void* buffer, std::int64_t count)
     const std::int64_t start = Position();
     const std::int64_t got = Read(buffer, count);
     if (got != count) {
-        throw EStreamError(fmt::format("Stream read error: {} bytes wanted at position {}, only {} available",
-                                       count, start, got));
+        throw EStreamError(
+            fmt::format("Stream read error: {} bytes wanted at position {}, only {} available", count, start, got));
     }
 }
 
@@ -140,17 +143,50 @@ void TStream::WriteLE(std::uint64_t v, int bytes)
     WriteBuffer(raw, bytes);
 }
 
-std::int8_t TStream::ReadInt8() { return static_cast<std::int8_t>(ReadLE(1)); }
-std::uint8_t TStream::ReadUInt8() { return static_cast<std::uint8_t>(ReadLE(1)); }
-std::int16_t TStream::ReadInt16() { return static_cast<std::int16_t>(ReadLE(2)); }
-std::uint16_t TStream::ReadUInt16() { return static_cast<std::uint16_t>(ReadLE(2)); }
-std::int32_t TStream::ReadInt32() { return static_cast<std::int32_t>(ReadLE(4)); }
-std::uint32_t TStream::ReadUInt32() { return static_cast<std::uint32_t>(ReadLE(4)); }
-std::int64_t TStream::ReadInt64() { return static_cast<std::int64_t>(ReadLE(8)); }
-std::uint64_t TStream::ReadUInt64() { return ReadLE(8); }
-float TStream::ReadSingle() { return std::bit_cast<float>(ReadUInt32()); }
-double TStream::ReadDouble() { return std::bit_cast<double>(ReadUInt64()); }
-bool TStream::ReadBool() { return ReadUInt8() != 0; }
+std::int8_t TStream::ReadInt8()
+{
+    return static_cast<std::int8_t>(ReadLE(1));
+}
+std::uint8_t TStream::ReadUInt8()
+{
+    return static_cast<std::uint8_t>(ReadLE(1));
+}
+std::int16_t TStream::ReadInt16()
+{
+    return static_cast<std::int16_t>(ReadLE(2));
+}
+std::uint16_t TStream::ReadUInt16()
+{
+    return static_cast<std::uint16_t>(ReadLE(2));
+}
+std::int32_t TStream::ReadInt32()
+{
+    return static_cast<std::int32_t>(ReadLE(4));
+}
+std::uint32_t TStream::ReadUInt32()
+{
+    return static_cast<std::uint32_t>(ReadLE(4));
+}
+std::int64_t TStream::ReadInt64()
+{
+    return static_cast<std::int64_t>(ReadLE(8));
+}
+std::uint64_t TStream::ReadUInt64()
+{
+    return ReadLE(8);
+}
+float TStream::ReadSingle()
+{
+    return std::bit_cast<float>(ReadUInt32());
+}
+double TStream::ReadDouble()
+{
+    return std::bit_cast<double>(ReadUInt64());
+}
+bool TStream::ReadBool()
+{
+    return ReadUInt8() != 0;
+}
 
 long double TStream::ReadExtended()
 {
@@ -159,17 +195,50 @@ long double TStream::ReadExtended()
     return ExtendedFromBytes(raw);
 }
 
-void TStream::WriteInt8(std::int8_t v) { WriteLE(static_cast<std::uint8_t>(v), 1); }
-void TStream::WriteUInt8(std::uint8_t v) { WriteLE(v, 1); }
-void TStream::WriteInt16(std::int16_t v) { WriteLE(static_cast<std::uint16_t>(v), 2); }
-void TStream::WriteUInt16(std::uint16_t v) { WriteLE(v, 2); }
-void TStream::WriteInt32(std::int32_t v) { WriteLE(static_cast<std::uint32_t>(v), 4); }
-void TStream::WriteUInt32(std::uint32_t v) { WriteLE(v, 4); }
-void TStream::WriteInt64(std::int64_t v) { WriteLE(static_cast<std::uint64_t>(v), 8); }
-void TStream::WriteUInt64(std::uint64_t v) { WriteLE(v, 8); }
-void TStream::WriteSingle(float v) { WriteUInt32(std::bit_cast<std::uint32_t>(v)); }
-void TStream::WriteDouble(double v) { WriteUInt64(std::bit_cast<std::uint64_t>(v)); }
-void TStream::WriteBool(bool v) { WriteUInt8(v ? 1 : 0); }
+void TStream::WriteInt8(std::int8_t v)
+{
+    WriteLE(static_cast<std::uint8_t>(v), 1);
+}
+void TStream::WriteUInt8(std::uint8_t v)
+{
+    WriteLE(v, 1);
+}
+void TStream::WriteInt16(std::int16_t v)
+{
+    WriteLE(static_cast<std::uint16_t>(v), 2);
+}
+void TStream::WriteUInt16(std::uint16_t v)
+{
+    WriteLE(v, 2);
+}
+void TStream::WriteInt32(std::int32_t v)
+{
+    WriteLE(static_cast<std::uint32_t>(v), 4);
+}
+void TStream::WriteUInt32(std::uint32_t v)
+{
+    WriteLE(v, 4);
+}
+void TStream::WriteInt64(std::int64_t v)
+{
+    WriteLE(static_cast<std::uint64_t>(v), 8);
+}
+void TStream::WriteUInt64(std::uint64_t v)
+{
+    WriteLE(v, 8);
+}
+void TStream::WriteSingle(float v)
+{
+    WriteUInt32(std::bit_cast<std::uint32_t>(v));
+}
+void TStream::WriteDouble(double v)
+{
+    WriteUInt64(std::bit_cast<std::uint64_t>(v));
+}
+void TStream::WriteBool(bool v)
+{
+    WriteUInt8(v ? 1 : 0);
+}
 
 void TStream::WriteExtended(long double v)
 {
@@ -186,7 +255,10 @@ std::string TStream::ReadUtf8String()
     return text;
 }
 
-void TStream::WriteUInt8Clamped(std::int64_t v) { WriteUInt8(static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255))); }
+void TStream::WriteUInt8Clamped(std::int64_t v)
+{
+    WriteUInt8(static_cast<std::uint8_t>(std::clamp<std::int64_t>(v, 0, 255)));
+}
 
 void TStream::WriteUInt16Clamped(std::int64_t v)
 {
@@ -214,12 +286,9 @@ void TStream::WriteZeros(std::int64_t count)
     }
 }
 
-std::int64_t TStream::SeekTarget(std::int64_t current, std::int64_t size, std::int64_t offset,
-                                 TSeekOrigin origin)
+std::int64_t TStream::SeekTarget(std::int64_t current, std::int64_t size, std::int64_t offset, TSeekOrigin origin)
 {
-    const std::int64_t base = origin == TSeekOrigin::soCurrent ? current
-                              : origin == TSeekOrigin::soEnd   ? size
-                                                               : 0;
+    const std::int64_t base = origin == TSeekOrigin::soCurrent ? current : origin == TSeekOrigin::soEnd ? size : 0;
     const std::int64_t target = base + offset;
     if (target < 0) {
         throw EStreamError(fmt::format("Stream seek before the start (to {})", target));
@@ -327,8 +396,8 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
     const char* how = mode == TFileMode::fmOpenRead ? "rb" : mode == TFileMode::fmCreate ? "w+b" : "r+b";
     FFile = std::fopen(fileName.c_str(), how);
     if (FFile == nullptr) {
-        throw EStreamError(fmt::format("Cannot {} file \"{}\": {}",
-                                       mode == TFileMode::fmCreate ? "create" : "open", fileName, ErrnoText()));
+        throw EStreamError(fmt::format("Cannot {} file \"{}\": {}", mode == TFileMode::fmCreate ? "create" : "open",
+                                       fileName, ErrnoText()));
     }
 }
 
@@ -412,4 +481,4 @@ void TFileStream::Sync()
     }
 }
 
-}  // namespace quorvane
+} // namespace quorvane

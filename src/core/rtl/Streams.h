@@ -100,8 +100,7 @@ public:
 
 protected:
     // The absolute position a seek asks for; before the start throws EStreamError.
-    static std::int64_t SeekTarget(std::int64_t current, std::int64_t size, std::int64_t offset,
-                                   TSeekOrigin origin);
+    static std::int64_t SeekTarget(std::int64_t current, std::int64_t size, std::int64_t offset, TSeekOrigin origin);
 
 private:
     std::uint64_t ReadLE(int bytes);
@@ -171,9 +170,9 @@ private:
 };
 
 enum class TFileMode {
-    fmOpenRead,       // existing file, read only
-    fmCreate,         // new or emptied file, read and write
-    fmOpenReadWrite   // existing file, read and write
+    fmOpenRead,     // existing file, read only
+    fmCreate,       // new or emptied file, read and write
+    fmOpenReadWrite // existing file, read and write
 };
 
 // A stream over a file on disk. Opening fails with EStreamError.
@@ -206,4 +205,4 @@ private:
     TLastAccess FLastAccess = TLastAccess::laNone;
 };
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -48,4 +48,4 @@ std::int32_t SearchNameIndex(const std::vector<std::int32_t>& positions, std::st
 // Without leading and trailing spaces and control characters (bytes up to 32).
 std::string_view Trim(std::string_view s);
 
-}  // namespace quorvane
+} // namespace quorvane

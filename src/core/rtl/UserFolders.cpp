@@ -26,7 +26,7 @@ std::string HomeFolder()
     return "/tmp";
 }
 
-}  // namespace
+} // namespace
 
 std::string GetUserDataFolder()
 {
@@ -43,4 +43,4 @@ std::string GetUserDataFolder()
     return base + "/Quorvane/";
 }
 
-}  // namespace quorvane
+} // namespace quorvane

@@ -9,4 +9,4 @@ namespace quorvane {
 // The folder is not created here.
 std::string GetUserDataFolder();
 
-}  // namespace quorvane
+} // namespace quorvane

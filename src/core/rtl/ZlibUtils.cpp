@@ -86,7 +86,7 @@ TInflateEnd Inflate(std::span<const std::uint8_t> data, std::size_t maxOutput, b
     }
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int level)
 {
@@ -95,8 +95,8 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
     }
     uLongf size = compressBound(static_cast<uLong>(data.size()));
     std::vector<std::uint8_t> out(size);
-    const int code = compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()),
-                               std::clamp(level, -1, 9));
+    const int code =
+        compress2(out.data(), &size, data.data(), static_cast<uLong>(data.size()), std::clamp(level, -1, 9));
     if (code != Z_OK) {
         throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
     }
@@ -132,7 +132,7 @@ bool PlainZlibHeader(std::span<const std::uint8_t> data)
     return (cmf & 0x0F) == Z_DEFLATED && (cmf >> 4) <= 7 && ((cmf << 8) | flg) % 31 == 0 && !(flg & 0x20);
 }
 
-}  // namespace
+} // namespace
 
 bool ZInflateExact(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t size)
 {
@@ -182,4 +182,4 @@ std::uint32_t ZCrc32(std::span<const std::uint8_t> data)
     return static_cast<std::uint32_t>(crc);
 }
 
-}  // namespace quorvane
+} // namespace quorvane

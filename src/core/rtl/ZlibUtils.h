@@ -39,4 +39,4 @@ bool ZInflateExact(std::span<const std::uint8_t> data, std::vector<std::uint8_t>
 // The CRC-32 of zlib (reflected polynomial 0xEDB88320); 0 for empty data.
 std::uint32_t ZCrc32(std::span<const std::uint8_t> data);
 
-}  // namespace quorvane
+} // namespace quorvane

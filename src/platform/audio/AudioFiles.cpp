@@ -180,14 +180,13 @@ TAudioData ToMixFormat(const TAudioData& in)
     return out;
 }
 
-void WriteAudioFile(const std::string& path, const TAudioData& data, TAudioFileFormat format,
-                    double vorbisQuality)
+void WriteAudioFile(const std::string& path, const TAudioData& data, TAudioFileFormat format, double vorbisQuality)
 {
     SF_INFO info{};
     info.samplerate = int(data.rate);
     info.channels = int(data.channels);
-    info.format = format == TAudioFileFormat::Wav16 ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16)
-                                                     : (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    info.format =
+        format == TAudioFileFormat::Wav16 ? (SF_FORMAT_WAV | SF_FORMAT_PCM_16) : (SF_FORMAT_OGG | SF_FORMAT_VORBIS);
     SndFilePtr file(sf_open(path.c_str(), SFM_WRITE, &info));
     if (!file)
         throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));

@@ -22,7 +22,7 @@ namespace {
 struct TOutput {
     bool manualClock = false;
     bool initialized = false;
-    bool driverUp = false;      // SDL_AudioInit succeeded for the driver the device runs on
+    bool driverUp = false; // SDL_AudioInit succeeded for the driver the device runs on
     SDL_AudioDeviceID device = 0;
     std::string driver;
 };
@@ -217,8 +217,7 @@ int32_t BASS_ErrorGetCode()
     return lastError;
 }
 
-uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offset, uint64_t length,
-                               uint32_t flags)
+uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offset, uint64_t length, uint32_t flags)
 {
     if (!Initialized()) {
         Result(kAudioErrorInit);

@@ -11,17 +11,17 @@
 namespace quorvane::platform {
 
 // Stream flags.
-inline constexpr uint32_t kStreamLoop = 4;              // play again from the start at the end
-inline constexpr uint32_t kStreamPrescan = 0x20000;     // accepted; a stream's length is always known
-inline constexpr uint32_t kStreamUnicode = 0x80000000;  // the file name is a UTF-16 string
+inline constexpr uint32_t kStreamLoop = 4;             // play again from the start at the end
+inline constexpr uint32_t kStreamPrescan = 0x20000;    // accepted; a stream's length is always known
+inline constexpr uint32_t kStreamUnicode = 0x80000000; // the file name is a UTF-16 string
 
 // Channel attributes.
-inline constexpr uint32_t kAttribVolume = 2;  // 0..1
-inline constexpr uint32_t kAttribPan = 3;     // -1 (left) .. 1 (right)
+inline constexpr uint32_t kAttribVolume = 2; // 0..1
+inline constexpr uint32_t kAttribPan = 3;    // -1 (left) .. 1 (right)
 
 // Sync kinds; kSyncOnetime may be added to either, and removes the sync once it has fired.
-inline constexpr uint32_t kSyncEnd = 2;       // a stream that does not loop reached its end
-inline constexpr uint32_t kSyncSlide = 5;     // an attribute slide reached its target
+inline constexpr uint32_t kSyncEnd = 2;   // a stream that does not loop reached its end
+inline constexpr uint32_t kSyncSlide = 5; // an attribute slide reached its target
 inline constexpr uint32_t kSyncOnetime = 0x80000000;
 
 // Results of BASS_ChannelIsActive.
@@ -48,10 +48,10 @@ enum TAudioError : int32_t {
 
 // What BASS_ChannelGetInfo reports of a stream.
 struct TChannelInfo {
-    uint32_t freq = 0;         // the file's own sample rate
-    uint32_t chans = 0;        // the file's own channel count
-    uint32_t flags = 0;        // the flags the stream was created with
-    std::u16string filename;   // the file name as it was given
+    uint32_t freq = 0;       // the file's own sample rate
+    uint32_t chans = 0;      // the file's own channel count
+    uint32_t flags = 0;      // the flags the stream was created with
+    std::u16string filename; // the file name as it was given
 };
 
 // Called on the audio thread when a sync fires; it may call every function below.
@@ -66,8 +66,7 @@ void AudioPrepareOutput();
 bool BASS_Init(int32_t device, uint32_t freq, uint32_t flags, void* window, const void* deviceId);
 bool BASS_Start();
 int32_t BASS_ErrorGetCode();
-uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offset, uint64_t length,
-                               uint32_t flags);
+uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offset, uint64_t length, uint32_t flags);
 bool BASS_StreamFree(uint32_t handle);
 bool BASS_ChannelPlay(uint32_t handle, bool restart);
 bool BASS_ChannelStop(uint32_t handle);
@@ -86,7 +85,10 @@ bool BASS_ChannelRemoveSync(uint32_t handle, uint32_t sync);
 // syncs that fire there. `mixed`, when given, receives the interleaved stereo output.
 void AudioUseManualClock(bool manual);
 bool AudioAdvance(uint32_t frames, std::vector<float>* mixed = nullptr);
-inline uint32_t AudioFramesOf(uint32_t ms) { return uint32_t(uint64_t(ms) * 44100 / 1000); }
+inline uint32_t AudioFramesOf(uint32_t ms)
+{
+    return uint32_t(uint64_t(ms) * 44100 / 1000);
+}
 
 // Closes the output and frees every stream; BASS_Init may run again afterwards.
 void AudioShutdown();

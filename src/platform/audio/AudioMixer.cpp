@@ -38,8 +38,8 @@ TAudioMixer::Channel* TAudioMixer::Find(uint32_t handle)
     return it == channels_.end() ? nullptr : &it->second;
 }
 
-TAudioError TAudioMixer::AddStream(std::shared_ptr<const TAudioStream> stream, uint32_t flags,
-                                   TChannelInfo info, uint32_t& handle)
+TAudioError TAudioMixer::AddStream(std::shared_ptr<const TAudioStream> stream, uint32_t flags, TChannelInfo info,
+                                   uint32_t& handle)
 {
     std::lock_guard lock(state_);
     handle = NextFree(nextHandle_, [this](uint32_t h) { return channels_.count(h) != 0; });
@@ -238,8 +238,7 @@ void TAudioMixer::End(uint32_t handle, Channel& ch, std::vector<Fired>& fired)
     Fire(handle, ch, kSyncEnd, fired);
 }
 
-void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames,
-                             std::vector<Fired>& fired)
+void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames, std::vector<Fired>& fired)
 {
     const TAudioStream::TProgress progress = ch.stream->Progress();
     const float* src = ch.stream->Samples();

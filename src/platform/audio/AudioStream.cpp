@@ -75,8 +75,7 @@ bool TAudioStream::DecodeUntil(uint64_t until)
             got = reader_.Read(scratch_.data(), want);
             for (uint64_t f = 0; f < got; ++f)
                 for (uint32_t side = 0; side < kMixChannels; ++side)
-                    to[f * kMixChannels + side] =
-                        scratch_[f * fileChannels_ + MixSourceChannel(fileChannels_, side)];
+                    to[f * kMixChannels + side] = scratch_[f * fileChannels_ + MixSourceChannel(fileChannels_, side)];
         }
         if (got == 0)
             return false;

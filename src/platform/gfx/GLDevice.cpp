@@ -65,21 +65,14 @@ struct BlendFactors {
 BlendFactors FactorsOf(TBlendingEffect Effect)
 {
     switch (Effect) {
-    case beShadow:
-        return {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
-    case beAdd:
-        return {GL_SRC_ALPHA, GL_ONE};
-    case beMultiply:
-        return {GL_ZERO, GL_SRC_COLOR};
-    case beInvMultiply:
-        return {GL_ZERO, GL_ONE_MINUS_SRC_COLOR};
-    case beSrcColor:
-        return {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR};
-    case beSrcColorAdd:
-        return {GL_SRC_COLOR, GL_ONE};
+    case beShadow: return {GL_ZERO, GL_ONE_MINUS_SRC_ALPHA};
+    case beAdd: return {GL_SRC_ALPHA, GL_ONE};
+    case beMultiply: return {GL_ZERO, GL_SRC_COLOR};
+    case beInvMultiply: return {GL_ZERO, GL_ONE_MINUS_SRC_COLOR};
+    case beSrcColor: return {GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR};
+    case beSrcColorAdd: return {GL_SRC_COLOR, GL_ONE};
     case beUnknown:
-    case beNormal:
-        break;
+    case beNormal: break;
     }
     return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 }
@@ -176,7 +169,7 @@ bool TGLDevice::CreateObjects()
     glEnableVertexAttribArray(2);
     // GL_BGRA as the size reads the bytes B, G, R, A of an ARGB value into r, g, b, a.
     glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-        reinterpret_cast<void*>(offsetof(Vertex, Color)));
+                          reinterpret_cast<void*>(offsetof(Vertex, Color)));
 
     std::vector<GLushort> indices;
     indices.reserve(static_cast<size_t>(MaxBatchQuads) * 6);
@@ -189,7 +182,7 @@ bool TGLDevice::CreateObjects()
     glGenBuffers(1, &FIbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, FIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
-        GL_STATIC_DRAW);
+                 GL_STATIC_DRAW);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -323,7 +316,7 @@ void TGLDevice::PresentFrame()
         FFrame.resize(rows.size());
         for (int32_t y = 0; y < size.y; ++y) {
             std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(size.y - 1 - y) * size.x, size.x,
-                FFrame.begin() + static_cast<std::ptrdiff_t>(y) * size.x);
+                        FFrame.begin() + static_cast<std::ptrdiff_t>(y) * size.x);
         }
         FFrameSize = size;
     }

@@ -28,8 +28,7 @@ public:
     // Waits until everything sent to the GPU so far is drawn.
     void Finish();
 
-    bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels,
-        TPoint2i& Size) override;
+    bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels, TPoint2i& Size) override;
     std::unique_ptr<TGfxLockableTexture> CreateLockableTexture() override;
     std::unique_ptr<TGfxRenderTargetTexture> CreateRenderTargetTexture() override;
 

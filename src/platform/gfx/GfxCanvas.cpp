@@ -4,8 +4,7 @@
 
 namespace quorvane::platform {
 
-TGfxCanvas::TGfxCanvas(TGfxDevice* Device)
-    : FDevice(Device)
+TGfxCanvas::TGfxCanvas(TGfxDevice* Device) : FDevice(Device)
 {
     if (FDevice) {
         FDevice->RegisterCanvas(this);
@@ -32,8 +31,7 @@ void TGfxCanvas::UseImagePt(const TGfxImageSource* Image, int32_t Pattern)
     UseTexture(index >= 0 ? Image->Texture(index) : nullptr, mapping);
 }
 
-void TGfxCanvas::UseImagePt(const TGfxImageSource* Image, int32_t Pattern, const TRect& SrcRect, bool Mirror,
-    bool Flip)
+void TGfxCanvas::UseImagePt(const TGfxImageSource* Image, int32_t Pattern, const TRect& SrcRect, bool Mirror, bool Flip)
 {
     TPoint4 mapping{};
     const int32_t index = Image ? Image->RetrieveTex(Pattern, SrcRect, Mirror, Flip, mapping) : -1;
@@ -54,8 +52,8 @@ void TGfxCanvas::UseImagePx(const TGfxImageSource* Image, const TPoint4& Mapping
     UseTexture(texture, mapping);
 }
 
-void TGfxCanvas::Draw(const TGfxTexture* Texture, const TPoint4& Points, const TPoint4& Mapping,
-    const TColor4& Colors, TBlendingEffect Effect)
+void TGfxCanvas::Draw(const TGfxTexture* Texture, const TPoint4& Points, const TPoint4& Mapping, const TColor4& Colors,
+                      TBlendingEffect Effect)
 {
     if (!FDevice) {
         return;
@@ -116,8 +114,7 @@ void TGfxCanvas::FrameRect(const TRect& Rect, const TColor4& Colors, TBlendingEf
     }
 }
 
-void TGfxCanvas::Line(const TPoint2& Src, const TPoint2& Dest, uint32_t Color0, uint32_t Color1,
-    TBlendingEffect Effect)
+void TGfxCanvas::Line(const TPoint2& Src, const TPoint2& Dest, uint32_t Color0, uint32_t Color1, TBlendingEffect Effect)
 {
     const float dx = Dest.x - Src.x;
     const float dy = Dest.y - Src.y;
@@ -132,8 +129,8 @@ void TGfxCanvas::Line(const TPoint2& Src, const TPoint2& Dest, uint32_t Color0, 
     const TPoint2 a{Src.x + 0.5f - ux, Src.y + 0.5f - uy};
     const TPoint2 b{Dest.x + 0.5f - ux, Dest.y + 0.5f - uy};
     FillQuad({TPoint2{a.x + uy, a.y - ux}, TPoint2{b.x + uy, b.y - ux}, TPoint2{b.x - uy, b.y + ux},
-                 TPoint2{a.x - uy, a.y + ux}},
-        {Color0, Color1, Color1, Color0}, Effect);
+              TPoint2{a.x - uy, a.y + ux}},
+             {Color0, Color1, Color1, Color0}, Effect);
 }
 
 void TGfxCanvas::Flush()

@@ -17,7 +17,7 @@ public:
     // The same for a sub-rectangle of the pattern (pixels from its top-left), mirrored (left and
     // right exchanged) and flipped (top and bottom exchanged) as asked.
     virtual int32_t RetrieveTex(int32_t Pattern, const TRect& SrcRect, bool Mirror, bool Flip,
-        TPoint4& Mapping) const = 0;
+                                TPoint4& Mapping) const = 0;
     // nil outside 0..TextureCount-1.
     virtual TGfxTexture* Texture(int32_t Index) const = 0;
 };
@@ -44,8 +44,7 @@ public:
 
     void UseTexture(const TGfxTexture* Texture, const TPoint4& Mapping);
     void UseImagePt(const TGfxImageSource* Image, int32_t Pattern);
-    void UseImagePt(const TGfxImageSource* Image, int32_t Pattern, const TRect& SrcRect, bool Mirror,
-        bool Flip);
+    void UseImagePt(const TGfxImageSource* Image, int32_t Pattern, const TRect& SrcRect, bool Mirror, bool Flip);
     // A quad of texture 0 given in texel coordinates.
     void UseImagePx(const TGfxImageSource* Image, const TPoint4& Mapping);
 
@@ -57,14 +56,13 @@ public:
     void FillQuad(const TPoint4& Points, const TColor4& Colors, TBlendingEffect Effect = beNormal);
     void FillRect(const TRect& Rect, const TColor4& Colors, TBlendingEffect Effect = beNormal);
     void FillRect(const TRect& Rect, uint32_t Color, TBlendingEffect Effect = beNormal);
-    void FillRect(float X, float Y, float Width, float Height, uint32_t Color,
-        TBlendingEffect Effect = beNormal);
+    void FillRect(float X, float Y, float Width, float Height, uint32_t Color, TBlendingEffect Effect = beNormal);
     // A one-pixel frame just inside the rectangle, corner colours as for a quad.
     void FrameRect(const TRect& Rect, const TColor4& Colors, TBlendingEffect Effect = beNormal);
     // A one-pixel line from the pixel at Src up to (not including) the pixel at Dest,
     // its colour going from Color0 to Color1.
     void Line(const TPoint2& Src, const TPoint2& Dest, uint32_t Color0, uint32_t Color1,
-        TBlendingEffect Effect = beNormal);
+              TBlendingEffect Effect = beNormal);
     void Line(const TPoint2& Src, const TPoint2& Dest, uint32_t Color, TBlendingEffect Effect = beNormal)
     {
         Line(Src, Dest, Color, Color, Effect);
@@ -74,8 +72,8 @@ public:
 
 private:
     friend class TGfxDevice;
-    void Draw(const TGfxTexture* Texture, const TPoint4& Points, const TPoint4& Mapping,
-        const TColor4& Colors, TBlendingEffect Effect);
+    void Draw(const TGfxTexture* Texture, const TPoint4& Points, const TPoint4& Mapping, const TColor4& Colors,
+              TBlendingEffect Effect);
 
     TGfxDevice* FDevice;
     const TGfxTexture* FTexture = nullptr;

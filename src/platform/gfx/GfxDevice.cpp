@@ -128,7 +128,7 @@ bool TGfxDevice::Render(uint32_t Background, const TGfxRenderHandler& Handler)
 }
 
 bool TGfxDevice::RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetTexture* Target,
-    const TGfxRenderHandler& Handler)
+                          const TGfxRenderHandler& Handler)
 {
     if (!FConnected || !Target || !Target->Active() || Target->Device() != this) {
         return false;

@@ -57,8 +57,7 @@ public:
     // Draws the handler into the render target, cleared to the colour first when FillBk. False
     // (nothing runs) without a connection or with a nil, inactive or foreign target. May be
     // called inside Render or another RenderTo: the outer target continues afterwards.
-    bool RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetTexture* Target,
-        const TGfxRenderHandler& Handler);
+    bool RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetTexture* Target, const TGfxRenderHandler& Handler);
     // The target being drawn: a render target, or nil for the frame (and outside any drawing).
     TGfxRenderTargetTexture* CurrentTarget() const;
     bool Drawing() const { return !FTargets.empty(); }
@@ -70,8 +69,7 @@ public:
 
     // Reads back A8R8G8B8 pixels, rows from the top: a render target of this device, or with
     // a nil target the last frame presented. False when there is nothing to read.
-    virtual bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels,
-        TPoint2i& Size) = 0;
+    virtual bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels, TPoint2i& Size) = 0;
 
     virtual std::unique_ptr<TGfxLockableTexture> CreateLockableTexture() = 0;
     virtual std::unique_ptr<TGfxRenderTargetTexture> CreateRenderTargetTexture() = 0;

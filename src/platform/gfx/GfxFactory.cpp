@@ -9,14 +9,9 @@ std::unique_ptr<TGfxDevice> TGfxFactory::CreateDevice()
 {
     std::unique_ptr<TGfxDevice> device;
     switch (FKind) {
-    case TGfxProviderKind::Null:
-        device = std::make_unique<TNullDevice>();
-        break;
-    case TGfxProviderKind::OpenGL:
-        device = std::make_unique<TGLDevice>();
-        break;
-    case TGfxProviderKind::None:
-        break;
+    case TGfxProviderKind::Null: device = std::make_unique<TNullDevice>(); break;
+    case TGfxProviderKind::OpenGL: device = std::make_unique<TGLDevice>(); break;
+    case TGfxProviderKind::None: break;
     }
     if (device) {
         FDevice = device.get();

@@ -5,8 +5,7 @@
 
 namespace quorvane::platform {
 
-TGfxRenderTargets::TGfxRenderTargets(TGfxDevice* Device)
-    : FDevice(Device)
+TGfxRenderTargets::TGfxRenderTargets(TGfxDevice* Device) : FDevice(Device)
 {
     FSubscription = GfxEvents().Subscribe(evDeviceDestroyed, [this](TGfxEventParam& Param) {
         if (Param.Device == FDevice) {
@@ -20,8 +19,8 @@ TGfxRenderTargets::~TGfxRenderTargets()
     GfxEvents().Unsubscribe(FSubscription);
 }
 
-int32_t TGfxRenderTargets::Add(int32_t Count, int32_t Width, int32_t Height, TGfxPixelFormat Format,
-    bool DepthStencil, bool MipMapping)
+int32_t TGfxRenderTargets::Add(int32_t Count, int32_t Width, int32_t Height, TGfxPixelFormat Format, bool DepthStencil,
+                               bool MipMapping)
 {
     if (!FDevice || Count < 1) {
         return -1;

@@ -22,7 +22,7 @@ public:
     // Appends Count targets of the size and format; the index of the first, or -1 when one
     // cannot be made (then none of them is added).
     int32_t Add(int32_t Count, int32_t Width, int32_t Height, TGfxPixelFormat Format = apf_A8R8G8B8,
-        bool DepthStencil = false, bool MipMapping = false);
+                bool DepthStencil = false, bool MipMapping = false);
     // nil outside the list.
     TGfxRenderTargetTexture* GetTexture(int32_t Index) const;
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }

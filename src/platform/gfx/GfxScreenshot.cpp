@@ -9,8 +9,7 @@ namespace quorvane::platform {
 
 bool SavePngScreenshot(const std::string& FileName, const std::vector<uint32_t>& Pixels, TPoint2i Size)
 {
-    if (Size.x < 1 || Size.y < 1 ||
-        Pixels.size() != static_cast<size_t>(Size.x) * static_cast<size_t>(Size.y)) {
+    if (Size.x < 1 || Size.y < 1 || Pixels.size() != static_cast<size_t>(Size.x) * static_cast<size_t>(Size.y)) {
         return false;
     }
     TRgbaImage image(Size.x, Size.y);

@@ -4,8 +4,7 @@
 
 namespace quorvane::platform {
 
-TGfxTexture::TGfxTexture(TGfxDevice* Device)
-    : FDevice(Device)
+TGfxTexture::TGfxTexture(TGfxDevice* Device) : FDevice(Device)
 {
     if (FDevice) {
         FDevice->RegisterTexture(this);

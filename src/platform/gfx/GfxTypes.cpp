@@ -14,8 +14,8 @@ TPoint4 QuadBounds(float X, float Y, float Width, float Height)
 
 TPoint4 QuadRect(const TRect& Rect)
 {
-    return QuadBounds(static_cast<float>(Rect.Left), static_cast<float>(Rect.Top),
-        static_cast<float>(Rect.Width()), static_cast<float>(Rect.Height()));
+    return QuadBounds(static_cast<float>(Rect.Left), static_cast<float>(Rect.Top), static_cast<float>(Rect.Width()),
+                      static_cast<float>(Rect.Height()));
 }
 
 TColor4 Colors4(uint32_t Color)

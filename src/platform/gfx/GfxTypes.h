@@ -53,10 +53,22 @@ TColor4 Colors4(uint32_t Color);
 TColor4 Colors4(uint32_t TopLeft, uint32_t TopRight, uint32_t BottomRight, uint32_t BottomLeft);
 
 // Colour channels of a 32-bit ARGB value (alpha in the top byte).
-constexpr uint8_t AlphaOf(uint32_t Color) { return static_cast<uint8_t>(Color >> 24); }
-constexpr uint8_t RedOf(uint32_t Color) { return static_cast<uint8_t>(Color >> 16); }
-constexpr uint8_t GreenOf(uint32_t Color) { return static_cast<uint8_t>(Color >> 8); }
-constexpr uint8_t BlueOf(uint32_t Color) { return static_cast<uint8_t>(Color); }
+constexpr uint8_t AlphaOf(uint32_t Color)
+{
+    return static_cast<uint8_t>(Color >> 24);
+}
+constexpr uint8_t RedOf(uint32_t Color)
+{
+    return static_cast<uint8_t>(Color >> 16);
+}
+constexpr uint8_t GreenOf(uint32_t Color)
+{
+    return static_cast<uint8_t>(Color >> 8);
+}
+constexpr uint8_t BlueOf(uint32_t Color)
+{
+    return static_cast<uint8_t>(Color);
+}
 constexpr uint32_t MakeArgb(uint32_t A, uint32_t R, uint32_t G, uint32_t B)
 {
     return (A << 24) | (R << 16) | (G << 8) | B;

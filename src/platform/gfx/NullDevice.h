@@ -27,8 +27,7 @@ public:
     // Makes the next connections fail, as a device that cannot be created.
     void SetConnectFails(bool Value) { FConnectFails = Value; }
 
-    bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels,
-        TPoint2i& Size) override;
+    bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels, TPoint2i& Size) override;
     std::unique_ptr<TGfxLockableTexture> CreateLockableTexture() override;
     std::unique_ptr<TGfxRenderTargetTexture> CreateRenderTargetTexture() override;
 

@@ -23,7 +23,10 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t pos, char32_t& cp);
 bool IsValidUtf8(std::string_view text);
 
 // A byte that continues a UTF-8 sequence (10xxxxxx).
-constexpr bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+constexpr bool IsUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 // The nearest place at or before limit (held to the text's size) where no UTF-8 sequence is
 // cut: the length of the longest prefix of at most limit bytes that still decodes as it did.
 std::size_t Utf8Boundary(std::string_view text, std::size_t limit);

@@ -150,34 +150,34 @@ struct TComposed {
 
 // Latin-1 letters and the Latin Extended-A letters of the European language names.
 constexpr TComposed Composed[] = {
-    {0xC0, 'A', mkGrave},      {0xC1, 'A', mkAcute},      {0xC2, 'A', mkCircumflex}, {0xC3, 'A', mkTilde},
-    {0xC4, 'A', mkDiaeresis},  {0xC5, 'A', mkRing},       {0xC7, 'C', mkCedilla},    {0xC8, 'E', mkGrave},
-    {0xC9, 'E', mkAcute},      {0xCA, 'E', mkCircumflex}, {0xCB, 'E', mkDiaeresis},  {0xCC, 'I', mkGrave},
-    {0xCD, 'I', mkAcute},      {0xCE, 'I', mkCircumflex}, {0xCF, 'I', mkDiaeresis},  {0xD0, 'D', mkNone},
-    {0xD1, 'N', mkTilde},      {0xD2, 'O', mkGrave},      {0xD3, 'O', mkAcute},      {0xD4, 'O', mkCircumflex},
-    {0xD5, 'O', mkTilde},      {0xD6, 'O', mkDiaeresis},  {0xD7, 'x', mkNone},       {0xD8, 'O', mkSlash},
-    {0xD9, 'U', mkGrave},      {0xDA, 'U', mkAcute},      {0xDB, 'U', mkCircumflex}, {0xDC, 'U', mkDiaeresis},
-    {0xDD, 'Y', mkAcute},      {0xE0, 'a', mkGrave},      {0xE1, 'a', mkAcute},      {0xE2, 'a', mkCircumflex},
-    {0xE3, 'a', mkTilde},      {0xE4, 'a', mkDiaeresis},  {0xE5, 'a', mkRing},       {0xE7, 'c', mkCedilla},
-    {0xE8, 'e', mkGrave},      {0xE9, 'e', mkAcute},      {0xEA, 'e', mkCircumflex}, {0xEB, 'e', mkDiaeresis},
-    {0xEC, 'i', mkGrave},      {0xED, 'i', mkAcute},      {0xEE, 'i', mkCircumflex}, {0xEF, 'i', mkDiaeresis},
-    {0xF1, 'n', mkTilde},      {0xF2, 'o', mkGrave},      {0xF3, 'o', mkAcute},      {0xF4, 'o', mkCircumflex},
-    {0xF5, 'o', mkTilde},      {0xF6, 'o', mkDiaeresis},  {0xF8, 'o', mkSlash},      {0xF9, 'u', mkGrave},
-    {0xFA, 'u', mkAcute},      {0xFB, 'u', mkCircumflex}, {0xFC, 'u', mkDiaeresis},  {0xFD, 'y', mkAcute},
-    {0xFF, 'y', mkDiaeresis},  {0x102, 'A', mkBreve},     {0x103, 'a', mkBreve},     {0x104, 'A', mkOgonek},
-    {0x105, 'a', mkOgonek},    {0x106, 'C', mkAcute},     {0x107, 'c', mkAcute},     {0x10C, 'C', mkCaron},
-    {0x10D, 'c', mkCaron},     {0x10E, 'D', mkCaron},     {0x110, 'D', mkNone},      {0x111, 'd', mkStroke},
-    {0x118, 'E', mkOgonek},    {0x119, 'e', mkOgonek},    {0x11A, 'E', mkCaron},     {0x11B, 'e', mkCaron},
-    {0x11E, 'G', mkBreve},     {0x11F, 'g', mkBreve},     {0x130, 'I', mkDotAbove},  {0x131, 'i', mkDotless},
-    {0x141, 'L', mkStroke},    {0x142, 'l', mkStroke},    {0x143, 'N', mkAcute},     {0x144, 'n', mkAcute},
-    {0x147, 'N', mkCaron},     {0x148, 'n', mkCaron},     {0x150, 'O', mkDoubleAcute}, {0x151, 'o', mkDoubleAcute},
-    {0x158, 'R', mkCaron},     {0x159, 'r', mkCaron},     {0x15A, 'S', mkAcute},     {0x15B, 's', mkAcute},
-    {0x15E, 'S', mkCedilla},   {0x15F, 's', mkCedilla},   {0x160, 'S', mkCaron},     {0x161, 's', mkCaron},
-    {0x162, 'T', mkCedilla},   {0x163, 't', mkCedilla},   {0x164, 'T', mkCaron},     {0x16E, 'U', mkRing},
-    {0x16F, 'u', mkRing},      {0x170, 'U', mkDoubleAcute}, {0x171, 'u', mkDoubleAcute}, {0x178, 'Y', mkDiaeresis},
-    {0x179, 'Z', mkAcute},     {0x17A, 'z', mkAcute},     {0x17B, 'Z', mkDotAbove},  {0x17C, 'z', mkDotAbove},
-    {0x17D, 'Z', mkCaron},     {0x17E, 'z', mkCaron},     {0x218, 'S', mkCedilla},   {0x219, 's', mkCedilla},
-    {0x21A, 'T', mkCedilla},   {0x21B, 't', mkCedilla},
+    {0xC0, 'A', mkGrave},     {0xC1, 'A', mkAcute},        {0xC2, 'A', mkCircumflex},   {0xC3, 'A', mkTilde},
+    {0xC4, 'A', mkDiaeresis}, {0xC5, 'A', mkRing},         {0xC7, 'C', mkCedilla},      {0xC8, 'E', mkGrave},
+    {0xC9, 'E', mkAcute},     {0xCA, 'E', mkCircumflex},   {0xCB, 'E', mkDiaeresis},    {0xCC, 'I', mkGrave},
+    {0xCD, 'I', mkAcute},     {0xCE, 'I', mkCircumflex},   {0xCF, 'I', mkDiaeresis},    {0xD0, 'D', mkNone},
+    {0xD1, 'N', mkTilde},     {0xD2, 'O', mkGrave},        {0xD3, 'O', mkAcute},        {0xD4, 'O', mkCircumflex},
+    {0xD5, 'O', mkTilde},     {0xD6, 'O', mkDiaeresis},    {0xD7, 'x', mkNone},         {0xD8, 'O', mkSlash},
+    {0xD9, 'U', mkGrave},     {0xDA, 'U', mkAcute},        {0xDB, 'U', mkCircumflex},   {0xDC, 'U', mkDiaeresis},
+    {0xDD, 'Y', mkAcute},     {0xE0, 'a', mkGrave},        {0xE1, 'a', mkAcute},        {0xE2, 'a', mkCircumflex},
+    {0xE3, 'a', mkTilde},     {0xE4, 'a', mkDiaeresis},    {0xE5, 'a', mkRing},         {0xE7, 'c', mkCedilla},
+    {0xE8, 'e', mkGrave},     {0xE9, 'e', mkAcute},        {0xEA, 'e', mkCircumflex},   {0xEB, 'e', mkDiaeresis},
+    {0xEC, 'i', mkGrave},     {0xED, 'i', mkAcute},        {0xEE, 'i', mkCircumflex},   {0xEF, 'i', mkDiaeresis},
+    {0xF1, 'n', mkTilde},     {0xF2, 'o', mkGrave},        {0xF3, 'o', mkAcute},        {0xF4, 'o', mkCircumflex},
+    {0xF5, 'o', mkTilde},     {0xF6, 'o', mkDiaeresis},    {0xF8, 'o', mkSlash},        {0xF9, 'u', mkGrave},
+    {0xFA, 'u', mkAcute},     {0xFB, 'u', mkCircumflex},   {0xFC, 'u', mkDiaeresis},    {0xFD, 'y', mkAcute},
+    {0xFF, 'y', mkDiaeresis}, {0x102, 'A', mkBreve},       {0x103, 'a', mkBreve},       {0x104, 'A', mkOgonek},
+    {0x105, 'a', mkOgonek},   {0x106, 'C', mkAcute},       {0x107, 'c', mkAcute},       {0x10C, 'C', mkCaron},
+    {0x10D, 'c', mkCaron},    {0x10E, 'D', mkCaron},       {0x110, 'D', mkNone},        {0x111, 'd', mkStroke},
+    {0x118, 'E', mkOgonek},   {0x119, 'e', mkOgonek},      {0x11A, 'E', mkCaron},       {0x11B, 'e', mkCaron},
+    {0x11E, 'G', mkBreve},    {0x11F, 'g', mkBreve},       {0x130, 'I', mkDotAbove},    {0x131, 'i', mkDotless},
+    {0x141, 'L', mkStroke},   {0x142, 'l', mkStroke},      {0x143, 'N', mkAcute},       {0x144, 'n', mkAcute},
+    {0x147, 'N', mkCaron},    {0x148, 'n', mkCaron},       {0x150, 'O', mkDoubleAcute}, {0x151, 'o', mkDoubleAcute},
+    {0x158, 'R', mkCaron},    {0x159, 'r', mkCaron},       {0x15A, 'S', mkAcute},       {0x15B, 's', mkAcute},
+    {0x15E, 'S', mkCedilla},  {0x15F, 's', mkCedilla},     {0x160, 'S', mkCaron},       {0x161, 's', mkCaron},
+    {0x162, 'T', mkCedilla},  {0x163, 't', mkCedilla},     {0x164, 'T', mkCaron},       {0x16E, 'U', mkRing},
+    {0x16F, 'u', mkRing},     {0x170, 'U', mkDoubleAcute}, {0x171, 'u', mkDoubleAcute}, {0x178, 'Y', mkDiaeresis},
+    {0x179, 'Z', mkAcute},    {0x17A, 'z', mkAcute},       {0x17B, 'Z', mkDotAbove},    {0x17C, 'z', mkDotAbove},
+    {0x17D, 'Z', mkCaron},    {0x17E, 'z', mkCaron},       {0x218, 'S', mkCedilla},     {0x219, 's', mkCedilla},
+    {0x21A, 'T', mkCedilla},  {0x21B, 't', mkCedilla},
 };
 
 TGlyph FromRows(const uint8_t (&rows)[AsciiRows])
@@ -219,11 +219,8 @@ TGlyph Compose(char base, TMark mark)
     // Marks stand one blank row above the x-height of small letters and above the cap top of capitals.
     const int markTop = IsLowerCase(base) ? AccentRows - 1 : 0;
     switch (mark) {
-    case mkNone:
-        break;
-    case mkDotless:
-        glyph.Rows[AccentRows] = 0;
-        break;
+    case mkNone: break;
+    case mkDotless: glyph.Rows[AccentRows] = 0; break;
     case mkCedilla:
     case mkOgonek: {
         const uint8_t first = mark == mkCedilla ? 0x04 : 0x02;

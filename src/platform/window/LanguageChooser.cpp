@@ -174,15 +174,12 @@ void TLanguageChooser::KeyDown(TVirtualKey key)
             done_ = true;
         }
         return;
-    case VK_ESCAPE:
-        listOpen_ = false;
-        return;
+    case VK_ESCAPE: listOpen_ = false; return;
     case VK_SPACE:
         if (!listOpen_)
             OpenList();
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

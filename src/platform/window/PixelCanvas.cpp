@@ -22,8 +22,8 @@ std::u32string CodePoints(std::string_view utf8)
     std::u32string result;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const char16_t unit = units[i];
-        const bool pair = unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-                          units[i + 1] < 0xE000;
+        const bool pair =
+            unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000;
         if (pair) {
             result.push_back(0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
             ++i;
@@ -160,10 +160,9 @@ void TPixelCanvas::DrawImage(const TRgbaImage& image, const TPixelRect& dest)
                 const float bottom = image.Pixel(x0, y1)[c] * (1 - fx) + image.Pixel(x1, y1)[c] * fx;
                 rgba[c] = top * (1 - fy) + bottom * fy;
             }
-            const uint32_t argb = static_cast<uint32_t>(std::lround(rgba[3])) << 24 |
-                                  static_cast<uint32_t>(std::lround(rgba[0])) << 16 |
-                                  static_cast<uint32_t>(std::lround(rgba[1])) << 8 |
-                                  static_cast<uint32_t>(std::lround(rgba[2]));
+            const uint32_t argb =
+                static_cast<uint32_t>(std::lround(rgba[3])) << 24 | static_cast<uint32_t>(std::lround(rgba[0])) << 16 |
+                static_cast<uint32_t>(std::lround(rgba[1])) << 8 | static_cast<uint32_t>(std::lround(rgba[2]));
             Blend(dest.Left + x, dest.Top + y, argb);
         }
     }

@@ -240,16 +240,12 @@ void TSdlHostWindow::HandleEvent(const SDL_Event& event)
 {
     const uint32_t mainId = WindowId();
     switch (event.type) {
-    case SDL_QUIT:
-        RequestClose();
-        break;
+    case SDL_QUIT: RequestClose(); break;
     case SDL_SYSWMEVENT:
         if (IsX11WindowDestroyed(event, window_))
             RequestClose();
         break;
-    case SDL_WINDOWEVENT:
-        HandleWindowEvent(event);
-        break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (event.key.windowID != mainId)
@@ -315,8 +311,7 @@ void TSdlHostWindow::HandleEvent(const SDL_Event& event)
             Events.OnMouseWheel(CurrentShift(), notches * 120, x, y);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -333,21 +328,14 @@ void TSdlHostWindow::HandleWindowEvent(const SDL_Event& event)
     if (id != WindowId())
         return;
     switch (event.window.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        ReportResize();
-        break;
-    case SDL_WINDOWEVENT_CLOSE:
-        RequestClose();
-        break;
-    case SDL_WINDOWEVENT_ENTER:
-        UseAppCursor();
-        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: ReportResize(); break;
+    case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
+    case SDL_WINDOWEVENT_ENTER: UseAppCursor(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // Buttons released outside the window are never reported.
         mouseButtons_ = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -421,8 +409,8 @@ bool TSdlHostWindow::SetColorCursor(const std::filesystem::path& picture, int32_
     if (!surface)
         return false;
     // The hot spot must lie on the picture.
-    SDL_Cursor* cursor = SDL_CreateColorCursor(surface, std::clamp(hotX, 0, image->Width - 1),
-                                               std::clamp(hotY, 0, image->Height - 1));
+    SDL_Cursor* cursor =
+        SDL_CreateColorCursor(surface, std::clamp(hotX, 0, image->Width - 1), std::clamp(hotY, 0, image->Height - 1));
     SDL_FreeSurface(surface);
     if (!cursor)
         return false;

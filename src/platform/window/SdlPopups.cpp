@@ -25,8 +25,7 @@ bool PresentRgba(SDL_Window* window, const TRgbaImage& image)
     return converted == 0 && SDL_UpdateWindowSurface(window) == 0;
 }
 
-TSdlSplash::TSdlSplash(TSdlHostWindow& host, const std::filesystem::path& picture)
-    : host_(host), image_(Width, Height)
+TSdlSplash::TSdlSplash(TSdlHostWindow& host, const std::filesystem::path& picture) : host_(host), image_(Width, Height)
 {
     TPixelCanvas canvas(image_);
     canvas.FillRect({0, 0, Width, Height}, 0xFF000000);
@@ -130,8 +129,7 @@ int32_t RunSdlLanguageWindow(TSdlHostWindow& host, const TLanguageWindowSetup& s
                     chooser.KeyDown(VirtualKeyFromSdl(event.key.keysym.sym, event.key.keysym.scancode));
                     changed = true;
                     break;
-                default:
-                    break;
+                default: break;
                 }
             } while (!closed && SDL_PollEvent(&event));
         }

@@ -69,8 +69,8 @@ void TTimerQueue::Dispatch()
         // A copy, so that a handler that replaces OnTimer or frees the timer stays valid.
         const TWindowTimer::TNotifyEvent handler = timer.OnTimer;
         handler(timer);
-        const auto still = std::find_if(timers_.begin(), timers_.end(),
-                                        [&](const TWindowTimer* t) { return t->serial_ == serial; });
+        const auto still =
+            std::find_if(timers_.begin(), timers_.end(), [&](const TWindowTimer* t) { return t->serial_ == serial; });
         if (still != timers_.end())
             (*still)->firing_ = false;
     }

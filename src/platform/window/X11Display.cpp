@@ -23,8 +23,8 @@ int OnDisplayError(Display*, XErrorEvent* error)
 {
     displayLost = true;
     if (!lossWritten.exchange(true))
-        std::fprintf(stderr, "Quorvane: the display reported error %d on request %d; closing\n",
-                     int(error->error_code), int(error->request_code));
+        std::fprintf(stderr, "Quorvane: the display reported error %d on request %d; closing\n", int(error->error_code),
+                     int(error->request_code));
     return 0;
 }
 

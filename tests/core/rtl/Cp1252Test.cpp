@@ -16,16 +16,25 @@ TEST(Cp1252, EveryByteRoundTrips)
 
 TEST(Cp1252, KnownCharacters)
 {
-    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC");  // euro sign
-    EXPECT_EQ(Cp1252ToUtf8("\xFC"), "\xC3\xBC");      // u-umlaut
-    EXPECT_EQ(Utf8ToCp1252("\xE2\x80\x9E" "a"), "\x84" "a");
-    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");      // no byte for it
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\xE2\x82\xAC"); // euro sign
+    EXPECT_EQ(Cp1252ToUtf8("\xFC"), "\xC3\xBC");     // u-umlaut
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x80\x9E"
+                           "a"),
+              "\x84"
+              "a");
+    EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?"); // no byte for it
     EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80!"), "?!");
-    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");            // cut short
-    EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");
-    EXPECT_EQ(Utf8ToCp1252("\xE2\x80" "b"), "?b");   // one mark for the whole broken sequence
-    EXPECT_EQ(Utf8ToCp1252("\xC0\x80" "b"), "?b");   // an overlong form never becomes a NUL byte
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?"); // cut short
+    EXPECT_EQ(Utf8ToCp1252("\xFF"
+                           "b"),
+              "?b");
+    EXPECT_EQ(Utf8ToCp1252("\xE2\x80"
+                           "b"),
+              "?b"); // one mark for the whole broken sequence
+    EXPECT_EQ(Utf8ToCp1252("\xC0\x80"
+                           "b"),
+              "?b"); // an overlong form never becomes a NUL byte
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

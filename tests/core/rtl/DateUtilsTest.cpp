@@ -11,7 +11,7 @@ TEST(DateUtils, EncodeAndDecodeAroundTheEpoch)
         int y, m, d;
         double serial;
     };
-    const Case cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {1899, 12, 29, -1}, {2000, 2, 29, 36585},
+    const Case cases[] = {{1899, 12, 30, 0},   {1900, 1, 1, 2},    {1899, 12, 29, -1},     {2000, 2, 29, 36585},
                           {2024, 3, 1, 45352}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465}};
     for (const Case& c : cases) {
         EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;
@@ -61,8 +61,8 @@ TEST(DateUtils, IncMonthClampsToTheMonthEnd)
     struct Case {
         int y, m, d, months, ey, em, ed;
     };
-    const Case cases[] = {{2023, 1, 31, 1, 2023, 2, 28}, {2024, 1, 31, 1, 2024, 2, 29},
-                          {2023, 3, 31, -1, 2023, 2, 28}, {2023, 12, 15, 1, 2024, 1, 15},
+    const Case cases[] = {{2023, 1, 31, 1, 2023, 2, 28},    {2024, 1, 31, 1, 2024, 2, 29},
+                          {2023, 3, 31, -1, 2023, 2, 28},   {2023, 12, 15, 1, 2024, 1, 15},
                           {2023, 1, 15, -13, 2021, 12, 15}, {2023, 5, 31, 12, 2024, 5, 31}};
     for (const Case& c : cases) {
         const TDateTime r = IncMonth(EncodeDateTime(c.y, c.m, c.d, 7, 30, 0, 0), c.months);
@@ -104,5 +104,5 @@ TEST(DateUtils, Formatting)
     EXPECT_GT(Now(), EncodeDate(2020, 1, 1));
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -18,11 +18,7 @@ namespace fs = std::filesystem;
 
 class FileUtilsTest : public ::testing::Test {
 protected:
-
-    void Touch(const std::string& name, const std::string& text = "x")
-    {
-        std::ofstream(FRoot / name) << text;
-    }
+    void Touch(const std::string& name, const std::string& text = "x") { std::ofstream(FRoot / name) << text; }
     std::string Root() const { return FRoot.string(); }
 
     fixtures::TempFolder tempFolder{"files"};
@@ -66,10 +62,14 @@ TEST(FileUtils, MasksAndNames)
         const char* mask;
         bool match;
     };
-    const Case cases[] = {{"save01.dat", "save??.dat", true}, {"save1.dat", "save??.dat", false},
-                          {"X.ASVF", "*.asvf", true},         {"a.asvf.bak", "*.asvf", false},
-                          {"abc", "a*b*c", true},             {"abxc", "a*b*d", false},
-                          {"", "*", true},                    {"lang_en.txt", "lang_*.txt", true}};
+    const Case cases[] = {{"save01.dat", "save??.dat", true},
+                          {"save1.dat", "save??.dat", false},
+                          {"X.ASVF", "*.asvf", true},
+                          {"a.asvf.bak", "*.asvf", false},
+                          {"abc", "a*b*c", true},
+                          {"abxc", "a*b*d", false},
+                          {"", "*", true},
+                          {"lang_en.txt", "lang_*.txt", true}};
     for (const Case& c : cases) {
         EXPECT_EQ(MatchesMask(c.name, c.mask), c.match) << c.name << " ~ " << c.mask;
     }
@@ -93,10 +93,11 @@ TEST_F(FileUtilsTest, AtomicWriteReplacesWholeOrNothing)
     EXPECT_EQ(check.Size(), 4);
 
     // A writer that fails midway leaves the old file and no temporary behind.
-    EXPECT_THROW(AtomicWriteFile(target, [](TStream& s) {
-                     s.WriteInt32(1);
-                     throw EStreamError("disk full");
-                 }),
+    EXPECT_THROW(AtomicWriteFile(target,
+                                 [](TStream& s) {
+                                     s.WriteInt32(1);
+                                     throw EStreamError("disk full");
+                                 }),
                  EStreamError);
     check.LoadFromFile(target);
     EXPECT_EQ(check.Size(), 4);
@@ -116,7 +117,7 @@ TEST(UserFolders, FromTheEnvironment)
     const std::string saved = std::getenv("XDG_DATA_HOME");
     ::setenv("XDG_DATA_HOME", "/srv/data/", 1);
     EXPECT_EQ(GetUserDataFolder(), "/srv/data/Quorvane/");
-    ::setenv("XDG_DATA_HOME", "relative/path", 1);  // not absolute: ignored
+    ::setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') {
         EXPECT_EQ(GetUserDataFolder(), std::string(home) + "/.local/share/Quorvane/");
@@ -124,5 +125,5 @@ TEST(UserFolders, FromTheEnvironment)
     ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -51,11 +51,21 @@ TEST(NumberFormat, ParsingIntegers)
         bool ok;
         std::int32_t value;
     };
-    const Case cases[] = {{"42", true, 42},          {" -17", true, -17},  {"+5", true, 5},
-                          {"$FF", true, 255},        {"0x10", true, 16},    {"2147483647", true, 2147483647},
-                          {"-2147483648", true, INT32_MIN}, {"2147483648", false, 0}, {"12.5", false, 0},
-                          {"", false, 0},            {"-", false, 0},       {"1 2", false, 0},
-                          {"--1", false, 0},         {"abc", false, 0},     {"100 ", false, 0},
+    const Case cases[] = {{"42", true, 42},
+                          {" -17", true, -17},
+                          {"+5", true, 5},
+                          {"$FF", true, 255},
+                          {"0x10", true, 16},
+                          {"2147483647", true, 2147483647},
+                          {"-2147483648", true, INT32_MIN},
+                          {"2147483648", false, 0},
+                          {"12.5", false, 0},
+                          {"", false, 0},
+                          {"-", false, 0},
+                          {"1 2", false, 0},
+                          {"--1", false, 0},
+                          {"abc", false, 0},
+                          {"100 ", false, 0},
                           {" -17 ", false, 0}};
     for (const Case& c : cases) {
         std::int32_t v = 99;
@@ -72,7 +82,7 @@ TEST(NumberFormat, ParsingReals)
         bool ok;
         double value;
     };
-    const Case cases[] = {{"0.5", true, 0.5}, {" -12.25 ", true, -12.25}, {"3", true, 3},  {".5", true, 0.5},
+    const Case cases[] = {{"0.5", true, 0.5}, {" -12.25 ", true, -12.25}, {"3", true, 3},    {".5", true, 0.5},
                           {"5.", true, 5},    {"1e3", true, 1000},        {"1,5", false, 0}, {"1.2.3", false, 0},
                           {"", false, 0},     {"e5", false, 0},           {"1e", false, 0},  {"1e999", false, 0}};
     for (const Case& c : cases) {
@@ -120,17 +130,17 @@ TEST(SafeFormat, MismatchedTemplatesNeverBreak)
         const char* expected;
     };
     const Case cases[] = {
-        {"%d of %d", {std::int64_t{1}}, "1 of %d"},                  // too few arguments
-        {"no placeholders", {std::int64_t{1}, 2.0}, "no placeholders"},  // extra ones are ignored
-        {"%d", {std::string("text")}, "text"},                       // wrong kind: shown plainly
+        {"%d of %d", {std::int64_t{1}}, "1 of %d"},                     // too few arguments
+        {"no placeholders", {std::int64_t{1}, 2.0}, "no placeholders"}, // extra ones are ignored
+        {"%d", {std::string("text")}, "text"},                          // wrong kind: shown plainly
         {"%d", {2.5}, "2,5"},
         {"%s", {std::int64_t{3}}, "3"},
-        {"100%", {}, "100%"},                                       // a lone '%' at the end
+        {"100%", {}, "100%"}, // a lone '%' at the end
         {"50% off", {}, "50% off"},
         {"%.", {std::int64_t{1}}, "%."},
-        {"%q %d", {std::int64_t{4}}, "%q 4"},                         // unknown conversion stays text
-        {"%.99999999999d", {std::int64_t{1}}, nullptr},               // huge precision is capped
-        {"%999999999d", {std::int64_t{1}}, nullptr},                  // huge width is capped
+        {"%q %d", {std::int64_t{4}}, "%q 4"},           // unknown conversion stays text
+        {"%.99999999999d", {std::int64_t{1}}, nullptr}, // huge precision is capped
+        {"%999999999d", {std::int64_t{1}}, nullptr},    // huge width is capped
     };
     for (const Case& c : cases) {
         const std::string out = SafeFormatList(c.pattern, c.args, fs);
@@ -150,5 +160,5 @@ TEST(SafeFormat, VariadicTakesNativeTypes)
     EXPECT_EQ(SafeFormat("%.2d", std::uint8_t{3}), "03");
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -17,7 +17,7 @@ TEST(MathUtils, RoundHalvesToEvenAndTruncTowardZero)
         std::int64_t round, trunc, ceil, floor;
     };
     const Case cases[] = {
-        {0.5, 0, 0, 1, 0},   {1.5, 2, 1, 2, 1},     {2.5, 2, 2, 3, 2},    {-0.5, 0, 0, 0, -1},
+        {0.5, 0, 0, 1, 0},      {1.5, 2, 1, 2, 1},      {2.5, 2, 2, 3, 2},   {-0.5, 0, 0, 0, -1},
         {-1.5, -2, -1, -1, -2}, {-2.5, -2, -2, -2, -3}, {2.236, 2, 2, 3, 2}, {-2.7, -3, -2, -2, -3},
     };
     for (const Case& c : cases) {
@@ -66,5 +66,5 @@ TEST(Random, SeededSequencesRepeatAndStayInRange)
     EXPECT_GE(big, 0);
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

@@ -14,11 +14,11 @@ struct tSample {
     std::int16_t small = 0;
     long double real = 0;
     TFixedString<5> name;
-    std::int32_t wide = 0;  // stored in one byte
+    std::int32_t wide = 0; // stored in one byte
     tKind kind = kdNone;
     bool flag = false;
     std::array<std::uint16_t, 2> pair{};
-    void* owner = nullptr;  // rebuilt by the reader
+    void* owner = nullptr; // rebuilt by the reader
 };
 
 constexpr std::int64_t kSampleSize = 36;
@@ -61,7 +61,7 @@ TEST(RecordIO, OneDescriptionWritesAndReadsTheSameBytes)
     out.small = -2;
     out.real = 1.5L;
     out.name = "hay";
-    out.wide = 300;  // a byte keeps its low eight bits
+    out.wide = 300; // a byte keeps its low eight bits
     out.kind = kdRoad;
     out.flag = true;
     out.pair = {7, 0xBEEF};
@@ -73,16 +73,16 @@ TEST(RecordIO, OneDescriptionWritesAndReadsTheSameBytes)
     const auto* b = s.Memory();
     EXPECT_EQ(b[0], 0xFE);
     EXPECT_EQ(b[1], 0xFF);
-    EXPECT_EQ(b[12], 3);           // the length byte of the fixed string
+    EXPECT_EQ(b[12], 3); // the length byte of the fixed string
     EXPECT_EQ(b[18], 300 % 256);
     EXPECT_EQ(b[19], kdRoad);
-    EXPECT_EQ(b[20], 0);           // the enum's second byte
+    EXPECT_EQ(b[20], 0); // the enum's second byte
     EXPECT_EQ(b[21], 1);
     for (int i : {22, 23, 24, 29, 30, 31, 32, 33, 34, 35})
         EXPECT_EQ(b[i], 0) << "offset " << i;
 
-    s.Memory()[22] = 0x55;  // reserved bytes are skipped on reading, whatever they hold
-    s.Memory()[21] = 9;     // any non-zero byte is true
+    s.Memory()[22] = 0x55; // reserved bytes are skipped on reading, whatever they hold
+    s.Memory()[21] = 9;    // any non-zero byte is true
     s.SetPosition(0);
     const tSample in = ReadRecord<tSample>(s);
     EXPECT_EQ(in.small, -2);

@@ -55,7 +55,15 @@ TEST(Streams, ExtendedKnownBytes)
 
 TEST(Streams, ExtendedRoundTrip)
 {
-    const long double values[] = {-1.0L, 0.1L, 1e300L, 0.0L, -0.0L, 0.8L, 1.2L, 1e-4940L, 1e4930L,
+    const long double values[] = {-1.0L,
+                                  0.1L,
+                                  1e300L,
+                                  0.0L,
+                                  -0.0L,
+                                  0.8L,
+                                  1.2L,
+                                  1e-4940L,
+                                  1e4930L,
                                   std::numeric_limits<long double>::infinity(),
                                   -std::numeric_limits<long double>::infinity()};
     for (long double v : values) {
@@ -105,7 +113,7 @@ TEST(Streams, SeekPastEndThenWriteGrowsWithZeros)
 
 TEST(Streams, FixedStringsKeepTheirWholeBlock)
 {
-    FixedString50 name("Feld \xC3\xA4");  // UTF-8 a-umlaut becomes one byte
+    FixedString50 name("Feld \xC3\xA4"); // UTF-8 a-umlaut becomes one byte
     EXPECT_EQ(name.Length(), 6u);
     TMemoryStream s;
     s.WriteFixedString50(name);
@@ -145,7 +153,7 @@ TEST(Streams, FileStreamModes)
         f.WriteInt32(43);
         f.SetPosition(0);
         EXPECT_EQ(f.ReadInt32(), 42);
-        f.WriteInt32(44);  // a write straight after a read
+        f.WriteInt32(44); // a write straight after a read
         EXPECT_EQ(f.Size(), 8);
     }
     {
@@ -182,7 +190,7 @@ TEST(Streams, CopyFrom)
     EXPECT_THROW(b.CopyFrom(a, 3), EStreamError);
 }
 
-}  // namespace
+} // namespace
 TEST(Streams, ClampsNarrowWritesAndCutsUtf8StringsOnCharacterBoundaries)
 {
     TMemoryStream s;
@@ -204,4 +212,4 @@ TEST(Streams, ClampsNarrowWritesAndCutsUtf8StringsOnCharacterBoundaries)
     EXPECT_THROW(s.ReadUInt32(), EStreamError);
 }
 
-}  // namespace quorvane
+} // namespace quorvane

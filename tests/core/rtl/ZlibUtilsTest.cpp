@@ -34,7 +34,7 @@ TEST(ZlibUtils, CorruptDataThrows)
         {},
         {0x12, 0x34, 0x56},
         std::vector<std::uint8_t>(packed.begin(), packed.begin() + static_cast<long>(packed.size() / 2)),
-        std::vector<std::uint8_t>(packed.begin(), packed.end() - 1),  // checksum cut
+        std::vector<std::uint8_t>(packed.begin(), packed.end() - 1), // checksum cut
     };
     for (const auto& b : bad) {
         EXPECT_THROW(ZDecompress(b), EZlibError) << b.size();
@@ -61,5 +61,5 @@ TEST(ZlibUtils, Crc32)
     EXPECT_EQ(ZCrc32({}), 0u);
 }
 
-}  // namespace
-}  // namespace quorvane
+} // namespace
+} // namespace quorvane

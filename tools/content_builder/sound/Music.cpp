@@ -34,9 +34,9 @@ struct TTitle {
 
 TVoice VoiceByName(const std::string& name)
 {
-    static const std::pair<const char*, TVoice> voices[] = {
-        {"pluck", TVoice::Pluck}, {"flute", TVoice::Flute}, {"bell", TVoice::Bell},
-        {"marimba", TVoice::Marimba}, {"organ", TVoice::Organ}, {"pad", TVoice::Pad}};
+    static const std::pair<const char*, TVoice> voices[] = {{"pluck", TVoice::Pluck}, {"flute", TVoice::Flute},
+                                                            {"bell", TVoice::Bell},   {"marimba", TVoice::Marimba},
+                                                            {"organ", TVoice::Organ}, {"pad", TVoice::Pad}};
     for (const auto& [n, v] : voices)
         if (name == n)
             return v;
@@ -88,12 +88,13 @@ struct TMelodyNote {
 // A phrase is a contour: rhythms and steps; the chords it meets decide its pitches.
 std::vector<TMelodyNote> ComposePhrase(TRandom& rnd)
 {
-    static const std::vector<std::vector<int>> rhythms = {
-        {2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {1, 1, 2, 2, 2}, {4, 2, 2}, {2, 2, 4}, {3, 3, 2}, {2, 4, 2}};
+    static const std::vector<std::vector<int>> rhythms = {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {1, 1, 2, 2, 2},
+                                                          {4, 2, 2},    {2, 2, 4},    {3, 3, 2},    {2, 4, 2}};
     static const int steps[] = {-2, -1, -1, 0, 1, 1, 2, 1, -1, 3, -3};
     std::vector<TMelodyNote> notes;
     for (int bar = 0; bar < 4; ++bar) {
-        const auto& rhythm = bar == 3 ? rhythms[size_t(4 + rnd.Below(2))] : rhythms[size_t(rnd.Below(int(rhythms.size())))];
+        const auto& rhythm =
+            bar == 3 ? rhythms[size_t(4 + rnd.Below(2))] : rhythms[size_t(rnd.Below(int(rhythms.size())))];
         int at = bar * 8;
         for (int len : rhythm) {
             notes.push_back({at, len, steps[rnd.Below(int(std::size(steps)))]});

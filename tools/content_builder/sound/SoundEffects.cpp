@@ -52,7 +52,8 @@ void Arpeggio(TBuffer& out, const TRecipe& r, int64_t at, double velocity)
     for (size_t i = 0; i < notes.size(); ++i) {
         const bool last = i + 1 == notes.size();
         const double len = last ? r.Number("hold", 250) : step * 1.5;
-        Note(out, voice, at + Ms(step * double(i)), Ms(len), notes[i], velocity, (double(i) / notes.size() - 0.5) * 0.4);
+        Note(out, voice, at + Ms(step * double(i)), Ms(len), notes[i], velocity,
+             (double(i) / notes.size() - 0.5) * 0.4);
     }
 }
 
@@ -225,7 +226,8 @@ void Animal(TBuffer& b, const TRecipe& r, TRandom& rnd)
                 Voiced(b, at + Ms(g * 170.0), 0.13, 150 * q, 175 * q, 120 * q, {420, 1100}, 30, 0.15, 0.45, pan, rnd);
         } else if (kind == "cluck") {
             for (int c = 0; c < 3; ++c)
-                Voiced(b, at + Ms(c * 120.0), c == 2 ? 0.18 : 0.07, 520 * q, 600 * q, 430 * q, {1200, 2600}, 0, 0, 0.2, pan, rnd);
+                Voiced(b, at + Ms(c * 120.0), c == 2 ? 0.18 : 0.07, 520 * q, 600 * q, 430 * q, {1200, 2600}, 0, 0, 0.2,
+                       pan, rnd);
         } else {
             throw std::runtime_error(r.where + ": unknown animal " + kind);
         }
@@ -315,10 +317,10 @@ struct TKind {
 };
 
 const TKind kKinds[] = {
-    {"click", Click, false},   {"pop", Pop, false},       {"thud", Thud, false},
-    {"chime", ChimeRecipe, false}, {"sparkle", Sparkle, false}, {"coins", Coins, false},
-    {"whoosh", Whoosh, false}, {"rustle", Rustle, false}, {"engine", Engine, false},
-    {"animal", Animal, false}, {"building", Building, false}, {"birds", Birds, true},
+    {"click", Click, false},       {"pop", Pop, false},           {"thud", Thud, false},
+    {"chime", ChimeRecipe, false}, {"sparkle", Sparkle, false},   {"coins", Coins, false},
+    {"whoosh", Whoosh, false},     {"rustle", Rustle, false},     {"engine", Engine, false},
+    {"animal", Animal, false},     {"building", Building, false}, {"birds", Birds, true},
     {"night", Night, true},
 };
 

@@ -128,16 +128,17 @@ TShape ShapeOf(TVoice v)
     switch (v) {
     case TVoice::Pluck:
         return {0.004, 0.6, 0.0, 0.07, {{1, 1, 0.9}, {2, 0.5, 0.35}, {3, 0.25, 0.2}, {4, 0.12, 0.12}, {5, 0.06, 0.08}}};
-    case TVoice::Flute:
-        return {0.06, 0.3, 0.8, 0.16, {{1, 1, 0}, {2, 0.18, 0}, {3, 0.05, 0}}, 0, 12, 5.0, 0.18};
+    case TVoice::Flute: return {0.06, 0.3, 0.8, 0.16, {{1, 1, 0}, {2, 0.18, 0}, {3, 0.05, 0}}, 0, 12, 5.0, 0.18};
     case TVoice::Pad:
         return {0.45, 1.0, 0.8, 0.8, {{1, 1, 0}, {2, 0.35, 0}, {3, 0.18, 0}, {4, 0.08, 0}, {5, 0.04, 0}}, 7};
-    case TVoice::Bass:
-        return {0.006, 0.25, 0.65, 0.08, {{1, 1, 0}, {2, 0.3, 0.4}, {3, 0.12, 0.2}}};
+    case TVoice::Bass: return {0.006, 0.25, 0.65, 0.08, {{1, 1, 0}, {2, 0.3, 0.4}, {3, 0.12, 0.2}}};
     case TVoice::Bell:
-        return {0.002, 3.0, 0.0, 0.4, {{1, 1, 1.8}, {2, 0.35, 1.2}, {2.76, 0.45, 0.8}, {4.07, 0.2, 0.5}, {5.4, 0.12, 0.35}}};
-    case TVoice::Marimba:
-        return {0.002, 0.5, 0.0, 0.05, {{1, 1, 0.45}, {4, 0.25, 0.12}, {10, 0.08, 0.04}}};
+        return {0.002,
+                3.0,
+                0.0,
+                0.4,
+                {{1, 1, 1.8}, {2, 0.35, 1.2}, {2.76, 0.45, 0.8}, {4.07, 0.2, 0.5}, {5.4, 0.12, 0.35}}};
+    case TVoice::Marimba: return {0.002, 0.5, 0.0, 0.05, {{1, 1, 0.45}, {4, 0.25, 0.12}, {10, 0.08, 0.04}}};
     case TVoice::Organ:
         return {0.02, 0.2, 0.85, 0.09, {{1, 1, 0}, {2, 0.55, 0}, {3, 0.3, 0}, {4, 0.15, 0}, {6, 0.06, 0}}, 4};
     }
@@ -177,8 +178,8 @@ private:
     double g_ = 1.0;
 };
 
-void RenderCopy(TBuffer& out, const TShape& s, int64_t start, double held, double hz, double velocity,
-                double gl, double gr)
+void RenderCopy(TBuffer& out, const TShape& s, int64_t start, double held, double hz, double velocity, double gl,
+                double gr)
 {
     const int64_t frames = int64_t((held + s.release) * kRate);
     const double nyquist = kRate * 0.45;
@@ -259,9 +260,7 @@ void Drum(TBuffer& out, TDrum drum, int64_t start, double velocity, double pan, 
             lp += 0.5 * (hp - lp);
             v = lp * 0.55 * std::exp(-t / 0.07) + std::sin(phase) * 0.35 * std::exp(-t / 0.045);
             break;
-        case TDrum::Hat:
-            v = hp * 0.5 * std::exp(-t / 0.022);
-            break;
+        case TDrum::Hat: v = hp * 0.5 * std::exp(-t / 0.022); break;
         case TDrum::Shaker:
             lp += 0.35 * (hp - lp);
             v = lp * 0.5 * std::min(1.0, t / 0.012) * std::exp(-t / 0.05);
@@ -299,8 +298,8 @@ void Chirp(TBuffer& out, int64_t start, int64_t length, double f0, double f1, do
     }
 }
 
-void Noise(TBuffer& out, int64_t start, int64_t length, double lowCut, double cutoff, double velocity,
-           double pan, double attackMs, double releaseMs, double lfoRate, double lfoDepth, TRandom& rnd)
+void Noise(TBuffer& out, int64_t start, int64_t length, double lowCut, double cutoff, double velocity, double pan,
+           double attackMs, double releaseMs, double lfoRate, double lfoDepth, TRandom& rnd)
 {
     double gl, gr;
     PanGains(pan, gl, gr);

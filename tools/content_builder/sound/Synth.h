@@ -83,7 +83,7 @@ void Chirp(TBuffer& out, int64_t start, int64_t length, double f0, double f1, do
 
 // Band-limited noise: one-pole low-pass at `cutoff` Hz after a high-pass at `lowCut` Hz,
 // shaped by attack and release in ms; `amplitude` may follow an LFO (rate Hz, depth 0..1).
-void Noise(TBuffer& out, int64_t start, int64_t length, double lowCut, double cutoff, double velocity,
-           double pan, double attackMs, double releaseMs, double lfoRate, double lfoDepth, TRandom& rnd);
+void Noise(TBuffer& out, int64_t start, int64_t length, double lowCut, double cutoff, double velocity, double pan,
+           double attackMs, double releaseMs, double lfoRate, double lfoDepth, TRandom& rnd);
 
 } // namespace quorvane::content::synth
