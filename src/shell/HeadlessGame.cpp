@@ -134,32 +134,16 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
         device->SetCaptureFrames(true);
 
     RandSeed(setup.seed);
-    std::int32_t countryIndex = FindClimateIndexByName(FixedString(setup.country));
-    std::uint8_t difficulty = setup.difficulty;
-    std::uint8_t colour = 0;
-    if (setup.tutorial) {
-        // The tutorial always plays in its own country, at the easiest difficulty.
-        countryIndex = std::max(FindClimateIndexByName(FixedString("AUSTRALIA")), 0);
-        difficulty = 0;
-    }
-    if (countryIndex < 0 || static_cast<size_t>(countryIndex) >= ClimateDataArray.size()) {
-        error = "unknown country: " + setup.country;
-        return false;
-    }
-    if (difficulty > 2) {
-        error = "the difficulty is 0, 1 or 2";
-        return false;
-    }
+    tNewGameChoice choice;
+    choice.country = setup.country;
+    choice.difficulty = setup.difficulty;
+    choice.freePlay = setup.freePlay;
+    choice.tutorial = setup.tutorial;
     Connect();
-    GameState.difficulty = difficulty;
-    GameState.priceFactor = difficulty == 0 ? 0.8f : difficulty == 2 ? 1.2f : 1.0f;
-    GameState.countryID = ClimateDataArray[static_cast<size_t>(countryIndex)].climateName;
-    GameState.playerColour = colour;
-    GameState.aiColour = PickOtherColour(colour);
-    MissionData->GameCountryID = FindClimateIndexByName(GameState.countryID);
-    GameState.freePlay = setup.freePlay && !setup.tutorial;
-    GameState.tutorial = setup.tutorial;
-    StartNewGame();
+    if (!StartChosenGame(choice, error)) {
+        Disconnect();
+        return false;
+    }
     GameState.gameSpeed = 20;
     GameState.clockRunning = true;
     return true;

@@ -252,6 +252,7 @@ int RunApplication()
         return 1;
     }
     MainForm = host.get();
+    OpenNewGameAtStart = true;
 
     int status = 0;
     try {

@@ -14,6 +14,7 @@
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorvane {
@@ -158,6 +159,40 @@ void StartNewGame()
     if (GameWork.ShowHUD)
         GameWork.ShowHUD();
     GameExists = true;
+}
+
+bool StartChosenGame(const tNewGameChoice& choice, std::string& error)
+{
+    std::int32_t countryIndex = FindClimateIndexByName(FixedString(choice.country));
+    std::uint8_t difficulty = choice.difficulty;
+    std::uint8_t colour = choice.colour;
+    if (choice.tutorial) {
+        countryIndex = std::max(FindClimateIndexByName(FixedString("AUSTRALIA")), 0);
+        difficulty = 0;
+        colour = 0;
+    }
+    if (countryIndex < 0 || static_cast<size_t>(countryIndex) >= ClimateDataArray.size()) {
+        error = "unknown country: " + choice.country;
+        return false;
+    }
+    if (difficulty > 2) {
+        error = "the difficulty is 0, 1 or 2";
+        return false;
+    }
+    if (colour > 3) {
+        error = "the colour is 0, 1, 2 or 3";
+        return false;
+    }
+    GameState.difficulty = difficulty;
+    GameState.priceFactor = difficulty == 0 ? 0.8f : difficulty == 2 ? 1.2f : 1.0f;
+    GameState.countryID = ClimateDataArray[static_cast<size_t>(countryIndex)].climateName;
+    GameState.playerColour = colour;
+    GameState.aiColour = PickOtherColour(colour);
+    MissionData->GameCountryID = FindClimateIndexByName(GameState.countryID);
+    GameState.freePlay = choice.freePlay && !choice.tutorial;
+    GameState.tutorial = choice.tutorial;
+    StartNewGame();
+    return true;
 }
 
 } // namespace quorvane

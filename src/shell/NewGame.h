@@ -1,6 +1,23 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace quorvane {
+
+// What the new-game pages choose.
+struct tNewGameChoice {
+    std::string country = "AUSTRALIA";
+    std::uint8_t difficulty = 1;
+    std::uint8_t colour = 0;
+    bool freePlay = false;
+    bool tutorial = false;
+};
+
+// Puts the choice into GameState as the play button does and starts the game. The tutorial
+// plays in its own country at the easiest difficulty in the first colour. False, with nothing
+// changed and the reason in error, for an unknown country or a difficulty outside 0..2.
+bool StartChosenGame(const tNewGameChoice& choice, std::string& error);
 
 // A fresh game for the country, difficulty and mode already in GameState and the game state's
 // GameCountryID: 1 March 2014, the country's weather, the map, the market and the farm.

@@ -20,6 +20,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
+#include "shell/NewGame.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -70,6 +71,23 @@ constexpr std::array<TContentFolder, 10> ContentFolders{{
 }};
 
 bool ContentLoaded = false;
+
+// The program opens straight onto a game while no main menu can choose one: a campaign in the
+// first country, running at the first speed.
+void OpenFirstCountrysGame()
+{
+    if (ClimateDataArray.empty())
+        return;
+    tNewGameChoice choice;
+    choice.country = ClimateDataArray.front().climateName.Str();
+    std::string error;
+    if (!StartChosenGame(choice, error)) {
+        std::fprintf(stderr, "Quorvane: %s\n", error.c_str());
+        return;
+    }
+    GameState.gameSpeed = 1;
+    GameState.clockRunning = true;
+}
 std::unique_ptr<TImageReadAhead> ContentReadAhead;
 
 // The names of the "*.asvf" files directly in a content folder, in listing order.
@@ -96,6 +114,8 @@ TGfxArchive* FindFontArchive()
 }
 
 } // namespace
+
+bool OpenNewGameAtStart = false;
 
 void TMain::OnGfxCreate(platform::TGfxEventParam&)
 {
@@ -232,6 +252,8 @@ bool LoadContentAndCreateWorld()
     if (MainForm)
         MainForm->Show();
     ContentLoaded = true;
+    if (OpenNewGameAtStart)
+        OpenFirstCountrysGame();
     return true;
 }
 

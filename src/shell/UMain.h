@@ -62,6 +62,8 @@ void AddMainSwapChain();
 // Reads the font and every image of the opened archives, sizes the screen targets, closes the
 // splash and shows the host window. Runs once: a later device creation keeps what was loaded.
 bool LoadContentAndCreateWorld();
+// Set by the program itself (not by tests or tools): once the world is made, a new game opens.
+extern bool OpenNewGameAtStart;
 // Begins reading the content archives' image records on worker threads while start-up waits
 // for its first frame; LoadContentAndCreateWorld takes what is done and ends it.
 void StartContentReadAhead();
