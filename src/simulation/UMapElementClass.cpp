@@ -50,6 +50,10 @@ std::string CheckMapElementProperties(const tMapElementProperties& r)
         return "a map object's blend effect is out of range";
     if (!std::isfinite(r.AnimSpeed) || !std::isfinite(r.moveSpeed))
         return "a map object's speed is not a number";
+    // Screen and depth arithmetic on the cell stays in range for anything near a map.
+    const auto nearMap = [](int32_t v) { return v >= -kMaxMapSize && v <= kMaxMapSize; };
+    if (!nearMap(r.mapPos.X) || !nearMap(r.mapPos.Y))
+        return "a map object's cell is far off any map";
     return {};
 }
 
@@ -131,10 +135,16 @@ int32_t TMapElementClass::ToStream(TMemoryStream& Stream)
 
 int32_t TMapElementClass::FromStream(TMemoryStream& Stream)
 {
-    TBaseSpriteAnimated::FromStream(Stream);
+    // Both records are read and checked before either is applied: a damaged one leaves the
+    // object as it was.
+    const tSpritePart part = ReadRecord<tSpritePart>(Stream);
     const tMapElementProperties properties = ReadRecord<tMapElementProperties>(Stream);
-    if (const std::string fault = CheckMapElementProperties(properties); !fault.empty())
+    std::string fault = CheckSpritePart(part);
+    if (fault.empty())
+        fault = CheckMapElementProperties(properties);
+    if (!fault.empty())
         throw EStreamError(fault);
+    ApplySpritePart(part);
     ApplyElementProperties(properties);
     return 1;
 }

@@ -3,6 +3,9 @@
 #include "core/DefinitionRecords.h"
 #include "simulation/RecordChecks.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace quorvane {
 
 std::unique_ptr<TStorageList> StorageList;
@@ -299,10 +302,21 @@ std::int32_t TStorageList::FromStream(TStream& stream)
         }
         lots.push_back(std::move(lot));
     }
-    const std::int32_t idCounter = stream.ReadInt32();
+    const std::int32_t savedCounter = stream.ReadInt32();
+    // New lots of either list take their ids from the player's counter: it must not hand out
+    // an id a loaded lot has, nor run past the largest id.
+    std::int32_t largestID = 0;
+    for (const auto& lot : lots) {
+        RequireInRange(lot->properties.FID, 0, std::numeric_limits<std::int32_t>::max() - 1, "lot id");
+        largestID = std::max(largestID, lot->properties.FID);
+    }
+    RequireInRange(savedCounter, 0, std::numeric_limits<std::int32_t>::max() - 1, "lot id counter");
     FItems = std::move(lots);
     StorageCapacity = capacity;
-    IDcounter = idCounter;
+    // The other list keeps its saved counter, which nothing reads.
+    TStorageList* counterOwner = StorageList && StorageList.get() != this ? StorageList.get() : this;
+    IDcounter = savedCounter;
+    counterOwner->IDcounter = std::max(counterOwner->IDcounter, largestID);
     return n;
 }
 

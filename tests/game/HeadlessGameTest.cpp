@@ -2,6 +2,7 @@
 #include "platform/window/PngImage.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UMissionData.h"
+#include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@ namespace quorvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A game leaves the program-wide state it loaded (language, catalogues, lists) behind.
+using HeadlessGame = fixtures::ProgramStateTest;
 
 // The built content beside the test program, as the game's is beside the game.
 void LinkContent()
@@ -56,7 +60,7 @@ tPlayed PlayDays(int days, const std::string& png = {})
     return played;
 }
 
-TEST(HeadlessGame, OneSeedPlaysOneMonthInATemporaryUserFolder)
+TEST_F(HeadlessGame, OneSeedPlaysOneMonthInATemporaryUserFolder)
 {
     const tPlayed first = PlayDays(31);
     EXPECT_EQ(DateOf(first.date), EncodeDate(2014, 4, 1));
@@ -67,7 +71,7 @@ TEST(HeadlessGame, OneSeedPlaysOneMonthInATemporaryUserFolder)
     EXPECT_EQ(PlayDays(31).lines, first.lines);
 }
 
-TEST(HeadlessGame, TheViewIsWrittenAsTheFrameDrawsIt)
+TEST_F(HeadlessGame, TheViewIsWrittenAsTheFrameDrawsIt)
 {
     const fs::path png = fs::temp_directory_path() / ("quorvane-view-" + std::to_string(::getpid()) + ".png");
     PlayDays(0, png.string());
@@ -82,7 +86,7 @@ TEST(HeadlessGame, TheViewIsWrittenAsTheFrameDrawsIt)
     fs::remove(png);
 }
 
-TEST(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
+TEST_F(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
 {
     LinkContent();
     THeadlessGame game;
@@ -103,7 +107,7 @@ TEST(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
     EXPECT_GT(GameState.gameDate, before);
 }
 
-TEST(HeadlessGame, AnUnknownCountryIsRefused)
+TEST_F(HeadlessGame, AnUnknownCountryIsRefused)
 {
     LinkContent();
     THeadlessGame game;

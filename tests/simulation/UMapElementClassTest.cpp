@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 namespace quorvane {
 namespace {
@@ -189,6 +190,40 @@ TEST_F(Visibility, ANewHandlerIsCalledAtItsFirstEvaluation)
     PercentAt(560, 384);
     object->DoNotDraw();
     EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(MapElement, ADamagedSavedObjectLeavesTheObjectAsItWas)
+{
+    TEnvironmentMapObject saved(&Objects(), false);
+    saved.SetX(40.0f);
+    saved.baseProperties.mapPos = {3, 4, 0};
+    struct Case {
+        const char* what;
+        void (*damage)(tSpritePart&, tMapElementProperties&);
+    };
+    const Case cases[] = {
+        {"blend effect",
+         [](tSpritePart&, tMapElementProperties& e) { e.blendingEffect = platform::TBlendingEffect(200); }},
+        {"cell far off", [](tSpritePart&, tMapElementProperties& e) { e.mapPos.X = 0x7fffffff; }},
+        {"cell far off below", [](tSpritePart&, tMapElementProperties& e) { e.mapPos.Y = -0x7fffffff - 1; }},
+        {"sprite speed",
+         [](tSpritePart& p, tMapElementProperties&) { p.AnimSpeed = std::numeric_limits<float>::quiet_NaN(); }},
+    };
+    for (const Case& c : cases) {
+        tSpritePart part = saved.SpritePart();
+        part.X = 99.0f;
+        tMapElementProperties element = saved.baseProperties;
+        c.damage(part, element);
+        TMemoryStream stream;
+        WriteRecord(stream, part);
+        WriteRecord(stream, element);
+        stream.SetPosition(0);
+        TEnvironmentMapObject loaded(&Objects(), false);
+        loaded.SetX(7.0f);
+        EXPECT_THROW(loaded.FromStream(stream), EStreamError) << c.what;
+        EXPECT_EQ(loaded.X(), 7.0f) << c.what;
+        EXPECT_EQ(loaded.baseProperties.mapPos, kNoCell) << c.what;
+    }
 }
 
 TEST(MapObjectRecords, LayoutsArePinned)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <limits>
 #include <string>
@@ -185,6 +187,34 @@ TEST_F(Storage, BothSectionsRoundTripByteForByteAndKeepThePlayersCounter)
     EXPECT_EQ(Saved(*StorageList), player);
     EXPECT_EQ(Saved(*StorageListAI), computer);
     EXPECT_EQ(StorageList->GetItem(0)->contractedItems.GetItem(1)->contractedPrice, 70.25L);
+}
+
+TEST_F(Storage, ALoadedCounterBelowTheLoadedIdsNeverHandsOutOneAgain)
+{
+    FillBothSides();
+    std::vector<std::uint8_t> player = Saved(*StorageList), computer = Saved(*StorageListAI);
+    // Both sections claim that no id was ever given.
+    std::fill(player.end() - 4, player.end(), std::uint8_t{0});
+    std::fill(computer.end() - 4, computer.end(), std::uint8_t{0});
+    TMemoryStream p, c;
+    p.Assign(player);
+    c.Assign(computer);
+    StorageList = std::make_unique<TStorageList>();
+    StorageListAI = std::make_unique<TStorageList>();
+    StorageList->FromStream(p);
+    StorageListAI->FromStream(c);
+    std::vector<std::int32_t> ids;
+    for (const TStorageList* list : {StorageList.get(), StorageListAI.get()})
+        for (std::int32_t i = 0; i < list->Count(); ++i)
+            ids.push_back(list->GetItem(i)->properties.FID);
+    const std::int32_t fresh = StorageList->AddProductToStorage("[PRODUCT WHEAT]", 1, 1, qFirstClass, true, -1, true);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), fresh), 0);
+    EXPECT_EQ(fresh, *std::max_element(ids.begin(), ids.end()) + 1);
+
+    std::fill(player.end() - 4, player.end() - 1, std::uint8_t{0xFF});
+    player.back() = 0x7F;
+    p.Assign(player);
+    EXPECT_THROW(StorageList->FromStream(p), EStreamError) << "a counter at the largest id cannot count on";
 }
 
 TEST_F(Storage, TheLotRecordKeepsItsLayout)

@@ -19,9 +19,13 @@ struct TSplit {
     std::int64_t msec; // milliseconds into that day, 0..kMSecsPerDay-1
 };
 
+// Far beyond any calendar year, yet small enough that its milliseconds fit in 64 bits.
+constexpr double kFarthestDay = 1e10;
+
 TSplit Split(TDateTime dt)
 {
-    if (!std::isfinite(dt)) {
+    // A value from a damaged file reads as day 0 rather than overflowing the integer parts.
+    if (!std::isfinite(dt) || std::fabs(dt) > kFarthestDay) {
         return {0, 0};
     }
     if (dt >= 0) {

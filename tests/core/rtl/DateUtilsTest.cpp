@@ -2,6 +2,8 @@
 
 #include "core/rtl/DateUtils.h"
 
+#include <limits>
+
 namespace quorvane {
 namespace {
 
@@ -26,6 +28,22 @@ TEST(DateUtils, EncodeAndDecodeAroundTheEpoch)
     EXPECT_FALSE(TryEncodeDate(0, 1, 1, ignored));
     EXPECT_THROW(EncodeDate(2023, 4, 31), std::invalid_argument);
     EXPECT_THROW(EncodeTime(24, 0, 0, 0), std::invalid_argument);
+}
+
+TEST(DateUtils, ValuesFromDamagedFilesReadAsDayZero)
+{
+    for (const double bad : {1e300, -1e300, 1e11, -1e11, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()}) {
+        int y, m, d;
+        DecodeDate(bad, y, m, d);
+        EXPECT_EQ(y * 10000 + m * 100 + d, 18991230) << bad;
+        EXPECT_EQ(HourOf(bad), 0) << bad;
+        EXPECT_EQ(DateOf(bad), 0.0) << bad;
+        EXPECT_EQ(DayOfWeek(bad), 7) << bad;
+    }
+    // The far ends of the calendar are well inside the range that is read.
+    EXPECT_EQ(YearOf(EncodeDate(9999, 12, 31) + 0.5), 9999);
+    EXPECT_EQ(YearOf(EncodeDate(1, 1, 1) - 0.5), 1);
 }
 
 TEST(DateUtils, TimeParts)
