@@ -20,6 +20,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
+#include "shell/TerritoryServices.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -219,6 +220,7 @@ bool LoadContentAndCreateWorld()
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
+    ConnectTerritoryServices();
 
     CreateGameGUI();
     PanelPinned = false;
