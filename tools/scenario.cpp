@@ -1,7 +1,10 @@
 // Plays a new game without a display, a line a day, for checks and timings:
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
-//            [--quiet] [--png FILE [--at X,Y] [--zoom Z]]
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
+//
+// A field is rented at the start and sown on its date (the first day when none is given) as
+// a planter sows it; the daily line then shows its crop.
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
@@ -13,13 +16,16 @@
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
+#include "simulation/UTerritory.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fmt/format.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -33,11 +39,15 @@ struct tOptions {
     std::int32_t atX = 13;
     std::int32_t atY = 92;
     double zoom = 1.0;
+    bool field = false;
+    std::int32_t fieldX = 0, fieldY = 0, fieldW = 0, fieldH = 0;
+    std::string plant;
+    TDateTime sowDate = 0;
 };
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]]\n";
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -52,6 +62,46 @@ std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+bool ParseField(std::string_view text, tOptions& o)
+{
+    const std::vector<std::string_view> parts = Split(text, ',');
+    if (parts.size() < 5 || parts.size() > 6 || parts[4].empty())
+        return false;
+    const auto x = ParseInt(parts[0], 0, 1023), y = ParseInt(parts[1], 0, 1023);
+    const auto w = ParseInt(parts[2], 1, 1024), h = ParseInt(parts[3], 1, 1024);
+    if (!x || !y || !w || !h)
+        return false;
+    o.fieldX = static_cast<std::int32_t>(*x);
+    o.fieldY = static_cast<std::int32_t>(*y);
+    o.fieldW = static_cast<std::int32_t>(*w);
+    o.fieldH = static_cast<std::int32_t>(*h);
+    o.plant = std::string(parts[4]);
+    if (parts.size() == 6) {
+        const std::vector<std::string_view> ymd = Split(parts[5], '-');
+        if (ymd.size() != 3)
+            return false;
+        const auto year = ParseInt(ymd[0], 2014, 2064), month = ParseInt(ymd[1], 1, 12);
+        const auto day = ParseInt(ymd[2], 1, 31);
+        if (!year || !month || !day || *day > DaysInMonth(static_cast<int>(*year), static_cast<int>(*month)))
+            return false;
+        o.sowDate = EncodeDate(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day));
+    }
+    o.field = true;
+    return true;
 }
 
 std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
@@ -118,6 +168,9 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             } catch (const std::exception&) {
                 return error = "--zoom takes a value of 0.5 to 1.0", std::nullopt;
             }
+        } else if (arg == "--field") {
+            if (!ParseField(*v, o))
+                return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;
         } else {
             error = fmt::format("unknown option {}", arg);
             return std::nullopt;
@@ -169,6 +222,45 @@ std::string DayLine()
                        GameState.money);
 }
 
+// The field's crop: state, days left, gain, quality, the water, sunshine and nutrient stores,
+// the raised warnings and the costs so far.
+std::string FieldLine(const TTerritory& field)
+{
+    const tTerritoryProperties& p = field.properties;
+    std::string warnings;
+    const auto flag = [&warnings](bool on, const char* name) {
+        if (on)
+            warnings += warnings.empty() ? name : fmt::format(",{}", name);
+    };
+    flag(p.isWaterShortage, "water");
+    flag(p.isSunShortage, "sun");
+    flag(p.isFrost, "frost");
+    flag(p.isBurnt, "burn");
+    flag(p.isIll, "ill");
+    flag(p.isHarvestable, "harvestable");
+    return fmt::format("  field state={} left={} gain={:.2f} quality={:.2f} water={:.2f} sun={:.2f} nutrient={:.2f} "
+                       "warnings={} cost={:.2f}",
+                       static_cast<int>(p.TerritoryGrowState()), p.daysLeftForNextState,
+                       static_cast<double>(p.gainPercent), static_cast<double>(p.cropQuality),
+                       static_cast<double>(p.AverageSoilRainValue()), static_cast<double>(p.AverageSoilSunValue()),
+                       static_cast<double>(p.AverageSoilNutrientValue()), warnings.empty() ? "none" : warnings,
+                       static_cast<double>(p.sumOfCost));
+}
+
+// What a planter's order does to the field: the crop named, full gain and quality, each cell sown.
+void SowField(TTerritory& field, const tPlantData& plant)
+{
+    tTerritoryProperties& p = field.properties;
+    p.sowDate = GameState.gameDate;
+    p.plantName = plant.plantName;
+    p.gainPercent = 100;
+    p.cropQuality = 100;
+    for (std::int32_t x = p.territoryPos.X; x < p.territoryPos.X + p.territoryWidth; ++x)
+        for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
+            field.Sow({x, y, 0});
+    p.growingStarted = true;
+}
+
 void PrintLines(THeadlessGame& game, bool quiet)
 {
     for (const std::string& line : game.TakeLines())
@@ -193,11 +285,31 @@ int main(int argc, char** argv)
         return 1;
     }
     PrintLines(game, options->quiet);
+    TTerritory* field = nullptr;
+    const tPlantData* plant = nullptr;
+    if (options->field) {
+        plant = FindPlantDefinition(FixedString("[PLANT " + options->plant + "]"));
+        if (!plant || options->fieldX + options->fieldW > MissionData->MapSizeX ||
+            options->fieldY + options->fieldH > MissionData->MapSizeY) {
+            std::fprintf(stderr, "scenario: the field or its plant %s is not in the game\n", options->plant.c_str());
+            return 1;
+        }
+        field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW, options->fieldH,
+                                               0, otOwnRented);
+    }
+    bool sown = false;
     for (std::int64_t day = 0; day < options->days; ++day) {
+        if (field && !sown && std::floor(GameState.gameDate) >= options->sowDate) {
+            SowField(*field, *plant);
+            sown = true;
+        }
         const bool goesOn = game.RunDay();
         PrintLines(game, options->quiet);
-        if (!options->quiet)
+        if (!options->quiet) {
             std::printf("%s\n", DayLine().c_str());
+            if (field)
+                std::printf("%s\n", FieldLine(*field).c_str());
+        }
         if (!goesOn)
             break;
     }
@@ -211,6 +323,8 @@ int main(int argc, char** argv)
                 Market ? Market->Count() : 0, StorageList ? StorageList->Count() : 0,
                 StorageListAI ? StorageListAI->Count() : 0, MissionData->dailyClimate.size(),
                 WeatherWarningList.size());
+    if (field)
+        std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
     int status = 0;
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());

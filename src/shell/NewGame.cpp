@@ -13,6 +13,7 @@
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
+#include "simulation/UTerritory.h"
 
 #include <algorithm>
 #include <array>
@@ -54,6 +55,8 @@ void ClearLists()
 {
     if (GroundList)
         GroundList->Clear();
+    if (TerritoryList)
+        TerritoryList->Clear();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)

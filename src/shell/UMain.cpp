@@ -21,6 +21,7 @@
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
+#include "shell/TerritoryServices.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -239,6 +240,7 @@ bool LoadContentAndCreateWorld()
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
+    ConnectTerritoryServices();
 
     CreateGameGUI();
     PanelPinned = false;

@@ -3,9 +3,11 @@
 #include "shell/HeadlessGame.h"
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
+#include "simulation/UTerritory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -69,6 +71,44 @@ TEST_F(HeadlessGame, OneSeedPlaysOneMonthInATemporaryUserFolder)
     EXPECT_NE(std::find(first.lines.begin(), first.lines.end(), "window monthly summary"), first.lines.end());
     EXPECT_FALSE(fs::exists(first.userFolder)) << "the user folder goes with the game";
     EXPECT_EQ(PlayDays(31).lines, first.lines);
+}
+
+TEST_F(HeadlessGame, ASownFieldGrowsOnTheGameClock)
+{
+    LinkContent();
+    THeadlessGame game;
+    tHeadlessGameSetup setup;
+    setup.seed = 7;
+    setup.country = "GERMANY";
+    std::string error;
+    ASSERT_TRUE(game.Start(setup, error)) << error;
+    const tPlantData* wheat = FindPlantDefinition(FixedString("[PLANT WHEAT]"));
+    ASSERT_NE(wheat, nullptr);
+    TTerritory* field = TerritoryList->AddNewTerritory({20, 20, 0}, 10, 4, 0, otOwnRented);
+    TDateTime harvestable = 0;
+    std::vector<std::string> lines;
+    for (int day = 0; day < 120 && !harvestable && game.RunDay(); ++day) {
+        if (DateOf(GameState.gameDate) == EncodeDate(2014, 3, 5)) {
+            tTerritoryProperties& p = field->properties;
+            p.sowDate = GameState.gameDate;
+            p.plantName = wheat->plantName;
+            p.gainPercent = 100;
+            p.cropQuality = 100;
+            for (int32_t x = 20; x < 30; ++x)
+                for (int32_t y = 20; y < 24; ++y)
+                    field->Sow({x, y, 0});
+            p.growingStarted = true;
+        }
+        if (field->properties.TerritoryGrowState() == gs_Harvestable)
+            harvestable = DateOf(GameState.gameDate);
+        for (std::string& line : game.TakeLines())
+            lines.push_back(std::move(line));
+    }
+    // The pack's wheat: 10 days sown, 25 seedling, 15 bloom, 25 ripening, 12 mature.
+    EXPECT_EQ(harvestable, EncodeDate(2014, 6, 5));
+    EXPECT_GT(field->properties.sumOfCost, 0);
+    EXPECT_GT(field->GetYieldForHarvest(1.0L), 0);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "log info A crop is ready to harvest."), lines.end());
 }
 
 TEST_F(HeadlessGame, TheViewIsWrittenAsTheFrameDrawsIt)

@@ -1,4 +1,7 @@
 #include "game/TerritoryFixture.h"
+#include "shell/GameClock.h"
+#include "shell/TerritoryServices.h"
+#include "simulation/UClimate.h"
 
 #include <cmath>
 
@@ -362,6 +365,36 @@ TEST_F(TerritoryCosts, ACropTurnsOrganicAgainHalfAYearAfterFertilizing)
         EXPECT_EQ(t.properties.isOrganic, c.organic) << c.days << c.sprayed1Bio << c.growing;
         TerritoryList->Clear();
     }
+}
+
+TEST_F(TerritoryEffects, TheForecastWarnsEveryThreatenedFieldOfThePlayer)
+{
+    const tGameWorkHooks savedWork = GameWork;
+    const tMissionHooks savedMission = MissionHooks;
+    const tTerritoryHooks fixtureHooks = TerritoryHooks;
+    ConnectTerritoryServices();
+    TerritoryHooks = fixtureHooks;
+    WeekAhead() = tDayWeather{0, -5, 15, 35, 0, 0};
+    TTerritory& first = Growing(*plant, gs_Ripen, 2, 2);
+    TTerritory& second = *TerritoryList->AddNewTerritory({4, 4, 0}, 2, 2, 0, otOwnBought);
+    second.properties = first.properties;
+    TTerritory& computer = *TerritoryList->AddNewTerritory({8, 8, 0}, 2, 2, 0, otAIRented);
+    computer.properties.plantName = plant->plantName;
+    computer.properties.FTerritoryGrowState = gs_Ripen;
+    WeatherWarningList.clear();
+    GameState.gameSpeed = 10;
+    EXPECT_TRUE(MissionData->DoForecastWeatherWarnings());
+    for (const TTerritory* t : {&first, &second}) {
+        EXPECT_TRUE(t->properties.isFrost);
+        EXPECT_TRUE(t->properties.isBurnt);
+        EXPECT_EQ(t->properties.isForstMsgVisibilityCounter, 7);
+    }
+    EXPECT_FALSE(computer.properties.isFrost);
+    EXPECT_EQ(WeatherWarningList.size(), 2u);
+    EXPECT_EQ(GameState.gameSpeed, 1);
+    WeatherWarningList.clear();
+    GameWork = savedWork;
+    MissionHooks = savedMission;
 }
 
 } // namespace

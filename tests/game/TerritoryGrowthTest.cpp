@@ -1,4 +1,6 @@
 #include "game/TerritoryFixture.h"
+#include "shell/GameClock.h"
+#include "shell/TerritoryServices.h"
 
 #include <cmath>
 #include <map>
@@ -7,49 +9,33 @@
 namespace quorvane::testing {
 namespace {
 
-// The territory steps of the game clock: its step by speed, the night's temperature at the
-// change of date, the daily work at the first step at or after noon and the hourly growth.
-class TerritoryClock {
-public:
-    explicit TerritoryClock(TTerritoryList& list) : list_(list) {}
-
-    void Tick()
+// The game clock with the territory list connected as the running game connects it; the
+// calendar, weather and log stay the fixture's.
+class TerritoryTimeline : public TerritoryWorld {
+protected:
+    void SetUp() override
     {
-        const int32_t speed = GameState.gameSpeed;
-        const double seconds = speed == 10 ? 30 : speed == 20 ? 3000 : 3;
-        const TDateTime next = GameState.gameDate + seconds / kSecondsPerDay;
-        if (std::floor(next) != std::floor(GameState.gameDate))
-            minPending_ = dayPending_ = true;
-        const int32_t oldHour = HourOf(GameState.gameDate);
-        GameState.gameDate = next;
-        if (minPending_) {
-            minPending_ = false;
-            list_.DoWeatherTemperature(ttMin);
-        }
-        if (dayPending_ && HourOf(GameState.gameDate) > 11) {
-            dayPending_ = false;
-            list_.PayRentedTerritories();
-            list_.SetTerritoriesPlantCost();
-            list_.PassADay();
-            if (speed == 20)
-                list_.CalculateGrowthForTerritories();
-            list_.DoSoilNutrient();
-            list_.DoWeatherRain();
-            list_.DoWeatherSunshine();
-            list_.DoWeatherTemperature(ttMax);
-            list_.DoWeatherTemperature(ttOpt);
-        }
-        if (HourOf(GameState.gameDate) != oldHour && speed != 20)
-            list_.CalculateGrowthForTerritories();
+        TerritoryWorld::SetUp();
+        savedWork = GameWork;
+        savedMission = MissionHooks;
+        const tTerritoryHooks fixtureHooks = TerritoryHooks;
+        GameWork = {};
+        ConnectTerritoryServices();
+        TerritoryHooks = fixtureHooks;
+    }
+
+    void TearDown() override
+    {
+        GameWork = savedWork;
+        MissionHooks = savedMission;
+        NewDayMinTempPending = NewDayUpdatePending = false;
+        TerritoryWorld::TearDown();
     }
 
 private:
-    TTerritoryList& list_;
-    bool minPending_ = false;
-    bool dayPending_ = true;
+    tGameWorkHooks savedWork;
+    tMissionHooks savedMission;
 };
-
-using TerritoryTimeline = TerritoryWorld;
 
 TEST_F(TerritoryTimeline, PhasesFallOnTheSameDatesAtEverySpeed)
 {
@@ -75,11 +61,12 @@ TEST_F(TerritoryTimeline, PhasesFallOnTheSameDatesAtEverySpeed)
         const auto note = [&entered](const TTerritory& t) {
             entered[&t].try_emplace(t.properties.TerritoryGrowState(), DateOf(GameState.gameDate));
         };
-        TerritoryClock clock(*TerritoryList);
+        NewDayMinTempPending = false;
+        NewDayUpdatePending = true;
         bool lateSown = false;
         int32_t harvestableStops = 0;
         while (GameState.gameDate < EncodeDate(2014, 6, 17)) {
-            clock.Tick();
+            AdvanceGameClock();
             if (!lateSown && GameState.gameDate >= EncodeDateTime(2014, 4, 1, 13, 0, 0, 0)) {
                 SowField(late, plant);
                 lateSown = true;
