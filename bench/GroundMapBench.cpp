@@ -1,3 +1,4 @@
+#include "shell/MapWorld.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/Streams.h"
@@ -66,26 +67,12 @@ public:
         GameImages->Include(image);
         DisplaySize = {1100, 768};
         MapZoom = 1.0;
-        EffectList = new TEffectList();
-        GroundList = new TGroundList();
-        MissionData = new TMissionData(kMapSize, kMapSize, FDevice.get());
-        for (int32_t tag = 0; tag < 2; ++tag) {
-            auto engine = std::make_unique<TSpriteEngine>(nullptr);
-            engine->SetTag(tag);
-            engine->SetImages(GameImages.get());
-            engine->SetCanvas(FCanvas.get());
-            MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
-        }
-        SizeLevelToScreen();
+        CreateMapWorld(FDevice.get(), GameImages.get(), FCanvas.get(), kMapSize, kMapSize);
     }
 
     ~GroundWorld()
     {
-        delete GroundList;
-        GroundList = nullptr;
-        delete MissionData;
-        delete EffectList;
-        EffectList = nullptr;
+        ReleaseMapWorld();
         GameImages.reset();
         FCanvas.reset();
         FDevice->Disconnect();

@@ -11,20 +11,26 @@
 
 namespace quorvane {
 
-void CreateMapWorld()
+void CreateMapWorld(platform::TGfxDevice* device, TGfxImages* images, platform::TGfxCanvas* canvas, int32_t sizeX,
+                    int32_t sizeY)
 {
     ReleaseMapWorld();
     EffectList = new TEffectList();
     GroundList = new TGroundList();
-    MissionData = new TMissionData(0, 0, GameDevice.get());
+    MissionData = new TMissionData(sizeX, sizeY, device);
     for (int32_t tag = 0; tag < 2; ++tag) {
         auto engine = std::make_unique<TSpriteEngine>(nullptr);
         engine->SetTag(tag);
-        engine->SetImages(GameImages.get());
-        engine->SetCanvas(GameCanvas.get());
+        engine->SetImages(images);
+        engine->SetCanvas(canvas);
         MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
     }
     SizeLevelToScreen();
+}
+
+void CreateMapWorld()
+{
+    CreateMapWorld(GameDevice.get(), GameImages.get(), GameCanvas.get());
 }
 
 void ReleaseMapWorld()

@@ -1,3 +1,4 @@
+#include "shell/MapWorld.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "platform/gfx/EglSurface.h"
@@ -71,16 +72,7 @@ protected:
             GameImages->Include(image);
         }
         DisplaySize = kScreen;
-        EffectList = new TEffectList();
-        GroundList = new TGroundList();
-        MissionData = new TMissionData(40, 40, Device.get());
-        for (int32_t tag = 0; tag < 2; ++tag) {
-            auto engine = std::make_unique<TSpriteEngine>(nullptr);
-            engine->SetTag(tag);
-            engine->SetImages(GameImages.get());
-            engine->SetCanvas(GameCanvas.get());
-            MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
-        }
+        CreateMapWorld(Device.get(), GameImages.get(), GameCanvas.get(), 40, 40);
         for (int32_t x = 0; x < 40; ++x) {
             for (int32_t y = 0; y < 40; ++y) {
                 auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
@@ -95,11 +87,7 @@ protected:
 
     void TearDown() override
     {
-        delete GroundList;
-        GroundList = nullptr;
-        delete MissionData;
-        delete EffectList;
-        EffectList = nullptr;
+        ReleaseMapWorld();
         GameImages.reset();
         GameCanvas = std::move(savedCanvas);
         MapZoom = 1.0;

@@ -4,6 +4,7 @@
 // the HUD and the clock would fill them: a calendar from the game date, a weather list the
 // tests write, a log that records its lines.
 
+#include "shell/MapWorld.h"
 #include "core/GfxImages.h"
 #include "core/rtl/DateUtils.h"
 #include "simulation/SimulationFixture.h"
@@ -27,15 +28,7 @@ protected:
         GameImages = std::make_unique<TGfxImages>();
         fixtures::AddPatternImage(*GameImages, "Map.asvfground_mature_64x32", 64, 32, 64, 32, 20);
         fixtures::AddPatternImage(*GameImages, "Map.asvfground_plants_64x40", 64, 40, 64, 40, 4);
-        GroundList = new TGroundList();
-        MissionData = new TMissionData(0, 0, Graphics.device.get());
-        for (int32_t tag = 0; tag < 2; ++tag) {
-            auto engine = std::make_unique<TSpriteEngine>(nullptr);
-            engine->SetTag(tag);
-            engine->SetImages(GameImages.get());
-            engine->SetCanvas(Graphics.canvas.get());
-            MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
-        }
+        CreateMapWorld(Graphics.device.get(), GameImages.get(), Graphics.canvas.get());
         MissionData->SetMapSize(20, 20);
         for (int32_t x = 0; x < 20; ++x)
             for (int32_t y = 0; y < 20; ++y) {
@@ -73,10 +66,7 @@ protected:
         TerritoryHooks = savedHooks;
         TerritoryList = std::move(savedList);
         ClimateDataArray.swap(savedClimate);
-        delete GroundList;
-        GroundList = nullptr;
-        delete MissionData;
-        MissionData = nullptr;
+        ReleaseMapWorld();
         GameImages.reset();
         SimulationTest::TearDown();
     }

@@ -3,6 +3,7 @@
 // A map of the program's own globals on a null device: the images, the effect and ground lists,
 // the game state with its two engines and level targets, and a block of placed cells.
 
+#include "shell/MapWorld.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "simulation/UEffects.h"
@@ -29,25 +30,12 @@ protected:
         MapZoom = 1.0;
         MapScrollX = 0;
         MapScrollY = 0;
-        EffectList = new TEffectList();
-        GroundList = new TGroundList();
-        MissionData = new TMissionData(0, 0, Graphics.device.get());
-        for (int32_t tag = 0; tag < 2; ++tag) {
-            auto engine = std::make_unique<TSpriteEngine>(nullptr);
-            engine->SetTag(tag);
-            engine->SetImages(GameImages.get());
-            engine->SetCanvas(Graphics.canvas.get());
-            MissionData->SpriteEngineOfLevel[static_cast<size_t>(tag)] = std::move(engine);
-        }
+        CreateMapWorld(Graphics.device.get(), GameImages.get(), Graphics.canvas.get());
     }
 
     void TearDown() override
     {
-        delete GroundList;
-        GroundList = nullptr;
-        delete MissionData;
-        delete EffectList;
-        EffectList = nullptr;
+        ReleaseMapWorld();
         GameImages.reset();
         MapZoom = 1.0;
         MapScrollX = 0;
