@@ -1,4 +1,5 @@
 #include "simulation/UClimate.h"
+#include "simulation/UMissionData.h"
 
 #include "core/DefinitionRecords.h"
 #include "core/UGameVariables.h"
@@ -18,7 +19,6 @@ namespace quorvane {
 std::vector<tClimateData> ClimateDataArray;
 std::vector<tWeatherWarningMessage> WeatherWarningList;
 std::function<void(const tGeneratedClimateYear&)> OnClimateYearGenerated;
-std::function<std::int32_t(std::int32_t)> GetRealMonthHook;
 
 void Transfer(TRecordIO& io, tClimateProperties& c)
 {
@@ -473,7 +473,8 @@ std::int32_t RealMonthIn(tHemisphere hemisphere, std::int32_t monthValue)
 
 void GetMonthName(std::int32_t monthValue, std::string& text)
 {
-    const std::int32_t month = GetRealMonthHook ? GetRealMonthHook(monthValue) : monthValue;
+    // Without a game the month is taken as it is.
+    const std::int32_t month = MissionData ? MissionData->GetRealMonth(monthValue) : monthValue;
     text = TranslatedName("[MONTH " + std::to_string(month) + "]");
 }
 

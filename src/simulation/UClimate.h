@@ -197,10 +197,6 @@ void GenerateClimate(const tClimateProperties& country, tClimateProperties& gene
 // month + 6, taken modulo 12 above 12.
 std::int32_t RealMonthIn(tHemisphere hemisphere, std::int32_t monthValue);
 
-// The running game's hemisphere-corrected month; the game state object sets it. Unset, the
-// month is taken as it is.
-extern std::function<std::int32_t(std::int32_t monthValue)> GetRealMonthHook;
-
 // The translation of "[MONTH " + n + "]" for the game's real month n of the month value.
 void GetMonthName(std::int32_t monthValue, std::string& text);
 

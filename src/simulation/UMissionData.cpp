@@ -47,14 +47,12 @@ TMissionData::TMissionData(int32_t AMapSizeX, int32_t AMapSizeY, platform::TGfxD
     : GameTargetsOfLevel(std::make_unique<platform::TGfxRenderTargets>(Device))
 {
     SetMapSize(AMapSizeX, AMapSizeY);
-    GetRealMonthHook = [this](std::int32_t monthValue) { return GetRealMonth(monthValue); };
 }
 
 TMissionData::~TMissionData()
 {
     if (MissionData == this)
         MissionData = nullptr;
-    GetRealMonthHook = nullptr;
 }
 
 void TMissionData::SetGameMainArea(tGameMainAreas Value)

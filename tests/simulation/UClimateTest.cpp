@@ -1,4 +1,5 @@
 #include "simulation/UClimate.h"
+#include "simulation/UMissionData.h"
 
 #include "core/DefinitionDispatch.h"
 #include "core/DefinitionRecords.h"
@@ -41,7 +42,6 @@ protected:
         ClimateDataArray.clear();
         WeatherWarningList.clear();
         OnClimateYearGenerated = nullptr;
-        GetRealMonthHook = nullptr;
         GameState = savedState;
     }
 
@@ -531,11 +531,14 @@ TEST_F(Climate, MonthNamesUseTheGamesRealMonth)
     std::string name;
     GetMonthName(7, name);
     EXPECT_EQ(name, "[MONTH 7]");
-    GetRealMonthHook = [](std::int32_t m) { return RealMonthIn(hSouth, m); };
+    TMissionData southern(0, 0);
+    southern.properties.climateProperties.hemisphere = hSouth;
+    MissionData = &southern;
     GetMonthName(7, name);
     EXPECT_EQ(name, "[MONTH 1]");
     GetMonthName(12, name);
     EXPECT_EQ(name, "[MONTH 6]");
+    MissionData = nullptr;
 }
 
 TEST_F(Climate, WarningsAreDatedAWeekAhead)
