@@ -154,9 +154,6 @@ void THeadlessGame::Connect()
     MissionHooks.AddGUILogMessage = [this](tLogMessageType type, const std::string& text, tObjectType, std::int32_t) {
         lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
     };
-    AddLogMessage = [this](tLogMessageType type, const std::string& text) {
-        lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
-    };
     MissionHooks.TextWindowOpened = [this](const std::string& text, bool pause) {
         lines_.push_back(fmt::format("text{} {}", pause ? " paused" : "", text));
     };
@@ -176,7 +173,6 @@ void THeadlessGame::Connect()
 void THeadlessGame::Disconnect()
 {
     MissionHooks = {};
-    AddLogMessage = nullptr;
     MissionWindowMakers = {};
 }
 

@@ -1,4 +1,5 @@
 #include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
 
 #include <algorithm>
 #include <limits>
@@ -18,7 +19,6 @@
 namespace quorvane {
 
 std::unique_ptr<TMarket> Market = std::make_unique<TMarket>();
-std::function<void(tLogMessageType type, const std::string& text)> AddLogMessage;
 std::function<void(std::int32_t buildingID, long double lotQuantity)> SetPenAnimalsFromLot;
 
 void Transfer(TRecordIO& io, tMarketItemProperties& p)
@@ -324,13 +324,15 @@ void TMarket::SellContractualItemOnMarket()
                 continue;
             }
             const std::int32_t income = RoundPrice(sold * price * kMarketShare);
-            if (AddLogMessage) {
-                AddLogMessage(lmtInfo,
-                              "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) +
-                                  ", " + TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") +
-                                  FormatNumber(static_cast<double>(sold), 1) + GetUnitName(3, true) + " " +
-                                  TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
-                                  std::string(Trim(GetCurrencyName())));
+            if (MissionHooks.AddGUILogMessage) {
+                MissionHooks.AddGUILogMessage(
+                    lmtInfo,
+                    "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) + ", " +
+                        TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") +
+                        FormatNumber(static_cast<double>(sold), 1) + GetUnitName(3, true) + " " +
+                        TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
+                        std::string(Trim(GetCurrencyName())),
+                    otNone, 0);
             }
             GameState.money = RoundPrice(static_cast<long double>(GameState.money) + income);
             lot->properties.quantity -= sold;

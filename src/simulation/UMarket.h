@@ -113,8 +113,6 @@ private:
 // Made at program start and freed at exit; a new game clears it and fills it again.
 extern std::unique_ptr<TMarket> Market;
 
-// Filled by the HUD: a line of its message log. Empty until then.
-extern std::function<void(tLogMessageType type, const std::string& text)> AddLogMessage;
 // Filled by the pens: sets the animals of the pen with that building id from what its lot
 // now holds. It may change the lot's quantity but must not add or remove lots.
 extern std::function<void(std::int32_t buildingID, long double lotQuantity)> SetPenAnimalsFromLot;

@@ -10,6 +10,7 @@
 #include "core/rtl/Random.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 
@@ -42,7 +43,7 @@ protected:
         savedStorageAI = std::exchange(StorageListAI, nullptr);
         savedAchievement = std::exchange(SetAchievementRewardData, nullptr);
         savedRefresh = std::exchange(RequestGUIRefresh, nullptr);
-        savedLog = std::exchange(AddLogMessage, nullptr);
+        savedMissionHooks = std::exchange(MissionHooks, {});
         savedPen = std::exchange(SetPenAnimalsFromLot, nullptr);
 
         GameState = tGameState{};
@@ -68,7 +69,7 @@ protected:
         StorageListAI = std::move(savedStorageAI);
         SetAchievementRewardData = std::move(savedAchievement);
         RequestGUIRefresh = std::move(savedRefresh);
-        AddLogMessage = std::move(savedLog);
+        MissionHooks = std::move(savedMissionHooks);
         SetPenAnimalsFromLot = std::move(savedPen);
         if (!dictionaryRoot.empty())
             std::filesystem::remove_all(dictionaryRoot);
@@ -133,7 +134,7 @@ private:
     std::unique_ptr<TStorageList> savedStorageAI;
     std::function<void(tAchievementType, std::int32_t)> savedAchievement;
     std::function<void()> savedRefresh;
-    std::function<void(tLogMessageType, const std::string&)> savedLog;
+    tMissionHooks savedMissionHooks;
     std::function<void(std::int32_t, long double)> savedPen;
     std::filesystem::path dictionaryRoot;
 };

@@ -230,7 +230,7 @@ TEST_F(MarketTest, ASaleWritesItsLogLineAndHandsAPensLotBackToThePen)
     lot.contractedItems.Add(std::make_unique<TContractedItem>(TContractedItem{1, 10}));
     Entry("[PRODUCT PIG]", qFirstClass).properties.sellPrice = 1000;
     std::vector<std::string> lines;
-    AddLogMessage = [&](tLogMessageType type, const std::string& text) {
+    MissionHooks.AddGUILogMessage = [&](tLogMessageType type, const std::string& text, tObjectType, std::int32_t) {
         EXPECT_EQ(type, lmtInfo);
         lines.push_back(text);
     };
