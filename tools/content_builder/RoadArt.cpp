@@ -4,7 +4,9 @@
 // line on its inner side, and the two halves meet. Patterns: 0 crossing, 1 and 2 straight along
 // the map's y and x axes with a centre dash, 17 and 18 the same without it (every second cell),
 // 3..10 junctions open towards the sides that have road, 11..16 straights as 1 and 2.
+// Also the shop icon of the two kinds and the markers of a vehicle's trip.
 
+#include "ArtKit.h"
 #include "ContentPack.h"
 #include "DefinitionSources.h"
 
@@ -132,7 +134,95 @@ void Roads(const BuildContext& ctx)
     }
 }
 
+// "icon_road_128x128" in "Map.asvf": 0 dirt, 1 tarmac, a piece of road over a patch of grass.
+void RoadIcons(const BuildContext& ctx)
+{
+    ImageSheet sheet("icon_road_128x128", 128, 128);
+    for (const bool tarmac : {false, true}) {
+        Picture& p = sheet.AddPattern();
+        IsoDiamondPath(p.cr, 4, 36, 120, 60);
+        SetColour(p.cr, Palette::Grass);
+        cairo_fill_preserve(p.cr);
+        SetColour(p.cr, Palette::GrassDark);
+        cairo_set_line_width(p.cr, 2);
+        cairo_stroke(p.cr);
+        // The road runs along the map's x axis: from the left corner's side to the bottom one's.
+        const auto band = [&p](double half) {
+            cairo_move_to(p.cr, 34 - half * 2, 51 + half);
+            cairo_line_to(p.cr, 34 + half * 2, 51 - half);
+            cairo_line_to(p.cr, 94 + half * 2, 81 - half);
+            cairo_line_to(p.cr, 94 - half * 2, 81 + half);
+            cairo_close_path(p.cr);
+        };
+        band(13);
+        SetColour(p.cr, tarmac ? Rgb::Hex(0xA8A291) : Rgb::Hex(0x6F8A3E));
+        cairo_fill(p.cr);
+        band(11);
+        SetColour(p.cr, tarmac ? Rgb::Hex(0x55595E) : Rgb::Hex(0x9A7650));
+        cairo_fill(p.cr);
+        cairo_set_line_width(p.cr, 2);
+        if (tarmac) {
+            const double dashes[] = {8, 6};
+            cairo_set_dash(p.cr, dashes, 2, 0);
+            SetColour(p.cr, Rgb::Hex(0xE8E4D0));
+            cairo_move_to(p.cr, 36, 52);
+            cairo_line_to(p.cr, 92, 80);
+            cairo_stroke(p.cr);
+            cairo_set_dash(p.cr, nullptr, 0, 0);
+        } else {
+            SetColour(p.cr, Rgb::Hex(0x7A5A38));
+            for (const double off : {-5.0, 5.0}) {
+                cairo_move_to(p.cr, 36 + off * 2 * 0.45, 52 - off * 0.45 * 2);
+                cairo_line_to(p.cr, 92 + off * 2 * 0.45, 80 - off * 0.45 * 2);
+                cairo_stroke(p.cr);
+            }
+        }
+    }
+    PackArchive(ctx, "graphics/Map.asvf").AddImage(sheet);
+}
+
+// "waypoint_16x16", a small ring on the ground at every cell of a trip, and the animated
+// "waypoint_pointer_14x26" that bobs over its last cell, in "MissionGUI.asvf".
+void TripMarkers(const BuildContext& ctx)
+{
+    ArchiveWriter archive = PackArchive(ctx, "graphics/MissionGUI.asvf");
+    ImageSheet point("waypoint_16x16", 16, 16);
+    Picture& dot = point.AddPattern();
+    cairo_save(dot.cr);
+    cairo_translate(dot.cr, 8, 8);
+    cairo_scale(dot.cr, 1, 0.5);
+    cairo_arc(dot.cr, 0, 0, 6, 0, 2 * M_PI);
+    cairo_restore(dot.cr);
+    SetColour(dot.cr, Palette::FarmYellow.WithAlpha(0.85));
+    cairo_set_line_width(dot.cr, 2);
+    cairo_stroke(dot.cr);
+    archive.AddImage(point);
+
+    constexpr int kFrames = 8;
+    ImageSheet pointer("waypoint_pointer_14x26", 14, 26);
+    for (int i = 0; i < kFrames; ++i) {
+        Picture& p = pointer.AddPattern();
+        const double lift = 3.0 * (1 - std::cos(2 * M_PI * i / kFrames)) / 2;
+        cairo_move_to(p.cr, 7, 24 - lift);
+        cairo_line_to(p.cr, 1, 12 - lift);
+        cairo_line_to(p.cr, 4.5, 12 - lift);
+        cairo_line_to(p.cr, 4.5, 2 - lift + 3);
+        cairo_line_to(p.cr, 9.5, 2 - lift + 3);
+        cairo_line_to(p.cr, 9.5, 12 - lift);
+        cairo_line_to(p.cr, 13, 12 - lift);
+        cairo_close_path(p.cr);
+        SetColour(p.cr, Palette::FarmYellow);
+        cairo_fill_preserve(p.cr);
+        SetColour(p.cr, Palette::FruitOrange.Darker(0.45));
+        cairo_set_line_width(p.cr, 1);
+        cairo_stroke(p.cr);
+    }
+    archive.AddImage(pointer);
+}
+
 const StepRegistrar registrar("art-roads", 31, Roads);
+const StepRegistrar icons("art-road-icons", 21, RoadIcons);
+const StepRegistrar markers("art-trip-markers", 21, TripMarkers);
 
 } // namespace
 } // namespace quorvane::content
