@@ -1,6 +1,7 @@
 #include "simulation/UAstar.h"
 
 #include "core/GfxImages.h"
+#include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
 
 #include <array>
@@ -230,10 +231,13 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
     for (size_t front = 0; front < grid.queue.size(); ++front) {
         const int32_t index = grid.queue[front];
         const tMapCoordinate cell{index % w, index / w, 0};
+        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways.
+        const TGround* ground = GroundAt(cell.X, cell.Y);
+        const std::array<bool, 4> passable = ground ? ground->properties.passable : std::array<bool, 4>{};
         for (const tMapCoordinate& step : kNeighbours) {
             const int32_t nx = cell.X + step.X;
             const int32_t ny = cell.Y + step.Y;
-            if (!onMap(nx, ny) || !MissionData->IsPassable(cell, static_cast<uint8_t>(step.D)))
+            if (!onMap(nx, ny) || !passable[static_cast<size_t>(step.D)])
                 continue;
             const auto next = static_cast<size_t>(ny * w + nx);
             if (grid.seen[next] == grid.generation)
