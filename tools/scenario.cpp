@@ -2,9 +2,11 @@
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
+//            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //
-// A field is rented at the start and sown on its date (the first day when none is given) as
-// a planter sows it; the daily line then shows its crop.
+// Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
+// is rented at the start and sown on its date (the first day when none is given) as a planter
+// sows it; the daily line then shows its crop.
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
@@ -14,10 +16,13 @@
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
 #include "simulation/UMarket.h"
+#include "simulation/UAstar.h"
 #include "simulation/UMissionData.h"
+#include "simulation/URoad.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,11 +48,18 @@ struct tOptions {
     std::int32_t fieldX = 0, fieldY = 0, fieldW = 0, fieldH = 0;
     std::string plant;
     TDateTime sowDate = 0;
+    struct tCellPair {
+        tMapCoordinate from, to;
+        bool tarmac = false;
+    };
+    std::vector<tCellPair> roads;
+    std::vector<tCellPair> paths;
 };
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n";
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
+    "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -102,6 +114,30 @@ bool ParseField(std::string_view text, tOptions& o)
     }
     o.field = true;
     return true;
+}
+
+// X1,Y1,X2,Y2 with ",tarmac" after it when allowed.
+std::optional<tOptions::tCellPair> ParseCellPair(std::string_view text, bool allowKind)
+{
+    tOptions::tCellPair pair;
+    if (allowKind && text.size() > 7 && text.substr(text.size() - 7) == ",tarmac") {
+        pair.tarmac = true;
+        text.remove_suffix(7);
+    }
+    std::int32_t values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos)
+            return std::nullopt;
+        const auto n = ParseInt(text.substr(0, comma), 0, 1023);
+        if (!n)
+            return std::nullopt;
+        values[i] = static_cast<std::int32_t>(*n);
+        text.remove_prefix(std::min(text.size(), comma + 1));
+    }
+    pair.from = {values[0], values[1], 0};
+    pair.to = {values[2], values[3], 0};
+    return pair;
 }
 
 std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
@@ -159,6 +195,12 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
                 return error = "--at takes X,Y of a cell", std::nullopt;
             o.atX = static_cast<std::int32_t>(*x);
             o.atY = static_cast<std::int32_t>(*y);
+        } else if (arg == "--road" || arg == "--path") {
+            const bool road = arg == "--road";
+            const auto pair = ParseCellPair(*v, road);
+            if (!pair)
+                return error = fmt::format("{} takes X1,Y1,X2,Y2{}", arg, road ? "[,tarmac]" : ""), std::nullopt;
+            (road ? o.roads : o.paths).push_back(*pair);
         } else if (arg == "--zoom") {
             try {
                 std::size_t used = 0;
@@ -180,6 +222,31 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
         return error = "--seed, --country, --difficulty and --days are needed", std::nullopt;
     o.setup.pictures = !o.png.empty();
     return o;
+}
+
+// Lays the roads, then prints each trip's way points (cell and direction) and its search time.
+void RoadsAndPaths(const tOptions& o)
+{
+    for (const tOptions::tCellPair& road : o.roads) {
+        const tRoadData& kind = RoadDataList.at(road.tarmac ? 1 : 0);
+        const bool laid = BuildRoadBetween(road.from, road.to, kind, false);
+        std::printf("road %d,%d -> %d,%d %s %s\n", road.from.X, road.from.Y, road.to.X, road.to.Y,
+                    road.tarmac ? "tarmac" : "dirt", laid ? "laid" : "refused");
+    }
+    for (const tOptions::tCellPair& path : o.paths) {
+        const auto started = std::chrono::steady_clock::now();
+        const auto list = FindWayPath(path.from, path.to, false);
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+        std::string cells;
+        for (std::int32_t i = 0; i < list->Count(); ++i) {
+            const tMapCoordinate& c = list->Items(i)->baseProperties.mapPos;
+            cells += fmt::format(" {},{}:{}", c.X, c.Y, c.D);
+        }
+        std::printf("path %d,%d -> %d,%d points=%d%s\n", path.from.X, path.from.Y, path.to.X, path.to.Y, list->Count(),
+                    cells.c_str());
+        std::printf("time path=%.1fus\n", micros);
+    }
 }
 
 std::string DateText(TDateTime date)
@@ -285,6 +352,7 @@ int main(int argc, char** argv)
         return 1;
     }
     PrintLines(game, options->quiet);
+    RoadsAndPaths(*options);
     TTerritory* field = nullptr;
     const tPlantData* plant = nullptr;
     if (options->field) {

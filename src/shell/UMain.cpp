@@ -14,6 +14,7 @@
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
 #include "simulation/UMap.h"
+#include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
@@ -245,6 +246,7 @@ bool LoadContentAndCreateWorld()
     CreateGameGUI();
     PanelPinned = false;
     PanelJustOpened = false;
+    InitRoadData();
 
     CreateMapWorld();
     ApplyScreenSize();

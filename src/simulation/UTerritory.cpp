@@ -373,12 +373,6 @@ tGrowState TTerritory::GetNextGrowState(tGrowState actualGrowState) const
     }
 }
 
-void TTerritory::GeneratePathwayForVehicles(bool forHarvest)
-{
-    if (TerritoryHooks.GeneratePathwayForVehicles)
-        TerritoryHooks.GeneratePathwayForVehicles(*this, forHarvest);
-}
-
 void TTerritory::SetImagesForPlants()
 {
     if (TerritoryHooks.SetImagesForPlants)

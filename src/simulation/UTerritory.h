@@ -145,8 +145,6 @@ struct tTerritoryHooks {
     std::function<void(TTerritory& territory)> SetImagesForPlants;
     std::function<void(TTerritory& territory)> RemoveWildPlants;
     std::function<void(TTerritory& territory)> RemovePlants;
-    // The work routes of the vehicles over the territory.
-    std::function<void(TTerritory& territory, bool forHarvest)> GeneratePathwayForVehicles;
 };
 
 extern tTerritoryHooks TerritoryHooks;
@@ -177,7 +175,13 @@ public:
     void InitializeGroundForTerritory(bool back);
     tGrowState GetPreviousGrowState(tGrowState actualGrowState) const;
     tGrowState GetNextGrowState(tGrowState actualGrowState) const;
+    // Work routes: the lanes a vehicle may drive over the field (tree lanes between the trees
+    // for jobs among them), where it starts, where its drive ends and the road cell it enters
+    // from ((-1, -1, -1) when no road touches the field).
     void GeneratePathwayForVehicles(bool forHarvest);
+    tMapCoordinate GetStarterPosForVehicle() const;
+    tMapCoordinate GetEndPosForVehicle(tFarmersCenterCommand commandType) const;
+    tMapCoordinate GetEntryPointForVehicle() const;
 
     // Soil, weather, yield and costs.
     void DoSoilNutrient();

@@ -1,0 +1,100 @@
+// Trip searches on a 250 x 250 map: every cell passable, and a grid of roads every 10 cells.
+// Each search includes making and releasing its way points.
+
+#include "core/GfxImages.h"
+#include "simulation/UAstar.h"
+#include "simulation/UGround.h"
+#include "simulation/UMissionData.h"
+#include "simulation/URoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace quorvane;
+
+constexpr int kMapSize = 250;
+
+struct PathWorld {
+    explicit PathWorld(bool roads)
+    {
+        GameImages = std::make_unique<TGfxImages>();
+        MissionData = new TMissionData(0, 0);
+        for (size_t tag = 0; tag < 2; ++tag) {
+            MissionData->SpriteEngineOfLevel[tag] = std::make_unique<TSpriteEngine>(nullptr);
+            MissionData->SpriteEngineOfLevel[tag]->SetTag(static_cast<int32_t>(tag));
+            MissionData->SpriteEngineOfLevel[tag]->SetImages(GameImages.get());
+        }
+        MissionData->SetMapSize(kMapSize, kMapSize);
+        GroundList = new TGroundList();
+        for (int x = 0; x < kMapSize; ++x)
+            for (int y = 0; y < kMapSize; ++y) {
+                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                cell->baseProperties.mapPos = {x, y, 0};
+                cell->EnterIntoGroundMap();
+                if (!roads)
+                    cell->properties.passable.fill(true);
+            }
+        if (roads) {
+            InitRoadData();
+            for (int k = 0; k + 1 < kMapSize; k += 10) {
+                BuildRoad(0, k, 2, kMapSize, RoadDataList[0], false, false);
+                BuildRoad(k, 0, 3, kMapSize, RoadDataList[0], false, false);
+            }
+        }
+    }
+
+    ~PathWorld()
+    {
+        RoadDataList.clear();
+        delete GroundList;
+        GroundList = nullptr;
+        delete MissionData;
+        MissionData = nullptr;
+        GameImages.reset();
+    }
+};
+
+void Search(benchmark::State& state, bool roads, tMapCoordinate start, tMapCoordinate target)
+{
+    PathWorld world(roads);
+    TSpriteEngine& ground = *MissionData->SpriteEngineOfLevel[0];
+    int32_t count = 0;
+    for (auto _ : state) {
+        auto list = FindWayPath(start, target, false);
+        count = list->Count();
+        list.reset();
+        ground.Dead();
+    }
+    state.counters["way_points"] = count;
+}
+
+void BM_OpenMapCornerToCorner(benchmark::State& state)
+{
+    Search(state, false, {0, 0, 0}, {kMapSize - 1, kMapSize - 1, 0});
+}
+BENCHMARK(BM_OpenMapCornerToCorner)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenMapUnreachable(benchmark::State& state)
+{
+    Search(state, false, {0, 0, 0}, {kMapSize, kMapSize, 0});
+}
+BENCHMARK(BM_OpenMapUnreachable)->Unit(benchmark::kMicrosecond);
+
+void BM_RoadGridCornerToCorner(benchmark::State& state)
+{
+    Search(state, true, {0, 0, 0}, {241, 241, 0});
+}
+BENCHMARK(BM_RoadGridCornerToCorner)->Unit(benchmark::kMicrosecond);
+
+void BM_RoadGridStartIsTarget(benchmark::State& state)
+{
+    Search(state, true, {0, 0, 0}, {0, 0, 0});
+}
+BENCHMARK(BM_RoadGridStartIsTarget)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,310 @@
+#include "simulation/UAstar.h"
+
+#include "core/GfxImages.h"
+#include "simulation/UGround.h"
+#include "simulation/UMissionData.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::array<tMapCoordinate, 4> kNeighbours{{{-1, 0, 0}, {0, -1, 1}, {1, 0, 2}, {0, 1, 3}}};
+
+TSpriteEngine* EngineOfLevel(size_t tag)
+{
+    return MissionData ? MissionData->SpriteEngineOfLevel[tag].get() : nullptr;
+}
+
+TWayPoint* NewWayPoint(const tMapCoordinate& cell)
+{
+    auto* point = new TWayPoint(EngineOfLevel(0), true);
+    point->baseProperties.mapPos = cell;
+    return point;
+}
+
+void SizeToPattern(TMapElementClass& sprite)
+{
+    sprite.SetWidth(sprite.PatternWidth());
+    sprite.SetHeight(sprite.PatternHeight());
+}
+
+// The search's cells by index y * width + x. A cell counts as seen in the present search when its
+// stamp equals the search's generation, so nothing is cleared between searches.
+struct tSearchGrid {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t generation = 0;
+    std::vector<uint32_t> seen;
+    std::vector<int32_t> parent;
+    std::vector<uint8_t> direction;
+    std::vector<int32_t> queue;
+
+    void Begin(int32_t w, int32_t h)
+    {
+        const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
+        if (w != width || h != height || ++generation == 0) {
+            width = w;
+            height = h;
+            seen.assign(cells, 0);
+            parent.assign(cells, -1);
+            direction.assign(cells, 0);
+            queue.reserve(cells);
+            generation = 1;
+        }
+        queue.clear();
+    }
+};
+
+tSearchGrid SearchGrid;
+
+} // namespace
+
+void Transfer(TRecordIO& io, tWayPointProperties& r)
+{
+    io.At(0);
+    Transfer(io, r.goToOffsetX);
+    io.At(4);
+    Transfer(io, r.goToOffsetY);
+    io.At(8);
+    Transfer(io, r.waitHere);
+    io.At(9);
+}
+
+TWayPoint::TWayPoint(TSpriteEngine* AParent, bool) : TMapElementClass(AParent, false)
+{
+    baseProperties.offsetZ = 10;
+    SetImageName("waypoint_16x16");
+    SetVisible(false);
+}
+
+bool TWayPoint::SetProperAnimImageRegardingStatus(tGrowState)
+{
+    return false;
+}
+
+int32_t TWayPoint::ToStream(TMemoryStream& Stream)
+{
+    WriteRecord(Stream, properties);
+    return TMapElementClass::ToStream(Stream);
+}
+
+int32_t TWayPoint::FromStream(TMemoryStream& Stream)
+{
+    const tWayPointProperties read = ReadRecord<tWayPointProperties>(Stream);
+    const int32_t result = TMapElementClass::FromStream(Stream);
+    properties = read;
+    return result;
+}
+
+TWayPointList::~TWayPointList()
+{
+    Clear();
+}
+
+void TWayPointList::Insert(int32_t Index, TWayPoint* Item)
+{
+    FItems.insert(FItems.begin() + Index, Item);
+}
+
+void TWayPointList::Remove(TWayPoint* Item)
+{
+    for (auto it = FItems.begin(); it != FItems.end(); ++it) {
+        if (*it == Item) {
+            FItems.erase(it);
+            Item->Dead();
+            return;
+        }
+    }
+}
+
+void TWayPointList::Clear()
+{
+    for (TWayPoint* point : FItems) {
+        point->Dead();
+        if (MissionData)
+            MissionData->forceRefresh = true;
+    }
+    FItems.clear();
+    if (waypoint_pointer)
+        waypoint_pointer->Dead();
+    waypoint_pointer = nullptr;
+}
+
+void TWayPointList::Hide()
+{
+    for (TWayPoint* point : FItems)
+        point->baseProperties.SetHideIt(true);
+    if (waypoint_pointer)
+        waypoint_pointer->baseProperties.SetHideIt(true);
+}
+
+void TWayPointList::Draw()
+{
+    for (TWayPoint* point : FItems) {
+        point->baseProperties.SetHideIt(FItems.size() == 1);
+        SizeToPattern(*point);
+        point->SetVisible(!point->baseProperties.HideIt());
+        point->SetOffsetXYandZ(false);
+        point->SetVisibility_RGBMod_Alpha();
+    }
+    if (waypoint_pointer)
+        waypoint_pointer->Dead();
+    waypoint_pointer = nullptr;
+    TSpriteEngine* objects = EngineOfLevel(1);
+    if (FItems.size() < 2 || !objects)
+        return;
+    auto* marker = new TEnvironmentMapObject(objects, false);
+    marker->SetImageName("waypoint_pointer_14x26");
+    SizeToPattern(*marker);
+    marker->baseProperties.pattIdx = 0;
+    marker->baseProperties.offsetX = 0;
+    marker->baseProperties.offsetY = -50;
+    marker->baseProperties.offsetZ = 20;
+    marker->baseProperties.mapPos = FItems.back()->baseProperties.mapPos;
+    marker->SetOffsetXYandZ(false);
+    marker->SetVisible(true);
+    marker->SetAnim("waypoint_pointer_14x26", 0, marker->PatternCount(), 0.4f, true, pmForward);
+    marker->SetVisibility_RGBMod_Alpha();
+    waypoint_pointer = marker;
+}
+
+void TWayPointList::ToStream(TMemoryStream& Stream) const
+{
+    Stream.WriteInt32(Count());
+    for (TWayPoint* point : FItems) {
+        Stream.WriteInt32(point->Engine() ? point->Engine()->Tag() : 0);
+        point->ToStream(Stream);
+    }
+    Stream.WriteUInt8(waypoint_pointer ? 1 : 0);
+    if (waypoint_pointer)
+        waypoint_pointer->ToStream(Stream);
+}
+
+int32_t TWayPointList::FromStream(TMemoryStream& Stream)
+{
+    Clear();
+    const int32_t count = Stream.ReadInt32();
+    const int64_t left = Stream.Size() - Stream.Position();
+    if (count < 0 || static_cast<int64_t>(count) * (4 + kWayPointRecordSize) + 1 > left)
+        throw EStreamError("way point count beyond the stream");
+    try {
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t tag = Stream.ReadInt32();
+            if (tag != 0 && tag != 1)
+                throw EStreamError("way point on an unknown sprite engine");
+            auto* point = new TWayPoint(EngineOfLevel(static_cast<size_t>(tag)), true);
+            FItems.push_back(point);
+            point->FromStream(Stream);
+        }
+        if (Stream.ReadUInt8() != 0) {
+            waypoint_pointer = new TEnvironmentMapObject(EngineOfLevel(1), false);
+            waypoint_pointer->FromStream(Stream);
+        }
+    } catch (const EStreamError&) {
+        Clear();
+        throw;
+    }
+    return count;
+}
+
+std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tMapCoordinate& target, bool draw)
+{
+    auto list = std::make_unique<TWayPointList>();
+    const int32_t w = MissionData ? MissionData->MapSizeX : 0;
+    const int32_t h = MissionData ? MissionData->MapSizeY : 0;
+    tSearchGrid& grid = SearchGrid;
+    grid.Begin(w, h);
+    const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    int32_t found = -1;
+    if (onMap(start.X, start.Y)) {
+        const int32_t first = start.Y * w + start.X;
+        grid.seen[static_cast<size_t>(first)] = grid.generation;
+        grid.parent[static_cast<size_t>(first)] = -1;
+        grid.direction[static_cast<size_t>(first)] = static_cast<uint8_t>(start.D);
+        grid.queue.push_back(first);
+    }
+    // The start is taken from the queue before the target is looked for, so a search from the
+    // target itself runs over the whole network and ends with the start alone.
+    for (size_t front = 0; front < grid.queue.size(); ++front) {
+        const int32_t index = grid.queue[front];
+        const tMapCoordinate cell{index % w, index / w, 0};
+        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways.
+        const TGround* ground = GroundAt(cell.X, cell.Y);
+        const std::array<bool, 4> passable = ground ? ground->properties.passable : std::array<bool, 4>{};
+        for (const tMapCoordinate& step : kNeighbours) {
+            const int32_t nx = cell.X + step.X;
+            const int32_t ny = cell.Y + step.Y;
+            if (!onMap(nx, ny) || !passable[static_cast<size_t>(step.D)])
+                continue;
+            const auto next = static_cast<size_t>(ny * w + nx);
+            if (grid.seen[next] == grid.generation)
+                continue;
+            grid.seen[next] = grid.generation;
+            grid.parent[next] = index;
+            grid.direction[next] = static_cast<uint8_t>(step.D);
+            grid.queue.push_back(static_cast<int32_t>(next));
+        }
+        if (front + 1 < grid.queue.size() && grid.queue[front + 1] == target.Y * w + target.X &&
+            onMap(target.X, target.Y)) {
+            found = grid.queue[front + 1];
+            break;
+        }
+    }
+    if (found < 0) {
+        list->Add(NewWayPoint(start));
+    } else {
+        for (int32_t index = found; index >= 0; index = grid.parent[static_cast<size_t>(index)]) {
+            const bool isStart = grid.parent[static_cast<size_t>(index)] < 0;
+            const tMapCoordinate cell =
+                isStart ? start : tMapCoordinate{index % w, index / w, grid.direction[static_cast<size_t>(index)]};
+            list->Insert(0, NewWayPoint(cell));
+        }
+    }
+    if (list->Count() > 1) {
+        MissionData->forceRefresh = true;
+        list->Items(0)->baseProperties.mapPos.D = list->Items(1)->baseProperties.mapPos.D;
+    }
+    if (draw)
+        list->Draw();
+    return list;
+}
+
+std::unique_ptr<TWayPointList> StraightWayPath(const tMapCoordinate& start, const tMapCoordinate& target)
+{
+    auto list = std::make_unique<TWayPointList>();
+    tMapCoordinate previous{-1, -1, 0};
+    const auto add = [&list, &previous](int32_t x, int32_t y) {
+        tMapCoordinate cell{x, y, 0};
+        cell.D = DirectionBetweenCells(previous, cell);
+        list->Add(NewWayPoint(cell));
+        previous = cell;
+    };
+    const int32_t s = target.X < start.X ? -1 : 1;
+    const int32_t t = target.Y < start.Y ? -1 : 1;
+    for (int32_t k = 0; k <= std::abs(target.X - start.X); ++k)
+        add(start.X + s * k, start.Y);
+    for (int32_t k = 1; k <= std::abs(target.Y - start.Y); ++k)
+        add(target.X, start.Y + t * k);
+    if (list->Count() > 1) {
+        list->Items(0)->baseProperties.mapPos.D = list->Items(1)->baseProperties.mapPos.D;
+    }
+    return list;
+}
+
+int32_t DirectionBetweenCells(const tMapCoordinate& previous, const tMapCoordinate& current)
+{
+    if (current.Y < previous.Y)
+        return 1;
+    if (current.Y > previous.Y)
+        return 3;
+    if (current.X < previous.X)
+        return 0;
+    if (current.X > previous.X)
+        return 2;
+    return -1;
+}
+
+} // namespace quorvane

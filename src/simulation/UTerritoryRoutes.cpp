@@ -1,0 +1,116 @@
+// The routes of the vehicles and workers over a territory: its lanes, start, end and entry.
+
+#include "core/UPlant.h"
+#include "simulation/UGround.h"
+#include "simulation/UMap.h"
+#include "simulation/UTerritory.h"
+
+namespace quorvane {
+
+namespace {
+
+enum class tLanes { lnSerpentine, lnTrees, lnNone };
+
+// The last even row: where tree lanes turn, so that the lanes keep off the rows of trees.
+int32_t TreeTurnRow(int32_t height)
+{
+    return height - 1 - ((height - 1) % 2);
+}
+
+} // namespace
+
+void TTerritory::GeneratePathwayForVehicles(bool forHarvest)
+{
+    const tTerritoryProperties& p = properties;
+    tLanes lanes = tLanes::lnSerpentine;
+    if (forHarvest) {
+        if (const tPlantData* plant = FindPlantDefinition(p.plantName)) {
+            if (plant->plantBaseType == 1)
+                lanes = tLanes::lnTrees;
+            else if (plant->plantBaseType < 1 || plant->plantBaseType > 3)
+                lanes = tLanes::lnNone;
+        }
+    }
+    const int32_t w = p.territoryWidth;
+    const int32_t h = p.territoryHeight;
+    const int32_t turn = TreeTurnRow(h);
+    for (int32_t c = 0; c < w; ++c) {
+        for (int32_t r = 0; r < h; ++r) {
+            TGround* cell = GroundAt(p.territoryPos.X + c, p.territoryPos.Y + r);
+            if (!cell)
+                continue;
+            std::array<bool, 4>& flags = cell->properties.passable;
+            flags.fill(false);
+            const bool evenColumn = c % 2 == 0;
+            if (lanes == tLanes::lnSerpentine) {
+                if (evenColumn)
+                    flags[r == h - 1 ? 2 : 3] = true;
+                else
+                    flags[r == 0 ? 2 : 1] = true;
+            } else if (lanes == tLanes::lnTrees) {
+                const bool evenPair = (c / 2) % 2 == 0;
+                const int32_t end = evenPair ? turn : 0;
+                if (r == end)
+                    flags[2] = true;
+                else if (evenColumn)
+                    flags[evenPair ? 3 : 1] = true;
+            }
+        }
+    }
+}
+
+tMapCoordinate TTerritory::GetStarterPosForVehicle() const
+{
+    return properties.territoryPos;
+}
+
+tMapCoordinate TTerritory::GetEndPosForVehicle(tFarmersCenterCommand commandType) const
+{
+    const tTerritoryProperties& p = properties;
+    const int32_t w = p.territoryWidth;
+    const int32_t h = p.territoryHeight;
+    const bool looksUpPlant = commandType == fccSow_stage2 || commandType == fccSpray1_stage2 ||
+                              commandType == fccSpray2_stage2 || commandType == fccHarvestMechanical ||
+                              commandType == fccHarvestManual;
+    const tPlantData* plant = looksUpPlant ? FindPlantDefinition(p.plantName) : nullptr;
+    const tMapCoordinate serpentineEnd{p.territoryPos.X + w - 1,
+                                       w % 2 != 0 ? p.territoryPos.Y + h - 1 : p.territoryPos.Y, 0};
+    if (!plant || plant->plantBaseType == 2 || plant->plantBaseType == 3)
+        return serpentineEnd;
+    if (plant->plantBaseType != 1)
+        return kNoCell;
+    if (commandType == fccSow_stage2 || commandType == fccHarvestManual)
+        return serpentineEnd;
+    const int32_t k = (w - 1) / 2;
+    return {p.territoryPos.X + 2 * k, k % 2 == 0 ? p.territoryPos.Y + TreeTurnRow(h) : p.territoryPos.Y, 0};
+}
+
+tMapCoordinate TTerritory::GetEntryPointForVehicle() const
+{
+    const tTerritoryProperties& p = properties;
+    const int32_t x0 = p.territoryPos.X;
+    const int32_t y0 = p.territoryPos.Y;
+    const int32_t w = p.territoryWidth;
+    const int32_t h = p.territoryHeight;
+    tMapCoordinate entry = kNoCell;
+    for (int32_t x = x0; x < x0 + w; ++x) {
+        if (IsRoadAt(x, y0 - 1)) {
+            entry = {x, y0 - 1, 0};
+            break;
+        }
+        if (IsRoadAt(x, y0 + h)) {
+            entry = {x, y0 + h, 0};
+            break;
+        }
+    }
+    // A road beside the field wins over one above or below it.
+    for (int32_t y = y0; y < y0 + h; ++y) {
+        if (IsRoadAt(x0 - 1, y))
+            return {x0 - 1, y, 0};
+        if (IsRoadAt(x0 + w, y))
+            return {x0 + w, y, 0};
+    }
+    return entry;
+}
+
+} // namespace quorvane
