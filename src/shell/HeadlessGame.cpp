@@ -160,8 +160,9 @@ void THeadlessGame::Connect()
     MissionHooks.TutorialEvent = [this](std::int32_t event) { lines_.push_back(fmt::format("tutorial {}", event)); };
     const std::pair<tMissionWindow, const char*> windows[] = {
         {mwBank, "bank"}, {mwMonthlySummary, "monthly summary"}, {mwGameEnd, "game end"}};
-    for (const auto& [kind, name] : windows) {
-        MissionWindowMakers[kind] = [this, kind, window = std::string(name)]() -> TGUIObject* {
+    for (const auto& entry : windows) {
+        const tMissionWindow kind = entry.first;
+        MissionWindowMakers[kind] = [this, kind, window = std::string(entry.second)]() -> TGUIObject* {
             lines_.push_back("window " + window);
             if (kind == mwGameEnd)
                 gameEndShown_ = true;
