@@ -1,3 +1,4 @@
+#include "support/RecordBytes.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,19 +10,8 @@
 namespace quorvane {
 namespace {
 
-std::int32_t Int32At(const TMemoryStream& s, std::size_t offset)
-{
-    std::int32_t v;
-    std::memcpy(&v, s.Memory() + offset, 4);
-    return v;
-}
-
-double DoubleAt(const TMemoryStream& s, std::size_t offset)
-{
-    double v;
-    std::memcpy(&v, s.Memory() + offset, 8);
-    return v;
-}
+using fixtures::DoubleAt;
+using fixtures::Int32At;
 
 // Random bytes with the Boolean fields held to 0 or 1, read, written again and compared.
 void ExpectByteRoundTrip(std::int64_t size, std::initializer_list<std::size_t> boolOffsets,

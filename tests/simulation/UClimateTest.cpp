@@ -1,3 +1,4 @@
+#include "support/RecordBytes.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
 
@@ -18,12 +19,7 @@
 namespace quorvane {
 namespace {
 
-std::int32_t Int32At(const TMemoryStream& s, std::size_t offset)
-{
-    std::int32_t v;
-    std::memcpy(&v, s.Memory() + offset, 4);
-    return v;
-}
+using fixtures::Int32At;
 
 // Keeps the globals the climate touches as each test found them.
 class Climate : public ::testing::Test {
