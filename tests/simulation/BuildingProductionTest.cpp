@@ -26,6 +26,7 @@ protected:
             StorageList->AddProductToStorage("[PRODUCT APPLES]", 100 * tonnes, tonnes, qFirstClass, false, -1, false);
         TStorageItem* lot = nullptr;
         StorageList->GetStorageItemByID(id, lot);
+        EXPECT_NE(lot, nullptr) << "a lot of its own";
         tProductionPlantProperties& p = Plant();
         p.rawMaterialStorageItemID = id;
         p.productName = "[PRODUCT JUICE]";
@@ -172,6 +173,7 @@ TEST_F(Production, ContractedTonnesAreNotRawMaterialButMarketBookingsAre)
     EXPECT_EQ(static_cast<double>(promised.properties.quantity), 3.0);
     EXPECT_TRUE(Plant().isLackOfRawMaterial);
 
+    StorageList->DeleteStorageItemByID(promised.properties.FID);
     TStorageItem& booked = SetUpRound(3);
     booked.properties.bookedQuantity = 2.5L;
     RunRounds(1);
