@@ -252,6 +252,16 @@ void TransferBuilding(TRecordIO& io, tBuildingProperties& r, bool withAutoFodder
     io.At(production + kProductionPlantPropertiesSize);
 }
 
+// The product definition of the name key, nil when there is none; looked up without a copy,
+// as every production round asks.
+const tProductData* FindProductDefinition(std::string_view name)
+{
+    for (const auto& product : ProductDataList)
+        if (product && product->productName == name)
+            return product.get();
+    return nullptr;
+}
+
 bool Finite(long double v)
 {
     return std::isfinite(static_cast<double>(v));
@@ -535,13 +545,14 @@ void TBuilding::DoProduction()
     TStorageItem* raw = nullptr;
     if (storageListBuf)
         storageListBuf->GetStorageItemByID(plant.rawMaterialStorageItemID, raw);
-    tProductData product;
-    if (!raw || FindProductData(plant.productName.Raw(), product) < 0) {
+    const tProductData* found = raw ? FindProductDefinition(plant.productName.Raw()) : nullptr;
+    if (!found) {
         plant.rawMaterialStorageItemID = -1;
         plant.productName.Clear();
         doGUIRefresh = true;
         return;
     }
+    const tProductData& product = *found;
 
     long double perRound = 1;
     long double weight = 1;
