@@ -12,6 +12,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -60,6 +61,10 @@ void ClearLists()
         BuildingList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
+    if (PlantList)
+        PlantList->Clear();
+    if (WildPlantList)
+        WildPlantList->Clear();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)
