@@ -16,6 +16,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
 
@@ -96,6 +97,20 @@ void ForEachMapCell(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int6
         for (std::int64_t y = y1; y <= y2; ++y)
             if (TGround* cell = GroundAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)))
                 f(*cell);
+}
+
+// The wild plants of the cells x1..x2, y1..y2 that lie on the map leave it.
+void ClearWildPlants(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2)
+{
+    if (!MissionData)
+        return;
+    x1 = std::max<std::int64_t>(x1, 0);
+    y1 = std::max<std::int64_t>(y1, 0);
+    x2 = std::min<std::int64_t>(x2, MissionData->MapSizeX - 1);
+    y2 = std::min<std::int64_t>(y2, MissionData->MapSizeY - 1);
+    if (x1 <= x2 && y1 <= y2)
+        RemoveWildPlantsInArea(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1),
+                               static_cast<std::int32_t>(x2 - x1 + 1), static_cast<std::int32_t>(y2 - y1 + 1));
 }
 
 template <typename F>
@@ -801,8 +816,8 @@ TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildin
     const std::int32_t y1 = std::min(command.fromPos.Y, command.toPos.Y);
     const std::int32_t y2 = std::max(command.fromPos.Y, command.toPos.Y);
     ForEachMapCell(x1, y1, x2, y2, [id](TGround& cell) { cell.properties.assignedToBuilding = id; });
-    if (BuildingHooks.RemoveWildPlants)
-        BuildingHooks.RemoveWildPlants(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
+    ClearWildPlants(static_cast<std::int64_t>(x1) - 1, static_cast<std::int64_t>(y1) - 1,
+                    static_cast<std::int64_t>(x2) + 1, static_cast<std::int64_t>(y2) + 1);
 
     std::int32_t areaWidth = p.widthOnMap;
     std::int32_t areaHeight = p.heightOnMap;
@@ -986,8 +1001,7 @@ TBuilding* AddTownBuilding(std::int32_t x, std::int32_t y, const std::string& im
         ForEachMapCell(x - 3, y - 3, x, y, assign);
         if (width > 0 && height > 0)
             SetGroundImageInArea(x - width + 1, y - height + 1, "ground_for_trees_SPR_72x44", height, width);
-        if (BuildingHooks.RemoveWildPlants)
-            BuildingHooks.RemoveWildPlants(x - width + 1, y - height + 1, x, y);
+        ClearWildPlants(static_cast<std::int64_t>(x) - width + 1, static_cast<std::int64_t>(y) - height + 1, x, y);
     } else {
         ForEachMapCell(x, y, static_cast<std::int64_t>(x) + width - 1, static_cast<std::int64_t>(y) + height - 1,
                        assign);

@@ -157,17 +157,14 @@ void TransferVersion1(TRecordIO& io, tBuildingProperties& r);
 std::string CheckBuildingProperties(const tBuildingProperties& r, const tMapCoordinate& mapPos, std::int32_t mapSizeX,
                                     std::int32_t mapSizeY);
 
-// The work of the fleet, the plants on the map and the pens that a building reaches but does
-// not own. Each is filled by the unit named with it; an empty one does the least (no garage
-// slots, no wild plant cleared, no herd).
+// The work of the fleet and the pens that a building reaches but does not own. Each is filled
+// by the unit named with it; an empty one does the least (no garage slots, no herd).
 struct tBuildingHooks {
     // The fleet (VehicleList for the player's owners, VehicleListAI otherwise): the side's
     // garage capacity of the type grows by capacity (shrinks when negative), and its free slots
     // (without a fleet no vehicle takes a slot, so a garage may always be sold).
     std::function<void(tOwnerType owner, tGarageType garageType, std::int32_t capacity)> ChangeGarageCapacity;
     std::function<std::int32_t(tOwnerType owner, tGarageType garageType)> GetFreeGarageSlot;
-    // The plants: the wild plants on the cells x1..x2, y1..y2 leave the map.
-    std::function<void(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)> RemoveWildPlants;
     // The pens: a sold pen's herd goes (its count set to 0, nothing refunded).
     std::function<void(TBuilding& pen)> EmptyPen;
 };

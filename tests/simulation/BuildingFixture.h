@@ -14,6 +14,7 @@
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UTerritory.h"
 #include "support/ImageFixtures.h"
 
@@ -149,6 +150,17 @@ protected:
 
     // The engine's pass that frees the buildings marked dead.
     static void FreeDeadSprites() { MissionData->SpriteEngineOfLevel[1]->Dead(); }
+
+    // A wild tree of the map on the cell.
+    static TPlant* WildTree(std::int32_t x, std::int32_t y)
+    {
+        auto* tree = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), false);
+        tree->baseProperties.mapPos = {x, y, 0};
+        tree->properties.plantType = 0;
+        tree->AddObjectToMap(true, true);
+        WildPlantList->Add(tree);
+        return tree;
+    }
 
     bool InRoot(const TGUIObject* element) const { return gui->IndexOf(element) >= 0; }
 

@@ -147,13 +147,27 @@ TEST_F(BuildingPlacement, PlayersBuildingShowsItsBasePanelOnly)
 
 TEST_F(BuildingPlacement, WildPlantsClearedOnTheRectangleGrownByOneCell)
 {
-    std::vector<std::array<std::int32_t, 4>> cleared;
-    BuildingHooks.RemoveWildPlants = [&](std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-        cleared.push_back({x1, y1, x2, y2});
-    };
+    // The silo stands on 7..10 x 6..8.
+    const std::vector<std::pair<std::int32_t, std::int32_t>> cleared{{6, 5}, {11, 9}, {8, 7}, {6, 9}, {11, 5}};
+    const std::vector<std::pair<std::int32_t, std::int32_t>> kept{{5, 5}, {12, 9}, {8, 4}, {8, 10}};
+    for (const auto& cells : {cleared, kept})
+        for (auto [x, y] : cells)
+            WildTree(x, y);
     PlaceAt("SILO", 10, 8);
-    ASSERT_EQ(cleared.size(), 1u);
-    EXPECT_EQ(cleared[0], (std::array<std::int32_t, 4>{6, 5, 11, 9}));
+    for (auto [x, y] : cleared)
+        EXPECT_EQ(WildPlantAt(x, y), nullptr) << x << "," << y;
+    for (auto [x, y] : kept)
+        EXPECT_NE(WildPlantAt(x, y), nullptr) << x << "," << y;
+    EXPECT_EQ(WildPlantList->Count(), 4);
+}
+
+TEST_F(BuildingPlacement, AHouseClearsTheTreesOfItsGround)
+{
+    WildTree(7, 8);
+    WildTree(7, 7);
+    AddTownBuilding(10, 10, "residentials_200x200", 4, 3, 0, 0, 0);
+    EXPECT_EQ(WildPlantAt(7, 8), nullptr);
+    EXPECT_NE(WildPlantAt(7, 7), nullptr);
 }
 
 TEST_F(BuildingPlacement, HostileDefinitionAssignsNoCellOffTheMap)
