@@ -470,10 +470,16 @@ void TTerritory::SetImagesForPlants()
     while (static_cast<std::int64_t>(other.size()) > k)
         other.erase(other.begin() + Random(static_cast<std::int32_t>(other.size())));
 
-    const auto show = [](std::vector<TPlant*>& plants, tGrowState state) {
+    // The crop's own plants share its definition; any other looks its own up.
+    const tPlantData* definition = FindPlantDefinition(p.plantName);
+    const auto show = [this, definition](std::vector<TPlant*>& plants, tGrowState state) {
         for (TPlant* plant : plants) {
             plant->properties.growState = state;
-            plant->SetProperAnimImageRegardingStatus(state);
+            if (plant->properties.plantName == properties.plantName &&
+                plant->properties.assignedToTerritory == properties.ID)
+                plant->ShowGrowthStage(definition, this);
+            else
+                plant->SetProperAnimImageRegardingStatus(state);
         }
     };
     if (!winter)
