@@ -167,6 +167,7 @@ void BM_TerritoryDayAtSpeed20(benchmark::State& state)
         GameState.money = 2000000000;
     }
     benchmark::DoNotOptimize(list.GetGround(0)->properties.gainPercent);
+    state.counters["plants"] = static_cast<double>(PlantList->Count());
 }
 BENCHMARK(BM_TerritoryDayAtSpeed20)->Unit(benchmark::kMicrosecond);
 
