@@ -442,6 +442,10 @@ void TTerritory::SetImagesForPlants()
     std::vector<TPlant*> behind;
     std::vector<TPlant*> current;
     std::vector<TPlant*> other;
+    const auto cells =
+        static_cast<size_t>(std::max(p.territoryWidth, 0)) * static_cast<size_t>(std::max(p.territoryHeight, 0));
+    for (auto* list : {&behind, &current, &other})
+        list->reserve(cells);
     std::int64_t n = 0;
     ForEachPlant(p, [&](TPlant& plant) {
         ++n;
