@@ -72,7 +72,6 @@ protected:
     void ApplyPlacementOffsets() override;
 
 private:
-    friend class TPlantList;
     void EnterIntoGrid();
     // The stage whose picture the sprite shows, -1 before the first.
     int32_t shownStage_ = -1;
