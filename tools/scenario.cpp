@@ -10,7 +10,8 @@
 // of first-class RAW stored for its side, at the change rate, as the production window does.
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
-// sows it; the daily line then shows its crop.
+// sows it, a plant on every cell (on every odd cell for trees); the daily line then shows its
+// crop and the picture its plants.
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
@@ -24,6 +25,7 @@
 #include "simulation/UMarket.h"
 #include "simulation/UAstar.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/URoad.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -362,7 +364,7 @@ std::string DayLine()
 }
 
 // The field's crop: state, days left, gain, quality, the water, sunshine and nutrient stores,
-// the raised warnings and the costs so far.
+// the raised warnings, the costs so far, its plants and how many of them show the state.
 std::string FieldLine(const TTerritory& field)
 {
     const tTerritoryProperties& p = field.properties;
@@ -377,13 +379,21 @@ std::string FieldLine(const TTerritory& field)
     flag(p.isBurnt, "burn");
     flag(p.isIll, "ill");
     flag(p.isHarvestable, "harvestable");
+    int plants = 0;
+    int shown = 0;
+    for (std::int32_t x = p.territoryPos.X; x < p.territoryPos.X + p.territoryWidth; ++x)
+        for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
+            if (const TPlant* plant = PlantAt(x, y)) {
+                ++plants;
+                shown += plant->properties.growState == p.TerritoryGrowState() ? 1 : 0;
+            }
     return fmt::format("  field state={} left={} gain={:.2f} quality={:.2f} water={:.2f} sun={:.2f} nutrient={:.2f} "
-                       "warnings={} cost={:.2f}",
+                       "warnings={} cost={:.2f} plants={} shown={}",
                        static_cast<int>(p.TerritoryGrowState()), p.daysLeftForNextState,
                        static_cast<double>(p.gainPercent), static_cast<double>(p.cropQuality),
                        static_cast<double>(p.AverageSoilRainValue()), static_cast<double>(p.AverageSoilSunValue()),
                        static_cast<double>(p.AverageSoilNutrientValue()), warnings.empty() ? "none" : warnings,
-                       static_cast<double>(p.sumOfCost));
+                       static_cast<double>(p.sumOfCost), plants, shown);
 }
 
 // What a planter's order does to the field: the crop named, full gain and quality, each cell sown.
@@ -552,9 +562,10 @@ int main(int argc, char** argv)
     }
     std::printf("end date=%s money=%d stars=%d\n", DateText(GameState.gameDate).c_str(), GameState.money,
                 GameState.stars);
-    std::printf("objects ground=%d effects=%d engine0=%d engine1=%d market=%d storage=%d storageAI=%d "
-                "days=%zu warnings=%zu\n",
+    std::printf("objects ground=%d effects=%d plants=%d wild=%d engine0=%d engine1=%d market=%d storage=%d "
+                "storageAI=%d days=%zu warnings=%zu\n",
                 GroundList ? GroundList->Count() : 0, EffectList ? EffectList->Count() : 0,
+                PlantList ? PlantList->Count() : 0, WildPlantList ? WildPlantList->Count() : 0,
                 MissionData->SpriteEngineOfLevel[0] ? MissionData->SpriteEngineOfLevel[0]->Count() : 0,
                 MissionData->SpriteEngineOfLevel[1] ? MissionData->SpriteEngineOfLevel[1]->Count() : 0,
                 Market ? Market->Count() : 0, StorageList ? StorageList->Count() : 0,
