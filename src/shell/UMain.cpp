@@ -13,6 +13,7 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/UGUIMouseEvents.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
@@ -302,6 +303,7 @@ void CreateGameGUI()
     GUIHintTimer = GameHintTimer.get();
     GUIHintTimer->OnTimer = [](platform::TWindowTimer& sender) { GUIHintOnTimer->OnTimer(sender); };
 
+    CreateGUIMouseEvents();
     ScreenWindow = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kScreenWindowFont, "", false, true, true);
     ScreenWindow->SetZ(kScreenWindowZ);
 }
@@ -315,6 +317,7 @@ void ReleaseGameGUI()
     ScreenWindow = nullptr;
     GameGUI.reset();
     GUIRoot = nullptr;
+    ReleaseGUIMouseEvents();
 }
 
 void ReleaseGraphics()

@@ -3,6 +3,7 @@
 #include "core/GfxSprite.h"
 #include "core/UGameVariables.h"
 #include "platform/gfx/GfxRenderTargets.h"
+#include "screens/GameWindows.h"
 #include "simulation/UClimate.h"
 
 #include <array>
@@ -55,31 +56,13 @@ struct tMissionHooks {
     std::function<void(std::int32_t tutorialEvent)> TutorialEvent;
     // The text windows: told of every one opened, for those who watch the game run.
     std::function<void(const std::string& text, bool leaveGameInPause)> TextWindowOpened;
+    // The buildings: the building of the ID on the map (nil when there is none), and the stars
+    // it collected, handed over (its count goes back to 0; 0 when there is no such building).
+    std::function<TMapElementClass*(std::int32_t buildingID)> FindBuildingByID;
+    std::function<std::int32_t(std::int32_t buildingID)> TakeBuildingStars;
 };
 extern tMissionHooks MissionHooks;
 
-// The in-game windows, each kept in its global while open. A window's screen fills its maker,
-// which adds the new window to the GUI root and returns it (taking what it needs from the game
-// state and PlayerCommand); until then an opener only plays its sound.
-enum tMissionWindow : std::uint8_t {
-    mwMainMenu,
-    mwFarmersCenter,
-    mwRentBuySellTerritory,
-    mwMarket,
-    mwWeatherForecast,
-    mwContracts,
-    mwStatisticsAchievements,
-    mwBank,
-    mwProduction,
-    mwMonthlySummary,
-    mwGameEnd,
-    mwTextWindow
-};
-inline constexpr std::size_t kMissionWindowCount = 12;
-// The open window of each kind; nil when closed.
-extern std::array<TGUIObject*, kMissionWindowCount> MissionWindows;
-using TMissionWindowMaker = std::function<TGUIObject*()>;
-extern std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 // The tutorial event the weather forecast window raises when it opens.
 inline constexpr std::int32_t kTutorialEventWinWeather = 55;
 
