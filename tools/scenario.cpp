@@ -2,15 +2,23 @@
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
-//            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
+//            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...] [--confirm]
 //
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
-// sows it; the daily line then shows its crop.
+// sows it; the daily line then shows its crop. With --confirm the picture shows the farmers
+// centre's advice question open over the map.
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
+#include "core/GfxImages.h"
+#include "core/DefinitionRecords.h"
 #include "core/rtl/DateUtils.h"
+#include "gui/UGUI.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpConfirm.h"
+#include "simulation/UGameProcedures.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UClimate.h"
 #include "simulation/UEffects.h"
@@ -40,6 +48,7 @@ struct tOptions {
     tHeadlessGameSetup setup;
     std::int64_t days = -1;
     bool quiet = false;
+    bool confirm = false;
     std::string png;
     std::int32_t atX = 13;
     std::int32_t atY = 92;
@@ -59,7 +68,7 @@ struct tOptions {
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
     "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
-    "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n";
+    "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...] [--confirm]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -152,8 +161,8 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::string_view(argv[++i]);
         };
         std::optional<std::string_view> v;
-        if (arg == "--quiet") {
-            o.quiet = true;
+        if (arg == "--quiet" || arg == "--confirm") {
+            (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
         }
         if (!(v = value())) {
@@ -328,6 +337,21 @@ void SowField(TTerritory& field, const tPlantData& plant)
     p.growingStarted = true;
 }
 
+// The question the farmers centre's helper asks before the paid advice, as it opens it.
+void OpenAdviceConfirmation()
+{
+    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"),
+                                                  GameImages->GetImage("gui_buttons_48x32"), 0, 4,
+                                                  TranslatedName("[GUI header confirmation]"), "", false);
+    GUIConfirm = confirm;
+    confirm->ID = 500;
+    confirm->forceShow = true;
+    confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
+    confirm->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
+                        "500" + GetCurrencyName());
+    confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
+}
+
 void PrintLines(THeadlessGame& game, bool quiet)
 {
     for (const std::string& line : game.TakeLines())
@@ -394,6 +418,8 @@ int main(int argc, char** argv)
     if (field)
         std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
     int status = 0;
+    if (options->confirm)
+        OpenAdviceConfirmation();
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
         status = 1;
