@@ -5,12 +5,14 @@
 #include "gui/UGUI.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -55,8 +57,14 @@ void ClearLists()
 {
     if (GroundList)
         GroundList->Clear();
+    if (BuildingList)
+        BuildingList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
+    if (PlantList)
+        PlantList->Clear();
+    if (WildPlantList)
+        WildPlantList->Clear();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)

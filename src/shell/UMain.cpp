@@ -17,6 +17,7 @@
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
+#include "shell/BuildingServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -24,6 +25,7 @@
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -243,6 +245,8 @@ bool LoadContentAndCreateWorld()
     TerritoryList = std::make_unique<TTerritoryList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
+    BuildingList = std::make_unique<TBuildingList>();
+    ConnectBuildingServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -277,6 +281,7 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ReleaseMapWorld();
+    BuildingList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();
@@ -315,6 +320,8 @@ void ReleaseGameGUI()
     GUIHintOnTimer = nullptr;
     GameHintHandler.reset();
     ScreenWindow = nullptr;
+    if (BuildingList)
+        BuildingList->ForgetPanels();
     GameGUI.reset();
     GUIRoot = nullptr;
     ReleaseGUIMouseEvents();
