@@ -6,6 +6,7 @@
 #include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpConfirm.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
@@ -176,8 +177,7 @@ void TGUIMouseEvents::AlertImageClick(TGUIObject* Sender, int32_t, int32_t, TMou
         if (TGround* cell = GroundAt(p.territoryPos.X + p.territoryWidth / 2, p.territoryPos.Y + p.territoryHeight / 2))
             cell->SetScreenCenteredThisObject();
     } else if (IsBuildingAlert(kind)) {
-        if (TMapElementClass* building =
-                MissionHooks.FindBuildingByID ? MissionHooks.FindBuildingByID(objectID) : nullptr)
+        if (TBuilding* building = BuildingList ? BuildingList->GetItemByID(objectID) : nullptr)
             building->SetScreenCenteredThisObject();
     }
 }
@@ -193,11 +193,11 @@ void TGUIMouseEvents::AcquiredStarImageClick(TGUIObject* Sender, int32_t, int32_
         ChangeStars(territory->properties.CollectedStars(), 1);
         territory->properties.SetCollectedStars(0);
     } else if (Sender->IDStr == "BUILDING") {
-        if (MissionHooks.TakeBuildingStars) {
-            const std::int32_t stars = MissionHooks.TakeBuildingStars(Sender->ID);
-            if (stars > 0)
-                ChangeStars(stars, 1);
-        }
+        TBuilding* building = BuildingList ? BuildingList->GetItemByID(Sender->ID) : nullptr;
+        if (!building)
+            return;
+        ChangeStars(building->buildingProperties.CollectedStars(), 1);
+        building->buildingProperties.SetCollectedStars(0);
     }
 }
 

@@ -56,10 +56,6 @@ struct tMissionHooks {
     std::function<void(std::int32_t tutorialEvent)> TutorialEvent;
     // The text windows: told of every one opened, for those who watch the game run.
     std::function<void(const std::string& text, bool leaveGameInPause)> TextWindowOpened;
-    // The buildings: the building of the ID on the map (nil when there is none), and the stars
-    // it collected, handed over (its count goes back to 0; 0 when there is no such building).
-    std::function<TMapElementClass*(std::int32_t buildingID)> FindBuildingByID;
-    std::function<std::int32_t(std::int32_t buildingID)> TakeBuildingStars;
 };
 extern tMissionHooks MissionHooks;
 

@@ -5,7 +5,7 @@
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
-#include "simulation/UMapElementClass.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ protected:
     }
     TGUIeImage* Icon(int32_t kind, int32_t id)
     {
-        auto* icon = gui->Root->AddNew<TGUIeImage>(500.0f, 500.0f, nullptr, 0);
+        auto* icon = screen->Root->AddNew<TGUIeImage>(500.0f, 500.0f, nullptr, 0);
         icon->ID = kind;
         icon->ID2 = id;
         return icon;
@@ -50,7 +50,7 @@ TEST_F(GUIMouseEvents, ADraggedWindowStaysHalfOnTheScreenAndBelowTheTop)
         const int32_t x = int32_t(bank->X()) + 10;
         const int32_t y = int32_t(bank->Y()) + 5;
         Press(x, y);
-        gui->Root->MouseMove(x + by.first, y + by.second);
+        screen->Root->MouseMove(x + by.first, y + by.second);
         Release(x + by.first, y + by.second);
         EXPECT_EQ(bank->X(), at.first) << by.first << "," << by.second;
         EXPECT_EQ(bank->Y(), at.second) << by.first << "," << by.second;
@@ -64,10 +64,10 @@ TEST_F(GUIMouseEvents, OnlyTheTopThirtyPixelsDrag)
         TPanelWindow* bank = Open(mwBank);
         Press(200, 140 + below);
         EXPECT_EQ(bank->Dragging(), drags) << below;
-        gui->Root->MouseMove(260, 240 + below);
+        screen->Root->MouseMove(260, 240 + below);
         EXPECT_EQ(bank->X(), drags ? 220.0f : 160.0f) << below;
         Release(260, 240 + below);
-        gui->Root->Remove(bank);
+        screen->Root->Remove(bank);
         MissionWindows = {};
     }
 }
@@ -82,7 +82,7 @@ TEST_F(GUIMouseEvents, TheArrowOfTheWindowsKindFollowsTheDrag)
     };
     Open(mwMarket, "Market");
     Press(170, 145);
-    gui->Root->MouseMove(180, 155);
+    screen->Root->MouseMove(180, 155);
     Release(180, 155);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0], std::make_tuple(tdwtMarket, 170.0f, 150.0f, true));
@@ -93,10 +93,10 @@ TEST_F(GUIMouseEvents, TheArrowOfTheWindowsKindFollowsTheDrag)
 TEST_F(GUIMouseEvents, ButtonHandlersActOnlyOnEnabledButtons)
 {
     TGfxImage* image = Image("gui_buttons_48x32");
-    auto* button = gui->Root->AddNew<TGUIeButton>(0.0f, 0.0f, image, 0);
-    auto* disabled = gui->Root->AddNew<TGUIeButton>(0.0f, 0.0f, image, 4, -1, -1, -1, false, false);
-    auto* box = gui->Root->AddNew<TGUIeCheckBox>(0.0f, 0.0f, image, 0);
-    auto* window = gui->Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 10, 10, uint8_t{2});
+    auto* button = screen->Root->AddNew<TGUIeButton>(0.0f, 0.0f, image, 0);
+    auto* disabled = screen->Root->AddNew<TGUIeButton>(0.0f, 0.0f, image, 4, -1, -1, -1, false, false);
+    auto* box = screen->Root->AddNew<TGUIeCheckBox>(0.0f, 0.0f, image, 0);
+    auto* window = screen->Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 10, 10, uint8_t{2});
     const auto run = [](TMouseEventsClick handler, TGUIObject* sender) {
         (quorvane::GUIMouseEvents->*handler)(sender, 0, 0, platform::mbLeft, 0);
     };
@@ -137,10 +137,10 @@ TEST_F(GUIMouseEvents, ButtonHandlersActOnlyOnEnabledButtons)
 
 TEST_F(GUIMouseEvents, ATerritorysAlertCentresTheViewOnItsMiddleCell)
 {
-    const int32_t id = Field(10, 12, 5, 4).properties.ID;
-    const auto middle = CentredOn(12, 14);
-    ASSERT_NE(middle, CentredOn(12, 13));
-    ASSERT_NE(middle, CentredOn(11, 14));
+    const int32_t id = Field(10, 20, 5, 4).properties.ID;
+    const auto middle = CentredOn(12, 22);
+    ASSERT_NE(middle, CentredOn(12, 21));
+    ASSERT_NE(middle, CentredOn(11, 22));
     for (const int32_t kind : {0, 1, 2, 3, 8, 256 + 8}) {
         SetCameraPosition(0, 0);
         Click(Icon(kind, id));
@@ -159,22 +159,29 @@ TEST_F(GUIMouseEvents, ATerritorysAlertCentresTheViewOnItsMiddleCell)
 
 TEST_F(GUIMouseEvents, ABuildingsAlertsCentreOnTheBuildingFencesIncluded)
 {
-    std::vector<int32_t> asked;
-    MissionHooks.FindBuildingByID = [&asked](int32_t id) -> TMapElementClass* {
-        asked.push_back(id);
-        return nullptr;
-    };
-    for (const int32_t kind : {5, 6, 7, 4, 0})
-        Click(Icon(kind, 40 + kind));
-    EXPECT_EQ(asked, (std::vector<int32_t>{45, 46, 47}));
-    MissionHooks = {};
+    TBuilding* pen = PlaceAt("PEN", 20, 20);
+    ASSERT_NE(pen, nullptr);
+    const int32_t id = pen->buildingProperties.ID;
+    SetCameraPosition(0, 0);
+    pen->SetScreenCenteredThisObject();
+    const auto centred = std::pair(MapScrollX, MapScrollY);
+    ASSERT_NE(centred, std::pair(0, 0));
+    for (const int32_t kind : {5, 6, 7}) {
+        SetCameraPosition(0, 0);
+        Click(Icon(kind, id));
+        EXPECT_EQ(std::pair(MapScrollX, MapScrollY), centred) << kind;
+    }
+    SetCameraPosition(0, 0);
+    Click(Icon(5, id + 1));
+    Click(Icon(4, id));
+    EXPECT_EQ(std::pair(MapScrollX, MapScrollY), std::pair(0, 0)) << "a deleted building does nothing";
 }
 
 TEST_F(GUIMouseEvents, AnIconFreedByItsOwnCentringIsForgotten)
 {
     // The centring rebuilds the screen's alert icons; the button is then held past the repeat.
-    const int32_t id = Field(10, 12, 5, 4).properties.ID;
-    auto* alerts = gui->Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, uint8_t{255}, "", false, true, true);
+    const int32_t id = Field(10, 20, 5, 4).properties.ID;
+    auto* alerts = screen->Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, uint8_t{255}, "", false, true, true);
     auto* icon = alerts->container->AddNew<TGUIeImage>(500.0f, 500.0f, nullptr, 0);
     icon->SetWidth(26);
     icon->SetHeight(26);
@@ -187,10 +194,10 @@ TEST_F(GUIMouseEvents, AnIconFreedByItsOwnCentringIsForgotten)
     SetCameraPosition(0, 0);
     Press(510, 510);
     EXPECT_EQ(alerts->container->Count(), 0);
-    gui->Advance(600);
-    gui->Root->KeyDown(13, 0);
+    screen->Advance(600);
+    screen->Root->KeyDown(13, 0);
     Release(510, 510);
-    EXPECT_EQ(std::pair(MapScrollX, MapScrollY), CentredOn(12, 14));
+    EXPECT_EQ(std::pair(MapScrollX, MapScrollY), CentredOn(12, 22));
 }
 
 TEST_F(GUIMouseEvents, AStarIconBooksTheCollectedStarsOnce)
@@ -198,7 +205,7 @@ TEST_F(GUIMouseEvents, AStarIconBooksTheCollectedStarsOnce)
     TTerritory& field = Field(0, 0, 4, 4);
     field.properties.SetCollectedStars(3);
     GameState.stars = 10;
-    auto* star = gui->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
+    auto* star = screen->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
     star->IDStr = "TERRITORY";
     star->ID = field.properties.ID;
     const auto click = [star] { quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0); };
@@ -219,17 +226,20 @@ TEST_F(GUIMouseEvents, AStarIconBooksTheCollectedStarsOnce)
 
 TEST_F(GUIMouseEvents, AStarIconOfABuildingTakesItsStars)
 {
-    int32_t stars = 3;
-    MissionHooks.TakeBuildingStars = [&stars](int32_t id) { return id == 7 ? std::exchange(stars, 0) : 0; };
+    TBuilding* silo = PlaceAt("SILO", 10, 10);
+    ASSERT_NE(silo, nullptr);
+    silo->buildingProperties.SetCollectedStars(3);
     GameState.stars = 10;
-    auto* star = gui->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
+    auto* star = screen->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
     star->IDStr = "BUILDING";
-    star->ID = 7;
+    star->ID = silo->buildingProperties.ID;
     quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0);
     quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0);
     EXPECT_EQ(GameState.stars, 13);
-    EXPECT_EQ(stars, 0);
-    MissionHooks = {};
+    EXPECT_EQ(silo->buildingProperties.CollectedStars(), 0);
+    star->ID = silo->buildingProperties.ID + 1;
+    quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0);
+    EXPECT_EQ(GameState.stars, 13) << "a deleted building books nothing";
 }
 
 } // namespace

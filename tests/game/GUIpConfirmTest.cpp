@@ -22,8 +22,8 @@ protected:
     TGUIpConfirm* Confirm(int32_t patternNo = 4)
     {
         auto* confirm =
-            gui->Root->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, Image("gui_64x64"), Image("gui_buttons_48x32"), 0,
-                                            patternNo, "[GUI header confirmation]", "[A QUESTION]", false);
+            screen->Root->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, Image("gui_64x64"), Image("gui_buttons_48x32"),
+                                               0, patternNo, "[GUI header confirmation]", "[A QUESTION]", false);
         GUIConfirm = confirm;
         confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
         return confirm;
@@ -43,7 +43,7 @@ protected:
         const auto x = int32_t(element->X()) + 5;
         const auto y = int32_t(element->Y()) + 5;
         Press(x, y);
-        gui->Advance(holdMs);
+        screen->Advance(holdMs);
         Release(x, y);
     }
 
@@ -72,8 +72,8 @@ TEST_F(GUIpConfirm, SitsInTheMiddleOverABlockerWithItsButtonsAlongTheBottom)
             EXPECT_EQ(confirm->buttons[i]->Width(), 48);
         }
         EXPECT_EQ(confirm->buttons[1] != nullptr, patternNo != -1);
-        gui->Root->Remove(confirm);
-        EXPECT_EQ(gui->Root->Count(), 0) << "the blocker goes with the window";
+        screen->Root->Remove(confirm);
+        EXPECT_EQ(screen->Root->Count(), 0) << "the blocker goes with the window";
         EXPECT_EQ(GUIConfirm, nullptr);
     }
 }
@@ -101,7 +101,7 @@ TEST_F(GUIpConfirm, YesRunsTheActionWithTheWindowsArgumentsAndNothingIsLeft)
     ClickOn(confirm->buttons[0], 600);
     EXPECT_EQ(actions, (std::vector<std::string>{"3 1500 [PLANT WHEAT] button"}));
     EXPECT_EQ(GUIConfirm, nullptr);
-    EXPECT_EQ(gui->Root->Count(), 0);
+    EXPECT_EQ(screen->Root->Count(), 0);
 }
 
 TEST_F(GUIpConfirm, NoClosesItAndARoadForgetsItsCells)
@@ -115,7 +115,7 @@ TEST_F(GUIpConfirm, NoClosesItAndARoadForgetsItsCells)
         ClickOn(confirm->buttons[1], 600);
         EXPECT_TRUE(actions.empty());
         EXPECT_EQ(GUIConfirm, nullptr);
-        EXPECT_EQ(gui->Root->Count(), 0);
+        EXPECT_EQ(screen->Root->Count(), 0);
         const tMapCoordinate unset{-1, -1, -1};
         EXPECT_EQ(PlayerCommand.fromPos == unset && PlayerCommand.toPos == unset, road);
     }
@@ -123,17 +123,17 @@ TEST_F(GUIpConfirm, NoClosesItAndARoadForgetsItsCells)
 
 TEST_F(GUIpConfirm, NoAlsoClosesTheMenusMessageBoxButNothingWithoutAConfirmation)
 {
-    auto* box = gui->Root->AddNew<TGUIeMessageBox>(uint8_t{8}, 1, Image("gui_64x64"), Image("gui_buttons_48x32"), 0, 4,
-                                                   "", "[QUIT?]", 1);
+    auto* box = screen->Root->AddNew<TGUIeMessageBox>(uint8_t{8}, 1, Image("gui_64x64"), Image("gui_buttons_48x32"), 0,
+                                                      4, "", "[QUIT?]", 1);
     GUIMenuMessageBox = box;
     quorvane::GUIMouseEvents->GUImbConfirmNoClick(box->buttons[1], 0, 0, platform::mbLeft, 0);
     EXPECT_EQ(GUIMenuMessageBox, box);
-    EXPECT_EQ(gui->Root->Count(), 2);
+    EXPECT_EQ(screen->Root->Count(), 2);
 
     TGUIpConfirm* confirm = Confirm();
     ClickOn(confirm->buttons[1]);
     EXPECT_EQ(GUIMenuMessageBox, nullptr);
-    EXPECT_EQ(gui->Root->Count(), 0);
+    EXPECT_EQ(screen->Root->Count(), 0);
 }
 
 TEST_F(GUIpConfirm, WithConfirmationsOffTheActionRunsAtOnceUnlessForced)
@@ -147,7 +147,7 @@ TEST_F(GUIpConfirm, WithConfirmationsOffTheActionRunsAtOnceUnlessForced)
     confirm->SetYesButtonClick(Action());
     EXPECT_EQ(actions, (std::vector<std::string>{"2 40 [ROAD] window"}));
     EXPECT_EQ(GUIConfirm, nullptr);
-    EXPECT_EQ(gui->Root->Count(), 0);
+    EXPECT_EQ(screen->Root->Count(), 0);
 
     TGUIpConfirm* forced = Confirm();
     forced->forceShow = true;
@@ -155,7 +155,7 @@ TEST_F(GUIpConfirm, WithConfirmationsOffTheActionRunsAtOnceUnlessForced)
     EXPECT_EQ(actions.size(), 1u);
     ClickOn(forced->buttons[0]);
     EXPECT_EQ(actions.size(), 2u);
-    EXPECT_EQ(gui->Root->Count(), 0);
+    EXPECT_EQ(screen->Root->Count(), 0);
 }
 
 TEST_F(GUIpConfirm, WhileOpenTheGameStandsAndAPressBesideItReachesNothing)
@@ -163,7 +163,7 @@ TEST_F(GUIpConfirm, WhileOpenTheGameStandsAndAPressBesideItReachesNothing)
     GameState.gameSpeed = 1;
     GameState.gameDate = EncodeDateTime(2014, 3, 1, 10, 0, 0, 0);
     int pressed = 0;
-    auto* below = gui->Root->AddNew<TGUIeButton>(10.0f, 10.0f, Image("gui_buttons_48x32"), 0);
+    auto* below = screen->Root->AddNew<TGUIeButton>(10.0f, 10.0f, Image("gui_buttons_48x32"), 0);
     below->FMouseDownEvent = [&pressed](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { ++pressed; };
 
     TGUIpConfirm* confirm = Confirm();
@@ -171,14 +171,14 @@ TEST_F(GUIpConfirm, WhileOpenTheGameStandsAndAPressBesideItReachesNothing)
     ProcessGameTick();
     EXPECT_EQ(GameState.gameDate, before);
     EXPECT_TRUE(GameState.clockRunning) << "the clock flag is left as it is";
-    EXPECT_TRUE(gui->Root->MouseDown(15, 15, platform::mbLeft, 0)) << "the blocker takes it";
+    EXPECT_TRUE(screen->Root->MouseDown(15, 15, platform::mbLeft, 0)) << "the blocker takes it";
     Release(15, 15);
     EXPECT_EQ(pressed, 0);
 
     ClickOn(confirm->buttons[1]);
     ProcessGameTick();
     EXPECT_GT(GameState.gameDate, before);
-    gui->Click(15, 15);
+    screen->Click(15, 15);
     EXPECT_EQ(pressed, 1);
 }
 

@@ -30,7 +30,7 @@ TEST_F(GameWindows, ABusinessWindowReopensWhereItWasLeft)
     bank->SetY(200.4f);
     CloseGameWindow(mwBank);
     EXPECT_EQ(GUIBank, nullptr);
-    EXPECT_EQ(gui->Root->IndexOf(bank), -1);
+    EXPECT_EQ(screen->Root->IndexOf(bank), -1);
     EXPECT_EQ(*RememberedPosition(mwBank), (tWindowPosition{301, 200}));
     EXPECT_EQ(*RememberedPosition(mwMarket), (tWindowPosition{160, 140})) << "each kind keeps its own";
 
@@ -93,9 +93,9 @@ TEST_F(GameWindows, TheGameEndSavesNothingAndLaysABlockerThatGoesWithIt)
     EXPECT_EQ(block->Z(), kGameEndBlockZ);
     EXPECT_EQ(block->skinNum, 10);
     EXPECT_EQ(block->Width(), kScreenWidth);
-    EXPECT_EQ(gui->Root->Count(), 2);
-    gui->Root->Remove(end);
-    EXPECT_EQ(gui->Root->Count(), 0);
+    EXPECT_EQ(screen->Root->Count(), 2);
+    screen->Root->Remove(end);
+    EXPECT_EQ(screen->Root->Count(), 0);
 }
 
 TEST_F(GameWindows, ClosingTellsTheHUDAndHidesTheArrowOfTheKind)
@@ -144,11 +144,11 @@ TEST_F(GameWindows, ATextWindowsOKStartsTheClockUnlessItKeepsTheGamePaused)
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(MissionData->isTutorialGUIVisible);
         TGUIeButton* ok = box->buttons[0];
-        gui->Click(int32_t(ok->X()) + 5, int32_t(ok->Y()) + 5);
+        screen->Click(int32_t(ok->X()) + 5, int32_t(ok->Y()) + 5);
         EXPECT_EQ(GameState.clockRunning, !keepPaused);
         EXPECT_EQ(GUITextWindow, nullptr);
         EXPECT_FALSE(MissionData->isTutorialGUIVisible);
-        EXPECT_EQ(gui->Root->Count(), 0) << "the box and its blocker are gone";
+        EXPECT_EQ(screen->Root->Count(), 0) << "the box and its blocker are gone";
     }
 }
 
