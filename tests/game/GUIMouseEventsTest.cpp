@@ -224,21 +224,26 @@ TEST_F(GUIMouseEvents, AStarIconBooksTheCollectedStarsOnce)
     EXPECT_EQ(GameState.stars, 13) << "a deleted territory and an unknown kind book nothing";
 }
 
-TEST_F(GUIMouseEvents, AStarIconOfABuildingTakesItsStars)
+TEST_F(GUIMouseEvents, ABuildingsStarTakesItsStars)
 {
     TBuilding* silo = PlaceAt("SILO", 10, 10);
     ASSERT_NE(silo, nullptr);
+    ASSERT_NE(silo->animatedStar, nullptr);
     silo->buildingProperties.SetCollectedStars(3);
     GameState.stars = 10;
-    auto* star = screen->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
-    star->IDStr = "BUILDING";
-    star->ID = silo->buildingProperties.ID;
-    quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0);
-    quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0);
+    TGUIObject* star = silo->animatedStar;
+    const auto press = [star] { star->FMouseDownEvent(star, 0, 0, platform::mbLeft, 0); };
+    press();
+    press();
     EXPECT_EQ(GameState.stars, 13);
     EXPECT_EQ(silo->buildingProperties.CollectedStars(), 0);
-    star->ID = silo->buildingProperties.ID + 1;
-    quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0);
+    EXPECT_FALSE(silo->acquiredStars->ObjectVisible());
+
+    auto* other = screen->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
+    other->IDStr = "BUILDING";
+    other->ID = silo->buildingProperties.ID + 1;
+    silo->buildingProperties.SetCollectedStars(2);
+    quorvane::GUIMouseEvents->AcquiredStarImageClick(other, 0, 0, platform::mbLeft, 0);
     EXPECT_EQ(GameState.stars, 13) << "a deleted building books nothing";
 }
 
