@@ -39,6 +39,23 @@ TEST_F(GameWindows, ABusinessWindowReopensWhereItWasLeft)
     EXPECT_EQ(again->Y(), 200.0f);
 }
 
+TEST_F(GameWindows, AWindowClosedByItsOwnButtonGoesAfterTheEvent)
+{
+    TPanelWindow* bank = Open(mwBank);
+    auto* close = bank->container->AddNew<TGUIeButton>(bank->X() + 471, bank->Y() + 11, Image("gui_buttons_48x32"), 0);
+    close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
+    close->FMouseUpEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { CloseGameWindow(mwBank); };
+    const int32_t x = int32_t(close->X()) + 5;
+    const int32_t y = int32_t(close->Y()) + 5;
+    Press(x, y);
+    screen->Advance(600);
+    Release(x, y);
+    screen->Root->MouseMove(x, y);
+    EXPECT_EQ(GUIBank, nullptr);
+    EXPECT_EQ(screen->Root->Count(), 0);
+    EXPECT_EQ(*RememberedPosition(mwBank), (tWindowPosition{160, 140}));
+}
+
 TEST_F(GameWindows, TheMonthlySummaryAndTheGameEndOpenAtTheCornerAndAreNeverRemembered)
 {
     for (const tMissionWindow kind : {mwMonthlySummary, mwGameEnd}) {
