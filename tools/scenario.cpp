@@ -3,6 +3,11 @@
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
+//            [--load FILE] [--reseed N] [--save FILE]
+//
+// --load plays on from a saved game instead of the new one (a load that fails prints its reason
+// and ends with status 1), --reseed seeds the chance anew before the first day, and --save
+// writes the game after the last day.
 //
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
@@ -11,10 +16,12 @@
 // Every line but the last ("time ...") is the same for the same arguments.
 
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/Random.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UClimate.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMarket.h"
 #include "simulation/UAstar.h"
 #include "simulation/UMissionData.h"
@@ -26,6 +33,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
 #include <optional>
 #include <string>
@@ -54,12 +62,16 @@ struct tOptions {
     };
     std::vector<tCellPair> roads;
     std::vector<tCellPair> paths;
+    std::string load;
+    std::string save;
+    std::optional<std::uint64_t> reseed;
 };
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
     "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
-    "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n";
+    "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
+    "                [--load FILE] [--reseed N] [--save FILE]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -166,6 +178,14 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
                 return error = "--seed takes a number of 0 or more", std::nullopt;
             o.setup.seed = static_cast<std::uint64_t>(*n);
             seed = true;
+        } else if (arg == "--reseed") {
+            const auto n = ParseInt(*v, 0, INT64_MAX);
+            if (!n)
+                return error = "--reseed takes a number of 0 or more", std::nullopt;
+            o.reseed = static_cast<std::uint64_t>(*n);
+        } else if (arg == "--load" || arg == "--save") {
+            // The game works in its program folder: the file is named from where the tool runs.
+            (arg == "--load" ? o.load : o.save) = std::filesystem::absolute(std::string(*v)).string();
         } else if (arg == "--country") {
             o.setup.country = std::string(*v);
             country = true;
@@ -352,6 +372,16 @@ int main(int argc, char** argv)
         return 1;
     }
     PrintLines(game, options->quiet);
+    if (!options->load.empty()) {
+        if (!LoadGameFromFile(options->load)) {
+            std::fprintf(stderr, "scenario: %s cannot be loaded: %s\n", options->load.c_str(),
+                         LastLoadGameError().c_str());
+            return 1;
+        }
+        std::printf("loaded %s date=%s\n", options->load.c_str(), DateText(GameState.gameDate).c_str());
+    }
+    if (options->reseed)
+        RandSeed(*options->reseed);
     RoadsAndPaths(*options);
     TTerritory* field = nullptr;
     const tPlantData* plant = nullptr;
@@ -394,6 +424,15 @@ int main(int argc, char** argv)
     if (field)
         std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
     int status = 0;
+    if (!options->save.empty()) {
+        try {
+            SaveGameToFile(options->save);
+            std::printf("saved %s\n", options->save.c_str());
+        } catch (const EStreamError& e) {
+            std::fprintf(stderr, "scenario: the game cannot be saved: %s\n", e.what());
+            status = 1;
+        }
+    }
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
         status = 1;

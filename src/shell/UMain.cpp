@@ -13,9 +13,11 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
+#include "shell/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -242,6 +244,7 @@ bool LoadContentAndCreateWorld()
     TerritoryList = std::make_unique<TTerritoryList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
+    GameWork.Autosave = AutosaveGame;
 
     CreateGameGUI();
     PanelPinned = false;
