@@ -3,10 +3,11 @@
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
-//            [--load FILE] [--reseed N] [--save FILE]
+//            [--load FILE] [--reseed N[,DAY]] [--save FILE]
 //
 // --load plays on from a saved game instead of the new one (a load that fails prints its reason
-// and ends with status 1), --reseed seeds the chance anew before the first day, and --save
+// and ends with status 1), --reseed seeds the chance anew before the first day (or before the
+// day numbered DAY, counting from 0, so that a long run can stand for a saved and continued one), and --save
 // writes the game after the last day.
 //
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
@@ -65,13 +66,14 @@ struct tOptions {
     std::string load;
     std::string save;
     std::optional<std::uint64_t> reseed;
+    std::int64_t reseedDay = 0;
 };
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
     "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
-    "                [--load FILE] [--reseed N] [--save FILE]\n";
+    "                [--load FILE] [--reseed N[,DAY]] [--save FILE]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -179,10 +181,13 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             o.setup.seed = static_cast<std::uint64_t>(*n);
             seed = true;
         } else if (arg == "--reseed") {
-            const auto n = ParseInt(*v, 0, INT64_MAX);
-            if (!n)
-                return error = "--reseed takes a number of 0 or more", std::nullopt;
+            const std::vector<std::string_view> parts = Split(*v, ',');
+            const auto n = ParseInt(parts[0], 0, INT64_MAX);
+            const auto d = parts.size() == 2 ? ParseInt(parts[1], 0, 100000) : std::optional<std::int64_t>(0);
+            if (!n || !d || parts.size() > 2)
+                return error = "--reseed takes N[,DAY], numbers of 0 or more", std::nullopt;
             o.reseed = static_cast<std::uint64_t>(*n);
+            o.reseedDay = *d;
         } else if (arg == "--load" || arg == "--save") {
             // The game works in its program folder: the file is named from where the tool runs.
             (arg == "--load" ? o.load : o.save) = std::filesystem::absolute(std::string(*v)).string();
@@ -380,8 +385,6 @@ int main(int argc, char** argv)
         }
         std::printf("loaded %s date=%s\n", options->load.c_str(), DateText(GameState.gameDate).c_str());
     }
-    if (options->reseed)
-        RandSeed(*options->reseed);
     RoadsAndPaths(*options);
     TTerritory* field = nullptr;
     const tPlantData* plant = nullptr;
@@ -397,6 +400,8 @@ int main(int argc, char** argv)
     }
     bool sown = false;
     for (std::int64_t day = 0; day < options->days; ++day) {
+        if (options->reseed && day == options->reseedDay)
+            RandSeed(*options->reseed);
         if (field && !sown && std::floor(GameState.gameDate) >= options->sowDate) {
             SowField(*field, *plant);
             sown = true;
