@@ -395,10 +395,17 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "scenario: the field or its plant %s is not in the game\n", options->plant.c_str());
             return 1;
         }
-        field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW, options->fieldH,
-                                               0, otOwnRented);
+        // A loaded game already holds the field it was saved with, sown or not.
+        for (std::int32_t i = 0; i < TerritoryList->Count() && !field; ++i) {
+            const tTerritoryProperties& p = TerritoryList->GetGround(i)->properties;
+            if (p.territoryPos.X == options->fieldX && p.territoryPos.Y == options->fieldY)
+                field = TerritoryList->GetGround(i);
+        }
+        if (!field)
+            field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW,
+                                                   options->fieldH, 0, otOwnRented);
     }
-    bool sown = false;
+    bool sown = field && field->properties.growingStarted;
     for (std::int64_t day = 0; day < options->days; ++day) {
         if (options->reseed && day == options->reseedDay)
             RandSeed(*options->reseed);

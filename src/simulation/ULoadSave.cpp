@@ -6,7 +6,6 @@
 #include "core/UFarmWorkers.h"
 #include "core/UFertilizers.h"
 #include "core/UGameVariables.h"
-#include "core/UPlant.h"
 #include "core/USpray.h"
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
@@ -20,6 +19,7 @@
 #include "simulation/UMapElementClass.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/URoad.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
@@ -118,36 +118,6 @@ void ReadEmptyFarmer(TMemoryStream& s)
         throw EStreamError("the computer farmer cannot be read by this version of the game");
 }
 
-// The plant catalogue's saved part: each definition's name key and its advice and flags.
-constexpr std::int64_t kPlantDataEntrySize = 256 + tPlantDataProperties::kByteSize;
-
-void WritePlantData(TMemoryStream& s)
-{
-    s.WriteInt32(static_cast<std::int32_t>(PlantDataList.size()));
-    for (const auto& plant : PlantDataList) {
-        s.WriteFixedString(plant->plantName);
-        plant->properties.WriteToStream(s);
-    }
-}
-
-void ReadPlantData(TMemoryStream& s)
-{
-    const std::int32_t count = s.ReadInt32();
-    if (count < 0 || count > s.Remaining() / kPlantDataEntrySize)
-        throw EStreamError("the plant catalogue's count is beyond the saved game");
-    std::vector<std::pair<FixedString, tPlantDataProperties>> read(static_cast<std::size_t>(count));
-    for (auto& [name, properties] : read) {
-        name = s.ReadFixedString();
-        properties.ReadFromStream(s);
-    }
-    for (const auto& [name, properties] : read)
-        for (const auto& plant : PlantDataList)
-            if (plant->plantName == name) {
-                plant->properties = properties;
-                break;
-            }
-}
-
 void WriteUnlockedFlags(TMemoryStream& s)
 {
     SaveRoadUnlockedFlags(s);
@@ -224,10 +194,10 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      [](TMemoryStream& s) { Required(MissionData, "game data").FromStream(s); }},
     {"ground cells", [](TMemoryStream& s) { Required(GroundList, "ground list").ToStream(s); },
      [](TMemoryStream& s) { Required(GroundList, "ground list").FromStream(s); }},
-    {"field plants", [](TMemoryStream& s) { WriteEmptyList(s, 1); },
-     [](TMemoryStream& s) { ReadEmptyList(s, "field plants"); }},
-    {"wild plants", [](TMemoryStream& s) { WriteEmptyList(s, 1); },
-     [](TMemoryStream& s) { ReadEmptyList(s, "wild plants"); }},
+    {"field plants", [](TMemoryStream& s) { Required(PlantList, "plant list").ToStream(s); },
+     [](TMemoryStream& s) { Required(PlantList, "plant list").FromStream(s); }},
+    {"wild plants", [](TMemoryStream& s) { Required(WildPlantList, "wild plant list").ToStream(s); },
+     [](TMemoryStream& s) { Required(WildPlantList, "wild plant list").FromStream(s); }},
     {"territories", [](TMemoryStream& s) { Required(TerritoryList, "territory list").ToStream(s); },
      [](TMemoryStream& s) { Required(TerritoryList, "territory list").FromStream(s); }},
     {"buildings", [](TMemoryStream& s) { WriteEmptyList(s, 1); },
@@ -238,7 +208,8 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      [](TMemoryStream& s) { Required(StorageListAI, "storage").FromStream(s); }},
     {"market", [](TMemoryStream& s) { Required(Market, "market").ToStream(s); },
      [](TMemoryStream& s) { Required(Market, "market").FromStream(s); }},
-    {"plant catalogue", WritePlantData, ReadPlantData},
+    {"plant catalogue", [](TMemoryStream& s) { Required(PlantList, "plant list").SavePlantDataToStream(s); },
+     [](TMemoryStream& s) { Required(PlantList, "plant list").LoadPlantDataToStream(s); }},
     {"vehicles", WriteEmptyVehicleList, [](TMemoryStream& s) { ReadEmptyVehicleList(s, "vehicles"); }},
     {"computer farmer's vehicles", WriteEmptyVehicleList,
      [](TMemoryStream& s) { ReadEmptyVehicleList(s, "computer farmer's vehicles"); }},
