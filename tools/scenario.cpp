@@ -5,10 +5,10 @@
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE]
 //
-// --load plays on from a saved game instead of the new one (a load that fails prints its reason
-// and ends with status 1), --reseed seeds the chance anew before the first day (or before the
-// day numbered DAY, counting from 0, so that a long run can stand for a saved and continued one), and --save
-// writes the game after the last day.
+// --load plays on from a saved game instead of the new one, without laying the roads or searching
+// the trips again (a load that fails prints its reason and ends with status 1), --reseed seeds the chance anew before
+// the first day (or before the day numbered DAY, counting from 0, so that a long run can stand for a saved and
+// continued one), and --save writes the game after the last day.
 //
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
@@ -385,7 +385,9 @@ int main(int argc, char** argv)
         }
         std::printf("loaded %s date=%s\n", options->load.c_str(), DateText(GameState.gameDate).c_str());
     }
-    RoadsAndPaths(*options);
+    // A loaded game holds the roads its first run laid; its trips were searched there.
+    if (options->load.empty())
+        RoadsAndPaths(*options);
     TTerritory* field = nullptr;
     const tPlantData* plant = nullptr;
     if (options->field) {
