@@ -5,6 +5,7 @@
 #include "gui/UGUI.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -50,6 +51,8 @@ void ClearLists()
 {
     if (GroundList)
         GroundList->Clear();
+    if (BuildingList)
+        BuildingList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
     if (PlantList)

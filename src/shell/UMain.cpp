@@ -18,6 +18,7 @@
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
 #include "shell/GameClock.h"
+#include "shell/BuildingServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -25,6 +26,7 @@
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -245,6 +247,8 @@ bool LoadContentAndCreateWorld()
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
     GameWork.Autosave = AutosaveGame;
+    BuildingList = std::make_unique<TBuildingList>();
+    ConnectBuildingServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -279,6 +283,7 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ReleaseMapWorld();
+    BuildingList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();
@@ -316,6 +321,8 @@ void ReleaseGameGUI()
     GUIHintOnTimer = nullptr;
     GameHintHandler.reset();
     ScreenWindow = nullptr;
+    if (BuildingList)
+        BuildingList->ForgetPanels();
     GameGUI.reset();
     GUIRoot = nullptr;
 }

@@ -13,6 +13,7 @@
 #include "core/rtl/ZlibUtils.h"
 #include "shell/GameClock.h"
 #include "shell/NewGame.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
@@ -200,8 +201,8 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      [](TMemoryStream& s) { Required(WildPlantList, "wild plant list").FromStream(s); }},
     {"territories", [](TMemoryStream& s) { Required(TerritoryList, "territory list").ToStream(s); },
      [](TMemoryStream& s) { Required(TerritoryList, "territory list").FromStream(s); }},
-    {"buildings", [](TMemoryStream& s) { WriteEmptyList(s, 1); },
-     [](TMemoryStream& s) { ReadEmptyList(s, "buildings"); }},
+    {"buildings", [](TMemoryStream& s) { Required(BuildingList, "building list").ToStream(s); },
+     [](TMemoryStream& s) { Required(BuildingList, "building list").FromStream(s); }},
     {"storage", [](TMemoryStream& s) { Required(StorageList, "storage").ToStream(s); },
      [](TMemoryStream& s) { Required(StorageList, "storage").FromStream(s); }},
     {"computer farmer's storage", [](TMemoryStream& s) { Required(StorageListAI, "storage").ToStream(s); },
@@ -250,9 +251,27 @@ bool ReadSections(TMemoryStream& body, int first, int last, std::string& reason)
     return true;
 }
 
+// The pens are numbered in their names ("Pen 3"); the next pen takes the number after the largest.
+void RebuildPenID()
+{
+    if (!BuildingList)
+        return;
+    std::int32_t largest = 0;
+    for (std::int32_t i = 0; i < BuildingList->Count(); ++i) {
+        if (BuildingList->GetItem(i)->buildingProperties.buildingType != sbBuildings_AnimalRelated)
+            continue;
+        const std::string name = BuildingList->GetItem(i)->buildingProperties.animalProperties.penName.Str();
+        const std::size_t digits = name.find_last_not_of("0123456789") + 1;
+        if (digits < name.size() && name.size() - digits < 9)
+            largest = std::max(largest, std::stoi(name.substr(digits)));
+    }
+    BuildingList->PenID = largest + 1;
+}
+
 // What the file does not hold, made again as the running game would have it.
 void RebuildAfterLoad()
 {
+    RebuildPenID();
     ForgetWarningsAndPopups();
     // The monthly autosave is written at the midnight tick, before that day's work runs.
     const TDateTime firstDay = EncodeDate(2014, 3, 1);
@@ -382,7 +401,8 @@ void TRunningGameSnapshot::Restore() const
 {
     TMemoryStream state(gameState_);
     GameState = ReadGameState(state);
-    SaveFileVersion = saveFileVersion_;
+    // The snapshot is in the layout this build writes, whatever the last load's version was.
+    SaveFileVersion = kSaveGameVersion;
     for (int section = ssMissionData; section <= kSaveSectionCount; ++section) {
         // The log belongs to the caller, who empties it before a load.
         if (section == ssLogMessages)
@@ -403,6 +423,7 @@ void TRunningGameSnapshot::Restore() const
     }
     TMemoryStream again(gameState_);
     GameState = ReadGameState(again);
+    SaveFileVersion = saveFileVersion_;
     NewDayMinTempPending = minTempPending_;
     NewDayUpdatePending = updatePending_;
 }

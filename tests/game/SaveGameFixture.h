@@ -1,6 +1,6 @@
 #pragma once
 
-// A small headless game (a 40 x 40 map with a rented field) for the save and load tests, and the
+// A small headless game (a 100 x 100 map, room for the starting farm, with a rented field) for the save and load tests, and the
 // helpers that take a save file apart and put one together.
 
 #include "core/UGameVariables.h"
@@ -77,8 +77,8 @@ protected:
         std::string error;
         ASSERT_TRUE(game->Start(setup, error)) << error;
         // A map of a few cells keeps every load of the tables below quick.
-        DifficultyPresets[GameState.difficulty].mapSizeX = 40;
-        DifficultyPresets[GameState.difficulty].mapSizeY = 40;
+        DifficultyPresets[GameState.difficulty].mapSizeX = 100;
+        DifficultyPresets[GameState.difficulty].mapSizeY = 100;
         ASSERT_TRUE(StartChosenGame(tNewGameChoice{}, error)) << error;
         GameState.gameSpeed = 20;
         GameState.clockRunning = true;

@@ -287,11 +287,40 @@ TEST_F(LoadGame, OlderVersionsLoadAndKeepTheirVersion)
     SaveVehicleUnlockedFlags(oldFlags);
     SaveFarmWorkerUnlockedFlags(oldFlags);
 
-    std::vector<std::uint8_t> body(current.bytes.begin(), current.bytes.begin() + current.start[ssUnlockedFlags - 1]);
-    body.insert(body.end(), oldFlags.Bytes().begin(), oldFlags.Bytes().end());
-    body.insert(body.end(), current.bytes.begin() + current.start[ssUnlockedFlags], current.bytes.end());
+    // Version 1 buildings lack the pen's automatic fodder byte at 1010 of their record.
+    const std::span<const std::uint8_t> buildings = current.Section(ssBuildings);
+    std::vector<std::uint8_t> oldBuildings;
+    {
+        TMemoryStream in(std::vector<std::uint8_t>(buildings.begin(), buildings.end()));
+        const std::int32_t count = in.ReadInt32();
+        ASSERT_GT(count, 0) << "the starting farm has buildings";
+        std::int64_t from = 0;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int64_t record = in.Position() + 672;
+            in.SetPosition(record + 1328);
+            if (in.ReadUInt8() != 0)
+                in.Seek(672, TSeekOrigin::soCurrent);
+            in.Seek(in.ReadInt32() * (672 + 269), TSeekOrigin::soCurrent);
+            in.Seek(in.ReadInt32() * 12, TSeekOrigin::soCurrent);
+            oldBuildings.insert(oldBuildings.end(), buildings.begin() + from, buildings.begin() + record + 1010);
+            from = record + 1011;
+        }
+        oldBuildings.insert(oldBuildings.end(), buildings.begin() + from, buildings.end());
+    }
+    const auto bodyWith = [&](int section, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> body) {
+        const std::span<const std::uint8_t> replaced = current.Section(section);
+        const std::size_t at = static_cast<std::size_t>(replaced.data() - current.bytes.data());
+        std::vector<std::uint8_t> out(body.begin(), body.begin() + at);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        out.insert(out.end(), body.begin() + at + replaced.size(), body.end());
+        return out;
+    };
+    // The buildings come before the flags: the flags are put in first, at their offsets in the
+    // current body.
+    const std::vector<std::uint8_t> version2 = bodyWith(ssUnlockedFlags, oldFlags.Bytes(), current.bytes);
+    const std::vector<std::uint8_t> version1 = bodyWith(ssBuildings, oldBuildings, version2);
 
-    for (std::int32_t version : {2, 1}) {
+    for (const auto& [version, body] : {std::pair{2, version2}, std::pair{1, version1}}) {
         SCOPED_TRACE(version);
         ASSERT_TRUE(LoadGameFromBytes(fixtures::SaveFileOf(body, version))) << LastLoadGameError();
         EXPECT_EQ(SaveFileVersion, version);
@@ -304,6 +333,11 @@ TEST_F(LoadGame, OlderVersionsLoadAndKeepTheirVersion)
         EXPECT_EQ(SaveFileVersion, version) << "a save keeps the version of the last load";
         EXPECT_EQ(ReadAll(path)[0], 3) << "and writes version 3";
     }
+    // A version 3 body read as version 1 fails, and the game is put back whole.
+    const tSaveBody before = WriteSaveBody();
+    EXPECT_FALSE(LoadGameFromBytes(fixtures::SaveFileOf(current.bytes, 1)));
+    EXPECT_EQ(SaveFileVersion, 1);
+    EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), before), "");
     ASSERT_TRUE(LoadGameFromFile(folder / "save04.dat")) << LastLoadGameError();
     EXPECT_EQ(SaveFileVersion, 3);
 }
