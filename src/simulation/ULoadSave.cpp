@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -44,6 +45,12 @@ constexpr std::size_t kMaxSettingsBody = 64 * 1024;
 constexpr std::int64_t kMaxSaveFileSize = kSaveHeaderSize + static_cast<std::int64_t>(kMaxSaveBody);
 
 std::string LoadGameError;
+
+// Memory of whole bodies kept between saves and loads: fresh memory that size costs more to
+// touch than the body costs to write. One holds a body written (a save, a load's snapshot), the
+// other a body inflated.
+std::vector<std::uint8_t> SpareBody;
+std::vector<std::uint8_t> SpareInflated;
 
 template <class T>
 T& Required(const std::unique_ptr<T>& list, const char* what)
@@ -293,7 +300,7 @@ void RebuildAfterLoad()
 // Reads a whole body over the running game, which it replaces only when every section read.
 bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, std::string& reason)
 {
-    const TRunningGameSnapshot snapshot;
+    TRunningGameSnapshot snapshot;
     const bool clockRunning = GameState.clockRunning;
     SaveFileVersion = version;
     TMemoryStream body(std::move(bytes));
@@ -302,10 +309,12 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, std::string
         reason = fmt::format("{} bytes are left over after the last section", body.Remaining());
         ok = false;
     }
-    if (!ok) {
+    SpareInflated = body.TakeBytes();
+    if (!ok)
         snapshot.Restore();
+    SpareBody = snapshot.TakeBody();
+    if (!ok)
         return false;
-    }
     RebuildAfterLoad();
     GameState.clockRunning = clockRunning;
     return true;
@@ -374,27 +383,39 @@ std::span<const std::uint8_t> tSaveBody::Section(int section) const
     return std::span<const std::uint8_t>(bytes).subspan(first, end - first);
 }
 
-tSaveBody WriteSaveBody()
+tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
 {
-    TMemoryStream stream;
+    reuse.clear();
+    TMemoryStream stream(std::move(reuse));
+    // Room for the whole body at once: a list's reserve for itself alone would move the sections
+    // before it again.
+    static std::int64_t lastSize = 0;
+    const std::int64_t cells = GroundList ? GroundList->Count() : 0;
+    stream.Reserve(std::max(lastSize, cells * kGroundCellSize) * 9 / 8 + (std::int64_t{1} << 22));
     tSaveBody body;
     for (int section = 1; section <= kSaveSectionCount; ++section) {
         body.start[static_cast<std::size_t>(section - 1)] = stream.Position();
         kSections[static_cast<std::size_t>(section - 1)].write(stream);
     }
     body.start[kSaveSectionCount] = stream.Position();
+    lastSize = stream.Position();
     body.bytes = stream.TakeBytes();
     return body;
 }
 
 TRunningGameSnapshot::TRunningGameSnapshot()
-    : body_(WriteSaveBody()), saveFileVersion_(SaveFileVersion), minTempPending_(NewDayMinTempPending),
-      updatePending_(NewDayUpdatePending),
+    : body_(WriteSaveBody(std::exchange(SpareBody, {}))), saveFileVersion_(SaveFileVersion),
+      minTempPending_(NewDayMinTempPending), updatePending_(NewDayUpdatePending),
       hadMap_(MissionData && MissionData->MapSizeX > 0 && MissionData->MapSizeY > 0)
 {
     TMemoryStream state;
     WriteGameState(state, GameState);
     gameState_ = state.TakeBytes();
+}
+
+std::vector<std::uint8_t> TRunningGameSnapshot::TakeBody()
+{
+    return std::exchange(body_.bytes, {});
 }
 
 void TRunningGameSnapshot::Restore() const
@@ -433,9 +454,10 @@ std::vector<std::uint8_t> SaveGameToBytes()
     const bool clockRunning = GameState.clockRunning;
     GameState.clockRunning = false;
     try {
-        const tSaveBody body = WriteSaveBody();
+        tSaveBody body = WriteSaveBody(std::exchange(SpareBody, {}));
         GameState.clockRunning = clockRunning;
         const std::vector<std::uint8_t> compressed = ZCompressBlocks(body.bytes, kZlibDefaultLevel);
+        SpareBody = std::move(body.bytes);
         TMemoryStream file;
         file.Reserve(kSaveHeaderSize + static_cast<std::int64_t>(compressed.size()));
         file.WriteInt32(kSaveGameVersion);
@@ -470,9 +492,9 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
         LoadGameError = fmt::format("the file's format version {} is not 1, 2 or 3", version);
         return false;
     }
-    std::vector<std::uint8_t> body;
+    std::vector<std::uint8_t> body = std::exchange(SpareInflated, {});
     try {
-        body = ZDecompress(file.subspan(static_cast<std::size_t>(kSaveHeaderSize)), kMaxSaveBody);
+        ZDecompressInto(file.subspan(static_cast<std::size_t>(kSaveHeaderSize)), body, kMaxSaveBody);
     } catch (const EStreamError& e) {
         LoadGameError = fmt::format("the body does not decompress: {}", e.what());
         return false;
@@ -508,7 +530,7 @@ bool LoadSaveSection(int section, std::span<const std::uint8_t> bytes)
         LoadGameError = fmt::format("there is no section {}", section);
         return false;
     }
-    const TRunningGameSnapshot snapshot;
+    TRunningGameSnapshot snapshot;
     TMemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     bool ok = ReadSections(stream, section, section, LoadGameError);
     if (ok && stream.Remaining() != 0) {
@@ -517,6 +539,7 @@ bool LoadSaveSection(int section, std::span<const std::uint8_t> bytes)
     }
     if (!ok)
         snapshot.Restore();
+    SpareBody = snapshot.TakeBody();
     return ok;
 }
 

@@ -71,8 +71,10 @@ struct tSaveBody {
 
     std::span<const std::uint8_t> Section(int section) const;
 };
-// Writes the nineteen sections of the running game; section 1 holds clockRunning false.
-tSaveBody WriteSaveBody();
+// Writes the nineteen sections of the running game; section 1 holds clockRunning false. The
+// memory of reuse, the bytes of an earlier body, is written over: fresh memory of a whole body
+// costs more than writing it.
+tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse = {});
 
 // The running game, written to memory to be put back when a load fails.
 class TRunningGameSnapshot {
@@ -81,6 +83,8 @@ public:
     TRunningGameSnapshot();
     // Puts it back: the game state, every list, SaveFileVersion and the clock's flags.
     void Restore() const;
+    // Hands out the memory of the body, after which Restore has nothing to put back.
+    std::vector<std::uint8_t> TakeBody();
 
 private:
     tSaveBody body_;

@@ -204,6 +204,13 @@ std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::s
     return out;
 }
 
+void ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
+{
+    if (Inflate(data, maxOutput, true, out) == TInflateEnd::ieOutputFull) {
+        throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
+    }
+}
+
 std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput)
 {
     std::vector<std::uint8_t> out;

@@ -33,6 +33,10 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
 std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data,
                                       std::size_t maxOutput = kZlibDefaultMaxOutput);
 
+// The same into out, whose memory is used again.
+void ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out,
+                     std::size_t maxOutput = kZlibDefaultMaxOutput);
+
 // Decompresses at most maxOutput bytes and stops there without error, for readers
 // that know the size they want and ignore anything beyond it. Corrupt data still throws.
 std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput);
