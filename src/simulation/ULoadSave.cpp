@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -298,9 +299,9 @@ void RebuildAfterLoad()
 }
 
 // Reads a whole body over the running game, which it replaces only when every section read.
-bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, std::string& reason)
+bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGameSnapshot& snapshot,
+              std::string& reason)
 {
-    TRunningGameSnapshot snapshot;
     const bool clockRunning = GameState.clockRunning;
     SaveFileVersion = version;
     TMemoryStream body(std::move(bytes));
@@ -492,17 +493,25 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
         LoadGameError = fmt::format("the file's format version {} is not 1, 2 or 3", version);
         return false;
     }
+    // The body inflates on a worker while the running game is written down to be put back.
     std::vector<std::uint8_t> body = std::exchange(SpareInflated, {});
-    try {
-        ZDecompressInto(file.subspan(static_cast<std::size_t>(kSaveHeaderSize)), body, kMaxSaveBody);
-    } catch (const EStreamError& e) {
-        LoadGameError = fmt::format("the body does not decompress: {}", e.what());
-        return false;
-    } catch (const std::bad_alloc&) {
-        LoadGameError = "the body does not decompress: out of memory";
+    auto inflated = std::async(std::launch::async, [&body, file]() -> std::string {
+        try {
+            ZDecompressInto(file.subspan(static_cast<std::size_t>(kSaveHeaderSize)), body, kMaxSaveBody);
+            return {};
+        } catch (const EStreamError& e) {
+            return e.what();
+        } catch (const std::bad_alloc&) {
+            return "out of memory";
+        }
+    });
+    TRunningGameSnapshot snapshot;
+    if (const std::string failure = inflated.get(); !failure.empty()) {
+        LoadGameError = fmt::format("the body does not decompress: {}", failure);
+        SpareBody = snapshot.TakeBody();
         return false;
     }
-    return ReadBody(std::move(body), version, LoadGameError);
+    return ReadBody(std::move(body), version, snapshot, LoadGameError);
 }
 
 bool LoadGameFromFile(const std::string& path)
