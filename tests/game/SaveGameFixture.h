@@ -1,8 +1,9 @@
 #pragma once
 
-// A small headless game (a 100 x 100 map, room for the starting farm, with a rented field) for the save and load tests, and the
-// helpers that take a save file apart and put one together.
+// A small headless game (a free-play game on a 40 x 40 map with a warehouse and a rented field)
+// for the save and load tests, and the helpers that take a save file apart and put one together.
 
+#include "core/UBuildings.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/Streams.h"
@@ -10,6 +11,7 @@
 #include "shell/HeadlessGame.h"
 #include "shell/NewGame.h"
 #include "simulation/ULoadSave.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UTerritory.h"
 #include "support/ProgramState.h"
 #include "support/TempFolder.h"
@@ -74,14 +76,25 @@ protected:
         game = std::make_unique<THeadlessGame>();
         tHeadlessGameSetup setup;
         setup.seed = 11;
+        setup.freePlay = true;
         std::string error;
         ASSERT_TRUE(game->Start(setup, error)) << error;
-        // A map of a few cells keeps every load of the tables below quick.
-        DifficultyPresets[GameState.difficulty].mapSizeX = 100;
-        DifficultyPresets[GameState.difficulty].mapSizeY = 100;
-        ASSERT_TRUE(StartChosenGame(tNewGameChoice{}, error)) << error;
+        // A map of a few cells keeps every load of the tables below quick; free play places no
+        // starting farm, whose places lie beyond it, so a warehouse stands for it.
+        DifficultyPresets[GameState.difficulty].mapSizeX = 40;
+        DifficultyPresets[GameState.difficulty].mapSizeY = 40;
+        tNewGameChoice choice;
+        choice.freePlay = true;
+        ASSERT_TRUE(StartChosenGame(choice, error)) << error;
         GameState.gameSpeed = 20;
         GameState.clockRunning = true;
+        tBuildingData warehouse;
+        ASSERT_GE(FindBuildingData("[BUILDING WAREHOUSE SMALL]", warehouse), 0);
+        tCommand command;
+        command.itemName = warehouse.buildingName;
+        command.fromPos = {20, 20, -1};
+        command.toPos = {25, 23, -1};
+        ASSERT_NE(BuildingList->AddNewBuilding(command, warehouse, otOwnBought), nullptr);
         TerritoryList->AddNewTerritory({4, 4, 0}, 5, 4, 0, otOwnRented);
         for (int day = 0; day < 3; ++day)
             ASSERT_TRUE(game->RunDay());
