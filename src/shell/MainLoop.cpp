@@ -14,6 +14,7 @@
 #include "shell/UMain.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UTod.h"
 
 #include <algorithm>
 
@@ -193,6 +194,7 @@ void RenderFrame()
 {
     if (InMission()) {
         DrawLevelLayers();
+        UpdateDayNightTint(false);
         DrawHudLayer();
     }
     DrawGuiLayer();

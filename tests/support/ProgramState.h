@@ -33,6 +33,7 @@
 #include "gui/UGUI.h"
 #include "shell/MainForm.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UTod.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,8 @@ inline auto GlobalValues()
                     BuildingPlacementState, PanelPinned, PanelJustOpened, MapZoom, MainFontIndex, MenuFreePlayChoice,
                     MenuTutorialChoice, FormatSettings, ArchiveSource, ResetRoadUnlockedFlags, CountryDefinitionReader,
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
-                    PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot);
+                    PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
+                    DayNightTint);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
