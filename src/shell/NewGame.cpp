@@ -5,6 +5,7 @@
 #include "gui/UGUI.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UAnimals.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -57,6 +58,8 @@ void ClearLists()
         GroundList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
+    if (AnimalList)
+        AnimalList->Clear();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)

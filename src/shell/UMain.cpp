@@ -23,6 +23,7 @@
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
+#include "simulation/UAnimals.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -240,6 +241,7 @@ bool LoadContentAndCreateWorld()
     BuildProductChains();
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();
+    AnimalList = std::make_unique<TAnimalList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
 
@@ -276,6 +278,7 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ReleaseMapWorld();
+    AnimalList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();
