@@ -12,6 +12,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -58,6 +59,10 @@ void ClearLists()
         GroundList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
+    if (PlantList)
+        PlantList->Clear();
+    if (WildPlantList)
+        WildPlantList->Clear();
     if (AnimalList)
         AnimalList->Clear();
     if (GameWork.ClearGameLists)
