@@ -133,8 +133,7 @@ void StartNewGame()
 
     SetMapSizeByDifficulty();
     GenerateGroundMap();
-    if (GameWork.ScatterTrees)
-        GameWork.ScatterTrees();
+    ScatterTrees();
     if (GameWork.GenerateStartingCity)
         GameWork.GenerateStartingCity(9, 75);
 

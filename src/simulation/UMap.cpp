@@ -9,6 +9,7 @@
 #include "simulation/UClimate.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -504,6 +505,32 @@ void GenerateGroundMap()
         AddSoilWaterPatch(px, Random(sizeY), 30, w);
     }
     MissionData->forceRefresh = true;
+}
+
+void ScatterTrees()
+{
+    TSpriteEngine* engine = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
+    if (!engine || !WildPlantList)
+        return;
+    const TGfxImage* image = GameImages ? GameImages->GetImage(kWildTreeImage) : nullptr;
+    const int32_t patterns = image ? std::max(image->PatternCount(), 1) : 1;
+    engine->BeginDrawListUpdate();
+    for (int32_t x = 0; x < MissionData->MapSizeX; ++x) {
+        for (int32_t y = 0; y < MissionData->MapSizeY; ++y) {
+            if (Random(100) != 99)
+                continue;
+            auto* tree = new TPlant(engine, false);
+            tree->SetImageName(kWildTreeImage);
+            tree->baseProperties.pattIdx = Random(patterns);
+            tree->baseProperties.offsetX = Random(11) - 5;
+            tree->baseProperties.offsetY = Random(11) - 5;
+            tree->baseProperties.mapPos = tMapCoordinate::Create(x, y, -1);
+            tree->properties.plantType = 0;
+            tree->AddObjectToMap(true, true);
+            WildPlantList->Add(tree);
+        }
+    }
+    engine->EndDrawListUpdate();
 }
 
 } // namespace quorvane
