@@ -1,7 +1,7 @@
 // Plays a new game without a display, a line a day, for checks and timings:
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
-//            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
@@ -44,6 +44,7 @@ struct tOptions {
     std::int32_t atX = 13;
     std::int32_t atY = 92;
     double zoom = 1.0;
+    std::int32_t hour = -1, minute = 0;
     bool field = false;
     std::int32_t fieldX = 0, fieldY = 0, fieldW = 0, fieldH = 0;
     std::string plant;
@@ -58,7 +59,8 @@ struct tOptions {
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field "
+    "X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
@@ -201,6 +203,17 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             if (!pair)
                 return error = fmt::format("{} takes X1,Y1,X2,Y2{}", arg, road ? "[,tarmac]" : ""), std::nullopt;
             (road ? o.roads : o.paths).push_back(*pair);
+        } else if (arg == "--hour") {
+            int h = -1, m = 0;
+            char colon = ':';
+            const std::string text(*v);
+            const int read = std::sscanf(text.c_str(), "%d%c%d", &h, &colon, &m);
+            if (read != 1 && !(read == 3 && colon == ':'))
+                h = -1;
+            if (h < 0 || h > 23 || m < 0 || m > 59)
+                return error = "--hour takes H or H:MM of a day", std::nullopt;
+            o.hour = h;
+            o.minute = m;
         } else if (arg == "--zoom") {
             try {
                 std::size_t used = 0;
@@ -394,6 +407,11 @@ int main(int argc, char** argv)
     if (field)
         std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
     int status = 0;
+    if (options->hour >= 0) {
+        // The view at that time of the last day, the tint recomputed as at the normal speed.
+        GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
+        GameState.gameSpeed = 1;
+    }
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
         status = 1;

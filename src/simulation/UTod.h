@@ -6,7 +6,7 @@ namespace quorvane {
 
 // The tint laid over the map by the time of day: inactive by day, white turning to night blue
 // in the two evening hours from dusk + 18, night blue until dawn + 5 and fading out within that
-// hour. Alpha 0..60 with the multiply blend darkens the map at most by a quarter.
+// hour. The multiply blend scales each channel of the map by the tint's; the alpha rides along.
 struct tDayNightTint {
     bool active = false;
     std::uint8_t R = 0;
