@@ -50,12 +50,12 @@ void BM_AnimalsTick(benchmark::State& state)
     if (!StartGame(game, state))
         return;
     TSpriteEngine* engine = MissionData->SpriteEngineOfLevel[1].get();
-    std::vector<std::unique_ptr<TAnimalList>> pens;
+    std::vector<std::unique_ptr<TMapElementItems>> pens;
     for (int pen = 0; pen < kPens; ++pen) {
         std::vector<tMapCoordinate> places;
         for (int i = 0; i < 12; ++i)
             places.push_back({40 + (pen % 5) * 8 + i % 4, 40 + (pen / 5) * 8 + i / 4, -1});
-        pens.push_back(std::make_unique<TAnimalList>());
+        pens.push_back(std::make_unique<TMapElementItems>());
         MatchAnimalSprites(*pens.back(), places, kMaxAnimalSprites, "[ANIMAL COW]", pen + 1, engine);
     }
     if (AnimalList->Count() != kPens * kMaxAnimalSprites) {

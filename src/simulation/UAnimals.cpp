@@ -59,8 +59,6 @@ TAnimal::~TAnimal()
 {
     if (AnimalList)
         AnimalList->Remove(this);
-    if (penList_)
-        penList_->Remove(this);
 }
 
 const tAnimalData* TAnimal::AnimalData() const
@@ -154,18 +152,9 @@ TAnimalList::~TAnimalList()
     Clear();
 }
 
-void TAnimalList::Add(TAnimal* Item)
-{
-    FItems.push_back(Item);
-    if (this != AnimalList.get())
-        Item->penList_ = this;
-}
-
-void TAnimalList::Remove(TAnimal* Item)
+void TAnimalList::Remove(const TAnimal* Item)
 {
     std::erase(FItems, Item);
-    if (Item->penList_ == this)
-        Item->penList_ = nullptr;
 }
 
 int32_t TAnimalList::GetNum(int32_t id) const
@@ -182,8 +171,6 @@ void TAnimalList::Clear()
     std::vector<TAnimal*> items;
     items.swap(FItems);
     for (TAnimal* animal : items) {
-        if (animal->penList_ == this)
-            animal->penList_ = nullptr;
         if (animal->Engine())
             animal->Dead();
         else
@@ -193,29 +180,54 @@ void TAnimalList::Clear()
 
 void TAnimalList::ToStream(TMemoryStream& Stream) const
 {
-    Stream.WriteInt32(Count());
-    for (TAnimal* animal : FItems)
-        animal->ToStream(Stream);
+    AnimalsToStream(Stream, FItems);
 }
 
 int32_t TAnimalList::FromStream(TMemoryStream& Stream, TSpriteEngine* engine)
 {
     Clear();
+    const std::vector<TAnimal*> animals = AnimalsFromStream(Stream, engine);
+    // AnimalsFromStream entered them into AnimalList; this list takes them as well unless it is
+    // AnimalList itself.
+    if (this != AnimalList.get())
+        FItems.insert(FItems.end(), animals.begin(), animals.end());
+    return static_cast<int32_t>(animals.size());
+}
+
+void AnimalsToStream(TMemoryStream& Stream, const std::vector<TAnimal*>& animals)
+{
+    Stream.WriteInt32(static_cast<int32_t>(animals.size()));
+    for (TAnimal* animal : animals)
+        animal->ToStream(Stream);
+}
+
+std::vector<TAnimal*> AnimalsFromStream(TMemoryStream& Stream, TSpriteEngine* engine)
+{
     const int32_t count = ReadRecordCount(Stream, kAnimalStreamSize, "animals");
-    if (!engine)
+    if (count > 0 && !engine)
         throw EStreamError("the animals have no sprite engine to go to");
     std::vector<tAnimalStreamRecords> read;
     read.reserve(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         read.push_back(ReadAnimalStreamRecords(Stream));
+    std::vector<TAnimal*> animals;
     for (const tAnimalStreamRecords& r : read) {
         auto* animal = new TAnimal(engine, true);
         animal->ApplySpritePart(r.sprite);
         animal->ApplyElementProperties(r.element);
         animal->properties = r.animal;
-        Add(animal);
+        animals.push_back(animal);
     }
-    return count;
+    return animals;
+}
+
+std::vector<TAnimal*> AnimalsOf(const TMapElementItems& items)
+{
+    std::vector<TAnimal*> animals;
+    for (TMapElementClass* item : items)
+        if (auto* animal = dynamic_cast<TAnimal*>(item))
+            animals.push_back(animal);
+    return animals;
 }
 
 int32_t AnimalSpritesWanted(int32_t count, int32_t maxNumber)
@@ -226,16 +238,18 @@ int32_t AnimalSpritesWanted(int32_t count, int32_t maxNumber)
     return std::clamp(wanted, 1, kMaxAnimalSprites);
 }
 
-void MatchAnimalSprites(TAnimalList& penAnimals, std::vector<tMapCoordinate>& freePlaces, int32_t wanted,
+void MatchAnimalSprites(TMapElementItems& penAnimals, std::vector<tMapCoordinate>& freePlaces, int32_t wanted,
                         const std::string& animalName, int32_t buildingID, TSpriteEngine* engine)
 {
-    while (penAnimals.Count() > wanted) {
-        TAnimal* animal = penAnimals.GetItem(Random(penAnimals.Count()));
-        penAnimals.Remove(animal);
+    const auto count = [&penAnimals] { return static_cast<int32_t>(penAnimals.size()); };
+    wanted = std::max(wanted, 0);
+    while (count() > wanted) {
+        TMapElementClass* animal = penAnimals[static_cast<size_t>(Random(count()))];
+        animal->SetinList(nullptr);
         freePlaces.push_back(animal->baseProperties.mapPos);
         animal->Dead();
     }
-    while (penAnimals.Count() < wanted && !freePlaces.empty() && engine) {
+    while (count() < wanted && !freePlaces.empty() && engine) {
         const auto place = static_cast<size_t>(Random(static_cast<int32_t>(freePlaces.size())));
         const tMapCoordinate cell = freePlaces[place];
         freePlaces.erase(freePlaces.begin() + static_cast<std::ptrdiff_t>(place));
@@ -248,7 +262,7 @@ void MatchAnimalSprites(TAnimalList& penAnimals, std::vector<tMapCoordinate>& fr
         animal->properties.animalName = animalName;
         animal->properties.assignedToBuildingID = buildingID;
         animal->AddObjectToMap(true, true);
-        penAnimals.Add(animal);
+        animal->SetinList(&penAnimals);
     }
 }
 

@@ -37,15 +37,14 @@ void Transfer(TRecordIO& io, tAnimalSpriteProperties& r);
 // Empty when a read record may be applied; otherwise what is wrong with it.
 std::string CheckAnimalSpriteProperties(const tAnimalSpriteProperties& r);
 
-class TAnimalList;
-
 // One animal of a herd: it stands still, looks about (idle) or grazes (eat), each for a run of
 // its animation, and picks the next at random when a run's repeats are done.
 class TAnimal : public TMapElementClass {
 public:
-    // With putToList the animal enters AnimalList.
+    // With putToList the animal enters AnimalList. In a pen it stands in the pen's list of map
+    // objects as well (SetinList), which it leaves by itself when freed.
     TAnimal(TSpriteEngine* AParent, bool putToList);
-    // Leaves AnimalList and its pen's list, so that neither holds a freed animal.
+    // Leaves AnimalList, so that it never holds a freed animal.
     ~TAnimal() override;
 
     void OnAnimEnd() override;
@@ -60,14 +59,10 @@ public:
     const tAnimalData* AnimalData() const;
 
     tAnimalSpriteProperties properties;
-
-private:
-    friend class TAnimalList;
-    TAnimalList* penList_ = nullptr;
 };
 
 // A list of animal sprites. Clearing it marks every sprite dead for its engine to free; a
-// sprite that goes leaves the lists it is in by itself.
+// sprite that goes leaves AnimalList by itself.
 class TAnimalList {
 public:
     TAnimalList() = default;
@@ -77,21 +72,19 @@ public:
     TAnimalList& operator=(const TAnimalList&) = delete;
 
     int32_t Count() const { return static_cast<int32_t>(FItems.size()); }
-    // Appends; a list other than AnimalList becomes the animal's pen list.
-    void Add(TAnimal* Item);
+    void Add(TAnimal* Item) { FItems.push_back(Item); }
     TAnimal* GetItem(int32_t Index) const { return FItems.at(static_cast<size_t>(Index)); }
     void SetItem(int32_t Index, TAnimal* Item) { FItems.at(static_cast<size_t>(Index)) = Item; }
     // Takes the animal out of the list (it lives on).
-    void Remove(TAnimal* Item);
+    void Remove(const TAnimal* Item);
     // The index of the last animal with the animalID, or -1.
     int32_t GetNum(int32_t id) const;
     void Clear();
     const std::vector<TAnimal*>& Items() const { return FItems; }
 
     void ToStream(TMemoryStream& Stream) const;
-    // Clears the list, then reads the count and the animals onto the engine, each entered into
-    // AnimalList and this list. The whole run is read and checked before an animal is made: a
-    // damaged one throws EStreamError and leaves the list empty. Returns the count.
+    // Clears the list, then reads the count and the animals onto the engine (see
+    // AnimalsFromStream), each entered into this list too. Returns the count.
     int32_t FromStream(TMemoryStream& Stream, TSpriteEngine* engine);
 
 private:
@@ -110,15 +103,25 @@ struct tAnimalStreamRecords {
 // Reads one animal's records and checks them; throws EStreamError for a short or damaged one.
 tAnimalStreamRecords ReadAnimalStreamRecords(TMemoryStream& Stream);
 
+// A run of animals in a stream: the count, then each animal's stream.
+void AnimalsToStream(TMemoryStream& Stream, const std::vector<TAnimal*>& animals);
+// Reads such a run onto the engine, every animal entered into AnimalList. The whole run is read
+// and checked before an animal is made: a count beyond the bytes or a damaged animal throws
+// EStreamError and makes none.
+std::vector<TAnimal*> AnimalsFromStream(TMemoryStream& Stream, TSpriteEngine* engine);
+// The animals of a pen's list of map objects.
+std::vector<TAnimal*> AnimalsOf(const TMapElementItems& items);
+
 // The sprites a pen shows for count animals of a herd bought maxNumber strong: count x 6 /
 // maxNumber rounded, at least one while any animal lives; none for a herd bought empty.
 int32_t AnimalSpritesWanted(int32_t count, int32_t maxNumber);
 
-// Brings a pen's sprites to the number wanted: removes sprites at random (each marked dead, its
-// cell back among the free places) or adds them at random free places (the place taken from
-// the list) while places are left. A new sprite stands on the engine in AnimalList and the pen's
-// list, named after the herd, with a small random offset and mirrored half the time.
-void MatchAnimalSprites(TAnimalList& penAnimals, std::vector<tMapCoordinate>& freePlaces, int32_t wanted,
+// Brings a pen's sprites to the number wanted: removes sprites at random (each leaves the list,
+// is marked dead and gives its cell back to the free places) or adds them at random free places
+// (the place taken from the list) while places are left. A new sprite stands on the engine in
+// AnimalList and the pen's list, named after the herd, with a small random offset and mirrored
+// half the time.
+void MatchAnimalSprites(TMapElementItems& penAnimals, std::vector<tMapCoordinate>& freePlaces, int32_t wanted,
                         const std::string& animalName, int32_t buildingID, TSpriteEngine* engine);
 
 } // namespace quorvane

@@ -88,14 +88,15 @@ protected:
     }
 
     fixtures::TGlobalStateGuard guard_;
+    // A pen's list, as a building holds it: it outlives the engine that frees its animals.
+    TMapElementItems pen;
 };
 
 TEST_F(AnimalWorld, SpritesStopWhenThePlacesRunOut)
 {
-    TAnimalList pen;
     std::vector<tMapCoordinate> places = Places(2);
     MatchAnimalSprites(pen, places, 6, "[ANIMAL COW]", 3, &Objects());
-    EXPECT_EQ(pen.Count(), 2);
+    EXPECT_EQ(static_cast<int32_t>(pen.size()), 2);
     EXPECT_TRUE(places.empty());
     EXPECT_EQ(AnimalList->Count(), 2);
 }
@@ -103,13 +104,12 @@ TEST_F(AnimalWorld, SpritesStopWhenThePlacesRunOut)
 TEST_F(AnimalWorld, AReducedHerdGivesItsPlacesBack)
 {
     // Capacity 100 for animals of size 30: three animals, six sprites; one left shows two.
-    TAnimalList pen;
     std::vector<tMapCoordinate> places = Places(8);
     MatchAnimalSprites(pen, places, AnimalSpritesWanted(3, 3), "[ANIMAL COW]", 3, &Objects());
-    ASSERT_EQ(pen.Count(), 6);
+    ASSERT_EQ(static_cast<int32_t>(pen.size()), 6);
     EXPECT_EQ(places.size(), 2u);
     std::set<std::pair<int32_t, int32_t>> used;
-    for (TAnimal* a : pen.Items()) {
+    for (TAnimal* a : AnimalsOf(pen)) {
         used.insert({a->baseProperties.mapPos.X, a->baseProperties.mapPos.Y});
         EXPECT_EQ(a->properties.assignedToBuildingID, 3);
         EXPECT_EQ(a->ImageName(), "Animals.asvfcow_idle1_56x44");
@@ -119,7 +119,7 @@ TEST_F(AnimalWorld, AReducedHerdGivesItsPlacesBack)
     EXPECT_EQ(used.size(), 6u) << "one sprite a place";
 
     MatchAnimalSprites(pen, places, AnimalSpritesWanted(1, 3), "[ANIMAL COW]", 3, &Objects());
-    EXPECT_EQ(pen.Count(), 2);
+    EXPECT_EQ(static_cast<int32_t>(pen.size()), 2);
     EXPECT_EQ(places.size(), 6u);
     Objects().Dead();
     EXPECT_EQ(AnimalList->Count(), 2) << "the removed sprites left the list when freed";
@@ -127,10 +127,9 @@ TEST_F(AnimalWorld, AReducedHerdGivesItsPlacesBack)
 
 TEST_F(AnimalWorld, StandsStillThenPicksItsNextRun)
 {
-    TAnimalList pen;
     std::vector<tMapCoordinate> places = Places(1);
     MatchAnimalSprites(pen, places, 1, "[ANIMAL COW]", 3, &Objects());
-    TAnimal& cow = *pen.GetItem(0);
+    TAnimal& cow = *AnimalsOf(pen).at(0);
     EXPECT_EQ(cow.properties.animState, asNone);
     EXPECT_GE(cow.properties.animRepeatCount, 50);
     EXPECT_LE(cow.properties.animRepeatCount, 69);
@@ -163,11 +162,10 @@ TEST_F(AnimalWorld, AnUnknownHerdSetsNoImage)
 
 TEST_F(AnimalWorld, ListStreamRoundTrips)
 {
-    TAnimalList pen;
     std::vector<tMapCoordinate> places = Places(4);
     MatchAnimalSprites(pen, places, 4, "[ANIMAL COW]", 9, &Objects());
     TMemoryStream s;
-    pen.ToStream(s);
+    AnimalsToStream(s, AnimalsOf(pen));
     EXPECT_EQ(s.Size(), 4 + 4 * kAnimalStreamSize);
 
     s.SetPosition(0);
@@ -175,7 +173,7 @@ TEST_F(AnimalWorld, ListStreamRoundTrips)
     ASSERT_EQ(back.FromStream(s, &Objects()), 4);
     EXPECT_EQ(s.Position(), s.Size());
     for (int32_t i = 0; i < 4; ++i) {
-        const TAnimal& a = *pen.GetItem(i);
+        const TAnimal& a = *AnimalsOf(pen).at(static_cast<size_t>(i));
         const TAnimal& b = *back.GetItem(i);
         EXPECT_EQ(b.baseProperties.mapPos, a.baseProperties.mapPos);
         EXPECT_EQ(b.baseProperties.offsetY, a.baseProperties.offsetY);
@@ -189,11 +187,10 @@ TEST_F(AnimalWorld, ListStreamRoundTrips)
 
 TEST_F(AnimalWorld, HostileStreamsFailTheLoad)
 {
-    TAnimalList pen;
     std::vector<tMapCoordinate> places = Places(2);
     MatchAnimalSprites(pen, places, 2, "[ANIMAL COW]", 9, &Objects());
     TMemoryStream good;
-    pen.ToStream(good);
+    AnimalsToStream(good, AnimalsOf(pen));
 
     // A count beyond the bytes.
     TMemoryStream tooMany;
