@@ -46,11 +46,12 @@ constexpr int kPens = 20;
 
 void BM_AnimalsTick(benchmark::State& state)
 {
+    // The pens' lists outlive the game, whose engine frees their animals.
+    std::vector<std::unique_ptr<TMapElementItems>> pens;
     THeadlessGame game;
     if (!StartGame(game, state))
         return;
     TSpriteEngine* engine = MissionData->SpriteEngineOfLevel[1].get();
-    std::vector<std::unique_ptr<TMapElementItems>> pens;
     for (int pen = 0; pen < kPens; ++pen) {
         std::vector<tMapCoordinate> places;
         for (int i = 0; i < 12; ++i)
