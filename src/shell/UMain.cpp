@@ -16,6 +16,7 @@
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
+#include "shell/BuildingServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -24,6 +25,7 @@
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
 #include "simulation/UAnimals.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -244,6 +246,8 @@ bool LoadContentAndCreateWorld()
     AnimalList = std::make_unique<TAnimalList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
+    BuildingList = std::make_unique<TBuildingList>();
+    ConnectBuildingServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -278,6 +282,7 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ReleaseMapWorld();
+    BuildingList.reset();
     AnimalList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
@@ -316,6 +321,8 @@ void ReleaseGameGUI()
     GUIHintOnTimer = nullptr;
     GameHintHandler.reset();
     ScreenWindow = nullptr;
+    if (BuildingList)
+        BuildingList->ForgetPanels();
     GameGUI.reset();
     GUIRoot = nullptr;
 }
