@@ -83,8 +83,7 @@ void BM_MapGeneration(benchmark::State& state)
     for (auto _ : state) {
         WildPlantList->Clear();
         ScatterTrees();
-        if (GameWork.GenerateStartingCity)
-            GameWork.GenerateStartingCity(9, 75);
+        GenerateStartingCity(9, 75);
     }
     state.counters["trees"] = WildPlantList->Count();
 }

@@ -137,8 +137,7 @@ void StartNewGame()
     SetMapSizeByDifficulty();
     GenerateGroundMap();
     ScatterTrees();
-    if (GameWork.GenerateStartingCity)
-        GameWork.GenerateStartingCity(9, 75);
+    GenerateStartingCity(9, 75);
 
     if (Market) {
         Market->Clear();
