@@ -1,19 +1,26 @@
 // The territories' share of one day at speed 20: the night's temperature, rent and cultivation
-// cost, the daily pass with its growth step, and the soil, rain, sunshine and temperature
-// effects, for 50 growing 10 x 10 fields on a 250 x 250 map.
+// cost, the daily pass with its growth step and the pictures of the field's plants, and the soil,
+// rain, sunshine and temperature effects, for 50 growing 10 x 10 fields of 100 plants each on a
+// 250 x 250 map.
 
+#include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/UPlant.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/Random.h"
+#include "core/rtl/Streams.h"
+#include "platform/gfx/GfxFactory.h"
+#include "platform/gfx/NullDevice.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UTerritory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -26,17 +33,54 @@ constexpr int kFieldSize = 10;
 // Long phases keep every crop growing for as many days as the benchmark runs.
 constexpr int kPhaseDays = 100000;
 
+// An image record of one 256 x 256 A8R8G8B8 texture cut into two 64 x 48 crop patterns.
+std::vector<uint8_t> CropRecord()
+{
+    std::vector<uint8_t> out;
+    const auto put = [&out](uint32_t Value, int Bytes) {
+        for (int i = 0; i < Bytes; ++i)
+            out.push_back(static_cast<uint8_t>(Value >> (8 * i)));
+    };
+    put(platform::apf_A8R8G8B8, 1);
+    put(64, 2), put(48, 2), put(2, 4);
+    put(64, 2), put(48, 2);
+    put(256, 2), put(256, 2), put(1, 2);
+    out.resize(out.size() + 256 * 256 * 4, 0xFF);
+    return out;
+}
+
 struct TerritoryWorld {
     std::vector<tDailyClimateProperties> days;
+    std::unique_ptr<platform::TGfxDevice> device;
 
     TerritoryWorld()
     {
         RandSeed(1);
+        platform::Factory().UseProvider(platform::TGfxProviderKind::Null);
+        device = platform::Factory().CreateDevice();
+        device->AddSwapChain(nullptr, {1100, 768});
+        device->Connect();
+        GameImages = std::make_unique<TGfxImages>();
+        for (int stage = 0; stage <= 6; ++stage) {
+            auto* image = new TGfxImage;
+            image->SetName("Plants.asvfwheat_" + std::to_string(stage) + "_64x48");
+            TMemoryStream stream(CropRecord());
+            image->LoadFromStream(stream);
+            GameImages->Include(image);
+        }
+        MediaFiles.emplace_back();
+        MediaFiles.back().MediaFileName = "Plants.asvf";
+        PlantList = std::make_unique<TPlantList>(true);
+        WildPlantList = std::make_unique<TPlantList>(true);
         GameState.gameDate = EncodeDate(2015, 4, 1) + 0.5;
         GameState.money = 2000000000;
         Statistics = std::make_unique<TStatistics>();
         MissionData = new TMissionData(0, 0);
-        MissionData->SpriteEngineOfLevel[0] = std::make_unique<TSpriteEngine>(nullptr);
+        for (auto& engine : MissionData->SpriteEngineOfLevel) {
+            engine = std::make_unique<TSpriteEngine>(nullptr);
+            engine->SetImages(GameImages.get());
+        }
+        MissionData->SpriteEngineOfLevel[1]->SetTag(1);
         MissionData->SetMapSize(kMapSize, kMapSize);
         GroundList = new TGroundList();
         for (int x = 0; x < kMapSize; ++x)
@@ -50,6 +94,8 @@ struct TerritoryWorld {
         auto plant = std::make_unique<tPlantData>();
         plant->plantName = "[PLANT WHEAT]";
         plant->plantBaseType = 2;
+        plant->mediaFileID = 0;
+        plant->imageName = "wheat_?_64x48";
         plant->yieldAmount = 0.25L;
         plant->minSoilQuality = 70;
         for (int i = 1; i <= 8; ++i)
@@ -94,6 +140,11 @@ struct TerritoryWorld {
         GroundList = nullptr;
         delete MissionData;
         MissionData = nullptr;
+        PlantList.reset();
+        WildPlantList.reset();
+        MediaFiles.clear();
+        GameImages.reset();
+        device->Disconnect();
         Statistics.reset();
     }
 };
@@ -116,6 +167,7 @@ void BM_TerritoryDayAtSpeed20(benchmark::State& state)
         GameState.money = 2000000000;
     }
     benchmark::DoNotOptimize(list.GetGround(0)->properties.gainPercent);
+    state.counters["plants"] = static_cast<double>(PlantList->Count());
 }
 BENCHMARK(BM_TerritoryDayAtSpeed20)->Unit(benchmark::kMicrosecond);
 

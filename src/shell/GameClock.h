@@ -43,8 +43,8 @@ struct tGameWorkHooks {
     std::function<void()> RefreshDailyWindows;
     // The saves: the monthly autosave to the path; it saves and catches its own failures.
     std::function<void(const std::string& path)> Autosave;
-    // The lists a new game empties that have no unit here yet: buildings, plants, wild plants,
-    // both farmers' vehicles, contracts, territories, animals.
+    // The lists a new game empties that have no unit here yet: both farmers' vehicles,
+    // contracts, animals.
     std::function<void()> ClearGameLists;
     // The HUD: made for a new game, then shown whole.
     std::function<void()> CreateGUIMission;

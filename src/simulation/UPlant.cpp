@@ -241,6 +241,14 @@ void TPlant::AddObjectToMap(bool toMap, bool setAnim)
 bool TPlant::SetProperAnimImageRegardingStatus(tGrowState)
 {
     const tPlantData* plant = FindPlantDefinition(properties.plantName);
+    const TTerritory* territory = plant && plant->plantBaseType == 1 && TerritoryList
+                                      ? TerritoryList->GetItemByID(properties.assignedToTerritory)
+                                      : nullptr;
+    return ShowGrowthStage(plant, territory);
+}
+
+bool TPlant::ShowGrowthStage(const tPlantData* plant, const TTerritory* territory)
+{
     if (!plant) {
         SetOffsetXYandZ(false);
         return false;
@@ -257,8 +265,6 @@ bool TPlant::SetProperAnimImageRegardingStatus(tGrowState)
     }
     baseProperties.SetHideIt(hidden);
     if (plant->plantBaseType == 1) {
-        const TTerritory* territory =
-            TerritoryList ? TerritoryList->GetItemByID(properties.assignedToTerritory) : nullptr;
         const bool young =
             properties.growState <= gs_HibernateForDays && territory && !territory->properties.isTreeAfterFirstYear;
         if (young) {

@@ -23,6 +23,8 @@
 
 namespace quorvane {
 
+class TTerritory;
+
 struct TPlantProperties {
     int32_t ID = 0;
     uint8_t plantType = 255;
@@ -55,6 +57,8 @@ public:
     // The picture of the plant's growth stage, its visibility, scale and offsets; False when
     // its definition is unknown. A missing stage picture keeps the present image.
     bool SetProperAnimImageRegardingStatus(tGrowState territoryInGrowState) override;
+    // The same with the plant's definition and its territory already looked up (nil for none).
+    bool ShowGrowthStage(const tPlantData* definition, const TTerritory* territory);
     int32_t ToStream(TMemoryStream& Stream) override;
     // Reads the three records, checks them against the map and only then applies them, enters
     // the plant into its grid and moves a wild plant into WildPlantList. A damaged plant throws
@@ -68,7 +72,6 @@ protected:
     void ApplyPlacementOffsets() override;
 
 private:
-    friend class TPlantList;
     void EnterIntoGrid();
     // The stage whose picture the sprite shows, -1 before the first.
     int32_t shownStage_ = -1;

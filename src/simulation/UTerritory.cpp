@@ -442,6 +442,10 @@ void TTerritory::SetImagesForPlants()
     std::vector<TPlant*> behind;
     std::vector<TPlant*> current;
     std::vector<TPlant*> other;
+    const auto cells =
+        static_cast<size_t>(std::max(p.territoryWidth, 0)) * static_cast<size_t>(std::max(p.territoryHeight, 0));
+    for (auto* list : {&behind, &current, &other})
+        list->reserve(cells);
     std::int64_t n = 0;
     ForEachPlant(p, [&](TPlant& plant) {
         ++n;
@@ -470,10 +474,16 @@ void TTerritory::SetImagesForPlants()
     while (static_cast<std::int64_t>(other.size()) > k)
         other.erase(other.begin() + Random(static_cast<std::int32_t>(other.size())));
 
-    const auto show = [](std::vector<TPlant*>& plants, tGrowState state) {
+    // The crop's own plants share its definition; any other looks its own up.
+    const tPlantData* definition = FindPlantDefinition(p.plantName);
+    const auto show = [this, definition](std::vector<TPlant*>& plants, tGrowState state) {
         for (TPlant* plant : plants) {
             plant->properties.growState = state;
-            plant->SetProperAnimImageRegardingStatus(state);
+            if (plant->properties.plantName == properties.plantName &&
+                plant->properties.assignedToTerritory == properties.ID)
+                plant->ShowGrowthStage(definition, this);
+            else
+                plant->SetProperAnimImageRegardingStatus(state);
         }
     };
     if (!winter)

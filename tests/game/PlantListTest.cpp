@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace quorvane::testing {
 namespace {
 
@@ -104,6 +106,24 @@ TEST_F(PlantLists, ClearingEitherListResetsTheAdviceAndKeepsTheUnlockedFlags)
         EXPECT_EQ(wheat.properties.prefferedQuality, 0);
         EXPECT_EQ(wheat.properties.warningForValue[5], 0);
         EXPECT_TRUE(wheat.properties.unlocked);
+    }
+}
+
+TEST_F(PlantLists, PlacingAPlantAddsItsDefinitionsOffsets)
+{
+    tPlantData& wheat = Wheat();
+    wheat.offsetX = 3;
+    wheat.offsetY = -5;
+    for (const auto& [name, x, y] : {std::tuple{wheat.plantName, 3, -21}, {FixedString("[PLANT NOTHING]"), 0, -16}}) {
+        auto* crop = new TPlant(&Objects(), true);
+        crop->SetImageName("Plants.asvfwheat_0_64x48");
+        crop->properties.plantName = name;
+        crop->baseProperties.mapPos = {5, 5, 0};
+        crop->AddObjectToMap(true, true);
+        EXPECT_EQ(crop->baseProperties.offsetX, x) << name.Str();
+        EXPECT_EQ(crop->baseProperties.offsetY, y) << name.Str();
+        EXPECT_EQ(crop->properties.mapX, 5);
+        EXPECT_EQ(crop->properties.mapY, 5);
     }
 }
 
