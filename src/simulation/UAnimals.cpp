@@ -38,6 +38,10 @@ std::string CheckAnimalSpriteProperties(const tAnimalSpriteProperties& r)
 
 namespace {
 
+// The pen's fence, with the yard it encloses, stands on the pen's far corner and so draws after
+// the cells the animals stand on; the animals are lifted over it (by at most five cells' worth).
+constexpr int32_t kAnimalDepthOverPen = 1000;
+
 // The archive an animal definition's images come from, as the front of their names.
 std::string ArchiveOf(const tAnimalData& data)
 {
@@ -258,6 +262,7 @@ void MatchAnimalSprites(TMapElementItems& penAnimals, std::vector<tMapCoordinate
         animal->baseProperties.mapPos = cell;
         animal->baseProperties.offsetX = Random(14) - 2;
         animal->baseProperties.offsetY = Random(10) - 2;
+        animal->baseProperties.offsetZ = kAnimalDepthOverPen;
         animal->SetMirrorX(Random(2) == 1);
         animal->properties.animalName = animalName;
         animal->properties.assignedToBuildingID = buildingID;
