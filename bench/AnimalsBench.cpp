@@ -1,14 +1,17 @@
 // Animals and map generation on the real start-up without a display, a new 250 x 250 game:
-//   AnimalsTick    the object engine moved at move count 20 with 20 stocked pens of six cow
-//                  sprites each (120 animals); median_ms is the typical tick;
+//   AnimalsTick    the object engine moved at move count 20 with 20 pens of twelve cows (six
+//                  sprites each, 120 in all) and a day's pen passes spread over its ticks;
+//                  median_ms is the typical tick;
 //   MapGeneration  the wild trees and the starting town of a new map.
 
 #include "core/GfxArchives.h"
 #include "core/UAnimals.h"
+#include "core/UBuildings.h"
 #include "core/rtl/Random.h"
 #include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UAnimals.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UPlant.h"
@@ -43,34 +46,58 @@ bool StartGame(THeadlessGame& game, benchmark::State& state)
 }
 
 constexpr int kPens = 20;
+// A day at speed 20 is about 29 ticks; the day's passes of the pens are spread over them, one
+// pen's four passes a tick.
+constexpr int kTicksADay = 29;
 
 void BM_AnimalsTick(benchmark::State& state)
 {
-    // The pens' lists outlive the game, whose engine frees their animals.
-    std::vector<std::unique_ptr<TMapElementItems>> pens;
     THeadlessGame game;
     if (!StartGame(game, state))
         return;
-    TSpriteEngine* engine = MissionData->SpriteEngineOfLevel[1].get();
-    for (int pen = 0; pen < kPens; ++pen) {
-        std::vector<tMapCoordinate> places;
-        for (int i = 0; i < 12; ++i)
-            places.push_back({40 + (pen % 5) * 8 + i % 4, 40 + (pen / 5) * 8 + i / 4, -1});
-        pens.push_back(std::make_unique<TMapElementItems>());
-        MatchAnimalSprites(*pens.back(), places, kMaxAnimalSprites, "[ANIMAL COW]", pen + 1, engine);
-    }
-    if (AnimalList->Count() != kPens * kMaxAnimalSprites) {
-        state.SkipWithError("the cows are not in the content");
+    tBuildingData definition;
+    if (FindBuildingData("[BUILDING PEN FOR LARGE ANIMALS MEDIUM]", definition) < 0) {
+        state.SkipWithError("the pen is not in the content");
         return;
     }
+    GameState.money = 10000000;
+    std::vector<TBuilding*> pens;
+    for (int i = 0; i < kPens; ++i) {
+        tCommand command;
+        command.itemName = definition.buildingName;
+        const int32_t x = 40 + (i % 5) * 9, y = 120 + (i / 5) * 6;
+        command.fromPos = {x, y, -1};
+        command.toPos = {x + definition.widthOnMap - 1, y + definition.heightOnMap - 1, -1};
+        TBuilding* pen = BuildingList->AddNewBuilding(command, definition, otOwnBought);
+        if (!pen || !pen->BuyAnimalToPen("[ANIMAL COW]")) {
+            state.SkipWithError("a pen could not be placed or stocked");
+            return;
+        }
+        pen->buildingProperties.animalProperties.isAutoFodderOn = true;
+        pens.push_back(pen);
+    }
+    if (AnimalList->Count() != kPens * kMaxAnimalSprites) {
+        state.SkipWithError("the pens do not show six cows each");
+        return;
+    }
+    TSpriteEngine* engine = MissionData->SpriteEngineOfLevel[1].get();
     std::vector<double> ticks;
+    int tick = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine->Move(20.0);
+        if (const int k = tick++ % kTicksADay; k < kPens) {
+            TBuilding& pen = *pens[static_cast<size_t>(k)];
+            pen.DoFenceDegradation();
+            pen.DoFoodInOccupiedPen();
+            pen.GetYieldFromPen();
+            pen.ProgressAnimalsAgeInPen();
+        }
         ticks.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ticks.begin(), ticks.end());
     state.counters["median_ms"] = ticks.empty() ? 0.0 : ticks[ticks.size() / 2];
+    state.counters["max_ms"] = ticks.empty() ? 0.0 : ticks.back();
     state.counters["animals"] = AnimalList->Count();
 }
 
@@ -81,7 +108,13 @@ void BM_MapGeneration(benchmark::State& state)
         return;
     RandSeed(1);
     for (auto _ : state) {
+        // The new game's own trees and town go first; the roads stay laid, so later runs
+        // time the town's buildings over roads that are refused at once.
+        state.PauseTiming();
         WildPlantList->Clear();
+        BuildingList->Clear();
+        MissionData->SpriteEngineOfLevel[1]->Dead();
+        state.ResumeTiming();
         ScatterTrees();
         GenerateStartingCity(9, 75);
     }
