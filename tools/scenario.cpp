@@ -4,7 +4,7 @@
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
-//            [--pen X,Y,ACTION[,DAY] ...]
+//            [--pen X,Y,ACTION[,DAY] ...] [--confirm]
 //
 // A pen action works on the pen covering X,Y before the day DAY of the run (0, the first, when
 // none is given): an animal's short name buys that herd, "feed" and "organic" buy fodder,
@@ -17,12 +17,20 @@
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
 // sows it, a plant on every cell (on every odd cell for trees); the daily line then shows its
-// crop and the picture its plants.
+// crop and the picture its plants. With --confirm the picture shows the farmers centre's advice
+// question open over the map.
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
 #include "core/UAnimals.h"
+#include "core/GfxImages.h"
+#include "core/DefinitionRecords.h"
 #include "core/rtl/DateUtils.h"
+#include "gui/UGUI.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpConfirm.h"
+#include "simulation/UGameProcedures.h"
 #include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
@@ -57,6 +65,7 @@ struct tOptions {
     tHeadlessGameSetup setup;
     std::int64_t days = -1;
     bool quiet = false;
+    bool confirm = false;
     std::string png;
     std::int32_t atX = 13;
     std::int32_t atY = 92;
@@ -98,7 +107,7 @@ constexpr const char* kUsage =
     "X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
-    "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...]\n";
+    "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...] [--confirm]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -249,8 +258,8 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::string_view(argv[++i]);
         };
         std::optional<std::string_view> v;
-        if (arg == "--quiet") {
-            o.quiet = true;
+        if (arg == "--quiet" || arg == "--confirm") {
+            (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
         }
         if (!(v = value())) {
@@ -451,6 +460,21 @@ void SowField(TTerritory& field, const tPlantData& plant)
         for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
             field.Sow({x, y, 0});
     p.growingStarted = true;
+}
+
+// The question the farmers centre's helper asks before the paid advice, as it opens it.
+void OpenAdviceConfirmation()
+{
+    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"),
+                                                  GameImages->GetImage("gui_buttons_48x32"), 0, 4,
+                                                  TranslatedName("[GUI header confirmation]"), "", false);
+    GUIConfirm = confirm;
+    confirm->ID = 500;
+    confirm->forceShow = true;
+    confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
+    confirm->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
+                        "500" + GetCurrencyName());
+    confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
 }
 
 // Places the buildings of the options at their definitions' price, as the farmers centre would
@@ -693,6 +717,8 @@ int main(int argc, char** argv)
         GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
         GameState.gameSpeed = 1;
     }
+    if (options->confirm)
+        OpenAdviceConfirmation();
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
         status = 1;

@@ -31,6 +31,8 @@
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/Random.h"
 #include "gui/UGUI.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
 #include "shell/MainForm.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UTod.h"
@@ -59,7 +61,8 @@ inline auto GlobalValues()
                     MenuTutorialChoice, FormatSettings, ArchiveSource, ResetRoadUnlockedFlags, CountryDefinitionReader,
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
-                    DayNightTint);
+                    WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
+                    GUIMission, GUIMouseEvents, DayNightTint);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
