@@ -27,6 +27,7 @@
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
+#include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
@@ -245,6 +246,7 @@ bool LoadContentAndCreateWorld()
     BuildProductChains();
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();
+    AnimalList = std::make_unique<TAnimalList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
     GameWork.Autosave = AutosaveGame;
@@ -285,6 +287,7 @@ void ReleaseContent()
     ContentReadAhead.reset();
     ReleaseMapWorld();
     BuildingList.reset();
+    AnimalList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();
