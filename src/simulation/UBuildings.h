@@ -225,6 +225,11 @@ public:
     // Forgets the panel windows without touching them: the GUI root that held them is gone.
     void ForgetPanels();
 
+protected:
+    // A building's picture spans its footprint: it is shifted left by its extra cells instead of
+    // being centred on one cell.
+    void ApplyPlacementOffsets() override;
+
 private:
     void CreatePanels();
     void RemovePanels();

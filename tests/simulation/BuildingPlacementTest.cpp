@@ -202,6 +202,21 @@ TEST_F(BuildingPlacement, TownBuildingsKeepTheirCellRules)
     EXPECT_EQ(GroundAt(19, 19)->properties.assignedToBuilding, -1);
 }
 
+TEST_F(BuildingPlacement, ThePictureSpansTheFootprintFromItsLeftCell)
+{
+    tBuildingData& silo = *BuildingDataList.front();
+    silo.offsetX = 5;
+    silo.offsetY = -7;
+    TBuilding* b = PlaceAt("SILO", 10, 8); // 4 cells wide, 192 x 128
+    EXPECT_EQ(b->baseProperties.offsetX, 5 - 3 * 32);
+    EXPECT_EQ(b->baseProperties.offsetY, -7 + 32 - 128);
+
+    fixtures::AddPatternImage(*GameImages, "Map.asvfcityMarket_288x176", 288, 176, 288, 176, 1);
+    TBuilding* market = AddTownBuilding(20, 20, "cityMarket_288x176", 5, 4, 0, 10, 20);
+    EXPECT_EQ(market->baseProperties.offsetX, 10 - 4 * 32);
+    EXPECT_EQ(market->baseProperties.offsetY, 20 + 32 - 176);
+}
+
 TEST_F(BuildingPlacement, GetItemByIDFindsTheLastMatch)
 {
     TBuilding* first = PlaceAt("SILO", 10, 8);
