@@ -1,3 +1,5 @@
+#include "shell/BuildingServices.h"
+#include "shell/GameClock.h"
 #include "simulation/BuildingFixture.h"
 
 #include <gtest/gtest.h>
@@ -215,6 +217,21 @@ TEST_F(BuildingPlacement, ThePictureSpansTheFootprintFromItsLeftCell)
     TBuilding* market = AddTownBuilding(20, 20, "cityMarket_288x176", 5, 4, 0, 10, 20);
     EXPECT_EQ(market->baseProperties.offsetX, 10 - 4 * 32);
     EXPECT_EQ(market->baseProperties.offsetY, 20 + 32 - 176);
+}
+
+TEST_F(BuildingPlacement, AStartingBuildingIsGivenNotBought)
+{
+    ConnectBuildingServices();
+    PlayerCommand.selectedItemCost1 = 17001; // left over from the last purchase
+    PlayerCommand.itemName = "[BUILDING SILO]";
+    PlayerCommand.fromPos = {7, 6, -1};
+    PlayerCommand.toPos = {10, 8, -1};
+    EXPECT_TRUE(GameWork.AddStartingBuilding());
+    GameWork = {};
+    const TBuilding* silo = BuildingList->GetItem(0);
+    ASSERT_NE(silo, nullptr);
+    EXPECT_EQ(silo->buildingProperties.priceOfBought, 0);
+    EXPECT_EQ(silo->buildingProperties.BuildingOwner(), otOwnBought);
 }
 
 TEST_F(BuildingPlacement, GetItemByIDFindsTheLastMatch)
