@@ -42,7 +42,11 @@ void ConnectBuildingServices()
         tBuildingData definition;
         if (!BuildingList || FindBuildingData(PlayerCommand.itemName.Str(), definition) < 0)
             return false;
-        return BuildingList->AddNewBuilding(PlayerCommand, definition, otOwnBought) != nullptr;
+        // The farm comes with them: nothing was paid, so a sale refunds nothing and the panel
+        // keeps them from being sold at all, whatever price the last purchase left behind.
+        tCommand command = PlayerCommand;
+        command.selectedItemCost1 = 0;
+        return BuildingList->AddNewBuilding(command, definition, otOwnBought) != nullptr;
     };
 }
 

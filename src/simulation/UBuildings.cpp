@@ -449,6 +449,12 @@ bool TBuilding::SetProperAnimImageRegardingStatus(tGrowState)
     return true;
 }
 
+void TBuilding::ApplyPlacementOffsets()
+{
+    baseProperties.offsetX -= (buildingProperties.widthOnMap - 1) * 32;
+    baseProperties.offsetY += 32 - PatternHeight();
+}
+
 bool TBuilding::IsPlayers() const
 {
     return IsPlayerOwner(buildingProperties.FBuildingOwner);

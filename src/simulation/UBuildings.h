@@ -259,6 +259,10 @@ public:
     void SetAnimalsFromLot(long double lotQuantity);
     // The pen's living-animal lot in its side's storage, or nil.
     TStorageItem* PenLot() const;
+protected:
+    // A building's picture spans its footprint: it is shifted left by its extra cells instead of
+    // being centred on one cell.
+    void ApplyPlacementOffsets() override;
 
 private:
     void CreatePanels();

@@ -1,3 +1,5 @@
+#include "shell/BuildingServices.h"
+#include "shell/GameClock.h"
 #include "simulation/BuildingFixture.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +202,36 @@ TEST_F(BuildingPlacement, TownBuildingsKeepTheirCellRules)
     const std::int32_t marketID = market->buildingProperties.ID;
     EXPECT_EQ(GroundAt(24, 23)->properties.assignedToBuilding, marketID); // towards larger cells
     EXPECT_EQ(GroundAt(19, 19)->properties.assignedToBuilding, -1);
+}
+
+TEST_F(BuildingPlacement, ThePictureSpansTheFootprintFromItsLeftCell)
+{
+    tBuildingData& silo = *BuildingDataList.front();
+    silo.offsetX = 5;
+    silo.offsetY = -7;
+    TBuilding* b = PlaceAt("SILO", 10, 8); // 4 cells wide, 192 x 128
+    EXPECT_EQ(b->baseProperties.offsetX, 5 - 3 * 32);
+    EXPECT_EQ(b->baseProperties.offsetY, -7 + 32 - 128);
+
+    fixtures::AddPatternImage(*GameImages, "Map.asvfcityMarket_288x176", 288, 176, 288, 176, 1);
+    TBuilding* market = AddTownBuilding(20, 20, "cityMarket_288x176", 5, 4, 0, 10, 20);
+    EXPECT_EQ(market->baseProperties.offsetX, 10 - 4 * 32);
+    EXPECT_EQ(market->baseProperties.offsetY, 20 + 32 - 176);
+}
+
+TEST_F(BuildingPlacement, AStartingBuildingIsGivenNotBought)
+{
+    ConnectBuildingServices();
+    PlayerCommand.selectedItemCost1 = 17001; // left over from the last purchase
+    PlayerCommand.itemName = "[BUILDING SILO]";
+    PlayerCommand.fromPos = {7, 6, -1};
+    PlayerCommand.toPos = {10, 8, -1};
+    EXPECT_TRUE(GameWork.AddStartingBuilding());
+    GameWork = {};
+    const TBuilding* silo = BuildingList->GetItem(0);
+    ASSERT_NE(silo, nullptr);
+    EXPECT_EQ(silo->buildingProperties.priceOfBought, 0);
+    EXPECT_EQ(silo->buildingProperties.BuildingOwner(), otOwnBought);
 }
 
 TEST_F(BuildingPlacement, GetItemByIDFindsTheLastMatch)
