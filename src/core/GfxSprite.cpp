@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -808,6 +809,25 @@ void TSpriteEngine::Dead()
 
 void TSpriteEngine::DetachDeadSprites()
 {
+    // Most often they share one parent (a map's cells, a trip's way points).
+    TSprite* shared = nullptr;
+    bool oneParent = true;
+    for (const TSprite* sprite : FDeadList) {
+        if (sprite->FParent && sprite->FParent != shared) {
+            oneParent = oneParent && !shared;
+            shared = sprite->FParent;
+        }
+    }
+    if (oneParent) {
+        if (shared) {
+            std::vector<TSprite*> dead;
+            dead.reserve(FDeadList.size());
+            std::copy_if(FDeadList.begin(), FDeadList.end(), std::back_inserter(dead),
+                         [](const TSprite* sprite) { return sprite->FParent != nullptr; });
+            DetachChildren(shared, dead);
+        }
+        return;
+    }
     // The dead sprites by parent; a parent's list is searched only where its dead children are.
     std::vector<std::pair<TSprite*, TSprite*>> byParent;
     byParent.reserve(FDeadList.size());
