@@ -99,10 +99,10 @@ namespace {
 
 // Under the address sanitizer every cell has memory of its own, so a freed cell read is caught.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolCells = true;
+constexpr bool kPoolCells = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kPoolCells = true;
+constexpr bool kPoolCells = false;
 #else
 constexpr bool kPoolCells = true;
 #endif
