@@ -176,10 +176,10 @@ private:
     TSprite* FParent = nullptr;
     std::vector<TSprite*> FList;
     // The draw list is kept in two parts: the ordered list, and the children that entered it
-    // since it was last read, in the order they entered. Reading merges them in one pass, so a
-    // sprite made or moved on a parent of many children does not shift the whole list each time.
+    // since it was last read (FDrawPending), in the order they entered. Reading merges them in
+    // one pass, so a sprite made or moved on a parent of many children does not shift the whole
+    // list each time.
     mutable std::vector<TSprite*> FDrawList;
-    mutable std::vector<TSprite*> FDrawPending;
     bool FDeaded = false;
     bool FHaveToMoveToAnotherSpriteEngine = false;
     int32_t FWidth = 64;
@@ -216,6 +216,8 @@ private:
     static constexpr size_t kPendingMerge = 256;
     int32_t FDrawZ = 0;
     bool FDrawPendingEntry = false;
+    // Last, so that the fields a draw reads keep their places.
+    mutable std::vector<TSprite*> FDrawPending;
 };
 
 // The sprite that map objects are drawn as: a tint, four corner colours, scale, rotation,
