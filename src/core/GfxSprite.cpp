@@ -2,12 +2,14 @@
 
 #include "core/GfxImages.h"
 #include "core/GfxSpriteUtils.h"
+#include "core/rtl/Cp1252.h"
 #include "core/rtl/TextUtils.h"
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxEvents.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -29,6 +31,30 @@ bool EraseFromBack(std::vector<T*>& List, const void* Item)
         }
     }
     return false;
+}
+
+// Removes the items at the places (in any order; places beyond the list are ignored), closing
+// the gaps in one pass from the first of them.
+void EraseAt(std::vector<TSprite*>& List, std::vector<size_t>& Places)
+{
+    std::sort(Places.begin(), Places.end());
+    Places.erase(std::unique(Places.begin(), Places.end()), Places.end());
+    while (!Places.empty() && Places.back() >= List.size()) {
+        Places.pop_back();
+    }
+    if (Places.empty()) {
+        return;
+    }
+    size_t out = Places.front();
+    size_t next = 0;
+    for (size_t i = Places.front(); i < List.size(); ++i) {
+        if (next < Places.size() && Places[next] == i) {
+            ++next;
+        } else {
+            List[out++] = List[i];
+        }
+    }
+    List.resize(out);
 }
 
 // An emptied list gives its memory back, as a list that is freed with its last item.
@@ -94,39 +120,118 @@ void TSprite::RemoveChild(TSprite* Child)
 void TSprite::InsertIntoDrawList(TSprite* Child)
 {
     Child->FDrawStamp = ++FDrawStampCounter;
+    Child->FDrawZ = Child->FZ;
+    Child->FZSet = true;
     if (FDrawListUpdating) {
         FDrawList.push_back(Child);
-        Child->FZSet = true;
         return;
     }
-    // The list as it stands is searched, so a sprite goes after every sprite of equal Z.
-    ptrdiff_t low = 0;
-    ptrdiff_t high = static_cast<ptrdiff_t>(FDrawList.size()) - 1;
-    while (low <= high) {
-        const ptrdiff_t middle = (low + high) / 2;
-        if (Child->FZ < FDrawList[static_cast<size_t>(middle)]->FZ) {
-            high = middle - 1;
-        } else {
-            low = middle + 1;
-        }
+    FDrawPending.push_back(Child);
+    Child->FDrawPendingEntry = true;
+    // Merged once it is no longer small beside the ordered list, so that finding and removing
+    // pending children stays cheap even when nothing reads the list.
+    if (FDrawPending.size() > kPendingMerge && FDrawPending.size() * 8 > FDrawList.size()) {
+        MergePendingDraws();
     }
-    FDrawList.insert(FDrawList.begin() + low, Child);
-    Child->FZSet = true;
+}
+
+size_t TSprite::PendingPlace(const TSprite* Child) const
+{
+    // Pending children are in the order they entered, so by stamp.
+    const auto found =
+        std::lower_bound(FDrawPending.begin(), FDrawPending.end(), Child->FDrawStamp,
+                         [](const TSprite* sprite, uint64_t stamp) { return sprite->FDrawStamp < stamp; });
+    return found != FDrawPending.end() && *found == Child ? static_cast<size_t>(found - FDrawPending.begin())
+                                                          : FDrawPending.size();
+}
+
+size_t TSprite::DrawListPlace(const TSprite* Child) const
+{
+    const auto before = [](const TSprite* a, const TSprite* b) {
+        return a->FDrawZ != b->FDrawZ ? a->FDrawZ < b->FDrawZ : a->FDrawStamp < b->FDrawStamp;
+    };
+    const auto found = std::lower_bound(FDrawList.begin(), FDrawList.end(), Child, before);
+    return found != FDrawList.end() && *found == Child ? static_cast<size_t>(found - FDrawList.begin())
+                                                       : FDrawList.size();
 }
 
 void TSprite::RemoveFromDrawList(TSprite* Child)
 {
-    EraseFromBack(FDrawList, Child);
-    ReleaseIfEmpty(FDrawList);
     Child->FZSet = false;
+    if (Child->FDrawPendingEntry) {
+        Child->FDrawPendingEntry = false;
+        const size_t place = PendingPlace(Child);
+        if (place < FDrawPending.size()) {
+            FDrawPending.erase(FDrawPending.begin() + static_cast<std::ptrdiff_t>(place));
+        } else {
+            EraseFromBack(FDrawPending, Child);
+        }
+        return;
+    }
+    // Outside a batch the ordered list is found by depth and stamp rather than searched.
+    const size_t place = FDrawListUpdating ? FDrawList.size() : DrawListPlace(Child);
+    if (place < FDrawList.size()) {
+        FDrawList.erase(FDrawList.begin() + static_cast<std::ptrdiff_t>(place));
+    } else {
+        EraseFromBack(FDrawList, Child);
+    }
+    ReleaseIfEmpty(FDrawList);
+}
+
+void TSprite::MergePendingDraws() const
+{
+    // The pending children are in the order they entered; by depth they keep that order.
+    std::stable_sort(FDrawPending.begin(), FDrawPending.end(),
+                     [](const TSprite* a, const TSprite* b) { return a->FDrawZ < b->FDrawZ; });
+    // Each goes after every listed child of its depth or less, as a single insert would: all
+    // listed children entered before it. Filled from the back, every listed child moves once.
+    size_t listed = FDrawList.size();
+    size_t out = listed + FDrawPending.size();
+    FDrawList.resize(out);
+    const auto depthBefore = [](int32_t z, const TSprite* s) { return z < s->FDrawZ; };
+    for (size_t i = FDrawPending.size(); i-- > 0;) {
+        TSprite* child = FDrawPending[i];
+        child->FDrawPendingEntry = false;
+        const auto begin = FDrawList.begin();
+        const auto place = static_cast<size_t>(
+            std::upper_bound(begin, begin + static_cast<std::ptrdiff_t>(listed), child->FDrawZ, depthBefore) - begin);
+        std::move_backward(begin + static_cast<std::ptrdiff_t>(place), begin + static_cast<std::ptrdiff_t>(listed),
+                           begin + static_cast<std::ptrdiff_t>(out));
+        out -= listed - place;
+        FDrawList[--out] = child;
+        listed = place;
+    }
+    FDrawPending.clear();
+}
+
+void TSprite::BeginDrawListUpdate()
+{
+    if (!FDrawPending.empty()) {
+        MergePendingDraws();
+    }
+    FDrawListUpdating = true;
 }
 
 void TSprite::EndDrawListUpdate()
 {
     FDrawListUpdating = false;
-    std::sort(FDrawList.begin(), FDrawList.end(), [](const TSprite* a, const TSprite* b) {
-        return a->FZ != b->FZ ? a->FZ < b->FZ : a->FDrawStamp < b->FDrawStamp;
-    });
+    // Sorted by keys taken out once, rather than reaching into every sprite at each comparison.
+    struct tDrawKey {
+        int32_t z;
+        uint64_t stamp;
+        TSprite* sprite;
+    };
+    std::vector<tDrawKey> keys;
+    keys.reserve(FDrawList.size());
+    for (TSprite* child : FDrawList) {
+        keys.push_back({child->FZ, child->FDrawStamp, child});
+    }
+    std::sort(keys.begin(), keys.end(),
+              [](const tDrawKey& a, const tDrawKey& b) { return a.z != b.z ? a.z < b.z : a.stamp < b.stamp; });
+    for (size_t i = 0; i < keys.size(); ++i) {
+        FDrawList[i] = keys[i].sprite;
+        keys[i].sprite->FDrawZ = keys[i].z;
+    }
 }
 
 void TSprite::Clear()
@@ -134,8 +239,10 @@ void TSprite::Clear()
     // Every child leaves, so the draw list goes at once rather than one search per child.
     for (TSprite* child : FList) {
         child->FZSet = false;
+        child->FDrawPendingEntry = false;
     }
     std::vector<TSprite*>().swap(FDrawList);
+    std::vector<TSprite*>().swap(FDrawPending);
     while (!FList.empty()) {
         delete FList.back();
     }
@@ -180,11 +287,17 @@ void TSprite::CollisionEvent(TSprite*) {}
 
 void TSprite::SetImageName(std::string_view Value)
 {
-    std::string name = FixedString(Value).Str();
+    // Plain ASCII that fits comes out of a FixedString as it went in.
+    std::string converted;
+    std::string_view name = Value;
+    if (Value.size() > FixedString::kMaxLength || !IsAscii(Value)) {
+        converted = FixedString(Value).Str();
+        name = converted;
+    }
     if (SameText(name, FImageName)) {
         return;
     }
-    FImageName = std::move(name);
+    FImageName.assign(name);
     if (FEngine) {
         LookUpImage();
     }
@@ -696,27 +809,100 @@ void TSpriteEngine::Dead()
 
 void TSpriteEngine::DetachDeadSprites()
 {
-    std::vector<TSprite*> parents;
+    // Most often they share one parent (a map's cells, a trip's way points).
+    TSprite* shared = nullptr;
+    bool oneParent = true;
+    for (const TSprite* sprite : FDeadList) {
+        if (sprite->FParent && sprite->FParent != shared) {
+            oneParent = oneParent && !shared;
+            shared = sprite->FParent;
+        }
+    }
+    if (oneParent) {
+        if (shared) {
+            std::vector<TSprite*> dead;
+            dead.reserve(FDeadList.size());
+            std::copy_if(FDeadList.begin(), FDeadList.end(), std::back_inserter(dead),
+                         [](const TSprite* sprite) { return sprite->FParent != nullptr; });
+            DetachChildren(shared, dead);
+        }
+        return;
+    }
+    // The dead sprites by parent; a parent's list is searched only where its dead children are.
+    std::vector<std::pair<TSprite*, TSprite*>> byParent;
+    byParent.reserve(FDeadList.size());
     for (TSprite* sprite : FDeadList) {
         if (sprite->FParent) {
-            parents.push_back(sprite->FParent);
+            byParent.emplace_back(sprite->FParent, sprite);
         }
     }
-    std::sort(parents.begin(), parents.end());
-    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
-    const auto dead = [](const TSprite* sprite) { return sprite->FDeaded; };
-    for (TSprite* parent : parents) {
-        for (TSprite* child : parent->FList) {
-            if (child->FDeaded) {
-                child->FZSet = false;
-                child->FParent = nullptr;
+    std::sort(byParent.begin(), byParent.end());
+    std::vector<TSprite*> dead;
+    for (size_t first = 0; first < byParent.size();) {
+        TSprite* parent = byParent[first].first;
+        size_t last = first;
+        dead.clear();
+        while (last < byParent.size() && byParent[last].first == parent) {
+            dead.push_back(byParent[last++].second);
+        }
+        first = last;
+        DetachChildren(parent, dead);
+    }
+}
+
+void TSpriteEngine::DetachChildren(TSprite* Parent, const std::vector<TSprite*>& Dead)
+{
+    const auto isDead = [](const TSprite* sprite) { return sprite->FDeaded; };
+    std::vector<TSprite*>& children = Parent->FList;
+    // When most children go, one pass over them all is cheapest.
+    const bool most = Dead.size() * 8 >= children.size();
+    if (most || Parent->FDrawListUpdating) {
+        std::erase_if(Parent->FDrawList, isDead);
+        std::erase_if(Parent->FDrawPending, isDead);
+    } else {
+        // Each dead child is found by depth and stamp, or by stamp while pending.
+        std::vector<size_t> listed;
+        std::vector<size_t> pending;
+        for (TSprite* child : Dead) {
+            if (!child->FZSet) {
+                continue;
+            }
+            if (child->FDrawPendingEntry) {
+                pending.push_back(Parent->PendingPlace(child));
+            } else {
+                listed.push_back(Parent->DrawListPlace(child));
             }
         }
-        std::erase_if(parent->FList, dead);
-        std::erase_if(parent->FDrawList, dead);
-        ReleaseIfEmpty(parent->FList);
-        ReleaseIfEmpty(parent->FDrawList);
+        EraseAt(Parent->FDrawList, listed);
+        EraseAt(Parent->FDrawPending, pending);
     }
+    if (most) {
+        std::erase_if(children, isDead);
+    } else {
+        // Children are found by address from the back, where the newest (and most often dead)
+        // ones are, so the living are not read.
+        std::vector<TSprite*> sorted = Dead;
+        std::sort(sorted.begin(), sorted.end());
+        const auto listed = [&sorted](const TSprite* sprite) {
+            return std::binary_search(sorted.begin(), sorted.end(), sprite);
+        };
+        size_t left = sorted.size();
+        size_t from = children.size();
+        while (left > 0 && from > 0) {
+            if (listed(children[--from])) {
+                --left;
+            }
+        }
+        children.erase(std::remove_if(children.begin() + static_cast<std::ptrdiff_t>(from), children.end(), listed),
+                       children.end());
+    }
+    for (TSprite* child : Dead) {
+        child->FZSet = false;
+        child->FDrawPendingEntry = false;
+        child->FParent = nullptr;
+    }
+    ReleaseIfEmpty(children);
+    ReleaseIfEmpty(Parent->FDrawList);
 }
 
 void TSpriteEngine::ReleaseTree(TSprite* Sprite)

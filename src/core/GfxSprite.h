@@ -79,11 +79,17 @@ public:
     TSprite* Items(int32_t Index) const;
     int32_t Count() const { return static_cast<int32_t>(FList.size()); }
     // The children in Z order, as drawn.
-    const std::vector<TSprite*>& DrawList() const { return FDrawList; }
+    const std::vector<TSprite*>& DrawList() const
+    {
+        if (!FDrawPending.empty()) {
+            MergePendingDraws();
+        }
+        return FDrawList;
+    }
     // While many children enter or change depth at once (a whole map of cells), their places in
     // the draw list are appended, and EndDrawListUpdate puts the list in order in one sort: the
     // order one insert after another gives. Nothing may draw the children in between.
-    void BeginDrawListUpdate() { FDrawListUpdating = true; }
+    void BeginDrawListUpdate();
     void EndDrawListUpdate();
 
     TSpriteEngine* Engine() const { return FEngine; }
@@ -157,6 +163,11 @@ private:
     void RemoveChild(TSprite* Child);
     void InsertIntoDrawList(TSprite* Child);
     void RemoveFromDrawList(TSprite* Child);
+    // The place of a child in the ordered part of the draw list, or the list's size.
+    size_t DrawListPlace(const TSprite* Child) const;
+    // The place of a child among the pending ones, or their count.
+    size_t PendingPlace(const TSprite* Child) const;
+    void MergePendingDraws() const;
     void SetTreeEngine(TSpriteEngine* Value);
     void LookUpImage();
 
@@ -164,7 +175,11 @@ private:
     TSpriteEngine* FDestinationSpriteEngine = nullptr;
     TSprite* FParent = nullptr;
     std::vector<TSprite*> FList;
-    std::vector<TSprite*> FDrawList;
+    // The draw list is kept in two parts: the ordered list, and the children that entered it
+    // since it was last read (FDrawPending), in the order they entered. Reading merges them in
+    // one pass, so a sprite made or moved on a parent of many children does not shift the whole
+    // list each time.
+    mutable std::vector<TSprite*> FDrawList;
     bool FDeaded = false;
     bool FHaveToMoveToAnotherSpriteEngine = false;
     int32_t FWidth = 64;
@@ -193,10 +208,16 @@ private:
     TGfxImage* FImage = nullptr;
     bool FZSet = false;
     bool FDrawListUpdating = false;
-    // The draw list is ordered by Z, then by when each child last entered it (this stamp, from
-    // its parent's counter), so one sort after a batch gives the order of single inserts.
+    // The draw list is ordered by the Z each child entered it with (FDrawZ; a depth written
+    // directly does not move it), then by when it entered (this stamp, from its parent's
+    // counter), so one sort after a batch gives the order of single inserts.
     uint64_t FDrawStamp = 0;
     uint64_t FDrawStampCounter = 0;
+    static constexpr size_t kPendingMerge = 256;
+    int32_t FDrawZ = 0;
+    bool FDrawPendingEntry = false;
+    // Last, so that the fields a draw reads keep their places.
+    mutable std::vector<TSprite*> FDrawPending;
 };
 
 // The sprite that map objects are drawn as: a tint, four corner colours, scale, rotation,
@@ -427,6 +448,7 @@ private:
     // Takes every dead sprite out of its parent's lists in one pass per parent, so that freeing
     // many at once does not search the lists once for each.
     void DetachDeadSprites();
+    void DetachChildren(TSprite* Parent, const std::vector<TSprite*>& Dead);
 
     int32_t FAllCount = 0;
     std::vector<TSprite*> FDeadList;

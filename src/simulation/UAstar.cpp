@@ -246,6 +246,10 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
             grid.parent[next] = index;
             grid.direction[next] = static_cast<uint8_t>(step.D);
             grid.queue.push_back(static_cast<int32_t>(next));
+            // Its flags are read when it leaves the queue: fetched meanwhile, the cells of a
+            // whole map do not wait on memory one by one.
+            if (const TGround* queued = GroundAt(nx, ny))
+                __builtin_prefetch(&queued->properties.passable);
         }
         if (front + 1 < grid.queue.size() && grid.queue[front + 1] == target.Y * w + target.X &&
             onMap(target.X, target.Y)) {

@@ -2,6 +2,7 @@
 
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
+#include "core/rtl/Cp1252.h"
 #include "core/rtl/MathUtils.h"
 #include "simulation/UMap.h"
 
@@ -196,7 +197,11 @@ void TBaseSpriteAnimated::ApplySpritePart(const tSpritePart& part)
 {
     const TSpriteEngine* engine = Engine();
     std::string previous = ImageName();
-    SetImageName(part.ImageName.Str());
+    // A plain ASCII name is taken as it stands in the record, without a converted copy.
+    if (const std::string_view raw = part.ImageName.Raw(); IsAscii(raw))
+        SetImageName(raw);
+    else
+        SetImageName(part.ImageName.Str());
     // A name the images do not hold keeps the image the sprite had.
     if (engine && engine->Images() && !Image())
         SetImageName(previous);

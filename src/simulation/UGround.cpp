@@ -95,6 +95,91 @@ void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell)
         throw EStreamError(fault);
 }
 
+namespace {
+
+// Under the address sanitizer every cell has memory of its own, so a freed cell read is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolCells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolCells = false;
+#else
+constexpr bool kPoolCells = true;
+#endif
+#else
+constexpr bool kPoolCells = true;
+#endif
+
+// Slots of the size of a cell, cut from blocks and kept on a free list once returned. Cells are
+// made and freed on the game's one thread.
+class TCellPool {
+public:
+    void* Take()
+    {
+        if (!FFree)
+            Grow();
+        tFreeSlot* slot = FFree;
+        FFree = slot->next;
+        return slot;
+    }
+
+    void Give(void* memory)
+    {
+        auto* slot = static_cast<tFreeSlot*>(memory);
+        slot->next = FFree;
+        FFree = slot;
+    }
+
+private:
+    struct tFreeSlot {
+        tFreeSlot* next;
+    };
+    static constexpr size_t kSlotSize = (sizeof(TGround) + alignof(TGround) - 1) / alignof(TGround) * alignof(TGround);
+
+    // Each block is twice the one before, so a whole map's cells lie in a few long runs, one
+    // after another as they were made.
+    void Grow()
+    {
+        const size_t bytes = kSlotSize * FNextBlockSlots;
+        auto* block = static_cast<std::byte*>(::operator new (bytes, std::align_val_t{alignof(TGround)}));
+        FBlocks.push_back(block);
+        for (size_t i = FNextBlockSlots; i-- > 0;)
+            Give(block + i * kSlotSize);
+        FNextBlockSlots *= 2;
+    }
+
+    tFreeSlot* FFree = nullptr;
+    size_t FNextBlockSlots = 1024;
+    std::vector<std::byte*> FBlocks;
+};
+
+TCellPool& CellPool()
+{
+    // Never freed: cells may outlive any static object.
+    static auto* pool = new TCellPool;
+    return *pool;
+}
+
+} // namespace
+
+void* TGround::operator new(std::size_t size)
+{
+    if (!kPoolCells || size != sizeof(TGround))
+        return ::operator new(size);
+    return CellPool().Take();
+}
+
+void TGround::operator delete(void* memory, std::size_t size) noexcept
+{
+    if (!memory)
+        return;
+    if (!kPoolCells || size != sizeof(TGround)) {
+        ::operator delete(memory);
+        return;
+    }
+    CellPool().Give(memory);
+}
+
 TGround::TGround(TSpriteEngine* AParent, bool putToList) : TMapElementClass(AParent, putToList)
 {
     properties.baseImgName = "ground_";
@@ -315,17 +400,13 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
     if (count > mapCells)
         throw EStreamError("there are more ground cells than the map has");
 
-    // The whole section is read and checked once before any cell is made, then read again to
-    // make them: a damaged section leaves no cell behind, and no copy of it is held meanwhile.
-    const int64_t start = Stream.Position();
-    auto cell = std::make_unique<tGroundCellRecords>();
-    for (int32_t i = 0; i < count; ++i)
-        ReadGroundCellRecords(Stream, *cell);
-    Stream.SetPosition(start);
-
     FItems.reserve(static_cast<size_t>(count));
-    // The cells enter the engine's draw list in one sort rather than one insert each.
+    const int32_t firstID = MapElementIDCounter;
+    // Each cell is checked as it is read and made at once. A damaged cell takes back every cell
+    // made before it, newest first, so a damaged section leaves no cell behind, as if none had
+    // been made. The cells enter the engine's draw list in one sort rather than one insert each.
     engine->BeginDrawListUpdate();
+    auto cell = std::make_unique<tGroundCellRecords>();
     try {
         for (int32_t i = 0; i < count; ++i) {
             ReadGroundCellRecords(Stream, *cell);
@@ -334,6 +415,10 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
             ground->ApplyCellRecords(cell->sprite, cell->element, cell->ground);
         }
     } catch (...) {
+        // Each leaves the end of the list and the engine's lists as it is freed.
+        while (!FItems.empty())
+            delete FItems.back();
+        MapElementIDCounter = firstID;
         engine->EndDrawListUpdate();
         throw;
     }

@@ -5,6 +5,7 @@
 #include "simulation/UMapElementClass.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,10 @@ class TGround : public TMapElementClass {
 public:
     TGround(TSpriteEngine* AParent, bool putToList);
     ~TGround() override;
+    // A map's cells come and go by the ten thousand: their memory is handed out again from
+    // blocks kept for the next map rather than asked for one cell at a time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
 
     bool IsFreeToBuild(bool isAI) const;
     bool IsFreeToBuildForRoad(bool isAI) const;
@@ -90,9 +95,9 @@ public:
     void SetAssignedToAI(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     void ToStream(TMemoryStream& Stream) const;
-    // Clears the list, then reads the count and the cells onto the ground engine. The whole
-    // section is read and checked before any cell is made: a damaged section throws
-    // EStreamError and leaves the list empty. Returns the count.
+    // Clears the list, then reads the count and the cells onto the ground engine. A damaged
+    // section throws EStreamError and leaves the list empty, the element IDs as they were.
+    // Returns the count.
     int32_t FromStream(TMemoryStream& Stream);
 
 private:

@@ -61,5 +61,92 @@ TEST(SpriteEngineDead, ManyDeadSpritesLeaveTheirParentsAndNestedOnesAreFreedOnce
     EXPECT_EQ(sprites[3]->Count(), 1);
 }
 
+// Sprites made, moved, freed and marked dead between reads of a large draw list give the order
+// and the children that one insert and one removal at a time give.
+TEST(SpriteDrawList, ChangesBetweenReadsGiveTheOrderOfSingleSteps)
+{
+    TSpriteEngine engine;
+    std::vector<TSprite*> live;
+    std::vector<std::pair<TSprite*, int32_t>> model; // the draw list as single inserts build it
+    std::vector<TSprite*> marked;
+    const auto place = [&model](TSprite* sprite, int32_t z) {
+        const auto at = std::upper_bound(model.begin(), model.end(), z,
+                                         [](int32_t value, const auto& entry) { return value < entry.second; });
+        model.insert(at, {sprite, z});
+    };
+    const auto unplace = [&model](TSprite* sprite) {
+        std::erase_if(model, [sprite](const auto& entry) { return entry.first == sprite; });
+    };
+    const auto make = [&] {
+        auto* sprite = new TSprite(&engine);
+        live.push_back(sprite);
+        place(sprite, 1);
+    };
+    for (int i = 0; i < 300; ++i)
+        make();
+    for (int step = 0; step < 2000; ++step) {
+        const auto pick = static_cast<size_t>(step * 7919) % live.size();
+        TSprite* sprite = live[pick];
+        switch (step % 7) {
+        case 0:
+        case 1: make(); break;
+        case 2:
+        case 3: {
+            const int32_t z = 1 + (step * 37) % 11;
+            if (z != sprite->Z()) {
+                unplace(sprite);
+                place(sprite, z);
+            }
+            sprite->SetZ(z);
+            break;
+        }
+        case 4:
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
+            unplace(sprite);
+            delete sprite;
+            break;
+        case 5:
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
+            marked.push_back(sprite);
+            sprite->Dead();
+            break;
+        default:
+            if (step % 3 == 0) {
+                for (TSprite* dead : marked)
+                    unplace(dead);
+                marked.clear();
+                engine.Dead();
+            }
+            if (step % 2 == 0) {
+                std::vector<TSprite*> expected;
+                for (const auto& entry : model)
+                    expected.push_back(entry.first);
+                for (TSprite* dead : marked)
+                    std::erase(expected, dead);
+                std::vector<TSprite*> drawn = engine.DrawList();
+                for (TSprite* dead : marked)
+                    std::erase(drawn, dead);
+                ASSERT_EQ(drawn, expected) << "step " << step;
+            }
+            break;
+        }
+    }
+    // Most of the children at once, then the rest.
+    for (size_t i = 0; i < live.size(); i += 2)
+        live[i]->Dead();
+    engine.Dead();
+    std::vector<TSprite*> kept;
+    for (size_t i = 1; i < live.size(); i += 2)
+        kept.push_back(live[i]);
+    std::vector<TSprite*> expected;
+    for (const auto& entry : model)
+        if (std::find(kept.begin(), kept.end(), entry.first) != kept.end())
+            expected.push_back(entry.first);
+    EXPECT_EQ(engine.DrawList(), expected);
+    ASSERT_EQ(engine.Count(), static_cast<int32_t>(kept.size()));
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(engine.Items(static_cast<int32_t>(i)), kept[i]) << "children keep their order";
+}
+
 } // namespace
 } // namespace quorvane

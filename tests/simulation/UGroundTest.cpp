@@ -218,9 +218,12 @@ TEST_F(GroundSection, DamagedSectionsFailCleanly)
     for (const Case& c : cases) {
         MakeMap(3, 2);
         TMemoryStream stream = Damaged(4, c.offset, c.change);
+        const int32_t next = MapElementIDCounter;
         EXPECT_THROW(GroundList->FromStream(stream), EStreamError) << c.what;
         EXPECT_EQ(GroundList->Count(), 0) << c.what;
         EXPECT_EQ(Ground().Count(), 0) << c.what;
+        EXPECT_TRUE(Ground().DrawList().empty()) << c.what;
+        EXPECT_EQ(MapElementIDCounter, next) << c.what << ": the cells read before the damage are taken back";
         EXPECT_EQ(GroundAt(0, 0), nullptr) << c.what;
     }
 }

@@ -32,15 +32,10 @@ char ByteFor(char32_t cp)
 
 } // namespace
 
-namespace {
-
-// Plain ASCII reads the same in both encodings.
 bool IsAscii(std::string_view text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
 }
-
-} // namespace
 
 std::string Cp1252ToUtf8(std::string_view cp1252)
 {

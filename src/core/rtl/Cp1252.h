@@ -15,4 +15,7 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // Characters without a Windows-1252 byte, and malformed UTF-8 bytes, become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 
+// Plain ASCII reads the same in both encodings.
+bool IsAscii(std::string_view text);
+
 } // namespace quorvane

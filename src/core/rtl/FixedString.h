@@ -29,7 +29,14 @@ public:
     TFixedString(const std::string& utf8) { Assign(utf8); }
 
     // Text that is too long is cut to N bytes of Windows-1252.
-    void Assign(std::string_view utf8) { AssignRaw(Utf8ToCp1252(utf8)); }
+    void Assign(std::string_view utf8)
+    {
+        if (IsAscii(utf8)) {
+            AssignRaw(utf8);
+        } else {
+            AssignRaw(Utf8ToCp1252(utf8));
+        }
+    }
 
     void AssignRaw(std::string_view cp1252)
     {

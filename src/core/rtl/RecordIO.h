@@ -17,6 +17,7 @@
 
 #include <array>
 #include <bit>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,8 @@ public:
     enum class TDirection { dRead, dWrite };
 
     TRecordIO(TStream& stream, TDirection direction);
+    // A stream known to be in memory needs no look at its kind.
+    TRecordIO(TMemoryStream& stream, TDirection direction) : FStream(stream), FMemory(&stream), FDirection(direction) {}
 
     bool Reading() const { return FDirection == TDirection::dRead; }
     bool Writing() const { return FDirection == TDirection::dWrite; }
@@ -151,16 +154,16 @@ void TransferAs(TRecordIO& io, T& value)
 
 // Writes a record through its Transfer description. The record is not changed: writing only
 // reads each field.
-template <typename R>
-void WriteRecord(TStream& stream, const R& record)
+template <typename R, std::derived_from<TStream> S>
+void WriteRecord(S& stream, const R& record)
 {
     TRecordIO io(stream, TRecordIO::TDirection::dWrite);
     Transfer(io, const_cast<R&>(record));
 }
 
 // Reads a record through its Transfer description into a value-initialised record.
-template <typename R>
-R ReadRecord(TStream& stream)
+template <typename R, std::derived_from<TStream> S>
+R ReadRecord(S& stream)
 {
     R record{};
     TRecordIO io(stream, TRecordIO::TDirection::dRead);
@@ -169,8 +172,8 @@ R ReadRecord(TStream& stream)
 }
 
 // Reads into an existing record, keeping what the description does not cover.
-template <typename R>
-void ReadRecordInto(TStream& stream, R& record)
+template <typename R, std::derived_from<TStream> S>
+void ReadRecordInto(S& stream, R& record)
 {
     TRecordIO io(stream, TRecordIO::TDirection::dRead);
     Transfer(io, record);

@@ -20,6 +20,10 @@ namespace {
 constexpr int kExtendedBias = 16383;
 constexpr std::uint16_t kExtendedMaxExponent = 0x7FFF;
 constexpr std::uint64_t kExtendedIntegerBit = 0x8000000000000000ULL;
+// Whether long double is the x87 extended format the records store, in its first 10 bytes.
+constexpr bool kNativeExtended = std::numeric_limits<long double>::digits == 64 &&
+                                 std::numeric_limits<long double>::max_exponent == 16384 && sizeof(long double) >= 10 &&
+                                 std::endian::native == std::endian::little;
 
 std::string ErrnoText()
 {
@@ -37,6 +41,15 @@ long double ExtendedFromBytes(const std::uint8_t bytes[10])
     const std::uint16_t signExp = static_cast<std::uint16_t>(bytes[8] | (bytes[9] << 8));
     const bool negative = (signExp & 0x8000) != 0;
     const int exponent = signExp & kExtendedMaxExponent;
+    if constexpr (kNativeExtended) {
+        // A normal number or a zero is already the machine's own long double, bit for bit.
+        const bool normal = exponent != 0 && exponent != kExtendedMaxExponent && (mantissa & kExtendedIntegerBit) != 0;
+        if (normal || (exponent == 0 && mantissa == 0)) {
+            long double native = 0.0L;
+            std::memcpy(&native, bytes, 10);
+            return native;
+        }
+    }
     long double value;
     if (exponent == kExtendedMaxExponent) {
         value = (mantissa << 1) == 0 ? std::numeric_limits<long double>::infinity()
