@@ -992,7 +992,12 @@ TBuilding* AddTownBuilding(std::int32_t x, std::int32_t y, const std::string& im
                            std::int32_t height, std::int32_t pattern, std::int32_t offsetX, std::int32_t offsetY)
 {
     TSpriteEngine* engine = ObjectEngine();
-    if (!engine)
+    if (!engine || !MissionData)
+        return nullptr;
+    // A town laid out for a bigger map leaves out what does not fit, so no saved building lies off it.
+    const std::int64_t x1 = static_cast<std::int64_t>(x) - width + 1;
+    const std::int64_t y1 = static_cast<std::int64_t>(y) - height + 1;
+    if (width <= 0 || height <= 0 || x1 < 0 || y1 < 0 || x >= MissionData->MapSizeX || y >= MissionData->MapSizeY)
         return nullptr;
     auto* b = new TBuilding(engine, true);
     b->SetImageName("Map.asvf" + imageName);

@@ -259,6 +259,7 @@ public:
     void SetAnimalsFromLot(long double lotQuantity);
     // The pen's living-animal lot in its side's storage, or nil.
     TStorageItem* PenLot() const;
+
 protected:
     // A building's picture spans its footprint: it is shifted left by its extra cells instead of
     // being centred on one cell.
@@ -328,7 +329,8 @@ extern std::unique_ptr<TBuildingList> BuildingList;
 // The starting town's market hall; nil until a town is built.
 extern TBuilding* CityMarketBuilding;
 
-// A decorative building of the starting town on (x, y) with the image "Map.asvf" + imageName.
+// A decorative building of the starting town on (x, y) with the image "Map.asvf" + imageName;
+// nil when its footprint does not lie on the map.
 TBuilding* AddTownBuilding(std::int32_t x, std::int32_t y, const std::string& imageName, std::int32_t width,
                            std::int32_t height, std::int32_t pattern, std::int32_t offsetX, std::int32_t offsetY);
 

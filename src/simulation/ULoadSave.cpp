@@ -196,6 +196,16 @@ struct tSectionEntry {
     void (*read)(TMemoryStream&);
 };
 
+// Each wild plant read draws a plant ID it then overwrites with its saved one. The field plants'
+// counter, saved above every ID the game gave out, is put back so a loaded game numbers its next
+// plant as the saved game would.
+void ReadWildPlantsSection(TMemoryStream& s)
+{
+    const std::int32_t nextPlantID = Required(PlantList, "plant list").ID;
+    Required(WildPlantList, "wild plant list").FromStream(s);
+    PlantList->ID = nextPlantID;
+}
+
 // The body in file order; the entry for section s is kSections[s - 1].
 const std::array<tSectionEntry, kSaveSectionCount> kSections{{
     {"game state", WriteGameStateSection, ReadGameStateSection},
@@ -206,7 +216,7 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
     {"field plants", [](TMemoryStream& s) { Required(PlantList, "plant list").ToStream(s); },
      [](TMemoryStream& s) { Required(PlantList, "plant list").FromStream(s); }},
     {"wild plants", [](TMemoryStream& s) { Required(WildPlantList, "wild plant list").ToStream(s); },
-     [](TMemoryStream& s) { Required(WildPlantList, "wild plant list").FromStream(s); }},
+     ReadWildPlantsSection},
     {"territories", [](TMemoryStream& s) { Required(TerritoryList, "territory list").ToStream(s); },
      [](TMemoryStream& s) { Required(TerritoryList, "territory list").FromStream(s); }},
     {"buildings", [](TMemoryStream& s) { Required(BuildingList, "building list").ToStream(s); },
