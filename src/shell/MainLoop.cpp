@@ -154,6 +154,7 @@ void RunFrame()
 {
     if (!platform::GfxConnect() || !GameDevice || !GameDevice->Connect())
         return;
+    ShowMainWindowOnce();
     MainTimer.Process();
 
     if (MissionData) {
