@@ -113,7 +113,9 @@ TSdlHostWindow::~TSdlHostWindow()
         SDL_FreeCursor(waitCursor_);
     SDL_StopTextInput();
     DestroyGuardedWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Closing the video subsystem would destroy the window left alone on a lost display.
+    if (!X11ConnectionLost())
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 uint32_t TSdlHostWindow::WindowId() const
