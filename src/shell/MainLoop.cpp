@@ -156,6 +156,7 @@ void RunFrame()
 {
     if (!platform::GfxConnect() || !GameDevice || !GameDevice->Connect())
         return;
+    ShowMainWindowOnce();
     MainTimer.Process();
 
     if (MissionData) {

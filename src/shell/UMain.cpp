@@ -262,13 +262,18 @@ bool LoadContentAndCreateWorld()
     ApplyScreenSize();
     mainFont->SetKerning(0.0f);
     StartMenuMusic();
-    CloseSplashScreen();
-    if (MainForm)
-        MainForm->Show();
     ContentLoaded = true;
     if (OpenNewGameAtStart)
         OpenFirstCountrysGame();
     return true;
+}
+
+void ShowMainWindowOnce()
+{
+    if (!MainForm || MainForm->Visible())
+        return;
+    CloseSplashScreen();
+    MainForm->Show();
 }
 
 void StartContentReadAhead()

@@ -59,9 +59,14 @@ public:
 void CreateGraphicsAndOpenArchives();
 // The host window's swap chain on the device.
 void AddMainSwapChain();
-// Reads the font and every image of the opened archives, sizes the screen targets, closes the
-// splash and shows the host window. Runs once: a later device creation keeps what was loaded.
+// Reads the font and every image of the opened archives and sizes the screen targets. Runs
+// once: a later device creation keeps what was loaded.
 bool LoadContentAndCreateWorld();
+// Closes the splash and shows the host window, unless it shows already. The frame calls it
+// once the device's connect has done the whole start-up (the content, the first game, the
+// images of its sprites): a window shown before would sit unanswered for seconds, its close
+// or the loss of its display seen only once that work ends.
+void ShowMainWindowOnce();
 // Set by the program itself (not by tests or tools): once the world is made, a new game opens.
 extern bool OpenNewGameAtStart;
 // Begins reading the content archives' image records on worker threads while start-up waits

@@ -139,7 +139,10 @@ public:
         if (::pipe(fds) != 0)
             return;
         const std::string displayFd = std::to_string(fds[1]);
-        std::vector<const char*> argv{"Xvfb",    "-displayfd", displayFd.c_str(), "-nolisten", "tcp",
+        // Without -noreset the server resets whenever its last client leaves, and drops the
+        // connections still being set up then: a game or test connecting just as the one
+        // before ends would find no display.
+        std::vector<const char*> argv{"Xvfb",    "-displayfd", displayFd.c_str(), "-nolisten", "tcp", "-noreset",
                                       "-screen", "0",          "1280x1024x24",    nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -176,10 +179,18 @@ private:
     std::string name_;
 };
 
-// The game's top-level window once it is shown, which is when its content is loaded and the
+// A window listed by the server may be gone by the time it is asked about (the splash closes
+// while the game starts); Xlib's own handler would end the test process for that.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+// The game's top-level window once it is shown, which is when its start-up is done and the
 // menu music plays.
 std::optional<Window> WaitForShownGameWindow(Display* display, std::chrono::seconds limit)
 {
+    XSetErrorHandler(IgnoreXError);
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         Window rootWindow = 0, parent = 0;
@@ -226,8 +237,8 @@ TEST_F(ProgramRun, ClosesCleanlyWhenItsWindowIsTakenAwayWhileSoundPlays)
     };
     for (const auto& [what, takeAway] : ways) {
         SCOPED_TRACE(what);
-        // A killed client sometimes never finishes closing (an open fault); the case runs only
-        // when asked for, until it is found.
+        // A killed client still ends with SIGSEGV now and then (about one run in twenty under
+        // load) after the loss is reported; the case runs only when asked for until that is found.
         if (std::string(what) == "client killed" && !std::getenv("QV_TEST_CLIENT_KILLED"))
             continue;
         const pid_t pid = Start({{"DISPLAY", server.Name()}, {"LSAN_OPTIONS", LeakSuppressions()}});

@@ -15,19 +15,28 @@
 
 namespace quorvane::platform {
 
-// The OpenGL 3.3 core context of the main window, made on first use.
+// The OpenGL 3.3 core context of the main window, made on first use. Once the display's
+// connection is lost the context is neither made current, swapped nor deleted: the GL
+// driver's requests to a display that is gone are not safe, and the process is ending.
 class TSdlHostWindow::TWindowSurface : public GLSurface {
 public:
     explicit TWindowSurface(SDL_Window* window) : window_(window), context_(SDL_GL_CreateContext(window)) {}
     ~TWindowSurface() override
     {
-        if (context_)
+        if (context_ && !X11ConnectionLost())
             SDL_GL_DeleteContext(context_);
     }
     bool Valid() const { return context_ != nullptr; }
 
-    bool MakeCurrent() override { return context_ && SDL_GL_MakeCurrent(window_, context_) == 0; }
-    void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
+    bool MakeCurrent() override
+    {
+        return context_ && !X11ConnectionLost() && SDL_GL_MakeCurrent(window_, context_) == 0;
+    }
+    void SwapBuffers() override
+    {
+        if (!X11ConnectionLost())
+            SDL_GL_SwapWindow(window_);
+    }
     TPoint2i DrawableSize() const override
     {
         TPoint2i size;
@@ -113,7 +122,9 @@ TSdlHostWindow::~TSdlHostWindow()
         SDL_FreeCursor(waitCursor_);
     SDL_StopTextInput();
     DestroyGuardedWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Closing the video subsystem would destroy the window left alone on a lost display.
+    if (!X11ConnectionLost())
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 uint32_t TSdlHostWindow::WindowId() const

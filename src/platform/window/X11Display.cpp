@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 
 namespace quorvane::platform {
@@ -60,6 +61,9 @@ void GuardX11Display(SDL_Window* window)
     XSetErrorHandler(OnDisplayError);
     XSetIOErrorHandler(OnDisplayLost);
     XSetIOErrorExitHandler(info.info.x11.display, KeepRunningAfterLoss, nullptr);
+    // A request written after the server closed the connection raises SIGPIPE, which would end
+    // the process before Xlib reports the loss; the failed write is reported as the loss instead.
+    std::signal(SIGPIPE, SIG_IGN);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
@@ -75,6 +79,11 @@ bool X11ConnectionLost()
 
 void DestroyGuardedWindow(SDL_Window* window)
 {
+    // SDL hides a shown window before destroying it and waits, without a time limit, for the
+    // server's word that it is unmapped: on a lost connection that word never comes and the
+    // wait spins for good. The window goes with the process instead.
+    if (connectionLost)
+        return;
     SDL_SysWMinfo info;
     Display* display = X11Info(window, info) ? info.info.x11.display : nullptr;
     SDL_DestroyWindow(window);

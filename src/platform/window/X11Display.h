@@ -22,6 +22,8 @@ bool X11ConnectionLost();
 // Destroys the window and, on X11, takes the display's answers to everything sent so far
 // while the handlers are still in place: SDL puts Xlib's exiting handler back when it closes
 // the display, which would otherwise meet the errors of requests on a window already gone.
+// After the connection was lost the window is left alone, as destroying it would wait for
+// the server for ever.
 void DestroyGuardedWindow(SDL_Window* window);
 // True when the event is the X server's report that the window was destroyed. Such reports
 // come once GuardX11Display has run.
