@@ -17,6 +17,7 @@
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
 #include "shell/BuildingServices.h"
+#include "shell/ContractServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -246,6 +247,7 @@ bool LoadContentAndCreateWorld()
     ConnectTerritoryServices();
     BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
+    ConnectContractServices();
 
     CreateGameGUI();
     PanelPinned = false;
