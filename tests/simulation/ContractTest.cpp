@@ -363,6 +363,20 @@ TEST_F(ContractTest, FinishingTakesFromTheFirstLotThatCoversItAndPays)
     EXPECT_FALSE(Contracts->FinishContract(-1));
 }
 
+TEST_F(ContractTest, AnimalsDeliveredLeaveTheirPen)
+{
+    TStorageItem& herd = AddLot("[PRODUCT BULL]", 9, false);
+    herd.properties.assignedToBuilding = 7;
+    std::vector<std::pair<std::int32_t, long double>> penUpdates;
+    SetPenAnimalsFromLot = [&penUpdates](std::int32_t building, long double left) {
+        penUpdates.emplace_back(building, left);
+    };
+    ASSERT_TRUE(Contracts->FinishContract(ActiveContract("[PRODUCT BULL]", 5.4f, false)));
+    ASSERT_EQ(penUpdates.size(), 1u);
+    EXPECT_EQ(penUpdates[0].first, 7);
+    EXPECT_NEAR(static_cast<double>(penUpdates[0].second), 3.6, 1e-6);
+}
+
 TEST_F(ContractTest, AContractWithoutGoodsInStorageOffersNoReward)
 {
     const std::int32_t index = ActiveContract("[PRODUCT CABBAGE]", 10, true);
