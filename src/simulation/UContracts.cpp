@@ -19,8 +19,9 @@
 
 namespace quorvane {
 
-std::unique_ptr<TContracts> Contracts = std::make_unique<TContracts>(true);
+// The view is made first so that it is destroyed last: the owner empties it when it goes.
 std::unique_ptr<TContracts> AchievementList = std::make_unique<TContracts>(false);
+std::unique_ptr<TContracts> Contracts = std::make_unique<TContracts>(true);
 
 const std::array<tAchievementRow, kAchievementCount> AchievementTable{{
     {actTerritory, 3, 1000, 3},   {actTerritory, 5, 3000, 5},  {actTerritory, 10, 5000, 8}, {actPen, 3, 1000, 3},
@@ -142,7 +143,8 @@ std::unique_ptr<TContract> TContracts::CreateContract()
 
 std::int32_t TContracts::Add(std::unique_ptr<TContract> contract)
 {
-    FItems.push_back(contract.release());
+    FItems.push_back(contract.get());
+    FOwned.push_back(std::move(contract));
     return Count() - 1;
 }
 
@@ -154,14 +156,11 @@ std::int32_t TContracts::AddReference(TContract* contract)
 
 void TContracts::Clear()
 {
-    if (FOwnsContracts) {
-        // The view must not keep pointing at what is destroyed here.
-        if (AchievementList && AchievementList.get() != this)
-            AchievementList->Clear();
-        for (TContract* contract : FItems)
-            delete contract;
-    }
+    // The view must not keep pointing at what is destroyed here.
+    if (FOwnsContracts && AchievementList && AchievementList.get() != this)
+        AchievementList->Clear();
     FItems.clear();
+    FOwned.clear();
 }
 
 void TContracts::Remove(TContract* item)
@@ -170,8 +169,10 @@ void TContracts::Remove(TContract* item)
     if (at == FItems.end())
         return;
     FItems.erase(at);
-    if (FOwnsContracts)
-        delete item;
+    const auto owned = std::find_if(FOwned.begin(), FOwned.end(),
+                                    [item](const std::unique_ptr<TContract>& c) { return c.get() == item; });
+    if (owned != FOwned.end())
+        FOwned.erase(owned);
 }
 
 TContract* TContracts::GetContractFromID(std::int32_t contractID) const

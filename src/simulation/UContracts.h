@@ -173,11 +173,13 @@ private:
     static TStorageItem* LotCovering(const tContractProperties& p);
 
     bool FOwnsContracts;
-    std::vector<TContract*> FItems;
+    std::vector<std::unique_ptr<TContract>> FOwned; // the owning list's contracts, in list order
+    std::vector<TContract*> FItems;                 // every contract of the list, in list order
 };
 
-// Made at program start: Contracts owns every contract and achievement and is saved;
-// AchievementList refers to its 24 achievements in row order and is rebuilt, never saved.
+// Made at program start and freed at exit. Contracts owns every contract and achievement and is
+// saved; a new game empties it and makes the achievements, a load replaces it. AchievementList
+// refers to its 24 achievements in row order and is rebuilt with it, never saved.
 extern std::unique_ptr<TContracts> Contracts;
 extern std::unique_ptr<TContracts> AchievementList;
 
