@@ -4,7 +4,7 @@
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
-//            [--contracts accept,finish,collect]
+//            [--contracts accept,finish,collect] [--confirm]
 //
 // Buildings (NAME as in "[BUILDING NAME]") are placed on their rectangles before the first day,
 // X2,Y2 the far corner; a production sets the plant covering X,Y to make PRODUCT out of TONNES
@@ -12,7 +12,8 @@
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
 // sows it, a plant on every cell (on every odd cell for trees); the daily line then shows its
-// crop and the picture its plants.
+// crop and the picture its plants. With --confirm the picture shows the farmers centre's advice
+// question open over the map.
 //
 // The contracts window's buttons are pressed each day for what --contracts names: every offer
 // accepted, every contract that can be finished finished at today's reward, every reached
@@ -21,7 +22,14 @@
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
+#include "core/GfxImages.h"
+#include "core/DefinitionRecords.h"
 #include "core/rtl/DateUtils.h"
+#include "gui/UGUI.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpConfirm.h"
+#include "simulation/UGameProcedures.h"
 #include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
@@ -57,6 +65,7 @@ struct tOptions {
     tHeadlessGameSetup setup;
     std::int64_t days = -1;
     bool quiet = false;
+    bool confirm = false;
     std::string png;
     std::int32_t atX = 13;
     std::int32_t atY = 92;
@@ -91,7 +100,7 @@ constexpr const char* kUsage =
     "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
-    "                [--contracts accept,finish,collect]\n";
+    "                [--contracts accept,finish,collect] [--confirm]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -244,8 +253,8 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::string_view(argv[++i]);
         };
         std::optional<std::string_view> v;
-        if (arg == "--quiet") {
-            o.quiet = true;
+        if (arg == "--quiet" || arg == "--confirm") {
+            (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
         }
         if (!(v = value())) {
@@ -435,6 +444,21 @@ void SowField(TTerritory& field, const tPlantData& plant)
         for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
             field.Sow({x, y, 0});
     p.growingStarted = true;
+}
+
+// The question the farmers centre's helper asks before the paid advice, as it opens it.
+void OpenAdviceConfirmation()
+{
+    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"),
+                                                  GameImages->GetImage("gui_buttons_48x32"), 0, 4,
+                                                  TranslatedName("[GUI header confirmation]"), "", false);
+    GUIConfirm = confirm;
+    confirm->ID = 500;
+    confirm->forceShow = true;
+    confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
+    confirm->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
+                        "500" + GetCurrencyName());
+    confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
 }
 
 // Places the buildings of the options at their definitions' price, as the farmers centre would
@@ -668,6 +692,8 @@ int main(int argc, char** argv)
     PrintBuildings(runningCostsPaid);
     PrintContracts();
     int status = 0;
+    if (options->confirm)
+        OpenAdviceConfirmation();
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
         status = 1;

@@ -43,8 +43,8 @@ struct tGameWorkHooks {
     std::function<void()> RefreshDailyWindows;
     // The saves: the monthly autosave to the path; it saves and catches its own failures.
     std::function<void(const std::string& path)> Autosave;
-    // The lists a new game empties that have no unit here yet: buildings, plants, wild plants,
-    // both farmers' vehicles, contracts, territories, animals.
+    // The lists a new game empties that have no unit here yet: both farmers' vehicles,
+    // contracts, animals.
     std::function<void()> ClearGameLists;
     // The map generation's trees and town.
     std::function<void()> ScatterTrees;
@@ -60,10 +60,6 @@ extern tGameWorkHooks GameWork;
 // Set when the date changes: the night's low temperature at once, the day's work after noon.
 extern bool NewDayMinTempPending;
 extern bool NewDayUpdatePending;
-
-// The confirmation window and the main menu's message box; the clock stands while either is open.
-extern TGUIObject* GUIConfirm;
-extern TGUIObject* GUIMenuMessageBox;
 
 // The step of one tick: 30 s at speed 10, 3000 s at speed 20, 3 s at any other speed.
 double GameClockStepSeconds(std::uint8_t gameSpeed);

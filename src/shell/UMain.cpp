@@ -13,6 +13,7 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/UGUIMouseEvents.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
@@ -309,6 +310,7 @@ void CreateGameGUI()
     GUIHintTimer = GameHintTimer.get();
     GUIHintTimer->OnTimer = [](platform::TWindowTimer& sender) { GUIHintOnTimer->OnTimer(sender); };
 
+    CreateGUIMouseEvents();
     ScreenWindow = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kScreenWindowFont, "", false, true, true);
     ScreenWindow->SetZ(kScreenWindowZ);
 }
@@ -324,6 +326,7 @@ void ReleaseGameGUI()
         BuildingList->ForgetPanels();
     GameGUI.reset();
     GUIRoot = nullptr;
+    ReleaseGUIMouseEvents();
 }
 
 void ReleaseGraphics()

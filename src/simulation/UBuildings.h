@@ -213,7 +213,9 @@ public:
     TGUIeWindow* acquiredStars = nullptr;
     TGUIeAnimatedImage* animatedStar = nullptr;
     bool doGUIRefresh = false;
-    // The pen's animal sprites (their engine owns them) and the places they may stand on.
+    // The pen's animal sprites (their engine owns them) and the places they may stand on. The
+    // engine may free a sprite before its building, so an animal leaves this list when it is
+    // freed, as the fence forgets its building.
     TMapElementItems animalList;
     std::vector<tMapCoordinate> animalPosList;
     tBuildingProperties buildingProperties;

@@ -179,6 +179,18 @@ TEST_F(BuildingSection, VersionOneRecordLoadsWithoutAutoFodder)
     EXPECT_TRUE(p.isAutoActivate);
 }
 
+TEST_F(BuildingSection, AnUnknownImageLoadsAsNone)
+{
+    PlaceAt("SILO", 10, 8);
+    std::vector<std::uint8_t> bytes = Section();
+    // The sprite part opens with the image name: make it one the images do not hold.
+    bytes[4 + 1] = 'X';
+    ASSERT_EQ(Load(bytes), 1);
+    const TBuilding* silo = BuildingList->GetItem(0);
+    EXPECT_EQ(silo->Image(), nullptr);
+    EXPECT_EQ(silo->PatternCount(), 0);
+}
+
 TEST_F(BuildingSection, HostileSectionsFailCleanly)
 {
     PlaceFarm();
