@@ -464,7 +464,8 @@ TEST_F(AchievementTest, TheTwentyFourRowsCarryTheirFigureInTheText)
     ASSERT_EQ(AchievementList->Count(), 24);
     EXPECT_EQ(AchievementList->GetItem(0)->properties.description.Str(), "Rent or buy 3 fields");
     EXPECT_EQ(AchievementList->GetItem(21)->properties.description.Str(), "Have 500000 in the bank");
-    EXPECT_FALSE(AchievementList->GetItem(22)->properties.description.Str().empty());
+    // A stray conversion in a translation stays text.
+    EXPECT_EQ(AchievementList->GetItem(22)->properties.description.Str(), "1000000 %f %d %n %");
     for (std::int32_t i = 0; i < 24; ++i) {
         const tContractProperties& p = AchievementList->GetItem(i)->properties;
         EXPECT_EQ(p.status, csAchievement);
