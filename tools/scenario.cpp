@@ -5,6 +5,12 @@
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
 //            [--contracts accept,finish,collect] [--confirm]
+//            [--load FILE] [--reseed N[,DAY]] [--save FILE]
+//
+// --load plays on from a saved game instead of the new one, without placing the buildings and
+// roads or searching the trips again (a load that fails prints its reason and ends with status 1), --reseed seeds the
+// chance anew before the first day (or before the day numbered DAY, counting from 0, so that a long run can stand for a
+// saved and continued one), and --save writes the game after the last day.
 //
 // Buildings (NAME as in "[BUILDING NAME]") are placed on their rectangles before the first day,
 // X2,Y2 the far corner; a production sets the plant covering X,Y to make PRODUCT out of TONNES
@@ -30,6 +36,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
 #include "simulation/UGameProcedures.h"
+#include "core/rtl/Random.h"
 #include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
@@ -37,6 +44,7 @@
 #include "simulation/UContracts.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMarket.h"
 #include "simulation/UAstar.h"
 #include "simulation/UMissionData.h"
@@ -49,6 +57,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
@@ -80,6 +89,10 @@ struct tOptions {
     };
     std::vector<tCellPair> roads;
     std::vector<tCellPair> paths;
+    std::string load;
+    std::string save;
+    std::optional<std::uint64_t> reseed;
+    std::int64_t reseedDay = 0;
     struct tBuildingPlace {
         std::string name;
         bool ai = false;
@@ -100,7 +113,8 @@ constexpr const char* kUsage =
     "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
-    "                [--contracts accept,finish,collect] [--confirm]\n";
+    "                [--contracts accept,finish,collect] [--confirm]\n"
+    "                [--load FILE] [--reseed N[,DAY]] [--save FILE]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -267,6 +281,17 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
                 return error = "--seed takes a number of 0 or more", std::nullopt;
             o.setup.seed = static_cast<std::uint64_t>(*n);
             seed = true;
+        } else if (arg == "--reseed") {
+            const std::vector<std::string_view> parts = Split(*v, ',');
+            const auto n = ParseInt(parts[0], 0, INT64_MAX);
+            const auto d = parts.size() == 2 ? ParseInt(parts[1], 0, 100000) : std::optional<std::int64_t>(0);
+            if (!n || !d || parts.size() > 2)
+                return error = "--reseed takes N[,DAY], numbers of 0 or more", std::nullopt;
+            o.reseed = static_cast<std::uint64_t>(*n);
+            o.reseedDay = *d;
+        } else if (arg == "--load" || arg == "--save") {
+            // The game works in its program folder: the file is named from where the tool runs.
+            (arg == "--load" ? o.load : o.save) = std::filesystem::absolute(std::string(*v)).string();
         } else if (arg == "--country") {
             o.setup.country = std::string(*v);
             country = true;
@@ -631,9 +656,20 @@ int main(int argc, char** argv)
         return 1;
     }
     PrintLines(game, options->quiet);
-    RoadsAndPaths(*options);
-    if (!PlaceBuildings(*options))
-        return 1;
+    if (!options->load.empty()) {
+        if (!LoadGameFromFile(options->load)) {
+            std::fprintf(stderr, "scenario: %s cannot be loaded: %s\n", options->load.c_str(),
+                         LastLoadGameError().c_str());
+            return 1;
+        }
+        std::printf("loaded %s date=%s\n", options->load.c_str(), DateText(GameState.gameDate).c_str());
+    }
+    // A loaded game holds the roads and buildings its first run laid; its trips were searched there.
+    if (options->load.empty()) {
+        RoadsAndPaths(*options);
+        if (!PlaceBuildings(*options))
+            return 1;
+    }
     std::int64_t runningCostsPaid = 0;
     const std::function<void()> payRunningCosts = GameWork.DoRunningCost;
     GameWork.DoRunningCost = [&] {
@@ -651,12 +687,22 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "scenario: the field or its plant %s is not in the game\n", options->plant.c_str());
             return 1;
         }
-        field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW, options->fieldH,
-                                               0, otOwnRented);
-        AddAchievementProgress(actTerritory, 1);
+        // A loaded game already holds the field it was saved with, sown or not.
+        for (std::int32_t i = 0; i < TerritoryList->Count() && !field; ++i) {
+            const tTerritoryProperties& p = TerritoryList->GetGround(i)->properties;
+            if (p.territoryPos.X == options->fieldX && p.territoryPos.Y == options->fieldY)
+                field = TerritoryList->GetGround(i);
+        }
+        if (!field) {
+            field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW,
+                                                   options->fieldH, 0, otOwnRented);
+            AddAchievementProgress(actTerritory, 1);
+        }
     }
-    bool sown = false;
+    bool sown = field && field->properties.growingStarted;
     for (std::int64_t day = 0; day < options->days; ++day) {
+        if (options->reseed && day == options->reseedDay)
+            RandSeed(*options->reseed);
         if (field && !sown && std::floor(GameState.gameDate) >= options->sowDate) {
             SowField(*field, *plant);
             sown = true;
@@ -694,6 +740,15 @@ int main(int argc, char** argv)
     int status = 0;
     if (options->confirm)
         OpenAdviceConfirmation();
+    if (!options->save.empty()) {
+        try {
+            SaveGameToFile(options->save);
+            std::printf("saved %s\n", options->save.c_str());
+        } catch (const EStreamError& e) {
+            std::fprintf(stderr, "scenario: the game cannot be saved: %s\n", e.what());
+            status = 1;
+        }
+    }
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
         status = 1;

@@ -14,9 +14,11 @@
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
 #include "screens/UGUIMouseEvents.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
+#include "shell/GameClock.h"
 #include "shell/BuildingServices.h"
 #include "shell/ContractServices.h"
 #include "shell/GfxTimer.h"
@@ -246,6 +248,7 @@ bool LoadContentAndCreateWorld()
     TerritoryList = std::make_unique<TTerritoryList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
+    GameWork.Autosave = AutosaveGame;
     BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
     ConnectContractServices();
