@@ -4,7 +4,8 @@
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
-//            [--pen X,Y,ACTION[,DAY] ...] [--confirm]
+//            [--pen X,Y,ACTION[,DAY] ...]
+//            [--contracts accept,finish,collect] [--confirm]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE]
 //
 // --load plays on from a saved game instead of the new one, without placing the buildings and
@@ -26,6 +27,11 @@
 // crop and the picture its plants. With --confirm the picture shows the farmers centre's advice
 // question open over the map.
 //
+// The contracts window's buttons are pressed each day for what --contracts names: every offer
+// accepted, every contract that can be finished finished at today's reward, every reached
+// achievement collected. The rented field and the player's buildings count towards the
+// achievements as the territory window and the farmers centre count them.
+//
 // Every line but the last ("time ...") is the same for the same arguments.
 
 #include "core/UAnimals.h"
@@ -42,6 +48,7 @@
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
+#include "simulation/UContracts.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
 #include "simulation/ULoadSave.h"
@@ -112,6 +119,7 @@ struct tOptions {
         std::int64_t day = 0;
     };
     std::vector<tPenAction> penActions;
+    bool acceptOffers = false, finishContracts = false, collectAchievements = false;
 };
 
 constexpr const char* kUsage =
@@ -120,7 +128,8 @@ constexpr const char* kUsage =
     "X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
-    "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...] [--confirm]\n"
+    "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...]\n"
+    "                [--contracts accept,finish,collect] [--confirm]\n"
     "                [--load FILE] [--reseed N[,DAY]] [--save FILE]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
@@ -233,6 +242,21 @@ bool ParsePenAction(std::string_view text, tOptions& o)
     if (!x || !y || !day || parts[2].empty())
         return false;
     o.penActions.push_back({static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y), std::string(parts[2]), *day});
+    return true;
+}
+
+bool ParseContracts(std::string_view text, tOptions& o)
+{
+    for (const std::string_view action : Split(text, ',')) {
+        if (action == "accept")
+            o.acceptOffers = true;
+        else if (action == "finish")
+            o.finishContracts = true;
+        else if (action == "collect")
+            o.collectAchievements = true;
+        else
+            return false;
+    }
     return true;
 }
 
@@ -361,6 +385,9 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
         } else if (arg == "--pen") {
             if (!ParsePenAction(*v, o))
                 return error = "--pen takes X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY]", std::nullopt;
+        } else if (arg == "--contracts") {
+            if (!ParseContracts(*v, o))
+                return error = "--contracts takes accept, finish and collect, separated by commas", std::nullopt;
         } else if (arg == "--field") {
             if (!ParseField(*v, o))
                 return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;
@@ -522,6 +549,9 @@ bool PlaceBuildings(const tOptions& o)
                     b ? fmt::format("id={}", b->buildingProperties.ID).c_str() : "unknown");
         if (!b)
             return false;
+        if (!place.ai)
+            AddAchievementProgress(
+                b->buildingProperties.buildingType == sbBuildings_AnimalRelated ? actPen : actBuilding, 1);
     }
     for (const tOptions::tProductionSetting& setting : o.productions) {
         TBuilding* plant = BuildingList->GetItemByID(BuildingList->GetIDFromCoordinate(setting.x, setting.y));
@@ -587,6 +617,62 @@ void PrintBuildings(std::int64_t runningCostsPaid)
     std::printf("running costs paid=%lld\n", static_cast<long long>(runningCostsPaid));
     std::printf("production rounds=%lld tonnes=%.3f stars=%d\n", static_cast<long long>(rounds),
                 static_cast<double>(produced), stars);
+}
+
+const char* StatusName(tContractStatus status)
+{
+    static constexpr const char* kNames[] = {"none",    "offer",       "active",  "failed",
+                                             "success", "achievement", "reached", "collected"};
+    return status <= csAchievementClosed ? kNames[status] : "unknown";
+}
+
+// The day's presses of the contracts window's buttons, each with a line.
+void PressContractButtons(const tOptions& o, std::vector<std::string>& lines)
+{
+    for (std::int32_t i = 0; i < Contracts->Count(); ++i) {
+        TContract& contract = *Contracts->GetItem(i);
+        const tContractProperties& p = contract.properties;
+        if (o.acceptOffers && p.status == csAvailable && Contracts->AcceptContract(i))
+            lines.push_back(fmt::format("contract {} accepted", p.ID));
+        if (o.finishContracts && p.status == csActive && p.isCanFinish) {
+            Contracts->SetContractReward(contract);
+            const bool finished = Contracts->FinishContract(i);
+            lines.push_back(
+                fmt::format("contract {} {} reward={}", p.ID, finished ? "finished" : "not finished", p.rewardGot));
+        }
+        if (o.collectAchievements && p.status == csAchievementSuccess && Contracts->CollectAchievement(i))
+            lines.push_back(fmt::format("achievement {} collected money={} stars={}", p.achievementIndex,
+                                        p.rewardOriginal, p.rewardStar));
+    }
+}
+
+// Each contract by status with its goods and rewards, then every achievement's progress.
+void PrintContracts()
+{
+    std::int32_t counts[csAchievementClosed + 1] = {};
+    for (std::int32_t i = 0; i < Contracts->Count(); ++i)
+        ++counts[Contracts->GetItem(i)->properties.status];
+    std::printf("contracts offers=%d active=%d failed=%d success=%d next=%d\n", counts[csAvailable], counts[csActive],
+                counts[csFailed], counts[csSuccess], Contracts->ID);
+    for (const tContractStatus status : {csAvailable, csActive, csFailed, csSuccess})
+        for (std::int32_t i = 0; i < Contracts->Count(); ++i) {
+            const tContractProperties& p = Contracts->GetItem(i)->properties;
+            if (p.status == status)
+                std::printf("  contract %d %s %s %.3f t%s until %s reward=%d paid=%d\n", p.ID, StatusName(p.status),
+                            p.contractedType.Str().c_str(), static_cast<double>(p.contractedQuantity),
+                            p.isContractedOrganic ? " organic" : "", DateText(p.contractShouldFinish).c_str(),
+                            p.rewardOriginal, p.rewardGot);
+        }
+    std::string line = "achievements";
+    for (std::int32_t i = 0; i < AchievementList->Count(); ++i) {
+        const tContractProperties& p = AchievementList->GetItem(i)->properties;
+        line += fmt::format(" {}:{:.0f}/{}{}", i, static_cast<double>(p.rewardData),
+                            AchievementTable[static_cast<std::size_t>(i)].threshold,
+                            p.status == csAchievementSuccess  ? "+"
+                            : p.status == csAchievementClosed ? "*"
+                                                              : "");
+    }
+    std::printf("%s\n", line.c_str());
 }
 
 void PrintLines(THeadlessGame& game, bool quiet)
@@ -718,9 +804,11 @@ int main(int argc, char** argv)
             if (p.territoryPos.X == options->fieldX && p.territoryPos.Y == options->fieldY)
                 field = TerritoryList->GetGround(i);
         }
-        if (!field)
+        if (!field) {
             field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW,
                                                    options->fieldH, 0, otOwnRented);
+            AddAchievementProgress(actTerritory, 1);
+        }
     }
     bool sown = field && field->properties.growingStarted;
     for (std::int64_t day = 0; day < options->days; ++day) {
@@ -732,7 +820,12 @@ int main(int argc, char** argv)
             sown = true;
         }
         const bool goesOn = game.RunDay();
+        std::vector<std::string> presses;
+        PressContractButtons(*options, presses);
         PrintLines(game, options->quiet);
+        if (!options->quiet)
+            for (const std::string& line : presses)
+                std::printf("  %s\n", line.c_str());
         if (!options->quiet) {
             std::printf("%s\n", DayLine().c_str());
             if (field)
@@ -756,6 +849,7 @@ int main(int argc, char** argv)
         std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
     PrintBuildings(runningCostsPaid);
     PrintPens();
+    PrintContracts();
     int status = 0;
     if (options->hour >= 0) {
         // The view at that time of the last day, the tint recomputed as at the normal speed.

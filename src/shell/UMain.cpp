@@ -20,6 +20,7 @@
 #include "platform/gfx/GfxFactory.h"
 #include "shell/GameClock.h"
 #include "shell/BuildingServices.h"
+#include "shell/ContractServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -252,6 +253,7 @@ bool LoadContentAndCreateWorld()
     GameWork.Autosave = AutosaveGame;
     BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
+    ConnectContractServices();
 
     CreateGameGUI();
     PanelPinned = false;

@@ -15,6 +15,7 @@
 #include "shell/NewGame.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
+#include "simulation/UContracts.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMapElementClass.h"
@@ -70,21 +71,8 @@ T& Required(T* list, const char* what)
 }
 
 // The saved form of a list whose owner this build does not hold yet: what that list writes
-// when it is empty, and its reader accepts only that.
-void WriteEmptyList(TMemoryStream& s, std::int32_t nextID)
-{
-    s.WriteInt32(0);
-    s.WriteInt32(nextID);
-}
-
-void ReadEmptyList(TMemoryStream& s, const char* what)
-{
-    if (s.ReadInt32() != 0)
-        throw EStreamError(fmt::format("the {} cannot be read by this version of the game", what));
-    s.ReadInt32();
-}
-
-// A vehicle list: its next id and two garage capacities, then the count.
+// when it is empty, and its reader accepts only that. A vehicle list: its next id and two
+// garage capacities, then the count.
 void WriteEmptyVehicleList(TMemoryStream& s)
 {
     s.WriteZeros(12);
@@ -232,8 +220,8 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
     {"vehicles", WriteEmptyVehicleList, [](TMemoryStream& s) { ReadEmptyVehicleList(s, "vehicles"); }},
     {"computer farmer's vehicles", WriteEmptyVehicleList,
      [](TMemoryStream& s) { ReadEmptyVehicleList(s, "computer farmer's vehicles"); }},
-    {"contracts", [](TMemoryStream& s) { WriteEmptyList(s, 1); },
-     [](TMemoryStream& s) { ReadEmptyList(s, "contracts"); }},
+    {"contracts", [](TMemoryStream& s) { Required(Contracts, "contracts").ToStream(s); },
+     [](TMemoryStream& s) { Required(Contracts, "contracts").FromStream(s); }},
     {"statistics", [](TMemoryStream& s) { Required(Statistics, "statistics").ToStream(s); },
      [](TMemoryStream& s) { Required(Statistics, "statistics").FromStream(s); }},
     {"computer farmer", WriteEmptyFarmer, ReadEmptyFarmer},

@@ -2,6 +2,7 @@
 #include "platform/window/PngImage.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
+#include "simulation/UContracts.h"
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
 #include "simulation/UTerritory.h"
@@ -77,6 +78,24 @@ TEST_F(HeadlessGame, OneSeedPlaysOneMonthInATemporaryUserFolder)
     EXPECT_NE(std::find(first.lines.begin(), first.lines.end(), "window monthly summary"), first.lines.end());
     EXPECT_FALSE(fs::exists(first.userFolder)) << "the user folder goes with the game";
     EXPECT_EQ(PlayDays(31).lines, first.lines);
+}
+
+TEST_F(HeadlessGame, ANewGameHasItsAchievementsAndTheClockMakesOffers)
+{
+    LinkContent();
+    std::string error;
+    for (int game = 0; game < 2; ++game) {
+        THeadlessGame headless;
+        ASSERT_TRUE(headless.Start(tHeadlessGameSetup{}, error)) << error;
+        ASSERT_EQ(Contracts->Count(), 24) << "game " << game;
+        ASSERT_EQ(AchievementList->Count(), 24);
+        const std::int32_t firstOffer = Contracts->ID;
+        for (int day = 0; day < 60 && headless.RunDay(); ++day) {
+        }
+        EXPECT_GT(Contracts->ID, firstOffer) << "the daily work makes offers";
+        EXPECT_EQ(AchievementList->GetItem(21)->properties.rewardData, GameState.money)
+            << "every booking reports the money";
+    }
 }
 
 TEST_F(HeadlessGame, ASownFieldGrowsOnTheGameClock)

@@ -240,6 +240,9 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
         {ssVehiclesAI, 12}, {ssContracts, 0},  {ssLogMessages, 0}};
     for (const auto& [section, offset] : counts)
         cases.push_back({"a count of 2^31 - 1 in " + std::string(SaveSectionName(section)), countAt(section, offset)});
+    cases.push_back({"a contract of status 9", patched([&good](std::vector<std::uint8_t>& body) {
+                         body[static_cast<std::size_t>(good.start[ssContracts - 1] + 4 + 276)] = 9;
+                     })});
     cases.push_back({"difficulty 7", gameState([](tGameState& g) { g.difficulty = 7; })});
     cases.push_back({"an unknown country", gameState([](tGameState& g) { g.countryID = "ATLANTIS"; })});
     cases.push_back({"bytes left over", patched([](std::vector<std::uint8_t>& body) { body.push_back(0); })});
