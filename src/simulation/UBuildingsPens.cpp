@@ -10,6 +10,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Random.h"
 #include "simulation/UAnimals.h"
+#include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
@@ -222,6 +223,8 @@ bool TBuilding::BuyAnimalToPen(const std::string& animalName)
     if (!paid)
         return false;
     buildingProperties.sumOfCost += price;
+    if (IsPlayersSide(owner))
+        AddAchievementProgress(actAnimal, n);
     if (IsPlayersSide(owner) && !animal->soundFiles.empty())
         PlaySoundEffect(
             animal->soundFiles[static_cast<size_t>(Random(static_cast<std::int32_t>(animal->soundFiles.size())))], 0.0f,
