@@ -14,6 +14,7 @@
 #include "shell/UMain.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 
@@ -192,6 +193,11 @@ void ProcessGameTick()
 void RenderFrame()
 {
     if (InMission()) {
+        // The computer farmer's machines are heard at half the player's volume.
+        if (VehicleList)
+            VehicleList->SetNewSoundVolumes(1.0f);
+        if (VehicleListAI)
+            VehicleListAI->SetNewSoundVolumes(0.5f);
         DrawLevelLayers();
         DrawHudLayer();
     }

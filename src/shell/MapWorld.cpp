@@ -6,6 +6,7 @@
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UVehicles.h"
 
 #include <memory>
 
@@ -37,6 +38,14 @@ void ReleaseMapWorld()
 {
     delete GroundList;
     GroundList = nullptr;
+    // The vehicles go before the engines, so that their trips and rotors are still there to free.
+    for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()})
+        if (list)
+            list->Clear();
+    if (MissionData)
+        for (auto& engine : MissionData->SpriteEngineOfLevel)
+            if (engine)
+                engine->Dead();
     // The engines free every map object left, effects included; those leave EffectList.
     delete MissionData;
     MissionData = nullptr;

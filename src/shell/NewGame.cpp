@@ -14,6 +14,7 @@
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <array>
@@ -57,6 +58,9 @@ void ClearLists()
         GroundList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
+    for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()})
+        if (list)
+            list->Clear();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)

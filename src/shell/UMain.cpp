@@ -26,6 +26,7 @@
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <array>
 #include <cstdio>
@@ -240,6 +241,8 @@ bool LoadContentAndCreateWorld()
     BuildProductChains();
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();
+    VehicleList = std::make_unique<TVehicleList>();
+    VehicleListAI = std::make_unique<TVehicleList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
 
@@ -276,6 +279,8 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ReleaseMapWorld();
+    VehicleList.reset();
+    VehicleListAI.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();

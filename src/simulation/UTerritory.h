@@ -36,6 +36,7 @@
 namespace quorvane {
 
 class TTerritory;
+class TGround;
 
 struct tTerritoryProperties {
     tOwnerType FterritoryOwner = otNobody;
@@ -121,6 +122,15 @@ void Transfer(TRecordIO& io, tTerritoryProperties& r);
 // Empty when a read record may be used on a map of that size; otherwise what is wrong with it.
 std::string CheckTerritoryProperties(const tTerritoryProperties& r, std::int32_t mapSizeX, std::int32_t mapSizeY);
 
+struct tGarageSite {
+    tMapCoordinate mapPos;
+    std::int32_t widthOnMap = 0;
+    std::int32_t heightOnMap = 0;
+    tGarageType garageType = gtNone;
+    tOwnerType owner = otNobody;
+    tMapCoordinate dropPoint = kNoCell;
+};
+
 // The services a territory needs from the game state, the HUD, the tutorial and the plants on
 // the map. Those units fill them; an empty one does the least (no days to wait, no weather,
 // no log line, no plant).
@@ -145,6 +155,13 @@ struct tTerritoryHooks {
     std::function<void(TTerritory& territory)> SetImagesForPlants;
     std::function<void(TTerritory& territory)> RemoveWildPlants;
     std::function<void(TTerritory& territory)> RemovePlants;
+    // A vehicle's work on one cell's field plant: the plough removes it, a harvest picks it
+    // when it is ripe. The cell still names the plant when either is called.
+    std::function<void(TGround& cell)> RemoveFieldPlant;
+    std::function<void(TGround& cell)> PickFieldPlant;
+    // The garages of both sides, for the drive home: where each stands, its size, type, owner
+    // and the road cell its vehicles leave from.
+    std::function<std::vector<tGarageSite>()> Garages;
 };
 
 extern tTerritoryHooks TerritoryHooks;
@@ -182,6 +199,9 @@ public:
     tMapCoordinate GetStarterPosForVehicle() const;
     tMapCoordinate GetEndPosForVehicle(tFarmersCenterCommand commandType) const;
     tMapCoordinate GetEntryPointForVehicle() const;
+    // The drop point of the side's garage of that type nearest to the field; (-1, -1, -1) when
+    // the side has none.
+    tMapCoordinate GetNearestGarageDropPoint(tGarageType garageType) const;
 
     // Soil, weather, yield and costs.
     void DoSoilNutrient();
@@ -259,7 +279,6 @@ private:
 // Made at start-up, cleared by every new game and load.
 extern std::unique_ptr<TTerritoryList> TerritoryList;
 
-class TGround;
 // The owner of the territory a ground cell belongs to, otNobody outside every territory.
 tOwnerType TerritoryOwnerOfGroundCell(const TGround& cell);
 

@@ -1,5 +1,6 @@
 // The routes of the vehicles and workers over a territory: its lanes, start, end and entry.
 
+#include "core/UGameProcedures.h"
 #include "core/UPlant.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
@@ -111,6 +112,31 @@ tMapCoordinate TTerritory::GetEntryPointForVehicle() const
             return {x0 + w, y, 0};
     }
     return entry;
+}
+
+tMapCoordinate TTerritory::GetNearestGarageDropPoint(tGarageType garageType) const
+{
+    const tTerritoryProperties& p = properties;
+    const tMapCoordinate centre{p.territoryPos.X + p.territoryWidth / 2, p.territoryPos.Y + p.territoryHeight / 2, 0};
+    const bool playerSide = p.territoryOwner() == otOwnRented || p.territoryOwner() == otOwnBought;
+    tMapCoordinate result = kNoCell;
+    std::int32_t nearest = 100000;
+    if (!TerritoryHooks.Garages)
+        return result;
+    for (const tGarageSite& garage : TerritoryHooks.Garages()) {
+        const bool ownersSide = garage.owner == otOwnRented || garage.owner == otOwnBought;
+        if (garage.garageType != garageType || ownersSide != playerSide || garage.owner == otNobody)
+            continue;
+        // The garage's centre as the catalogue counts it: from its map cell towards larger X and Y.
+        const tMapCoordinate garageCentre{garage.mapPos.X + garage.widthOnMap / 2,
+                                          garage.mapPos.Y + garage.heightOnMap / 2, 0};
+        const std::int32_t distance = CellDistance(centre, garageCentre);
+        if (distance < nearest) {
+            nearest = distance;
+            result = garage.dropPoint;
+        }
+    }
+    return result;
 }
 
 } // namespace quorvane
