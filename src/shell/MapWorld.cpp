@@ -6,6 +6,7 @@
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UVehicles.h"
 
 #include <memory>
@@ -18,6 +19,8 @@ void CreateMapWorld(platform::TGfxDevice* device, TGfxImages* images, platform::
     ReleaseMapWorld();
     EffectList = new TEffectList();
     GroundList = new TGroundList();
+    PlantList = std::make_unique<TPlantList>(true);
+    WildPlantList = std::make_unique<TPlantList>(true);
     MissionData = new TMissionData(sizeX, sizeY, device);
     for (int32_t tag = 0; tag < 2; ++tag) {
         auto engine = std::make_unique<TSpriteEngine>(nullptr);
@@ -49,6 +52,8 @@ void ReleaseMapWorld()
     // The engines free every map object left, effects included; those leave EffectList.
     delete MissionData;
     MissionData = nullptr;
+    PlantList.reset();
+    WildPlantList.reset();
     delete EffectList;
     EffectList = nullptr;
 }

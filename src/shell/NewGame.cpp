@@ -11,6 +11,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -61,6 +62,10 @@ void ClearLists()
     for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()})
         if (list)
             list->Clear();
+    if (PlantList)
+        PlantList->Clear();
+    if (WildPlantList)
+        WildPlantList->Clear();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)

@@ -14,6 +14,7 @@
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
+#include "simulation/UPlant.h"
 #include "simulation/UVehicles.h"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ void TMissionData::SetMapSize(int32_t X, int32_t Y)
     const auto columns = static_cast<size_t>(std::max(X, 0));
     const auto rows = static_cast<size_t>(std::max(Y, 0));
     GroundMap.assign(columns, std::vector<TGround*>(rows, nullptr));
+    SetPlantGridSize(X, Y);
     DeadAllSpriteEngine();
 }
 

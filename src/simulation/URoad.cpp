@@ -5,6 +5,7 @@
 #include "core/rtl/MathUtils.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 
 #include <array>
 
@@ -97,6 +98,7 @@ void LayLaneCell(TGround& cell, const tRoadData& road, tLaneType lane, int32_t p
     }
     cell.baseProperties.offsetZ = 200;
     cell.SetOffsetXYandZ(false);
+    RemoveWildPlantsInArea(cell.baseProperties.mapPos.X, cell.baseProperties.mapPos.Y, 1, 1);
 }
 
 // The sixteen cells round a segment, in the order their passability is set.

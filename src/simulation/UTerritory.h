@@ -36,7 +36,6 @@
 namespace quorvane {
 
 class TTerritory;
-class TGround;
 
 struct tTerritoryProperties {
     tOwnerType FterritoryOwner = otNobody;
@@ -155,10 +154,6 @@ struct tTerritoryHooks {
     std::function<void(TTerritory& territory)> SetImagesForPlants;
     std::function<void(TTerritory& territory)> RemoveWildPlants;
     std::function<void(TTerritory& territory)> RemovePlants;
-    // A vehicle's work on one cell's field plant: the plough removes it, a harvest picks it
-    // when it is ripe. The cell still names the plant when either is called.
-    std::function<void(TGround& cell)> RemoveFieldPlant;
-    std::function<void(TGround& cell)> PickFieldPlant;
     // The garages of both sides, for the drive home: where each stands, its size, type, owner
     // and the road cell its vehicles leave from.
     std::function<std::vector<tGarageSite>()> Garages;
@@ -279,6 +274,7 @@ private:
 // Made at start-up, cleared by every new game and load.
 extern std::unique_ptr<TTerritoryList> TerritoryList;
 
+class TGround;
 // The owner of the territory a ground cell belongs to, otNobody outside every territory.
 tOwnerType TerritoryOwnerOfGroundCell(const TGround& cell);
 

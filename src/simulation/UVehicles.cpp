@@ -16,6 +16,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
 
@@ -671,8 +672,8 @@ void TVehicle::DoAction_PloughOnCoordinate(std::int32_t x, std::int32_t y)
         }
     }
     if (cell->properties.assignedToPlant != -1) {
-        if (TerritoryHooks.RemoveFieldPlant)
-            TerritoryHooks.RemoveFieldPlant(*cell);
+        if (PlantList)
+            PlantList->RemoveID(cell->properties.assignedToPlant);
         cell->properties.assignedToPlant = -1;
     }
 }
@@ -681,9 +682,21 @@ void TVehicle::DoAction_HarvestOnCoordinate(std::int32_t x, std::int32_t y)
 {
     if (x == -1 && y == -1)
         return;
-    TGround* cell = GroundAt(x, y);
-    if (cell && cell->properties.assignedToPlant != -1 && TerritoryHooks.PickFieldPlant)
-        TerritoryHooks.PickFieldPlant(*cell);
+    const TGround* cell = GroundAt(x, y);
+    if (!cell || cell->properties.assignedToPlant == -1)
+        return;
+    const std::int32_t id = cell->properties.assignedToPlant;
+    // The grid finds the cell's plant at once; the list is asked only when the grid disagrees.
+    TPlant* plant = PlantAt(x, y);
+    if ((!plant || plant->properties.ID != id) && PlantList)
+        plant = PlantList->GetPlantFromID(id);
+    if (!plant)
+        return;
+    const tGrowState state = plant->properties.growState;
+    if (state == gs_Mature || state == gs_Harvestable || state == gs_Overripe) {
+        plant->properties.growState = gs_Picked;
+        plant->SetProperAnimImageRegardingStatus(gs_Picked);
+    }
 }
 
 void TVehicle::DoAction_PutProductToStorage()
