@@ -8,6 +8,7 @@
 #include "core/USpray.h"
 #include "core/UVehicles.h"
 #include "game/TerritoryFixture.h"
+#include "simulation/UPlant.h"
 #include "simulation/URoad.h"
 #include "simulation/UVehicles.h"
 #include "support/ImageFixtures.h"
@@ -125,6 +126,30 @@ protected:
         return VehicleList->UseVehicle(params, command, vehicle.vehicleProperties.ID);
     }
 
+    // A garage of the side at mapPos whose vehicles leave from the drop point.
+    void Garage(const tMapCoordinate& mapPos, const tMapCoordinate& dropPoint, tOwnerType owner = otOwnBought,
+                tGarageType type = gtGround)
+    {
+        garages.push_back({mapPos, 2, 2, type, owner, dropPoint});
+        TerritoryHooks.Garages = [this] { return garages; };
+    }
+
+    // A field plant of the definition standing on the field's cell in the state.
+    TPlant& PlantOn(TTerritory& field, int32_t x, int32_t y, tGrowState state)
+    {
+        auto* plant = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), true);
+        plant->properties.plantType = 1;
+        plant->properties.plantName = field.properties.plantName;
+        plant->properties.growState = state;
+        plant->properties.assignedToTerritory = field.properties.ID;
+        plant->properties.mapX = x;
+        plant->properties.mapY = y;
+        plant->baseProperties.mapPos = {x, y, 0};
+        plant->AddObjectToMap(true, true);
+        GroundAt(x, y)->properties.assignedToPlant = plant->properties.ID;
+        return *plant;
+    }
+
     // A two-lane road along X from (x, y) over length cells.
     static void RoadAlongX(int32_t x, int32_t y, int32_t length)
     {
@@ -160,6 +185,8 @@ protected:
             kinds.push_back(action.Action);
         return kinds;
     }
+
+    std::vector<tGarageSite> garages;
 
 private:
     std::vector<std::unique_ptr<tVehicleData>> savedVehicles;
