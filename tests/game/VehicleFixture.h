@@ -162,10 +162,11 @@ protected:
         MissionData->SpriteEngineOfLevel[1]->Move(moveCount);
         Pass();
     }
+    // The objects first: a vehicle freed there marks its way points dead on the ground engine.
     static void Pass()
     {
-        for (auto& engine : MissionData->SpriteEngineOfLevel)
-            engine->Dead();
+        MissionData->SpriteEngineOfLevel[1]->Dead();
+        MissionData->SpriteEngineOfLevel[0]->Dead();
     }
     // Ticks until the check holds or the ticks run out; the ticks taken, or -1.
     int32_t TickUntil(const std::function<bool()>& done, int32_t limit = 5000, double moveCount = 10)
