@@ -3,21 +3,29 @@
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
+//            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
 //
+// Buildings (NAME as in "[BUILDING NAME]") are placed on their rectangles before the first day,
+// X2,Y2 the far corner; a production sets the plant covering X,Y to make PRODUCT out of TONNES
+// of first-class RAW stored for its side, at the change rate, as the production window does.
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
-// sows it; the daily line then shows its crop.
+// sows it, a plant on every cell (on every odd cell for trees); the daily line then shows its
+// crop and the picture its plants.
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
 #include "core/rtl/DateUtils.h"
+#include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
 #include "simulation/UMarket.h"
 #include "simulation/UAstar.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/URoad.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -27,6 +35,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fmt/format.h>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,12 +64,25 @@ struct tOptions {
     };
     std::vector<tCellPair> roads;
     std::vector<tCellPair> paths;
+    struct tBuildingPlace {
+        std::string name;
+        bool ai = false;
+        tMapCoordinate from, to;
+    };
+    std::vector<tBuildingPlace> buildings;
+    struct tProductionSetting {
+        std::int32_t x = 0, y = 0;
+        std::string raw, product;
+        long double tonnes = 0, changeRate = 0;
+    };
+    std::vector<tProductionSetting> productions;
 };
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
     "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
-    "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n";
+    "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
+    "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -113,6 +136,51 @@ bool ParseField(std::string_view text, tOptions& o)
         o.sowDate = EncodeDate(static_cast<int>(*year), static_cast<int>(*month), static_cast<int>(*day));
     }
     o.field = true;
+    return true;
+}
+
+std::optional<double> ParseReal(std::string_view text, double lo, double hi)
+{
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(std::string(text), &used);
+        if (used != text.size() || !(value >= lo && value <= hi))
+            return std::nullopt;
+        return value;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool ParseBuilding(std::string_view text, tOptions& o)
+{
+    const std::vector<std::string_view> parts = Split(text, ',');
+    if (parts.size() != 6 || parts[0].empty() || (parts[1] != "player" && parts[1] != "ai"))
+        return false;
+    std::int32_t cells[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        const auto n = ParseInt(parts[static_cast<std::size_t>(i) + 2], 0, 1023);
+        if (!n)
+            return false;
+        cells[i] = static_cast<std::int32_t>(*n);
+    }
+    o.buildings.push_back(
+        {std::string(parts[0]), parts[1] == "ai", {cells[0], cells[1], -1}, {cells[2], cells[3], -1}});
+    return true;
+}
+
+bool ParseProduction(std::string_view text, tOptions& o)
+{
+    const std::vector<std::string_view> parts = Split(text, ',');
+    if (parts.size() != 6 || parts[2].empty() || parts[4].empty())
+        return false;
+    const auto x = ParseInt(parts[0], 0, 1023), y = ParseInt(parts[1], 0, 1023);
+    const auto tonnes = ParseReal(parts[3], 0, 1e6), rate = ParseReal(parts[5], 0, 100);
+    if (!x || !y || !tonnes || !rate)
+        return false;
+    o.productions.push_back({static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y), std::string(parts[2]),
+                             std::string(parts[4]), static_cast<long double>(*tonnes),
+                             static_cast<long double>(*rate)});
     return true;
 }
 
@@ -210,6 +278,12 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             } catch (const std::exception&) {
                 return error = "--zoom takes a value of 0.5 to 1.0", std::nullopt;
             }
+        } else if (arg == "--building") {
+            if (!ParseBuilding(*v, o))
+                return error = "--building takes NAME,player|ai,X1,Y1,X2,Y2", std::nullopt;
+        } else if (arg == "--production") {
+            if (!ParseProduction(*v, o))
+                return error = "--production takes X,Y,RAW,TONNES,PRODUCT,RATE", std::nullopt;
         } else if (arg == "--field") {
             if (!ParseField(*v, o))
                 return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;
@@ -290,7 +364,7 @@ std::string DayLine()
 }
 
 // The field's crop: state, days left, gain, quality, the water, sunshine and nutrient stores,
-// the raised warnings and the costs so far.
+// the raised warnings, the costs so far, its plants and how many of them show the state.
 std::string FieldLine(const TTerritory& field)
 {
     const tTerritoryProperties& p = field.properties;
@@ -305,13 +379,21 @@ std::string FieldLine(const TTerritory& field)
     flag(p.isBurnt, "burn");
     flag(p.isIll, "ill");
     flag(p.isHarvestable, "harvestable");
+    int plants = 0;
+    int shown = 0;
+    for (std::int32_t x = p.territoryPos.X; x < p.territoryPos.X + p.territoryWidth; ++x)
+        for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
+            if (const TPlant* plant = PlantAt(x, y)) {
+                ++plants;
+                shown += plant->properties.growState == p.TerritoryGrowState() ? 1 : 0;
+            }
     return fmt::format("  field state={} left={} gain={:.2f} quality={:.2f} water={:.2f} sun={:.2f} nutrient={:.2f} "
-                       "warnings={} cost={:.2f}",
+                       "warnings={} cost={:.2f} plants={} shown={}",
                        static_cast<int>(p.TerritoryGrowState()), p.daysLeftForNextState,
                        static_cast<double>(p.gainPercent), static_cast<double>(p.cropQuality),
                        static_cast<double>(p.AverageSoilRainValue()), static_cast<double>(p.AverageSoilSunValue()),
                        static_cast<double>(p.AverageSoilNutrientValue()), warnings.empty() ? "none" : warnings,
-                       static_cast<double>(p.sumOfCost));
+                       static_cast<double>(p.sumOfCost), plants, shown);
 }
 
 // What a planter's order does to the field: the crop named, full gain and quality, each cell sown.
@@ -326,6 +408,93 @@ void SowField(TTerritory& field, const tPlantData& plant)
         for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
             field.Sow({x, y, 0});
     p.growingStarted = true;
+}
+
+// Places the buildings of the options at their definitions' price, as the farmers centre would
+// place them, and gives the plants their settings.
+bool PlaceBuildings(const tOptions& o)
+{
+    for (const tOptions::tBuildingPlace& place : o.buildings) {
+        tBuildingData definition;
+        const std::string key = "[BUILDING " + place.name + "]";
+        tCommand command;
+        command.itemName = key;
+        command.fromPos = place.from;
+        command.toPos = place.to;
+        const bool known = FindBuildingData(key, definition) >= 0;
+        command.selectedItemCost1 = definition.price;
+        const TBuilding* b =
+            known ? BuildingList->AddNewBuilding(command, definition, place.ai ? otAIBought : otOwnBought) : nullptr;
+        std::printf("building %s %s %d,%d -> %d,%d %s\n", place.name.c_str(), place.ai ? "ai" : "player", place.from.X,
+                    place.from.Y, place.to.X, place.to.Y,
+                    b ? fmt::format("id={}", b->buildingProperties.ID).c_str() : "unknown");
+        if (!b)
+            return false;
+    }
+    for (const tOptions::tProductionSetting& setting : o.productions) {
+        TBuilding* plant = BuildingList->GetItemByID(BuildingList->GetIDFromCoordinate(setting.x, setting.y));
+        if (!plant || plant->buildingProperties.buildingType != sbBuildings_Production || !plant->storageListBuf) {
+            std::fprintf(stderr, "scenario: no production plant stands on %d,%d\n", setting.x, setting.y);
+            return false;
+        }
+        const std::int32_t lot = plant->storageListBuf->AddProductToStorage(
+            "[PRODUCT " + setting.raw + "]", 0, setting.tonnes, qFirstClass, false, -1, false);
+        tProductionPlantProperties& p = plant->buildingProperties.productionPlantProperties;
+        p.rawMaterialStorageItemID = lot;
+        p.productName = "[PRODUCT " + setting.product + "]";
+        p.productQuality = qFirstClass;
+        p.productOrganic = false;
+        p.changeRate = setting.changeRate;
+        p.FActive = lot != -1 && !p.productName.Empty();
+        std::printf("production %d,%d %s -> %s rate=%.3f lot=%d\n", setting.x, setting.y, setting.raw.c_str(),
+                    setting.product.c_str(), static_cast<double>(setting.changeRate), lot);
+        if (lot == -1)
+            return false;
+    }
+    return true;
+}
+
+// The buildings by type and side, the capacities they give, what they cost to run and what
+// the plants made.
+void PrintBuildings(std::int64_t runningCostsPaid)
+{
+    static constexpr const char* kTypes[] = {"town", "storage", "garage", "pen", "greenhouse", "production"};
+    std::int32_t counts[2][6] = {};
+    std::int32_t garages[2][3] = {};
+    std::int64_t rounds = 0;
+    long double produced = 0;
+    std::int32_t stars = 0;
+    for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
+        const TBuilding& b = *BuildingList->GetItem(i);
+        const tBuildingProperties& p = b.buildingProperties;
+        const int side = p.BuildingOwner() == otAIRented || p.BuildingOwner() == otAIBought ? 1 : 0;
+        ++counts[side][std::min<int>(p.buildingType, 5)];
+        stars += p.CollectedStars();
+        if (p.buildingType == sbBuildings_Garage) {
+            tBuildingData definition;
+            if (FindBuildingData(p.buildingDataItemName.Str(), definition) >= 0)
+                garages[side][std::min<int>(definition.garageType, 2)] += p.capacity;
+        }
+        if (p.buildingType == sbBuildings_Production) {
+            rounds += 50 * p.CollectedStars() + p.starDividerCnt;
+            produced += p.productionPlantProperties.producedQuantity;
+        }
+    }
+    std::string line = "buildings";
+    for (int type = 0; type < 6; ++type)
+        line += fmt::format(" {}={}/{}", kTypes[type], counts[0][type], counts[1][type]);
+    std::printf("%s\n", line.c_str());
+    const auto capacity = [](const std::unique_ptr<TStorageList>& list) {
+        return list ? fmt::format("{},{},{}", list->StorageCapacity[0], list->StorageCapacity[1],
+                                  list->StorageCapacity[2])
+                    : std::string("none");
+    };
+    std::printf("capacity storage=%s storageAI=%s garage=%d,%d garageAI=%d,%d\n", capacity(StorageList).c_str(),
+                capacity(StorageListAI).c_str(), garages[0][gtGround], garages[0][gtAir], garages[1][gtGround],
+                garages[1][gtAir]);
+    std::printf("running costs paid=%lld\n", static_cast<long long>(runningCostsPaid));
+    std::printf("production rounds=%lld tonnes=%.3f stars=%d\n", static_cast<long long>(rounds),
+                static_cast<double>(produced), stars);
 }
 
 void PrintLines(THeadlessGame& game, bool quiet)
@@ -353,6 +522,16 @@ int main(int argc, char** argv)
     }
     PrintLines(game, options->quiet);
     RoadsAndPaths(*options);
+    if (!PlaceBuildings(*options))
+        return 1;
+    std::int64_t runningCostsPaid = 0;
+    const std::function<void()> payRunningCosts = GameWork.DoRunningCost;
+    GameWork.DoRunningCost = [&] {
+        const std::int32_t before = GameState.money;
+        if (payRunningCosts)
+            payRunningCosts();
+        runningCostsPaid += before - GameState.money;
+    };
     TTerritory* field = nullptr;
     const tPlantData* plant = nullptr;
     if (options->field) {
@@ -383,9 +562,10 @@ int main(int argc, char** argv)
     }
     std::printf("end date=%s money=%d stars=%d\n", DateText(GameState.gameDate).c_str(), GameState.money,
                 GameState.stars);
-    std::printf("objects ground=%d effects=%d engine0=%d engine1=%d market=%d storage=%d storageAI=%d "
-                "days=%zu warnings=%zu\n",
+    std::printf("objects ground=%d effects=%d plants=%d wild=%d engine0=%d engine1=%d market=%d storage=%d "
+                "storageAI=%d days=%zu warnings=%zu\n",
                 GroundList ? GroundList->Count() : 0, EffectList ? EffectList->Count() : 0,
+                PlantList ? PlantList->Count() : 0, WildPlantList ? WildPlantList->Count() : 0,
                 MissionData->SpriteEngineOfLevel[0] ? MissionData->SpriteEngineOfLevel[0]->Count() : 0,
                 MissionData->SpriteEngineOfLevel[1] ? MissionData->SpriteEngineOfLevel[1]->Count() : 0,
                 Market ? Market->Count() : 0, StorageList ? StorageList->Count() : 0,
@@ -393,6 +573,7 @@ int main(int argc, char** argv)
                 WeatherWarningList.size());
     if (field)
         std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
+    PrintBuildings(runningCostsPaid);
     int status = 0;
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());

@@ -5,6 +5,7 @@
 #include "gui/UGUI.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -57,6 +58,8 @@ void ClearLists()
 {
     if (GroundList)
         GroundList->Clear();
+    if (BuildingList)
+        BuildingList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
     for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()})

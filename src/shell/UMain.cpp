@@ -16,6 +16,7 @@
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
+#include "shell/BuildingServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -23,6 +24,8 @@
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
+#include "shell/VehicleServices.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -245,6 +248,9 @@ bool LoadContentAndCreateWorld()
     VehicleListAI = std::make_unique<TVehicleList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
+    BuildingList = std::make_unique<TBuildingList>();
+    ConnectBuildingServices();
+    ConnectVehicleServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -281,6 +287,7 @@ void ReleaseContent()
     ReleaseMapWorld();
     VehicleList.reset();
     VehicleListAI.reset();
+    BuildingList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();
@@ -318,6 +325,8 @@ void ReleaseGameGUI()
     GUIHintOnTimer = nullptr;
     GameHintHandler.reset();
     ScreenWindow = nullptr;
+    if (BuildingList)
+        BuildingList->ForgetPanels();
     GameGUI.reset();
     GUIRoot = nullptr;
 }

@@ -251,6 +251,7 @@ bool TPlant::SetProperAnimImageRegardingStatus(tGrowState)
         const std::string name = ReplaceMarks(PlantImageOfDefinition(*plant), std::to_string(stage));
         if (GameImages && GameImages->GetImage(name)) {
             SetImageName(name);
+            SizeToScale(*this, ScaleX());
             shownStage_ = stage;
         }
     }

@@ -1,13 +1,16 @@
 #include "simulation/UTerritory.h"
 
 #include "core/rtl/DateUtils.h"
+#include "core/GfxImages.h"
 #include "core/rtl/MathUtils.h"
+#include "core/rtl/Random.h"
 #include "core/rtl/Streams.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMapElementClass.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +77,53 @@ bool ApplyClimateGround(TGround& cell, const std::string& name, std::int32_t off
     cell.baseProperties.offsetZ = offsetZ;
     cell.SetOffsetXYandZ(false);
     return true;
+}
+
+// The field plants standing on the rectangle, column by column.
+template <typename F>
+void ForEachPlant(const tTerritoryProperties& p, F&& f)
+{
+    for (std::int32_t x = p.territoryPos.X; x < p.territoryPos.X + p.territoryWidth; ++x)
+        for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
+            if (TPlant* plant = PlantAt(x, y))
+                f(*plant);
+}
+
+// A crop plant on a sown cell, showing its state; its ID, or -1 when there is no object engine.
+std::int32_t SowPlantOnCell(const TTerritory& territory, const tMapCoordinate& cell, const tPlantData& definition)
+{
+    TSpriteEngine* objects = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
+    if (!objects)
+        return -1;
+    auto* plant = new TPlant(objects, true);
+    std::string image = PlantImageOfDefinition(definition);
+    if (const size_t mark = image.find('?'); mark != std::string::npos)
+        image = image.substr(0, mark) + "0" + image.substr(mark + 1);
+    // A missing picture leaves the plant without an image until a stage picture is found.
+    if (const TGfxImage* picture = GameImages ? GameImages->GetImage(image) : nullptr) {
+        plant->SetImageName(image);
+        plant->baseProperties.pattIdx = Random(picture->PatternCount());
+    }
+    plant->baseProperties.mapPos = cell;
+    plant->baseProperties.offsetX = definition.offsetX;
+    plant->baseProperties.offsetY = definition.offsetY;
+    plant->properties.plantName = definition.plantName;
+    plant->properties.growState = territory.properties.territoryGrowStatePrevious;
+    plant->properties.assignedToTerritory = territory.properties.ID;
+    plant->AddObjectToMap(true, true);
+    if (definition.plantBaseType == 3)
+        plant->SetVisible(false);
+    plant->SetProperAnimImageRegardingStatus(plant->properties.growState);
+    return plant->properties.ID;
+}
+
+// Moves a random plant from one list to the other.
+void MoveRandomPlant(std::vector<TPlant*>& from, std::vector<TPlant*>& to)
+{
+    const auto index = static_cast<size_t>(Random(static_cast<std::int32_t>(from.size())));
+    to.push_back(from[index]);
+    from[index] = from.back();
+    from.pop_back();
 }
 
 bool IsPlayerOwner(tOwnerType owner)
@@ -263,8 +313,10 @@ void tTerritoryProperties::SetTerritoryGrowState(tGrowState state)
     case gs_HibernateForDaysPre:
     case gs_SownPre: break;
     }
-    if (updatePlants && Parent && TerritoryHooks.SetPlantsGrowState)
-        TerritoryHooks.SetPlantsGrowState(*Parent, Parent->GetPreviousGrowState(state));
+    if (updatePlants && Parent) {
+        const tGrowState shown = Parent->GetPreviousGrowState(state);
+        ForEachPlant(*this, [shown](TPlant& plant) { plant.properties.growState = shown; });
+    }
     FTerritoryGrowState = state;
     if (Parent)
         Parent->doGUIRefresh = true;
@@ -375,8 +427,59 @@ tGrowState TTerritory::GetNextGrowState(tGrowState actualGrowState) const
 
 void TTerritory::SetImagesForPlants()
 {
-    if (TerritoryHooks.SetImagesForPlants)
-        TerritoryHooks.SetImagesForPlants(*this);
+    const tTerritoryProperties& p = properties;
+    std::int32_t d = 0;
+    if (p.daysForNextState >= 1) {
+        const TDateTime now = GameState.gameDate;
+        const auto h = static_cast<long double>(HoursBetween(now, DateOf(now) + p.daysLeftForNextState));
+        d = static_cast<std::int32_t>(Round((1 - h / (p.daysForNextState * 24.0L)) * 100));
+    }
+    d = std::clamp(d, 0, 100);
+    if (p.FTerritoryGrowState != gs_Winter)
+        d = std::min(d, static_cast<std::int32_t>(Round(p.gainPercent)));
+
+    const bool winter = p.FTerritoryGrowState == gs_Winter || p.FTerritoryGrowState == gs_InWinter;
+    std::vector<TPlant*> behind;
+    std::vector<TPlant*> current;
+    std::vector<TPlant*> other;
+    std::int64_t n = 0;
+    ForEachPlant(p, [&](TPlant& plant) {
+        ++n;
+        const tGrowState s = plant.properties.growState;
+        if (s == p.territoryGrowStatePrevious || (winter && s != gs_Winter && s != gs_InWinter))
+            behind.push_back(&plant);
+        else if (s == p.FTerritoryGrowState)
+            current.push_back(&plant);
+        else if (s != gs_Winter)
+            other.push_back(&plant);
+    });
+    const auto wanted = static_cast<size_t>(Round(static_cast<double>(d) * static_cast<double>(n) / 100.0));
+    while (current.size() != wanted && !behind.empty()) {
+        if (current.size() < wanted)
+            MoveRandomPlant(behind, current);
+        else
+            MoveRandomPlant(current, behind);
+    }
+    // A loaded record may hold more days left than the state lasts: the share then counts as none.
+    const auto count = static_cast<std::int64_t>(other.size());
+    std::int64_t k = count;
+    if (p.daysForNextState >= 1)
+        k = static_cast<std::int64_t>((1 - static_cast<long double>(p.daysLeftForNextState) / p.daysForNextState) *
+                                      static_cast<long double>(count));
+    k = std::clamp<std::int64_t>(k, 0, count);
+    while (static_cast<std::int64_t>(other.size()) > k)
+        other.erase(other.begin() + Random(static_cast<std::int32_t>(other.size())));
+
+    const auto show = [](std::vector<TPlant*>& plants, tGrowState state) {
+        for (TPlant* plant : plants) {
+            plant->properties.growState = state;
+            plant->SetProperAnimImageRegardingStatus(state);
+        }
+    };
+    if (!winter)
+        show(behind, p.territoryGrowStatePrevious);
+    show(current, p.FTerritoryGrowState);
+    show(other, gs_Winter);
 }
 
 void TTerritory::CalculateGrowth()
@@ -494,8 +597,8 @@ void TTerritory::Sow(const tMapCoordinate& mapPos)
     const std::int32_t relY = mapPos.Y - p.territoryPos.Y;
     std::int32_t plantID = -1;
     // Trees stand only on the cells whose relative X and Y are both odd.
-    if ((!tree || (relX % 2 != 0 && relY % 2 != 0)) && TerritoryHooks.SowPlant)
-        plantID = TerritoryHooks.SowPlant(*this, mapPos, *plant);
+    if (!tree || (relX % 2 != 0 && relY % 2 != 0))
+        plantID = SowPlantOnCell(*this, mapPos, *plant);
 
     if (const tClimateData* country = GameCountry()) {
         const std::uint8_t season = CurrentSeason(*country);
@@ -510,8 +613,7 @@ void TTerritory::Sow(const tMapCoordinate& mapPos)
 void TTerritory::TerritoryReset(bool isTree, bool isPlough)
 {
     tTerritoryProperties& p = properties;
-    if (TerritoryHooks.RemoveWildPlants)
-        TerritoryHooks.RemoveWildPlants(*this);
+    RemoveWildPlantsInArea(p.territoryPos.X, p.territoryPos.Y, p.territoryWidth, p.territoryHeight);
     if (isTree) {
         p.SetTerritoryGrowState(gs_Picked);
     } else {
@@ -687,10 +789,12 @@ void TTerritoryList::RemoveTerritory(TTerritory*& territory)
 {
     if (!territory)
         return;
-    if (TerritoryHooks.RemovePlants)
-        TerritoryHooks.RemovePlants(*territory);
-    // The cells forget the crop's plants with it.
-    ForEachCell(territory->properties, [](TGround& cell) { cell.properties.assignedToPlant = -1; });
+    // Each plant goes as a ploughed one does, and its cell forgets it.
+    ForEachCell(territory->properties, [](TGround& cell) {
+        if (PlantList)
+            PlantList->RemoveID(cell.properties.assignedToPlant);
+        cell.properties.assignedToPlant = -1;
+    });
     const auto it =
         std::find_if(FItems.begin(), FItems.end(), [territory](const auto& t) { return t.get() == territory; });
     if (it != FItems.end()) {

@@ -121,18 +121,8 @@ void Transfer(TRecordIO& io, tTerritoryProperties& r);
 // Empty when a read record may be used on a map of that size; otherwise what is wrong with it.
 std::string CheckTerritoryProperties(const tTerritoryProperties& r, std::int32_t mapSizeX, std::int32_t mapSizeY);
 
-struct tGarageSite {
-    tMapCoordinate mapPos;
-    std::int32_t widthOnMap = 0;
-    std::int32_t heightOnMap = 0;
-    tGarageType garageType = gtNone;
-    tOwnerType owner = otNobody;
-    tMapCoordinate dropPoint = kNoCell;
-};
-
-// The services a territory needs from the game state, the HUD, the tutorial and the plants on
-// the map. Those units fill them; an empty one does the least (no days to wait, no weather,
-// no log line, no plant).
+// The services a territory needs from the game state, the HUD and the tutorial. Those units
+// fill them; an empty one does the least (no days to wait, no weather, no log line).
 struct tTerritoryHooks {
     // Calendar of the running game: whole days from the game date to the start of the month
     // (shifted in the southern hemisphere, 0 within that month), the days until the months
@@ -146,17 +136,6 @@ struct tTerritoryHooks {
     std::function<void(tLogMessageType type, const std::string& key, std::int32_t territoryID)> AddGUILogMessage;
     std::function<void(std::string_view event)> TutorialEvent;
     std::function<void(const std::string& text)> CreateTextWindow;
-    // Plants: one made on a sown cell (its ID, or -1 when none was made), the plants of the
-    // rectangle taking a state, their images for the progress of the phase, the wild plants
-    // cleared off the rectangle and the crop's plants removed with the territory.
-    std::function<std::int32_t(TTerritory& territory, const tMapCoordinate& cell, const tPlantData& plant)> SowPlant;
-    std::function<void(TTerritory& territory, tGrowState state)> SetPlantsGrowState;
-    std::function<void(TTerritory& territory)> SetImagesForPlants;
-    std::function<void(TTerritory& territory)> RemoveWildPlants;
-    std::function<void(TTerritory& territory)> RemovePlants;
-    // The garages of both sides, for the drive home: where each stands, its size, type, owner
-    // and the road cell its vehicles leave from.
-    std::function<std::vector<tGarageSite>()> Garages;
 };
 
 extern tTerritoryHooks TerritoryHooks;
@@ -181,6 +160,8 @@ public:
     void RefreshStatusBar();
 
     void CalculateGrowth();
+    // Spreads the visible change of the phase over its days: the share of the field's plants
+    // that shows the new state follows the part of the phase gone by.
     void SetImagesForPlants();
     void Sow(const tMapCoordinate& mapPos);
     void TerritoryReset(bool isTree, bool isPlough);
@@ -240,8 +221,8 @@ public:
 
     TTerritory* AddNewTerritory(const tMapCoordinate& territoryPos, std::int32_t territorySizeX,
                                 std::int32_t territorySizeY, std::int32_t price, tOwnerType territoryOwner);
-    // Removes the crop's plants and the territory and sets the variable to nil; releasing the
-    // ground cells is the caller's step.
+    // Removes the crop's plants (each cell forgets its plant) and the territory and sets the
+    // variable to nil; releasing the ground cells is the caller's step.
     void RemoveTerritory(TTerritory*& territory);
 
     // The clock's passes.

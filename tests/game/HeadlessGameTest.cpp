@@ -1,6 +1,7 @@
 #include "core/GfxArchives.h"
 #include "platform/window/PngImage.h"
 #include "shell/HeadlessGame.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
 #include "simulation/UTerritory.h"
@@ -34,6 +35,8 @@ struct tPlayed {
     std::string userFolder;
     TDateTime date = 0;
     int32_t money = 0;
+    // What the starting buildings cost a day.
+    int32_t dailyRunningCost = 0;
 };
 
 tPlayed PlayDays(int days, const std::string& png = {})
@@ -47,6 +50,8 @@ tPlayed PlayDays(int days, const std::string& png = {})
     std::string error;
     EXPECT_TRUE(game.Start(setup, error)) << error;
     played.userFolder = std::getenv("XDG_DATA_HOME");
+    for (int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i)
+        played.dailyRunningCost += BuildingList->GetItem(i)->buildingProperties.runningCostActive;
     for (int i = 0; i < days && game.RunDay(); ++i) {
         const tDayWeather& today = MissionData->dailyClimate.front().properties.data[1];
         played.lines.push_back(std::to_string(GameState.gameDate) + " " + std::to_string(today.rain) + " " +
@@ -67,7 +72,8 @@ TEST_F(HeadlessGame, OneSeedPlaysOneMonthInATemporaryUserFolder)
     const tPlayed first = PlayDays(31);
     EXPECT_EQ(DateOf(first.date), EncodeDate(2014, 4, 1));
     EXPECT_GE(HourOf(first.date), 12) << "the day's work of 1 April has run";
-    EXPECT_EQ(first.money, 20000);
+    EXPECT_GT(first.dailyRunningCost, 0) << "the starting buildings stand";
+    EXPECT_EQ(first.money, 20000 - 31 * first.dailyRunningCost);
     EXPECT_NE(std::find(first.lines.begin(), first.lines.end(), "window monthly summary"), first.lines.end());
     EXPECT_FALSE(fs::exists(first.userFolder)) << "the user folder goes with the game";
     EXPECT_EQ(PlayDays(31).lines, first.lines);

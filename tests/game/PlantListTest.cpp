@@ -1,4 +1,4 @@
-#include "PlantFixture.h"
+#include "game/PlantFixture.h"
 #include "simulation/URoad.h"
 #include "support/RecordBytes.h"
 

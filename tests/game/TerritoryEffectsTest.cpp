@@ -52,7 +52,7 @@ TEST_F(TerritoryEffects, ADryFieldRunsShortOfWater)
         EXPECT_EQ(log.size(), players ? 1u : 0u);
         EXPECT_EQ(CounterDictionary.count(10), players ? 1u : 0u);
         EXPECT_EQ(GameState.gameSpeed, players ? 1 : 10);
-        TerritoryList->Clear();
+        ClearFields();
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(TerritoryEffects, RainFillsTheStoreOutsideGlassOnly)
     open.properties.SetAverageSoilRainValue(40);
     open.DoWeatherRain();
     EXPECT_EQ(open.properties.AverageSoilRainValue(), 100);
-    TerritoryList->Clear();
+    ClearFields();
     TTerritory& glass = Growing(*plant, gs_Seedling);
     glass.properties.isGreenhouse = true;
     glass.properties.SetAverageSoilRainValue(40);
@@ -109,7 +109,7 @@ TEST_F(TerritoryEffects, TemperaturesOutsideTheRangeCostGain)
         t.DoWeatherTemperature(c.type);
         EXPECT_NEAR(static_cast<double>(80 - t.properties.gainPercent), static_cast<double>(c.gainLost), 1e-9);
         EXPECT_EQ(100 - t.properties.cropQuality, c.qualityLost);
-        TerritoryList->Clear();
+        ClearFields();
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(TerritoryEffects, NoTemperatureEffectOutsideTheGrowthPhasesOrAfterHarvest
         for (const tTempType type : {ttMin, ttMax, ttOpt})
             t.DoWeatherTemperature(type);
         EXPECT_EQ(t.properties.gainPercent, 80) << state;
-        TerritoryList->Clear();
+        ClearFields();
     }
     TTerritory& harvested = Growing(*plant, gs_Mature);
     harvested.properties.isHarvested = true;
@@ -169,7 +169,7 @@ TEST_F(TerritoryEffects, TheSoilFeedsTheCropAndRecoversWhenFallow)
             << c.state;
         EXPECT_EQ(GroundAt(0, 0)->properties.groundProperties[0], t.properties.AverageSoilNutrientValue());
         EXPECT_EQ(t.properties.cropQuality, c.quality) << c.state;
-        TerritoryList->Clear();
+        ClearFields();
     }
     TTerritory& fallow = Growing(*plant, gs_None);
     fallow.properties.SetAverageSoilNutrientValue(99.98L);
@@ -253,7 +253,7 @@ TEST_F(TerritoryEffects, YieldByPhaseAndDaysLeft)
         t.properties.daysLeftForNextState = c.daysLeft;
         EXPECT_NEAR(static_cast<double>(t.GetYieldForHarvest(1)), static_cast<double>(c.yield), 1e-12)
             << c.state << " " << c.daysFor;
-        TerritoryList->Clear();
+        ClearFields();
     }
 }
 
@@ -340,7 +340,7 @@ TEST_F(TerritoryCosts, AutomaticWateringRunsBelowHalfBeforeTheDraw)
         t.properties.SetAverageSoilRainValue(c.water);
         t.DoWeatherRain();
         EXPECT_EQ(t.properties.AverageSoilRainValue(), c.after) << c.water;
-        TerritoryList->Clear();
+        ClearFields();
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(TerritoryCosts, ACropTurnsOrganicAgainHalfAYearAfterFertilizing)
         t.properties.growingStarted = c.growing;
         t.RefreshData();
         EXPECT_EQ(t.properties.isOrganic, c.organic) << c.days << c.sprayed1Bio << c.growing;
-        TerritoryList->Clear();
+        ClearFields();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
 #include "simulation/UTerritory.h"
 #include "support/ImageFixtures.h"
 
@@ -97,6 +98,16 @@ protected:
             plant.maxTemp[i] = 60;
         }
         return plant;
+    }
+
+    // A fresh start for the next case: no fields, no plants, no cell that remembers one.
+    static void ClearFields()
+    {
+        TerritoryList->Clear();
+        PlantList->Clear();
+        for (int32_t x = 0; x < 20; ++x)
+            for (int32_t y = 0; y < 20; ++y)
+                GroundAt(x, y)->properties.assignedToPlant = -1;
     }
 
     TTerritory& Field(int32_t x, int32_t y, int32_t w, int32_t h, tOwnerType owner = otOwnRented, int32_t price = 0)

@@ -1,6 +1,7 @@
 #include "game/TerritoryFixture.h"
 #include "shell/GameClock.h"
 #include "shell/TerritoryServices.h"
+#include "simulation/UPlant.h"
 
 #include <cmath>
 #include <map>
@@ -47,7 +48,7 @@ TEST_F(TerritoryTimeline, PhasesFallOnTheSameDatesAtEverySpeed)
         {gs_Picked, EncodeDate(2014, 6, 15)}};
     for (const uint8_t speed : {1, 10, 20}) {
         SCOPED_TRACE(static_cast<int>(speed));
-        TerritoryList->Clear();
+        ClearFields();
         log.clear();
         CounterDictionary.clear();
         GameState.gameDate = EncodeDateTime(2014, 4, 1, 8, 0, 0, 0);
@@ -154,6 +155,7 @@ TEST_F(TerritoryGrowth, SowingWaitsForTheMonthOfTheHemisphere)
         EXPECT_EQ(t.properties.TerritoryGrowState(), c.state);
         EXPECT_EQ(t.properties.daysForNextState, c.days);
         EXPECT_EQ(t.properties.daysLeftForNextState, c.days);
+        ClearFields();
     }
 }
 
@@ -177,7 +179,7 @@ TEST_F(TerritoryGrowth, LeavingTheDaysOfRestWaitsForTheMonth)
         EXPECT_EQ(t.properties.TerritoryGrowState(), c.next) << int(c.baseType) << " " << c.month;
         EXPECT_EQ(t.properties.daysLeftForNextState, c.days) << int(c.baseType) << " " << c.month;
         EXPECT_EQ(t.properties.territoryGrowStatePrevious, gs_HibernateForDays);
-        TerritoryList->Clear();
+        ClearFields();
     }
 }
 
@@ -232,22 +234,22 @@ TEST_F(TerritoryGrowth, APickedFieldWaitsForWinterAndThenLiesFallow)
         t.CalculateGrowth();
         EXPECT_EQ(t.properties.TerritoryGrowState(), gs_None);
         EXPECT_FALSE(t.properties.growingStarted);
-        TerritoryList->Clear();
+        ClearFields();
     }
 }
 
 TEST_F(TerritoryGrowth, TreesStandOnOddCellsAndTheGroundTakesTheCropImage)
 {
     const tPlantData& tree = Crop("PEAR", {0, 0, 5, 10, 10, 10, 10, 10}, 1);
-    std::vector<tMapCoordinate> planted;
-    TerritoryHooks.SowPlant = [&planted](TTerritory&, const tMapCoordinate& cell, const tPlantData&) {
-        planted.push_back(cell);
-        return static_cast<int32_t>(planted.size());
-    };
     TTerritory& t = Field(2, 2, 4, 3);
     SowField(t, tree);
+    std::vector<tMapCoordinate> planted;
+    for (int32_t x = 0; x < 20; ++x)
+        for (int32_t y = 0; y < 20; ++y)
+            if (PlantAt(x, y))
+                planted.push_back({x, y, 0});
     EXPECT_EQ(planted, (std::vector<tMapCoordinate>{{3, 3, 0}, {5, 3, 0}}));
-    EXPECT_EQ(GroundAt(3, 3)->properties.assignedToPlant, 1);
+    EXPECT_EQ(GroundAt(3, 3)->properties.assignedToPlant, PlantAt(3, 3)->properties.ID);
     EXPECT_EQ(GroundAt(2, 2)->properties.assignedToPlant, -1);
     EXPECT_EQ(GroundAt(2, 2)->ImageName(), "Map.asvfground_plants_64x40");
     EXPECT_EQ(GroundAt(2, 2)->Height(), 40);
@@ -257,8 +259,6 @@ TEST_F(TerritoryGrowth, TreesStandOnOddCellsAndTheGroundTakesTheCropImage)
 
 TEST_F(TerritoryGrowth, PlantsFollowTheStatesThatChangeTheirLook)
 {
-    std::vector<tGrowState> shown;
-    TerritoryHooks.SetPlantsGrowState = [&shown](TTerritory&, tGrowState state) { shown.push_back(state); };
     struct Case {
         tGrowState state;
         bool afterFirstYear;
@@ -267,16 +267,18 @@ TEST_F(TerritoryGrowth, PlantsFollowTheStatesThatChangeTheirLook)
     for (const Case c : {Case{gs_None, false, true}, Case{gs_Sown, false, true}, Case{gs_HibernateForDays, false, true},
                          Case{gs_HibernateForDays, true, false}, Case{gs_HibernateToMonth, true, false},
                          Case{gs_Seedling, false, false}, Case{gs_Winter, false, false}}) {
-        shown.clear();
         TTerritory& t = Field(0, 0, 2, 2);
-        shown.clear();
+        auto* plant = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), true);
+        plant->baseProperties.mapPos = {1, 1, 0};
+        plant->AddObjectToMap(true, true);
+        plant->properties.growState = gs_Bloom;
         t.properties.territoryGrowStatePrevious = gs_Ripen;
         t.properties.isTreeAfterFirstYear = c.afterFirstYear;
         t.properties.SetTerritoryGrowState(c.state);
         // Entering gs_None forgets the previous state before the plants take it.
         const tGrowState expected = c.state == gs_None ? gs_None : gs_Ripen;
-        EXPECT_EQ(shown, c.updated ? std::vector<tGrowState>{expected} : std::vector<tGrowState>{}) << c.state;
-        TerritoryList->Clear();
+        EXPECT_EQ(plant->properties.growState, c.updated ? expected : gs_Bloom) << c.state;
+        ClearFields();
     }
 }
 
@@ -328,7 +330,7 @@ TEST_F(TerritoryGrowth, InfectionStrikesOnlyOnTheWayIntoBloomAndRipen)
                 EXPECT_EQ(t.properties.gainPercent, 72);
                 EXPECT_FALSE(t.properties.isIllRead);
             }
-            TerritoryList->Clear();
+            ClearFields();
         }
         EXPECT_EQ(ill > 0, c.canFallIll) << c.from << " -> " << c.to;
     }

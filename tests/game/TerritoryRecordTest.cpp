@@ -1,6 +1,7 @@
 #include "game/TerritoryFixture.h"
 
 #include "core/rtl/Streams.h"
+#include "simulation/UPlant.h"
 
 #include <cmath>
 #include <cstring>
@@ -190,15 +191,16 @@ TEST_F(TerritoryListQueries, AResetKeepsTheFrostCounter)
 TEST_F(TerritoryListQueries, GivingBackAFieldReturnsItsGround)
 {
     const tPlantData& plant = Crop("RYE", {0, 0, 5, 10, 10, 10, 10, 10});
-    TerritoryHooks.SowPlant = [](TTerritory&, const tMapCoordinate&, const tPlantData&) { return 77; };
     TTerritory* t = &Field(0, 0, 2, 2);
     SowField(*t, plant);
+    ASSERT_NE(GroundAt(1, 1)->properties.assignedToPlant, -1);
     t->InitializeGroundForTerritory(true);
     TerritoryList->RemoveTerritory(t);
     EXPECT_EQ(t, nullptr);
     EXPECT_EQ(TerritoryList->Count(), 0);
     EXPECT_EQ(GroundAt(1, 1)->properties.assignedToTerritory, -1);
     EXPECT_EQ(GroundAt(1, 1)->properties.assignedToPlant, -1);
+    EXPECT_EQ(PlantAt(1, 1), nullptr);
     EXPECT_EQ(GroundAt(1, 1)->ImageName(), "Map.asvfground_mature_64x32");
     EXPECT_EQ(GroundAt(1, 1)->baseProperties.offsetZ, 0);
 }

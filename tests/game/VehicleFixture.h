@@ -3,16 +3,19 @@
 // A 30 x 30 map with the territory services, a road catalogue, vehicle and farm-worker
 // definitions the tests make, both fleets and a clock for the object engine.
 
+#include "core/UBuildings.h"
 #include "core/UFarmWorkers.h"
 #include "core/UFertilizers.h"
 #include "core/USpray.h"
 #include "core/UVehicles.h"
 #include "game/TerritoryFixture.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UPlant.h"
 #include "simulation/URoad.h"
 #include "simulation/UVehicles.h"
 #include "support/ImageFixtures.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +34,8 @@ protected:
         savedWorkers.swap(FarmWorkerDataList);
         savedFertilizers.swap(FertilizerDataList);
         savedSprays.swap(SprayDataList);
+        savedBuildings = std::exchange(BuildingList, std::make_unique<TBuildingList>());
+        savedBuildingData.swap(BuildingDataList);
         savedFleet = std::exchange(VehicleList, std::make_unique<TVehicleList>());
         savedFleetAI = std::exchange(VehicleListAI, std::make_unique<TVehicleList>());
         fixtures::AddPatternImage(*GameImages, "road_dirt_64x32", 64, 32, 64, 32, 19);
@@ -51,6 +56,8 @@ protected:
         VehicleList->Clear();
         VehicleListAI->Clear();
         Pass();
+        BuildingList = std::move(savedBuildings);
+        BuildingDataList.swap(savedBuildingData);
         VehicleList = std::move(savedFleet);
         VehicleListAI = std::move(savedFleetAI);
         VehicleDataList.swap(savedVehicles);
@@ -126,12 +133,28 @@ protected:
         return VehicleList->UseVehicle(params, command, vehicle.vehicleProperties.ID);
     }
 
-    // A garage of the side at mapPos whose vehicles leave from the drop point.
-    void Garage(const tMapCoordinate& mapPos, const tMapCoordinate& dropPoint, tOwnerType owner = otOwnBought,
-                tGarageType type = gtGround)
+    // A 2 x 2 garage of the side whose footprint ends at the far corner; its vehicles leave from
+    // the road cell beside it.
+    TBuilding& Garage(const tMapCoordinate& farCorner, tOwnerType owner = otOwnBought, tGarageType type = gtGround)
     {
-        garages.push_back({mapPos, 2, 2, type, owner, dropPoint});
-        TerritoryHooks.Garages = [this] { return garages; };
+        const std::string name = type == gtAir ? "[BUILDING HANGAR]" : "[BUILDING GARAGE]";
+        if (std::none_of(BuildingDataList.begin(), BuildingDataList.end(),
+                         [&](const auto& d) { return d->buildingName == name; })) {
+            auto d = std::make_unique<tBuildingData>();
+            d->buildingName = name;
+            d->buildingType = sbBuildings_Garage;
+            d->garageType = type;
+            d->widthOnMap = 2;
+            d->heightOnMap = 2;
+            BuildingDataList.push_back(std::move(d));
+        }
+        auto* garage = new TBuilding(MissionData->SpriteEngineOfLevel[1].get(), true);
+        garage->baseProperties.mapPos = farCorner;
+        garage->buildingProperties.widthOnMap = 2;
+        garage->buildingProperties.heightOnMap = 2;
+        garage->buildingProperties.buildingDataItemName = name;
+        garage->buildingProperties.FBuildingOwner = owner;
+        return *garage;
     }
 
     // A field plant of the definition standing on the field's cell in the state.
@@ -187,13 +210,13 @@ protected:
         return kinds;
     }
 
-    std::vector<tGarageSite> garages;
-
 private:
     std::vector<std::unique_ptr<tVehicleData>> savedVehicles;
     std::vector<std::unique_ptr<tFarmWorkerData>> savedWorkers;
     std::vector<std::unique_ptr<tFertilizerData>> savedFertilizers;
     std::vector<std::unique_ptr<tSprayData>> savedSprays;
+    std::unique_ptr<TBuildingList> savedBuildings;
+    std::vector<std::unique_ptr<tBuildingData>> savedBuildingData;
     std::unique_ptr<TVehicleList> savedFleet;
     std::unique_ptr<TVehicleList> savedFleetAI;
 };

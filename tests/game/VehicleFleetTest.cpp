@@ -12,7 +12,7 @@ protected:
     TTerritory& FarmByRoad(int32_t w = 3, int32_t h = 3)
     {
         RoadAlongX(5, 8, 15);
-        Garage({6, 6, 0}, {6, 8, 0});
+        Garage({7, 7, 0});
         return Field(10, 10, w, h);
     }
 
@@ -90,17 +90,31 @@ TEST_F(VehicleFleet, ABoughtPloughDrivesOutWorksTheFieldAndParks)
     EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(VehicleFleet, AGarageOnTheEntryFinishesTheDrivesAtOnce)
+TEST_F(VehicleFleet, WithNeitherGarageNorRoadTheDrivesFinishAtOnce)
 {
-    RoadAlongX(5, 8, 15);
-    Garage({6, 6, 0}, {10, 9, 0});
     TTerritory& field = Field(10, 10, 3, 3);
     TVehicle& plough = Buy(SmallPlough());
     ASSERT_EQ(Order(fccPlough, field, plough), ecNone);
     EXPECT_GE(TickUntil([&] { return plough.vehicleActions.Count() == 0; }, 400), 0);
     EXPECT_EQ(plough.status(), vsInGarage);
+    EXPECT_FALSE(plough.vehicleProperties.isBusy);
     EXPECT_FALSE(field.properties.isBusy);
     EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(VehicleFleet, TheNearestGarageOfTheFieldsSideSendsItsVehicles)
+{
+    RoadAlongX(0, 8, 30);
+    Garage({3, 7, 0});
+    Garage({25, 7, 0});
+    Garage({13, 7, 0}, otAIBought);
+    Garage({11, 7, 0}, otOwnBought, gtAir);
+    const TTerritory& field = Field(18, 10, 3, 3);
+    EXPECT_EQ(field.GetNearestGarageDropPoint(gtGround), (tMapCoordinate{24, 8, 0}));
+    EXPECT_EQ(field.GetNearestGarageDropPoint(gtAir), (tMapCoordinate{10, 8, 0}));
+    const TTerritory& theirs = Field(2, 12, 2, 2, otAIRented);
+    EXPECT_EQ(theirs.GetNearestGarageDropPoint(gtGround), (tMapCoordinate{12, 8, 0}));
+    EXPECT_EQ(Field(2, 20, 2, 2, otAIBought).GetNearestGarageDropPoint(gtAir), kNoCell);
 }
 
 TEST_F(VehicleFleet, FinishingAllJobsKeepsACropSownWhileThePloughDrivesHome)

@@ -84,7 +84,7 @@ protected:
     {
         VehicleWorld::SetUp();
         RoadAlongX(5, 8, 15);
-        Garage({6, 6, 0}, {6, 8, 0});
+        Garage({7, 7, 0});
         field = &Field(10, 10, 3, 3);
         TVehicle& plough = Buy(SmallPlough());
         ASSERT_EQ(Order(fccPlough, *field, plough), ecNone);

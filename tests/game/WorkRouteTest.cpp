@@ -36,8 +36,8 @@ protected:
 
 TEST_F(WorkRoute, SerpentineRunsDownAndUpTheColumns)
 {
+    // A new field has its lanes from the start.
     TTerritory& t = Field(2, 2, 3, 3);
-    t.GeneratePathwayForVehicles(false);
     EXPECT_EQ(Drive(t, fccPlough), (tCells{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {1, 1}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}));
 
     TTerritory& wide = Field(2, 10, 8, 3);

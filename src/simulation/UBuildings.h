@@ -1,0 +1,289 @@
+#pragma once
+
+// The farm's buildings on the map: storage, garages, pens, greenhouses and production plants
+// of both sides, and the decorative buildings of the starting town. The catalogue of building
+// definitions is core/UBuildings.h.
+//
+// tBuildingProperties, 1328 bytes raw (save section 7; reals are 10-byte extended values):
+//     0 owner (Byte)              1 collected stars (Int32)   5 Parent (4 bytes, meaningless)
+//     9 ID (Int32)               13 name (256)             269 buildingDataItemName (51)
+//   320 buildDate (double, 0)   328 widthOnMap, 332 heightOnMap (Int32)
+//   336 buildingType, 337 buildingSizeType (Byte)          338 capacity (Int32)
+//   342 runningCostInactive, 346 runningCostActive, 350 priceOfBought (Int32)
+//   354 sumOfCost (real)        364 starDividerCnt (Int32)
+//   368 the pen record, tAnimalProperties (644)   1012 tProductionPlantProperties (316)
+// A record of a version-1 save is 1327 bytes: the pen record lacks its last byte,
+// isAutoFodderOn, so the production record starts at 1011.
+//
+// tAnimalProperties (the pen), 644 bytes:
+//     0 fence quality (real)  10 fence state (0..2)  11 number of animals (Int32)
+//    15 evolve state (0..3, 255 never stocked)      16 weight, 26 animals' quality (reals)
+//    36 organic               37 Parent (4 bytes)    41 animalName, 297 animalNameShort (256)
+//   553 maxNumberOfAnimals (Int32)  557 dateOfAnimalBuy (double)  565 penName (51)
+//   616 animalSizeType        617 foodAndWaterBuffer, 621 ill1_day, 625 ill2_day (Int32)
+//   629 ill1_rolled, 630 ill1_animalLost, 634 ill2_rolled, 635 ill2_animalLost
+//   639 isIllRead, 640 isFoodShortage, 641 its read flag, 642 fenceStateRead, 643 isAutoFodderOn
+//
+// tProductionPlantProperties, 316 bytes:
+//     0 active                  1 rawMaterialStorageItemID (Int32)   5 productName (256)
+//   261 productQuality (0..4) 262 productOrganic
+//   263 processingSpeed, 273 firstCost, 283 changeRate, 293 producedQuantity (reals)
+//   303 processingTime, 307 processingTimeLeft (Int32)
+//   311 .. 315 lack of raw material and read, no free storage space and read, auto-activate
+
+#include "core/UBuildings.h"
+#include "core/UGameVariables.h"
+#include "core/rtl/FixedString.h"
+#include "core/rtl/RecordIO.h"
+#include "simulation/UMapElementClass.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+class TBuilding;
+class TGUIeAnimatedImage;
+class TGUIeWindow;
+class TStorageList;
+
+// The pen part of a building; its behaviour (herd, food, fence) belongs to the pens.
+struct tAnimalProperties {
+    long double FFenceQuality = 0;
+    std::uint8_t FFenceState = 0; // 0 intact, 1 damaged, 2 leaky
+    std::int32_t FActualNumberOfAnimals = 0;
+    std::uint8_t FEvolveState = 0; // 0 young, 1 mature, 2 old, 3 emptied, 255 never stocked
+    long double FWeight = 0;       // kilograms per animal
+    long double FAnimalsQuality = 0;
+    bool FIsOrganic = false;
+    TBuilding* Parent = nullptr;
+    FixedString animalName; // empty: no herd
+    FixedString animalNameShort;
+    std::int32_t maxNumberOfAnimals = 0;
+    TDateTime dateOfAnimalBuy = 0;
+    FixedString50 penName;
+    std::uint8_t animalSizeType = 0;
+    std::int32_t foodAndWaterBuffer = 0;
+    std::int32_t ill1_day = 0;
+    std::int32_t ill2_day = 0;
+    bool ill1_rolled = false;
+    std::int32_t ill1_animalLost = 0;
+    bool ill2_rolled = false;
+    std::int32_t ill2_animalLost = 0;
+    bool isIllRead = false;
+    bool isFoodShortage = false;
+    bool isFoodShortageRead = false;
+    bool fenceStateRead = false;
+    bool isAutoFodderOn = false;
+
+    long double FenceQuality() const { return FFenceQuality; }
+    std::uint8_t FenceState() const { return FFenceState; }
+    std::int32_t ActualNumberOfAnimals() const { return FActualNumberOfAnimals; }
+    std::uint8_t EvolveState() const { return FEvolveState; }
+    long double Weight() const { return FWeight; }
+    long double AnimalsQuality() const { return FAnimalsQuality; }
+    bool IsOrganic() const { return FIsOrganic; }
+};
+
+inline constexpr std::int64_t kAnimalPropertiesSize = 644;
+
+void Transfer(TRecordIO& io, tAnimalProperties& r);
+
+struct tProductionPlantProperties {
+    bool FActive = false;
+    std::int32_t rawMaterialStorageItemID = -1; // the lot's FID, -1 none
+    FixedString productName;                    // empty: none
+    tQuality productQuality = qFifthClass;
+    bool productOrganic = false;
+    long double processingSpeed = 0;
+    long double firstCost = 0;
+    long double changeRate = 0; // tonnes of product per tonne of raw material
+    long double producedQuantity = 0;
+    std::int32_t processingTime = 0; // hours between rounds
+    std::int32_t processingTimeLeft = 0;
+    bool isLackOfRawMaterial = false;
+    bool isLackOfRawMaterialRead = false;
+    bool isNoFreeStorageSpace = false;
+    bool isNoFreeStorageSpaceRead = false;
+    bool isAutoActivate = false;
+
+    bool Active() const { return FActive; }
+};
+
+inline constexpr std::int64_t kProductionPlantPropertiesSize = 316;
+
+void Transfer(TRecordIO& io, tProductionPlantProperties& r);
+
+struct tBuildingProperties {
+    tOwnerType FBuildingOwner = otNobody;
+    std::int32_t FCollectedStars = 0;
+    TBuilding* Parent = nullptr;
+    std::int32_t ID = 0;
+    FixedString name;
+    FixedString50 buildingDataItemName;
+    TDateTime buildDate = 0;
+    std::int32_t widthOnMap = 0;
+    std::int32_t heightOnMap = 0;
+    tFarmersCenterSubCategory buildingType = sbAll; // 1 storage .. 5 production, 0 town
+    std::uint8_t buildingSizeType = 0;
+    std::int32_t capacity = 0;
+    std::int32_t runningCostInactive = 0;
+    std::int32_t runningCostActive = 0;
+    std::int32_t priceOfBought = 0;
+    long double sumOfCost = 0;
+    std::int32_t starDividerCnt = 0;
+    tAnimalProperties animalProperties;
+    tProductionPlantProperties productionPlantProperties;
+
+    tOwnerType BuildingOwner() const { return FBuildingOwner; }
+    std::int32_t CollectedStars() const { return FCollectedStars; }
+    // Stores the owner and rebuilds the panel for it; also picks the side's storage list.
+    void SetBuildingOwner(tOwnerType owner);
+    // The star window shows exactly while stars wait.
+    void SetCollectedStars(std::int32_t count);
+};
+
+inline constexpr std::int64_t kBuildingPropertiesSize = 1328;
+inline constexpr std::int64_t kBuildingPropertiesV1Size = 1327;
+
+void Transfer(TRecordIO& io, tBuildingProperties& r);
+// The record of a version-1 save: the pen record without isAutoFodderOn (read as false).
+void TransferVersion1(TRecordIO& io, tBuildingProperties& r);
+// Empty when a read record may be used on a map of that size; otherwise what is wrong with it.
+// The footprint runs from mapPos towards smaller X and Y.
+std::string CheckBuildingProperties(const tBuildingProperties& r, const tMapCoordinate& mapPos, std::int32_t mapSizeX,
+                                    std::int32_t mapSizeY);
+
+// The work of the fleet and the pens that a building reaches but does not own. Each is filled
+// by the unit named with it; an empty one does the least (no garage slots, no herd).
+struct tBuildingHooks {
+    // The fleet (VehicleList for the player's owners, VehicleListAI otherwise): the side's
+    // garage capacity of the type grows by capacity (shrinks when negative), and its free slots
+    // (without a fleet no vehicle takes a slot, so a garage may always be sold).
+    std::function<void(tOwnerType owner, tGarageType garageType, std::int32_t capacity)> ChangeGarageCapacity;
+    std::function<std::int32_t(tOwnerType owner, tGarageType garageType)> GetFreeGarageSlot;
+    // The pens: a sold pen's herd goes (its count set to 0, nothing refunded).
+    std::function<void(TBuilding& pen)> EmptyPen;
+};
+
+extern tBuildingHooks BuildingHooks;
+
+// One building on the map. Its sprite engine owns it; BuildingList holds it while it stands.
+class TBuilding : public TMapElementClass {
+public:
+    // With putToList the building enters BuildingList and takes its next ID.
+    TBuilding(TSpriteEngine* AParent, bool putToList);
+    // Takes its panel windows off the screen and kills the pen's fence and animal sprites.
+    ~TBuilding() override;
+
+    int32_t ToStream(TMemoryStream& Stream) override;
+    // Reads the building's part of the section; a damaged one throws EStreamError.
+    int32_t FromStream(TMemoryStream& Stream) override;
+    bool SetProperAnimImageRegardingStatus(tGrowState territoryInGrowState) override;
+
+    // False, with nothing changed, for a building whose definition is gone or whose side
+    // still needs its room (storage) or slots (garage); the player's refusals show why.
+    bool SellBuilding();
+    // The road cell a vehicle returning to this garage leaves the road at; (-1, -1, -1) when
+    // no road touches the building.
+    tMapCoordinate GetDropPointForGarage() const;
+    // One production round.
+    void DoProduction();
+
+    // The panel. Until it is drawn these keep the windows in place.
+    void CreateGUI();
+    void RefreshData();
+    void RefreshGUIPosition();
+
+    // The pen's animal sprites in the section: their count and streams.
+    void PenAnimalsToStream(TMemoryStream& Stream);
+    void PenAnimalsFromStream(TMemoryStream& Stream);
+
+    // Whether the cell (x, y) is under the building.
+    bool Covers(std::int32_t x, std::int32_t y) const;
+    bool IsPlayers() const;
+
+    // The side's storage list; nil until an owner is set.
+    TStorageList* storageListBuf = nullptr;
+    TGUIeWindow* baseGUI = nullptr;
+    TGUIeWindow* controlGUI = nullptr;
+    TGUIeWindow* acquiredStars = nullptr;
+    TGUIeAnimatedImage* animatedStar = nullptr;
+    bool doGUIRefresh = false;
+    // The pen's animal sprites (their engine owns them) and the places they may stand on.
+    TMapElementItems animalList;
+    std::vector<tMapCoordinate> animalPosList;
+    tBuildingProperties buildingProperties;
+    // The pen's fence sprite; nil for other buildings.
+    TMapElementClass* fenceImage = nullptr;
+
+    // Forgets the panel windows without touching them: the GUI root that held them is gone.
+    void ForgetPanels();
+
+private:
+    void CreatePanels();
+    void RemovePanels();
+};
+
+// Every building of both sides in placement order; the sprite engine owns the buildings.
+class TBuildingList {
+public:
+    TBuildingList() = default;
+    ~TBuildingList();
+    TBuildingList(const TBuildingList&) = delete;
+    TBuildingList& operator=(const TBuildingList&) = delete;
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(FItems.size()); }
+    void Add(TBuilding* building);
+    TBuilding* GetItem(std::int32_t index) const;
+    void SetItem(std::int32_t index, TBuilding* building);
+    TMapElementItems& Items() { return FItems; }
+
+    // The last building with the ID, or nil.
+    TBuilding* GetItemByID(std::int32_t itemID) const;
+    // The ID of the first building covering the cell, -1 when none.
+    std::int32_t GetIDFromCoordinate(std::int32_t x, std::int32_t y) const;
+    // Places a building of the definition for the owner on the rectangle command.fromPos ..
+    // command.toPos, whose far corner toPos becomes its map position.
+    TBuilding* AddNewBuilding(const tCommand& command, const tBuildingData& buildingItem, tOwnerType owner);
+
+    // Hourly: the production plants' rounds.
+    void DoProductions();
+    // Daily: the player's buildings pay their running costs.
+    void DoRunningCost();
+    // Their panels: kept in place while the panels are not drawn.
+    void RefreshGUIPositions();
+    // Forgets every building's panel windows: the GUI root goes.
+    void ForgetPanels();
+
+    // Marks every building dead and empties the list; ID and PenID stay.
+    void Clear();
+
+    void ToStream(TMemoryStream& stream);
+    // Clears the list, then reads the section. A damaged section throws EStreamError and leaves
+    // the list empty. Returns the count.
+    std::int32_t FromStream(TMemoryStream& stream);
+
+    std::int32_t ID = 1;
+    std::int32_t PenID = 1;
+    std::int32_t showPanelForBuildingID = -1;
+    bool doGUIRefresh = false;
+    std::int32_t selectedBuildingID = -1;
+
+private:
+    TMapElementItems FItems;
+};
+
+// Made at start-up with the other lists of map objects, cleared by every new game and load.
+extern std::unique_ptr<TBuildingList> BuildingList;
+// The starting town's market hall; nil until a town is built.
+extern TBuilding* CityMarketBuilding;
+
+// A decorative building of the starting town on (x, y) with the image "Map.asvf" + imageName.
+TBuilding* AddTownBuilding(std::int32_t x, std::int32_t y, const std::string& imageName, std::int32_t width,
+                           std::int32_t height, std::int32_t pattern, std::int32_t offsetX, std::int32_t offsetY);
+
+} // namespace quorvane
