@@ -694,6 +694,40 @@ void TSpriteEngine::Dead()
     ReleaseIfEmpty(FDeadList);
 }
 
+void TSpriteEngine::EraseFromDrawList(std::vector<TSprite*>& drawList, const std::vector<const TSprite*>& children)
+{
+    // The draw list is in order of Z and then of entry, so each child's place is found by a
+    // search that reads only the sprites on its path; the list then closes up once behind the
+    // first place. Should a child not stand where the order says, every entry is looked at.
+    const auto before = [](const TSprite* a, const TSprite* b) {
+        return a->FZ != b->FZ ? a->FZ < b->FZ : a->FDrawStamp < b->FDrawStamp;
+    };
+    std::vector<size_t> places;
+    for (const TSprite* child : children) {
+        if (!child->FZSetBefore)
+            continue;
+        const auto at = std::lower_bound(drawList.begin(), drawList.end(), child, before);
+        if (at == drawList.end() || *at != child) {
+            std::erase_if(drawList, [](const TSprite* sprite) { return sprite->FDeaded; });
+            return;
+        }
+        places.push_back(static_cast<size_t>(at - drawList.begin()));
+    }
+    if (places.empty())
+        return;
+    std::sort(places.begin(), places.end());
+    size_t out = places.front();
+    size_t next = 0;
+    for (size_t i = places.front(); i < drawList.size(); ++i) {
+        if (next < places.size() && places[next] == i) {
+            ++next;
+            continue;
+        }
+        drawList[out++] = drawList[i];
+    }
+    drawList.resize(out);
+}
+
 void TSpriteEngine::DetachDeadSprites()
 {
     std::vector<TSprite*> parents;
@@ -705,15 +739,38 @@ void TSpriteEngine::DetachDeadSprites()
     std::sort(parents.begin(), parents.end());
     parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
     const auto dead = [](const TSprite* sprite) { return sprite->FDeaded; };
+    std::vector<const TSprite*> children;
     for (TSprite* parent : parents) {
-        for (TSprite* child : parent->FList) {
-            if (child->FDeaded) {
-                child->FZSet = false;
-                child->FParent = nullptr;
+        // The parent's dead children by address: the list is searched from its end, where new
+        // sprites (way points, effects) stand, without reading the many children before them.
+        children.clear();
+        bool drawn = false;
+        for (const TSprite* sprite : FDeadList) {
+            if (sprite->FParent == parent) {
+                children.push_back(sprite);
+                drawn = drawn || sprite->FZSet;
             }
         }
-        std::erase_if(parent->FList, dead);
-        std::erase_if(parent->FDrawList, dead);
+        std::sort(children.begin(), children.end());
+        std::vector<TSprite*>& list = parent->FList;
+        size_t first = list.size();
+        for (size_t i = list.size(), found = 0; i-- > 0 && found < children.size();) {
+            if (std::binary_search(children.begin(), children.end(), list[i])) {
+                first = i;
+                ++found;
+            }
+        }
+        const auto tail = list.begin() + static_cast<std::ptrdiff_t>(first);
+        for (auto it = tail; it != list.end(); ++it) {
+            if ((*it)->FDeaded) {
+                (*it)->FZSetBefore = (*it)->FZSet;
+                (*it)->FZSet = false;
+                (*it)->FParent = nullptr;
+            }
+        }
+        list.erase(std::remove_if(tail, list.end(), dead), list.end());
+        if (drawn)
+            EraseFromDrawList(parent->FDrawList, children);
         ReleaseIfEmpty(parent->FList);
         ReleaseIfEmpty(parent->FDrawList);
     }

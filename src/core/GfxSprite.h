@@ -192,6 +192,8 @@ private:
     TCollideMode FCollideMode = cmCircle;
     TGfxImage* FImage = nullptr;
     bool FZSet = false;
+    // Whether a dead sprite stood in its parent's draw list when the engine let it go.
+    bool FZSetBefore = false;
     bool FDrawListUpdating = false;
     // The draw list is ordered by Z, then by when each child last entered it (this stamp, from
     // its parent's counter), so one sort after a batch gives the order of single inserts.
@@ -427,6 +429,8 @@ private:
     // Takes every dead sprite out of its parent's lists in one pass per parent, so that freeing
     // many at once does not search the lists once for each.
     void DetachDeadSprites();
+    // Takes the dead children out of a parent's draw list.
+    static void EraseFromDrawList(std::vector<TSprite*>& drawList, const std::vector<const TSprite*>& children);
 
     int32_t FAllCount = 0;
     std::vector<TSprite*> FDeadList;
