@@ -213,6 +213,62 @@ TEST_F(VehicleFleet, AHarvestWithoutRoomIsRefusedAndTheFieldIsUntouched)
     EXPECT_EQ(windows.size(), 1u);
 }
 
+TEST_F(VehicleFleet, OnATreeFieldSprayingTakesTheLanesAndTheHarvestTheSerpentine)
+{
+    const tPlantData& apple = Crop("APPLE", {0, 0, 5, 5, 5, 5, 5, 5}, 1);
+    auto spray = std::make_unique<tSprayData>();
+    spray->sprayName = "[SPRAY S]";
+    spray->protectionLevel = 50;
+    SprayDataList.push_back(std::move(spray));
+    // At (0, 0), so the cells are the field's own.
+    TTerritory& orchard = Growing(apple, gs_Harvestable, 7, 4);
+    const auto worked = [](const std::vector<tStep>& steps) {
+        return Cells(steps, [](const tStep& s) { return s.working; });
+    };
+    TVehicle& sprayer = Buy(Vehicle("SPRAYER", sbVehicles_Sprayer, 0, 6, 2, 1, "sprayer_?"), otOwnRented);
+    ASSERT_EQ(Order(fccSpray1_stage2, orchard, sprayer, "[SPRAY S]"), ecNone);
+    const auto lanes = worked(Run(sprayer));
+    ASSERT_EQ(lanes.size(), 15u);
+    EXPECT_EQ(lanes.back(), (std::array<int32_t, 2>{6, 0}));
+    for (const auto& c : lanes)
+        EXPECT_FALSE(c[0] % 2 == 1 && c[1] % 2 == 1) << c[0] << "," << c[1];
+
+    TVehicle& harvester =
+        Buy(Vehicle("HARVESTER", sbVehicles_HarvesterMechanical, 0, 6, 2, 1, "harvester_?"), otOwnRented);
+    ASSERT_EQ(Order(fccHarvestMechanical, orchard, harvester), ecNone);
+    const auto serpentine = worked(Run(harvester));
+    ASSERT_EQ(serpentine.size(), 25u);
+    EXPECT_EQ(serpentine[4], (std::array<int32_t, 2>{1, 3}));
+    EXPECT_EQ(serpentine.back(), (std::array<int32_t, 2>{6, 0}));
+    EXPECT_EQ(orchard.properties.TerritoryGrowState(), gs_Picked);
+    EXPECT_EQ(orchard.properties.TerritoryButtonState(), tbsWinter);
+}
+
+TEST_F(VehicleFleet, AnAircraftFliesStraightButWorksTheFieldsLanes)
+{
+    RoadAlongX(0, 8, 30);
+    Garage({3, 7, 0}, otOwnBought, gtAir);
+    TTerritory& field = Field(10, 14, 3, 3);
+    // The field's road is far below the garage's: the flight crosses open ground.
+    RoadAlongX(8, 12, 8);
+    auto fertilizer = std::make_unique<tFertilizerData>();
+    fertilizer->fertilizerName = "[FERTILIZER F]";
+    FertilizerDataList.push_back(std::move(fertilizer));
+    TVehicle& plane = Buy(Vehicle("PLANE", sbVehicles_Fertilizer, 1, 8, 4, 1, "plane_?", gtAir, 1));
+    EXPECT_EQ(plane.baseProperties.offsetZ, 30000);
+    // High above the ground, then stood on its cell like every map object (32 - 64 for its height).
+    EXPECT_EQ(plane.baseProperties.offsetY, -80 + 32 - 64);
+    ASSERT_EQ(Order(fccFertilize_stage2, field, plane, "[FERTILIZER F]"), ecNone);
+    const std::vector<tStep> steps = Run(plane);
+    const auto flown = Cells(steps, [](const tStep& s) { return s.visible && !s.working; });
+    EXPECT_TRUE(std::any_of(flown.begin(), flown.end(), [](const auto& c) { return !IsRoadCell(c[0], c[1]); }));
+    EXPECT_EQ(Cells(steps, [](const tStep& s) { return s.working; }),
+              (std::vector<std::array<int32_t, 2>>{
+                  {10, 14}, {10, 15}, {10, 16}, {11, 16}, {11, 15}, {11, 14}, {12, 14}, {12, 15}, {12, 16}}));
+    EXPECT_EQ(flown.back(), (std::array<int32_t, 2>{2, 8}));
+    EXPECT_EQ(plane.status(), vsInGarage);
+}
+
 TEST_F(VehicleFleet, SellingTakesTheLastBoughtOneOfThatModelInTheGarage)
 {
     tVehicleData& small = SmallPlough();
