@@ -155,3 +155,37 @@ TEST_F(VehicleJob, FinishWorkWhileWorkingDoesTheWholeField)
 
 } // namespace
 } // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+class VehicleWorker : public VehicleWorld {};
+
+TEST_F(VehicleWorker, AWorkerPicksByHandInThePictureOfItsFieldsPlant)
+{
+    const tPlantData& apple = Crop("APPLE", {0, 0, 5, 5, 5, 5, 5, 5}, 1);
+    const tPlantData& bean = Crop("BEAN", {0, 0, 5, 5, 5, 5, 5, 5});
+    TTerritory& orchard = Growing(apple, gs_Harvestable, 3, 3);
+    TPlant& tree = PlantOn(orchard, 1, 1, gs_Harvestable);
+    TVehicle& picker = Hire(Worker("PICKER", 2, 0.8L));
+    EXPECT_EQ(picker.vehicleProperties.FvehicleType, sbFarmWorker);
+    EXPECT_EQ(picker.baseProperties.offsetZ, 300);
+    ASSERT_EQ(Order(fccHarvestManual, orchard, picker), ecNone);
+    EXPECT_EQ(picker.ImageName(), "picker_trees_g");
+    const int32_t id = picker.vehicleProperties.ID;
+    ASSERT_GE(TickUntil([&] { return VehicleList->GetItemByID(id) == nullptr; }), 0);
+    EXPECT_EQ(tree.properties.growState, gs_Picked);
+
+    TTerritory& beans = Field(10, 10, 2, 2);
+    beans.properties.plantName = bean.plantName;
+    TVehicle& second = Hire(*FarmWorkerDataList.back());
+    ASSERT_EQ(Order(fccPlough, beans, second), ecNone);
+    EXPECT_EQ(second.ImageName(), "picker_plants_g");
+    // Workers are chosen by size and owner, like the vehicles by type, size and owner.
+    int32_t free = -1;
+    EXPECT_FALSE(VehicleList->GetFreeWorkerFromType(*FarmWorkerDataList.back(), otOwnRented, free));
+    EXPECT_EQ(free, -1);
+}
+
+} // namespace
+} // namespace quorvane::testing
