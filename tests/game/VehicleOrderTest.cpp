@@ -123,8 +123,9 @@ TEST_F(VehicleOrder, SowingEndsInTheStateThePlantsCalendarGives)
         EXPECT_EQ(field.properties.TerritoryButtonState(), c.button);
         EXPECT_TRUE(field.properties.growingStarted);
         EXPECT_EQ(log.size(), 1u);
-        if (c.southern)
+        if (c.southern) {
             EXPECT_EQ(field.properties.TerritoryGrowState(), gs_Sown);
+        }
     }
 }
 
