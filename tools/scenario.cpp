@@ -4,6 +4,7 @@
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
+//            [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]
 //            [--pen X,Y,ACTION[,DAY] ...]
 //            [--contracts accept,finish,collect] [--confirm]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE]
@@ -18,6 +19,13 @@
 // "repair" mends the fence, "clear" sends the herd away and "auto" turns automatic feeding on.
 // The summary then gives every pen's herd, the animal goods in storage and the map's soil.
 //
+// Vehicles and farm workers (NAME as in "[VEHICLE NAME]" or "[FARM WORKER NAME]") join the
+// player's fleet before the first day, without their price. A job (plough, fertilize, sow,
+// spray1, spray2, harvest, pick) is ordered on the field on its day with a free one of that
+// definition, ITEM the fertilizer, spray or seed. A farm run ploughs, fertilizes (the first
+// fertilizer), sows the field's plant and harvests the field with the fleet's vehicles, each
+// job once the last has ended; the field is then not sown by itself. At speed 20 an order is
+// finished at once, as closing the farmers centre does; at 10 the vehicles drive.
 // Buildings (NAME as in "[BUILDING NAME]") are placed on their rectangles before the first day,
 // X2,Y2 the far corner; a production sets the plant covering X,Y to make PRODUCT out of TONNES
 // of first-class RAW stored for its side, at the change rate, as the production window does.
@@ -37,6 +45,9 @@
 #include "core/UAnimals.h"
 #include "core/GfxImages.h"
 #include "core/DefinitionRecords.h"
+#include "core/UFarmWorkers.h"
+#include "core/UFertilizers.h"
+#include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
@@ -59,6 +70,7 @@
 #include "simulation/URoad.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -120,6 +132,19 @@ struct tOptions {
     };
     std::vector<tPenAction> penActions;
     bool acceptOffers = false, finishContracts = false, collectAchievements = false;
+    std::uint8_t speed = 20;
+    struct tVehicleBuy {
+        std::string name;
+        bool bought = true;
+    };
+    std::vector<tVehicleBuy> vehicles;
+    struct tJob {
+        std::int64_t day = 0;
+        tFarmersCenterCommand job = fccNone;
+        std::string name, item;
+    };
+    std::vector<tJob> jobs;
+    bool farmRun = false;
 };
 
 constexpr const char* kUsage =
@@ -128,6 +153,7 @@ constexpr const char* kUsage =
     "X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
+    "                [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]\n"
     "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...]\n"
     "                [--contracts accept,finish,collect] [--confirm]\n"
     "                [--load FILE] [--reseed N[,DAY]] [--save FILE]\n";
@@ -145,6 +171,18 @@ std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+tFarmersCenterCommand JobByName(std::string_view name)
+{
+    static constexpr std::pair<std::string_view, tFarmersCenterCommand> kJobs[] = {
+        {"plough", fccPlough},        {"fertilize", fccFertilize_stage2}, {"sow", fccSow_stage2},
+        {"spray1", fccSpray1_stage2}, {"spray2", fccSpray2_stage2},       {"harvest", fccHarvestMechanical},
+        {"pick", fccHarvestManual}};
+    for (const auto& [key, job] : kJobs)
+        if (key == name)
+            return job;
+    return fccNone;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
@@ -300,6 +338,10 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
         }
+        if (arg == "--farm-run") {
+            o.farmRun = true;
+            continue;
+        }
         if (!(v = value())) {
             error = fmt::format("{} needs a value", arg);
             return std::nullopt;
@@ -388,6 +430,22 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
         } else if (arg == "--contracts") {
             if (!ParseContracts(*v, o))
                 return error = "--contracts takes accept, finish and collect, separated by commas", std::nullopt;
+        } else if (arg == "--speed") {
+            if (*v != "10" && *v != "20")
+                return error = "--speed takes 10 or 20", std::nullopt;
+            o.speed = static_cast<std::uint8_t>(*v == "10" ? 10 : 20);
+        } else if (arg == "--vehicle") {
+            const std::vector<std::string_view> parts = Split(*v, ',');
+            if (parts.size() != 2 || parts[0].empty() || (parts[1] != "buy" && parts[1] != "rent"))
+                return error = "--vehicle takes NAME,buy|rent", std::nullopt;
+            o.vehicles.push_back({std::string(parts[0]), parts[1] == "buy"});
+        } else if (arg == "--job") {
+            const std::vector<std::string_view> parts = Split(*v, ',');
+            const auto day = parts.size() >= 3 ? ParseInt(parts[0], 0, 100000) : std::nullopt;
+            const tFarmersCenterCommand job = parts.size() >= 3 ? JobByName(parts[1]) : fccNone;
+            if (!day || job == fccNone || parts.size() > 4 || parts[2].empty())
+                return error = "--job takes DAY,JOB,NAME[,ITEM]", std::nullopt;
+            o.jobs.push_back({*day, job, std::string(parts[2]), parts.size() == 4 ? std::string(parts[3]) : ""});
         } else if (arg == "--field") {
             if (!ParseField(*v, o))
                 return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;
@@ -527,6 +585,119 @@ void OpenAdviceConfirmation()
     confirm->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
                         "500" + GetCurrencyName());
     confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
+}
+
+const tVehicleData* VehicleDefinitionNamed(const std::string& name)
+{
+    return FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"));
+}
+const tFarmWorkerData* WorkerDefinitionNamed(const std::string& name)
+{
+    return FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"));
+}
+
+// Puts the options' vehicles and workers into the player's fleet.
+bool JoinFleet(const tOptions& o)
+{
+    for (const tOptions::tVehicleBuy& buy : o.vehicles) {
+        const tOwnerType owner = buy.bought ? otOwnBought : otOwnRented;
+        tCommand command;
+        std::int32_t id = -1;
+        if (const tVehicleData* vehicle = VehicleDefinitionNamed(buy.name)) {
+            command.itemName = vehicle->vehicleName;
+            id = VehicleList->AddNewVehicle(command, *vehicle, owner);
+        } else if (const tFarmWorkerData* worker = WorkerDefinitionNamed(buy.name)) {
+            command.itemName = worker->farmWorkerName;
+            id = VehicleList->AddNewWorker(command, *worker, owner);
+        } else {
+            std::fprintf(stderr, "scenario: no vehicle or farm worker %s\n", buy.name.c_str());
+            return false;
+        }
+        std::printf("vehicle %s %s id=%d\n", buy.name.c_str(), buy.bought ? "bought" : "rented", id);
+    }
+    return true;
+}
+
+// Orders the job on the field with a free one of the definition (a bought one first); at speed
+// 20 the job is done at once.
+tErrorCode OrderJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& name,
+                    const std::string& item)
+{
+    tFarmersCenterCommandParams params;
+    params.command = job;
+    tCommand command;
+    command.selectedTerritoryID = field.properties.ID;
+    command.selectedItemName1 = item;
+    tErrorCode result = ecNoFreeVehicle;
+    for (const tOwnerType owner : {otOwnBought, otOwnRented}) {
+        if (const tVehicleData* vehicle = VehicleDefinitionNamed(name))
+            result = VehicleList->UseFreeVehicle(params, command, *vehicle, owner);
+        else if (const tFarmWorkerData* worker = WorkerDefinitionNamed(name))
+            result = VehicleList->UseFreeWorker(params, command, *worker, owner);
+        else
+            result = ecOther;
+        if (result != ecNoFreeVehicle)
+            break;
+    }
+    std::printf("job %s %s%s%s -> %s\n", DateText(GameState.gameDate).c_str(), name.c_str(), item.empty() ? "" : " ",
+                item.c_str(),
+                result == ecNone                             ? "given"
+                : result == ecNoFreeVehicle                  ? "no free vehicle"
+                : result == ecNoFreeSpaceInStorageForProduct ? "no storage room"
+                                                             : "refused");
+    if (result == ecNone && GameState.gameSpeed == 20)
+        VehicleList->FinishAllVehiclesWork();
+    return result;
+}
+
+// The farm run's next job once the field and the fleet are idle: the fleet's vehicle for it and
+// the item it uses; false when the run is over or nothing suits.
+bool NextFarmJob(const TTerritory& field, const tPlantData& plant, int& stage)
+{
+    for (std::int32_t i = 0; i < VehicleList->Count(); ++i)
+        if (VehicleList->GetVehicle(i)->vehicleProperties.isBusy)
+            return false;
+    if (field.properties.isBusy)
+        return false;
+    static constexpr tFarmersCenterCommand kRun[] = {fccPlough, fccFertilize_stage2, fccSow_stage2,
+                                                     fccHarvestMechanical};
+    if (stage >= 4)
+        return false;
+    const tFarmersCenterCommand job = kRun[stage];
+    const tGrowState state = field.properties.TerritoryGrowState();
+    if (job == fccHarvestMechanical && state != gs_Harvestable && state != gs_Mature && state != gs_Overripe)
+        return false;
+    const tFarmersCenterSubCategory wanted =
+        job == fccPlough             ? sbVehicles_Plough
+        : job == fccFertilize_stage2 ? sbVehicles_Fertilizer
+        : job == fccSow_stage2       ? plant.plantBaseType == 1 ? sbVehicles_PlanterTree : sbVehicles_PlanterGreen
+                                     : sbVehicles_HarvesterMechanical;
+    std::string item;
+    if (job == fccFertilize_stage2 && !FertilizerDataList.empty())
+        item = FertilizerDataList.front()->fertilizerName;
+    if (job == fccSow_stage2)
+        item = plant.plantName.Str();
+    for (std::int32_t i = 0; i < VehicleList->Count(); ++i) {
+        const TVehicle* v = VehicleList->GetVehicle(i);
+        if (v->vehicleProperties.FvehicleType != wanted)
+            continue;
+        const std::string key = v->vehicleProperties.vehicleName.Str();
+        ++stage;
+        OrderJob(field, job, key.substr(9, key.size() - 10), item);
+        return true;
+    }
+    std::printf("farm run: no vehicle for job %d\n", stage);
+    stage = 4;
+    return false;
+}
+
+std::string VehicleLine(const TVehicle& v)
+{
+    static constexpr const char* kStatus[] = {"stop", "moving", "garage", "locked", "broken", "working"};
+    const tVehicleProperties& p = v.vehicleProperties;
+    return fmt::format("  vehicle {} {} {} cell={},{}{}{}", p.ID, p.vehicleName.Str(),
+                       p.Fstatus <= vsWorking ? kStatus[p.Fstatus] : "?", v.baseProperties.mapPos.X,
+                       v.baseProperties.mapPos.Y, p.isBusy ? " busy" : "", p.isWorking ? " working" : "");
 }
 
 // Places the buildings of the options at their definitions' price, as the farmers centre would
@@ -778,8 +949,9 @@ int main(int argc, char** argv)
     // A loaded game holds the roads and buildings its first run laid; its trips were searched there.
     if (options->load.empty()) {
         RoadsAndPaths(*options);
-        if (!PlaceBuildings(*options))
+        if (!PlaceBuildings(*options) || !JoinFleet(*options))
             return 1;
+        GameState.gameSpeed = options->speed;
     }
     std::int64_t runningCostsPaid = 0;
     const std::function<void()> payRunningCosts = GameWork.DoRunningCost;
@@ -810,11 +982,17 @@ int main(int argc, char** argv)
             AddAchievementProgress(actTerritory, 1);
         }
     }
-    bool sown = field && field->properties.growingStarted;
+    bool sown = options->farmRun || (field && field->properties.growingStarted);
+    int farmStage = 0;
     for (std::int64_t day = 0; day < options->days; ++day) {
         if (options->reseed && day == options->reseedDay)
             RandSeed(*options->reseed);
         RunPenActions(*options, day);
+        for (const tOptions::tJob& job : options->jobs)
+            if (job.day == day && field)
+                OrderJob(*field, job.job, job.name, job.item);
+        if (field && options->farmRun)
+            NextFarmJob(*field, *plant, farmStage);
         if (field && !sown && std::floor(GameState.gameDate) >= options->sowDate) {
             SowField(*field, *plant);
             sown = true;
@@ -830,6 +1008,8 @@ int main(int argc, char** argv)
             std::printf("%s\n", DayLine().c_str());
             if (field)
                 std::printf("%s\n", FieldLine(*field).c_str());
+            for (std::int32_t i = 0; i < VehicleList->Count(); ++i)
+                std::printf("%s\n", VehicleLine(*VehicleList->GetVehicle(i)).c_str());
         }
         if (!goesOn)
             break;
@@ -850,6 +1030,13 @@ int main(int argc, char** argv)
     PrintBuildings(runningCostsPaid);
     PrintPens();
     PrintContracts();
+    for (std::int32_t i = 0; StorageList && i < StorageList->Count(); ++i) {
+        const tStorageItemProperties& lot = StorageList->GetItem(i)->properties;
+        std::printf("lot %d %s %.3f t quality=%d cost=%.3f%s\n", lot.FID, lot.itemName.Str().c_str(),
+                    static_cast<double>(lot.quantity), static_cast<int>(lot.quality),
+                    static_cast<double>(lot.firstCost), lot.isHidden ? " hidden" : "");
+    }
+    std::printf("vehicles %d ai=%d\n", VehicleList->Count(), VehicleListAI ? VehicleListAI->Count() : 0);
     int status = 0;
     if (options->hour >= 0) {
         // The view at that time of the last day, the tint recomputed as at the normal speed.

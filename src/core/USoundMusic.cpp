@@ -178,6 +178,34 @@ void StopSoundOnChannel(TSoundCell& cell)
     ReleaseCell(cell);
 }
 
+bool IsSoundOnChannelPlaying(const TSoundCell& cell)
+{
+    return Playing(cell.load());
+}
+
+float SoundOnChannelVolume(const TSoundCell& cell)
+{
+    return VolumeOf(cell.load());
+}
+
+void SetSoundOnChannelVolume(TSoundCell& cell, float volume)
+{
+    if (const uint32_t h = cell.load(); h != 0)
+        BASS_ChannelSetAttribute(h, kAttribVolume, ClampVolume(volume));
+}
+
+void PauseSoundOnChannel(TSoundCell& cell)
+{
+    if (const uint32_t h = cell.load(); Playing(h))
+        BASS_ChannelPause(h);
+}
+
+void ResumeSoundOnChannel(TSoundCell& cell)
+{
+    if (const uint32_t h = cell.load(); h != 0 && BASS_ChannelIsActive(h) == kActivePaused)
+        BASS_ChannelPlay(h, false);
+}
+
 void StartAmbience()
 {
     const char* file = Night() ? "Ambience_night.wav" : "Ambience_birds.wav";

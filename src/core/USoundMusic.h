@@ -27,6 +27,13 @@ bool ResumeSoundEffects();
 bool PlaySoundOnChannel(TSoundCell& cell, const std::string& name, uint32_t flags, float pan, float volume);
 // Stops and frees the cell's sound; an owner calls it before the cell goes away.
 void StopSoundOnChannel(TSoundCell& cell);
+bool IsSoundOnChannelPlaying(const TSoundCell& cell);
+// The channel's volume as set, without the sound-volume setting applied again.
+float SoundOnChannelVolume(const TSoundCell& cell);
+void SetSoundOnChannelVolume(TSoundCell& cell, float volume);
+// Pauses a playing sound; resuming plays a paused one on from where it stood.
+void PauseSoundOnChannel(TSoundCell& cell);
+void ResumeSoundOnChannel(TSoundCell& cell);
 
 void StartAmbience();
 void StopAmbience();

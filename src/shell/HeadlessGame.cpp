@@ -188,6 +188,8 @@ void THeadlessGame::AfterTick()
 void THeadlessGame::Tick()
 {
     ProcessGameTick();
+    // The sound runs on as long as a tick of the real game lasts, so one-shot sounds end.
+    platform::AudioAdvance(44100 / 31);
     ++ticks_;
     AfterTick();
 }

@@ -16,6 +16,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UTod.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 
@@ -195,6 +196,11 @@ void ProcessGameTick()
 void RenderFrame()
 {
     if (InMission()) {
+        // The computer farmer's machines are heard at half the player's volume.
+        if (VehicleList)
+            VehicleList->SetNewSoundVolumes(1.0f);
+        if (VehicleListAI)
+            VehicleListAI->SetNewSoundVolumes(0.5f);
         DrawLevelLayers();
         UpdateDayNightTint(false);
         DrawHudLayer();

@@ -7,6 +7,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UPlant.h"
+#include "simulation/UVehicles.h"
 
 #include <memory>
 
@@ -40,6 +41,14 @@ void ReleaseMapWorld()
 {
     delete GroundList;
     GroundList = nullptr;
+    // The vehicles go before the engines, so that their trips and rotors are still there to free.
+    for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()})
+        if (list)
+            list->Clear();
+    if (MissionData)
+        for (auto& engine : MissionData->SpriteEngineOfLevel)
+            if (engine)
+                engine->Dead();
     // The engines free every map object left, effects included; those leave EffectList.
     delete MissionData;
     MissionData = nullptr;

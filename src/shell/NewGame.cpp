@@ -17,6 +17,7 @@
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <array>
@@ -56,6 +57,9 @@ void ClearLists()
         BuildingList->Clear();
     if (TerritoryList)
         TerritoryList->Clear();
+    for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()})
+        if (list)
+            list->Clear();
     if (PlantList)
         PlantList->Clear();
     if (WildPlantList)

@@ -29,10 +29,12 @@
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
 #include "simulation/UAnimals.h"
+#include "shell/VehicleServices.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <array>
 #include <cstdio>
@@ -248,12 +250,15 @@ bool LoadContentAndCreateWorld()
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();
     AnimalList = std::make_unique<TAnimalList>();
+    VehicleList = std::make_unique<TVehicleList>();
+    VehicleListAI = std::make_unique<TVehicleList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
     GameWork.Autosave = AutosaveGame;
     BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
     ConnectContractServices();
+    ConnectVehicleServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -293,6 +298,8 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ReleaseMapWorld();
+    VehicleList.reset();
+    VehicleListAI.reset();
     BuildingList.reset();
     AnimalList.reset();
     ClearCatalogues();

@@ -16,6 +16,7 @@
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UPlant.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,12 @@ TMissionData::~TMissionData()
 void TMissionData::SetGameMainArea(tGameMainAreas Value)
 {
     FGameMainArea = Value;
+    for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()}) {
+        if (list && Value == gmaMainMenu)
+            list->PauseSounds();
+        else if (list && Value == gmaMission)
+            list->ResumeSound();
+    }
     if (MissionHooks.MainAreaChanged && (Value == gmaMainMenu || Value == gmaMission))
         MissionHooks.MainAreaChanged(Value);
 }
@@ -66,6 +73,10 @@ void TMissionData::Clear()
 {
     SetMapSize(0, 0);
     dailyClimate.clear();
+    if (VehicleList) {
+        VehicleList->properties.garageCapacityForLand = 0;
+        VehicleList->properties.garageCapacityForAir = 0;
+    }
     missionEndType = metNone;
 }
 

@@ -175,6 +175,9 @@ public:
     tMapCoordinate GetStarterPosForVehicle() const;
     tMapCoordinate GetEndPosForVehicle(tFarmersCenterCommand commandType) const;
     tMapCoordinate GetEntryPointForVehicle() const;
+    // The drop point of the side's garage of that type nearest to the field; (-1, -1, -1) when
+    // the side has none.
+    tMapCoordinate GetNearestGarageDropPoint(tGarageType garageType) const;
 
     // Soil, weather, yield and costs.
     void DoSoilNutrient();

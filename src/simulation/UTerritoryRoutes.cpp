@@ -1,6 +1,9 @@
 // The routes of the vehicles and workers over a territory: its lanes, start, end and entry.
 
+#include "core/UBuildings.h"
+#include "core/UGameProcedures.h"
 #include "core/UPlant.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UTerritory.h"
@@ -111,6 +114,38 @@ tMapCoordinate TTerritory::GetEntryPointForVehicle() const
             return {x0 + w, y, 0};
     }
     return entry;
+}
+
+tMapCoordinate TTerritory::GetNearestGarageDropPoint(tGarageType garageType) const
+{
+    const tTerritoryProperties& p = properties;
+    const tMapCoordinate centre{p.territoryPos.X + p.territoryWidth / 2, p.territoryPos.Y + p.territoryHeight / 2, 0};
+    const bool playerSide = p.territoryOwner() == otOwnRented || p.territoryOwner() == otOwnBought;
+    const TBuilding* nearest = nullptr;
+    std::int32_t nearestDistance = 100000;
+    for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
+        const TBuilding* building = BuildingList->GetItem(i);
+        const tBuildingProperties& b = building->buildingProperties;
+        const tBuildingData* definition = nullptr;
+        for (const auto& candidate : BuildingDataList)
+            if (candidate->buildingName == b.buildingDataItemName.Str())
+                definition = candidate.get();
+        const tOwnerType owner = b.BuildingOwner();
+        const bool ownersSide =
+            playerSide ? owner == otOwnRented || owner == otOwnBought : owner == otAIRented || owner == otAIBought;
+        if (!definition || definition->garageType != garageType || !ownersSide)
+            continue;
+        // The centre as the garages have always counted it: from the map cell towards larger X
+        // and Y, although the footprint runs the other way.
+        const tMapCoordinate& pos = building->baseProperties.mapPos;
+        const tMapCoordinate garageCentre{pos.X + b.widthOnMap / 2, pos.Y + b.heightOnMap / 2, 0};
+        const std::int32_t distance = CellDistance(centre, garageCentre);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = building;
+        }
+    }
+    return nearest ? nearest->GetDropPointForGarage() : kNoCell;
 }
 
 } // namespace quorvane

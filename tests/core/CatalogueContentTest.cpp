@@ -347,8 +347,8 @@ TEST_F(CatalogueContent, EveryImageARecordNamesIsInThePack)
             CheckImage(missing, a->animalName, a->mediaFileID, anim->Str(), TColour::None);
     }
     for (const auto& w : FarmWorkerDataList) {
-        CheckImage(missing, w->farmWorkerName, w->mediaFileID, w->imgNameForPlants, TColour::Every);
-        CheckImage(missing, w->farmWorkerName, w->mediaFileID, w->imgNameForTrees, TColour::Every);
+        CheckImage(missing, w->farmWorkerName, w->mediaFileID, w->imgNameForPlants, TColour::Every, 1);
+        CheckImage(missing, w->farmWorkerName, w->mediaFileID, w->imgNameForTrees, TColour::Every, 1);
         CheckImage(missing, w->farmWorkerName, w->mediaFileID, w->iconFile, TColour::None, w->iconPattern);
     }
     for (const auto& f : FertilizerDataList)
@@ -356,9 +356,11 @@ TEST_F(CatalogueContent, EveryImageARecordNamesIsInThePack)
     for (const auto& s : SprayDataList)
         CheckImage(missing, s->sprayName, s->mediaFileID, s->iconFile, TColour::None, s->iconPattern);
     for (const auto& v : VehicleDataList) {
-        CheckImage(missing, v->vehicleName, v->mediaFileID, v->imgName, TColour::Every);
-        CheckImage(missing, v->vehicleName, v->mediaFileID, v->imgNameAtWork, TColour::Every);
-        CheckImage(missing, v->vehicleName, v->mediaFileID, v->imgNamePropeller, TColour::Every);
+        // A machine shows one pattern per direction, a rotor two per direction, a worker at
+        // least two steps of its walk.
+        CheckImage(missing, v->vehicleName, v->mediaFileID, v->imgName, TColour::Every, 3);
+        CheckImage(missing, v->vehicleName, v->mediaFileID, v->imgNameAtWork, TColour::Every, 3);
+        CheckImage(missing, v->vehicleName, v->mediaFileID, v->imgNamePropeller, TColour::Every, 7);
         // Cards show the player's colour: the pattern moves on by the vehicle count per colour.
         CheckImage(missing, v->vehicleName, v->mediaFileID, v->iconFile, TColour::None, v->iconPattern + 3 * vehicles);
     }

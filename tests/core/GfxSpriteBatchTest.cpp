@@ -148,5 +148,35 @@ TEST(SpriteDrawList, ChangesBetweenReadsGiveTheOrderOfSingleSteps)
         EXPECT_EQ(engine.Items(static_cast<int32_t>(i)), kept[i]) << "children keep their order";
 }
 
+TEST(SpriteEngineDead, TheDrawListKeepsTheSurvivorsInOrder)
+{
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "while the list is being filled" : "sorted");
+        TSpriteEngine engine;
+        std::vector<TSprite*> sprites;
+        for (int32_t i = 0; i < 300; ++i) {
+            auto* sprite = new TSprite(&engine);
+            sprite->SetZ((i * 37) % 11);
+            sprites.push_back(sprite);
+        }
+        if (batched)
+            engine.BeginDrawListUpdate();
+        for (int32_t i = 0; i < 20; ++i) {
+            auto* late = new TSprite(&engine);
+            late->SetZ(i % 3);
+            sprites.push_back(late);
+        }
+        std::vector<const TSprite*> expected;
+        for (const TSprite* s : engine.DrawList())
+            if ((std::find(sprites.begin(), sprites.end(), s) - sprites.begin()) % 3 != 0)
+                expected.push_back(s);
+        for (size_t i = 0; i < sprites.size(); i += 3)
+            sprites[i]->Dead();
+        engine.Dead();
+        EXPECT_EQ(std::vector<const TSprite*>(engine.DrawList().begin(), engine.DrawList().end()), expected);
+        EXPECT_EQ(engine.Count(), 320 - 107);
+    }
+}
+
 } // namespace
 } // namespace quorvane

@@ -26,6 +26,9 @@ TEST(LanguagePack, EnglishIsTheOnlyAndDefaultLanguage)
         EXPECT_TRUE(seen.insert(key).second) << key << " is defined twice";
     for (std::size_t i = 0; i < t.Findex.size(); ++i)
         EXPECT_FALSE(t.Flines[i].empty()) << t.Findex[i] << " has no text";
+    // Texts that a number or a name follows at once.
+    for (const char* key : {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]"})
+        EXPECT_TRUE(t.GetTR(key).ends_with(": ")) << key;
 }
 
 } // namespace

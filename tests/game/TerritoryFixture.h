@@ -30,9 +30,9 @@ protected:
         fixtures::AddPatternImage(*GameImages, "Map.asvfground_mature_64x32", 64, 32, 64, 32, 20);
         fixtures::AddPatternImage(*GameImages, "Map.asvfground_plants_64x40", 64, 40, 64, 40, 4);
         CreateMapWorld(Graphics.device.get(), GameImages.get(), Graphics.canvas.get());
-        MissionData->SetMapSize(20, 20);
-        for (int32_t x = 0; x < 20; ++x)
-            for (int32_t y = 0; y < 20; ++y) {
+        MissionData->SetMapSize(mapSize, mapSize);
+        for (int32_t x = 0; x < mapSize; ++x)
+            for (int32_t y = 0; y < mapSize; ++y) {
                 auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->SetImageName("Map.asvfground_mature_64x32");
                 cell->baseProperties.mapPos = {x, y, 0};
@@ -157,6 +157,8 @@ protected:
     }
 
     bool south = false;
+    // The side of the square map; a fixture that needs more room sets it before SetUp.
+    int32_t mapSize = 20;
     std::deque<tDailyClimateProperties> weather;
     std::vector<std::string> log;
     fixtures::NullGraphics Graphics;
