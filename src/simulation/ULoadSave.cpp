@@ -26,6 +26,7 @@
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,23 +69,6 @@ T& Required(T* list, const char* what)
     if (!list)
         throw EStreamError(fmt::format("there is no {} to read into", what));
     return *list;
-}
-
-// The saved form of a list whose owner this build does not hold yet: what that list writes
-// when it is empty, and its reader accepts only that. A vehicle list: its next id and two
-// garage capacities, then the count.
-void WriteEmptyVehicleList(TMemoryStream& s)
-{
-    s.WriteZeros(12);
-    s.WriteInt32(0);
-}
-
-void ReadEmptyVehicleList(TMemoryStream& s, const char* what)
-{
-    std::array<std::uint8_t, 12> properties{};
-    s.ReadExact(properties.data(), 12);
-    if (s.ReadInt32() != 0)
-        throw EStreamError(fmt::format("the {} cannot be read by this version of the game", what));
 }
 
 // The computer farmer's section: its size-prefixed properties, sixteen district slots, then its
@@ -217,9 +201,10 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      [](TMemoryStream& s) { Required(Market, "market").FromStream(s); }},
     {"plant catalogue", [](TMemoryStream& s) { Required(PlantList, "plant list").SavePlantDataToStream(s); },
      [](TMemoryStream& s) { Required(PlantList, "plant list").LoadPlantDataToStream(s); }},
-    {"vehicles", WriteEmptyVehicleList, [](TMemoryStream& s) { ReadEmptyVehicleList(s, "vehicles"); }},
-    {"computer farmer's vehicles", WriteEmptyVehicleList,
-     [](TMemoryStream& s) { ReadEmptyVehicleList(s, "computer farmer's vehicles"); }},
+    {"vehicles", [](TMemoryStream& s) { Required(VehicleList, "vehicle list").ToStream(s); },
+     [](TMemoryStream& s) { Required(VehicleList, "vehicle list").FromStream(s); }},
+    {"computer farmer's vehicles", [](TMemoryStream& s) { Required(VehicleListAI, "vehicle list").ToStream(s); },
+     [](TMemoryStream& s) { Required(VehicleListAI, "vehicle list").FromStream(s); }},
     {"contracts", [](TMemoryStream& s) { Required(Contracts, "contracts").ToStream(s); },
      [](TMemoryStream& s) { Required(Contracts, "contracts").FromStream(s); }},
     {"statistics", [](TMemoryStream& s) { Required(Statistics, "statistics").ToStream(s); },
