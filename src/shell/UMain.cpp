@@ -17,6 +17,7 @@
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
 #include "shell/BuildingServices.h"
+#include "shell/FarmerServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -24,6 +25,7 @@
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
+#include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
@@ -246,6 +248,7 @@ bool LoadContentAndCreateWorld()
     ConnectTerritoryServices();
     BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
+    ConnectFarmerServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -280,6 +283,7 @@ void ReleaseContent()
 {
     ContentReadAhead.reset();
     ReleaseMapWorld();
+    AI.reset();
     BuildingList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
