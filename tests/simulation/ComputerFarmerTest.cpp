@@ -253,6 +253,38 @@ TEST_F(ComputerFarmer, MoneyIsHeldBetweenItsLimitsAtEveryCheck)
     }
 }
 
+TEST_F(ComputerFarmer, LooksForANewFieldAfterSixtyDaysWithTheMoneyForIt)
+{
+    struct tCase {
+        std::int32_t days, money;
+        bool rolls;
+    };
+    for (const tCase& c : {tCase{60, 250000, false}, tCase{61, 212000, false}, tCase{61, 212001, true}}) {
+        std::int32_t enabled = 0;
+        for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+            RandSeed(seed);
+            AI = std::make_unique<TAI>();
+            tAIProperties& p = AI->properties;
+            p.IndexStorage = p.IndexStorageCold = 3;
+            p.IndexGarage = p.IndexVehicle = 5;
+            p.IndexButchery = 1;
+            p.NewTerritoryEnabled = false;
+            p.LastTime = GameState.gameDate - c.days;
+            GameState.aiMoney = c.money;
+            AI->Check();
+            // A roll that fails waits another sixty days; one that wins looks at once.
+            if (p.NewTerritoryEnabled || !AI->Territories().empty())
+                ++enabled;
+            else
+                EXPECT_EQ(p.LastTime, c.rolls ? GameState.gameDate : GameState.gameDate - c.days) << c.days;
+        }
+        if (c.rolls)
+            EXPECT_GT(enabled, 0);
+        else
+            EXPECT_EQ(enabled, 0) << c.days << " " << c.money;
+    }
+}
+
 TEST_F(ComputerFarmer, ASecondWarehouseNeedsMoreThan210000)
 {
     for (std::int32_t i = 0; i < 11; ++i)
