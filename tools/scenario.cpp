@@ -4,6 +4,13 @@
 //            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
+//            [--confirm]
+//            [--load FILE] [--reseed N[,DAY]] [--save FILE]
+//
+// --load plays on from a saved game instead of the new one, without placing the buildings and
+// roads or searching the trips again (a load that fails prints its reason and ends with status 1), --reseed seeds the
+// chance anew before the first day (or before the day numbered DAY, counting from 0, so that a long run can stand for a
+// saved and continued one), and --save writes the game after the last day.
 //
 // Buildings (NAME as in "[BUILDING NAME]") are placed on their rectangles before the first day,
 // X2,Y2 the far corner; a production sets the plant covering X,Y to make PRODUCT out of TONNES
@@ -11,11 +18,20 @@
 // Roads are laid (dirt unless tarmac is named) and trips searched before the first day. A field
 // is rented at the start and sown on its date (the first day when none is given) as a planter
 // sows it, a plant on every cell (on every odd cell for trees); the daily line then shows its
-// crop and the picture its plants.
+// crop and the picture its plants. With --confirm the picture shows the farmers centre's advice
+// question open over the map.
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
+#include "core/GfxImages.h"
+#include "core/DefinitionRecords.h"
 #include "core/rtl/DateUtils.h"
+#include "gui/UGUI.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpConfirm.h"
+#include "simulation/UGameProcedures.h"
+#include "core/rtl/Random.h"
 #include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UAI.h"
@@ -23,6 +39,7 @@
 #include "simulation/UClimate.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMarket.h"
 #include "simulation/UAstar.h"
 #include "simulation/UMissionData.h"
@@ -35,6 +52,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
@@ -51,6 +69,7 @@ struct tOptions {
     tHeadlessGameSetup setup;
     std::int64_t days = -1;
     bool quiet = false;
+    bool confirm = false;
     std::string png;
     std::int32_t atX = 13;
     std::int32_t atY = 92;
@@ -65,6 +84,10 @@ struct tOptions {
     };
     std::vector<tCellPair> roads;
     std::vector<tCellPair> paths;
+    std::string load;
+    std::string save;
+    std::optional<std::uint64_t> reseed;
+    std::int64_t reseedDay = 0;
     struct tBuildingPlace {
         std::string name;
         bool ai = false;
@@ -83,7 +106,9 @@ constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
     "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
-    "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n";
+    "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
+    "                [--confirm]\n"
+    "                [--load FILE] [--reseed N[,DAY]] [--save FILE]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -221,8 +246,8 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::string_view(argv[++i]);
         };
         std::optional<std::string_view> v;
-        if (arg == "--quiet") {
-            o.quiet = true;
+        if (arg == "--quiet" || arg == "--confirm") {
+            (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
         }
         if (!(v = value())) {
@@ -235,6 +260,17 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
                 return error = "--seed takes a number of 0 or more", std::nullopt;
             o.setup.seed = static_cast<std::uint64_t>(*n);
             seed = true;
+        } else if (arg == "--reseed") {
+            const std::vector<std::string_view> parts = Split(*v, ',');
+            const auto n = ParseInt(parts[0], 0, INT64_MAX);
+            const auto d = parts.size() == 2 ? ParseInt(parts[1], 0, 100000) : std::optional<std::int64_t>(0);
+            if (!n || !d || parts.size() > 2)
+                return error = "--reseed takes N[,DAY], numbers of 0 or more", std::nullopt;
+            o.reseed = static_cast<std::uint64_t>(*n);
+            o.reseedDay = *d;
+        } else if (arg == "--load" || arg == "--save") {
+            // The game works in its program folder: the file is named from where the tool runs.
+            (arg == "--load" ? o.load : o.save) = std::filesystem::absolute(std::string(*v)).string();
         } else if (arg == "--country") {
             o.setup.country = std::string(*v);
             country = true;
@@ -411,6 +447,21 @@ void SowField(TTerritory& field, const tPlantData& plant)
     p.growingStarted = true;
 }
 
+// The question the farmers centre's helper asks before the paid advice, as it opens it.
+void OpenAdviceConfirmation()
+{
+    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"),
+                                                  GameImages->GetImage("gui_buttons_48x32"), 0, 4,
+                                                  TranslatedName("[GUI header confirmation]"), "", false);
+    GUIConfirm = confirm;
+    confirm->ID = 500;
+    confirm->forceShow = true;
+    confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
+    confirm->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
+                        "500" + GetCurrencyName());
+    confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
+}
+
 // Places the buildings of the options at their definitions' price, as the farmers centre would
 // place them, and gives the plants their settings.
 bool PlaceBuildings(const tOptions& o)
@@ -567,9 +618,20 @@ int main(int argc, char** argv)
         return 1;
     }
     PrintLines(game, options->quiet);
-    RoadsAndPaths(*options);
-    if (!PlaceBuildings(*options))
-        return 1;
+    if (!options->load.empty()) {
+        if (!LoadGameFromFile(options->load)) {
+            std::fprintf(stderr, "scenario: %s cannot be loaded: %s\n", options->load.c_str(),
+                         LastLoadGameError().c_str());
+            return 1;
+        }
+        std::printf("loaded %s date=%s\n", options->load.c_str(), DateText(GameState.gameDate).c_str());
+    }
+    // A loaded game holds the roads and buildings its first run laid; its trips were searched there.
+    if (options->load.empty()) {
+        RoadsAndPaths(*options);
+        if (!PlaceBuildings(*options))
+            return 1;
+    }
     std::int64_t runningCostsPaid = 0;
     const std::function<void()> payRunningCosts = GameWork.DoRunningCost;
     GameWork.DoRunningCost = [&] {
@@ -587,11 +649,20 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "scenario: the field or its plant %s is not in the game\n", options->plant.c_str());
             return 1;
         }
-        field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW, options->fieldH,
-                                               0, otOwnRented);
+        // A loaded game already holds the field it was saved with, sown or not.
+        for (std::int32_t i = 0; i < TerritoryList->Count() && !field; ++i) {
+            const tTerritoryProperties& p = TerritoryList->GetGround(i)->properties;
+            if (p.territoryPos.X == options->fieldX && p.territoryPos.Y == options->fieldY)
+                field = TerritoryList->GetGround(i);
+        }
+        if (!field)
+            field = TerritoryList->AddNewTerritory({options->fieldX, options->fieldY, 0}, options->fieldW,
+                                                   options->fieldH, 0, otOwnRented);
     }
-    bool sown = false;
+    bool sown = field && field->properties.growingStarted;
     for (std::int64_t day = 0; day < options->days; ++day) {
+        if (options->reseed && day == options->reseedDay)
+            RandSeed(*options->reseed);
         if (field && !sown && std::floor(GameState.gameDate) >= options->sowDate) {
             SowField(*field, *plant);
             sown = true;
@@ -622,6 +693,17 @@ int main(int argc, char** argv)
     PrintBuildings(runningCostsPaid);
     PrintFarmer();
     int status = 0;
+    if (options->confirm)
+        OpenAdviceConfirmation();
+    if (!options->save.empty()) {
+        try {
+            SaveGameToFile(options->save);
+            std::printf("saved %s\n", options->save.c_str());
+        } catch (const EStreamError& e) {
+            std::fprintf(stderr, "scenario: the game cannot be saved: %s\n", e.what());
+            status = 1;
+        }
+    }
     if (!options->png.empty() && !game.SaveView(options->png, options->atX, options->atY, options->zoom)) {
         std::fprintf(stderr, "scenario: the picture cannot be written to %s\n", options->png.c_str());
         status = 1;

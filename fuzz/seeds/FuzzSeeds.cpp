@@ -5,12 +5,14 @@
 #include "core/GfxArchives.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/TextUtils.h"
+#include "../SaveGameFuzzWorld.h"
 #include "simulation/ULoadSave.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,24 @@ int WriteRecords(const std::filesystem::path& outDir, const std::string& suffix,
     return 0;
 }
 
+// The small game's whole file (reader 0) and each of its sections (readers 1 to 19), each behind
+// the byte that picks its reader.
+int WriteSaves(const std::filesystem::path& folder)
+{
+    if (!fuzz::SaveGameFuzzWorld())
+        return 1;
+    const auto write = [&folder](int reader, std::span<const std::uint8_t> bytes) {
+        std::ofstream out(folder / ("save-" + std::to_string(reader) + ".bin"), std::ios::binary);
+        out.put(static_cast<char>(reader));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    write(0, SaveGameToBytes());
+    const tSaveBody body = WriteSaveBody();
+    for (int section = 1; section <= kSaveSectionCount; ++section)
+        write(section, body.Section(section));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,6 +95,13 @@ int main(int argc, char** argv)
         SaveSettingsFile((std::filesystem::path(argv[2]) / "settings.dat").string());
         return 0;
     }
-    std::fprintf(stderr, "usage: FuzzSeeds records OUTDIR SUFFIX ARCHIVE... | FuzzSeeds settings OUTDIR\n");
+    if (mode == "saves") {
+        // The game works in its program folder: the seeds' folder is named from here.
+        std::filesystem::create_directories(argv[2]);
+        return WriteSaves(std::filesystem::absolute(argv[2]));
+    }
+    std::fprintf(
+        stderr,
+        "usage: FuzzSeeds records OUTDIR SUFFIX ARCHIVE... | FuzzSeeds settings OUTDIR | FuzzSeeds saves OUTDIR\n");
     return 2;
 }

@@ -14,8 +14,6 @@ namespace quorvane {
 tGameWorkHooks GameWork;
 bool NewDayMinTempPending = false;
 bool NewDayUpdatePending = false;
-TGUIObject* GUIConfirm = nullptr;
-TGUIObject* GUIMenuMessageBox = nullptr;
 
 namespace {
 

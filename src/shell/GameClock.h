@@ -61,10 +61,6 @@ extern tGameWorkHooks GameWork;
 extern bool NewDayMinTempPending;
 extern bool NewDayUpdatePending;
 
-// The confirmation window and the main menu's message box; the clock stands while either is open.
-extern TGUIObject* GUIConfirm;
-extern TGUIObject* GUIMenuMessageBox;
-
 // The step of one tick: 30 s at speed 10, 3000 s at speed 20, 3 s at any other speed.
 double GameClockStepSeconds(std::uint8_t gameSpeed);
 // One tick of game time with the daily, hourly and monthly work it reaches.

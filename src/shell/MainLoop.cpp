@@ -9,6 +9,7 @@
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxRenderTargets.h"
+#include "screens/GameWindows.h"
 #include "shell/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/UMain.h"
@@ -180,7 +181,7 @@ void ProcessGameTick()
     const int limit = FrameLimitForGameSpeed(GameState.gameSpeed);
     if (MainTimer.MaxFPS() != limit)
         MainTimer.SetMaxFPS(limit);
-    if (!MissionWindows[mwMainMenu] && GameState.clockRunning && !GUIConfirm && !GUIMenuMessageBox) {
+    if (!GUIMainMenu && GameState.clockRunning && !GUIConfirm && !GUIMenuMessageBox) {
         if (MissionData && MissionData->SpriteEngineOfLevel[1])
             MissionData->SpriteEngineOfLevel[1]->Move(GameState.gameSpeed);
         AdvanceGameClock();

@@ -37,17 +37,11 @@ constexpr std::array<tStartingBuilding, 4> kStartingBuildings{{
     {"[BUILDING SILO SMALL]", {12, 70, -1}, {18, 74, -1}},
 }};
 
-// What the last game left behind that a new one must not inherit: its warnings, the popups
-// waiting and the one on screen, the market helper and the clock's pending days.
+// What the last game left behind that a new one must not inherit: its warnings and popups, the
+// market helper and the clock's pending days.
 void ForgetLastGame()
 {
-    WeatherWarningList.clear();
-    CounterDictionary.clear();
-    PopupKey = -1;
-    PopupAlpha = 0;
-    PopupScale = 1.0f;
-    PopupHoldFrames = 0;
-    PopupFlying = false;
+    ForgetWarningsAndPopups();
     GameState.marketHelper = false;
     NewDayMinTempPending = false;
     NewDayUpdatePending = false;
@@ -78,6 +72,17 @@ void ClearLists()
 }
 
 } // namespace
+
+void ForgetWarningsAndPopups()
+{
+    WeatherWarningList.clear();
+    CounterDictionary.clear();
+    PopupKey = -1;
+    PopupAlpha = 0;
+    PopupScale = 1.0f;
+    PopupHoldFrames = 0;
+    PopupFlying = false;
+}
 
 void PlaceStartingBuildings()
 {

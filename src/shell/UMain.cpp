@@ -13,9 +13,12 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/UGUIMouseEvents.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
+#include "shell/GameClock.h"
 #include "shell/BuildingServices.h"
 #include "shell/FarmerServices.h"
 #include "shell/GfxTimer.h"
@@ -246,6 +249,7 @@ bool LoadContentAndCreateWorld()
     TerritoryList = std::make_unique<TTerritoryList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
+    GameWork.Autosave = AutosaveGame;
     BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
     ConnectFarmerServices();
@@ -311,6 +315,7 @@ void CreateGameGUI()
     GUIHintTimer = GameHintTimer.get();
     GUIHintTimer->OnTimer = [](platform::TWindowTimer& sender) { GUIHintOnTimer->OnTimer(sender); };
 
+    CreateGUIMouseEvents();
     ScreenWindow = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kScreenWindowFont, "", false, true, true);
     ScreenWindow->SetZ(kScreenWindowZ);
 }
@@ -326,6 +331,7 @@ void ReleaseGameGUI()
         BuildingList->ForgetPanels();
     GameGUI.reset();
     GUIRoot = nullptr;
+    ReleaseGUIMouseEvents();
 }
 
 void ReleaseGraphics()

@@ -9,6 +9,7 @@
 #include "gui/UGUI.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/UGUIMouseEvents.h"
 #include "simulation/RecordChecks.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
@@ -420,6 +421,7 @@ void TBuilding::CreatePanels()
         -40.0f, 16.0f, star, 0, kStarFrames, 1.0f, std::uint8_t{0}, kStarFrames, "[GUI HINT COLLECT STARS]");
     animatedStar->ID = buildingProperties.ID;
     animatedStar->IDStr = "BUILDING";
+    animatedStar->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::AcquiredStarImageClick);
 }
 
 void TBuilding::RemovePanels()

@@ -222,7 +222,11 @@ void TGround::ApplyCellRecords(const tSpritePart& sprite, const tMapElementPrope
     ApplySpritePart(sprite);
     ApplyElementProperties(element);
     properties = ground;
-    EnterIntoGroundMap();
+    // The base image stays as saved: the sprite may show a road or a field over it, whose
+    // offsets are not the base image's.
+    const tMapCoordinate& pos = baseProperties.mapPos;
+    if (OnGroundMap(pos))
+        GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = this;
 }
 
 TGroundList::~TGroundList()

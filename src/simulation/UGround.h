@@ -60,7 +60,8 @@ public:
     int32_t FromStream(TMemoryStream& Stream) override;
     // Enters the cell into GroundMap and takes its base image fields from the sprite.
     void EnterIntoGroundMap();
-    // Applies the three records of a cell as read and checked.
+    // Applies the three records of a cell as read and checked and enters the cell into GroundMap;
+    // the saved base image fields are kept.
     void ApplyCellRecords(const tSpritePart& sprite, const tMapElementProperties& element,
                           const tGroundProperties& ground);
 

@@ -1,22 +1,328 @@
 #include "simulation/ULoadSave.h"
 
+#include "core/DefinitionRecords.h"
+#include "core/UAnimals.h"
+#include "core/UBuildings.h"
+#include "core/UFarmWorkers.h"
+#include "core/UFertilizers.h"
 #include "core/UGameVariables.h"
+#include "core/USpray.h"
+#include "core/UVehicles.h"
+#include "core/rtl/DateUtils.h"
 #include "core/rtl/FileUtils.h"
-#include "core/rtl/Streams.h"
 #include "core/rtl/ZlibUtils.h"
+#include "shell/GameClock.h"
+#include "shell/NewGame.h"
+#include "simulation/UAI.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UClimate.h"
+#include "simulation/UGround.h"
+#include "simulation/UMap.h"
+#include "simulation/UMapElementClass.h"
+#include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
+#include "simulation/URoad.h"
+#include "simulation/UStatistics.h"
+#include "simulation/UStorage.h"
+#include "simulation/UTerritory.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <future>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
+
+tSaveGameHooks SaveGameHooks;
 
 namespace {
 
 constexpr int kZlibDefaultLevel = -1;
 // Far more than any settings record; a file inflating beyond this is not a settings file.
 constexpr std::size_t kMaxSettingsBody = 64 * 1024;
+// A compressed body never comes near its inflated cap; a file beyond it is not read at all.
+constexpr std::int64_t kMaxSaveFileSize = kSaveHeaderSize + static_cast<std::int64_t>(kMaxSaveBody);
 
-std::vector<uint8_t> SettingsRecord()
+std::string LoadGameError;
+
+// Memory of whole bodies kept between saves and loads: fresh memory that size costs more to
+// touch than the body costs to write. One holds a body written (a save, a load's snapshot), the
+// other a body inflated.
+std::vector<std::uint8_t> SpareBody;
+std::vector<std::uint8_t> SpareInflated;
+
+template <class T>
+T& Required(const std::unique_ptr<T>& list, const char* what)
+{
+    if (!list)
+        throw EStreamError(fmt::format("there is no {} to read into", what));
+    return *list;
+}
+
+template <class T>
+T& Required(T* list, const char* what)
+{
+    if (!list)
+        throw EStreamError(fmt::format("there is no {} to read into", what));
+    return *list;
+}
+
+// The saved form of a list whose owner this build does not hold yet: what that list writes
+// when it is empty, and its reader accepts only that.
+void WriteEmptyList(TMemoryStream& s, std::int32_t nextID)
+{
+    s.WriteInt32(0);
+    s.WriteInt32(nextID);
+}
+
+void ReadEmptyList(TMemoryStream& s, const char* what)
+{
+    if (s.ReadInt32() != 0)
+        throw EStreamError(fmt::format("the {} cannot be read by this version of the game", what));
+    s.ReadInt32();
+}
+
+// A vehicle list: its next id and two garage capacities, then the count.
+void WriteEmptyVehicleList(TMemoryStream& s)
+{
+    s.WriteZeros(12);
+    s.WriteInt32(0);
+}
+
+void ReadEmptyVehicleList(TMemoryStream& s, const char* what)
+{
+    std::array<std::uint8_t, 12> properties{};
+    s.ReadExact(properties.data(), 12);
+    if (s.ReadInt32() != 0)
+        throw EStreamError(fmt::format("the {} cannot be read by this version of the game", what));
+}
+
+// The computer farmer of a free-play game or the tutorial is saved as a new one; a load makes it
+// anew from its section.
+void WriteFarmer(TMemoryStream& s)
+{
+    if (AI)
+        AI->ToStream(s);
+    else
+        TAI().ToStream(s);
+}
+
+void ReadFarmer(TMemoryStream& s)
+{
+    auto farmer = std::make_unique<TAI>();
+    farmer->FromStream(s);
+    AI = std::move(farmer);
+}
+
+void WriteUnlockedFlags(TMemoryStream& s)
+{
+    SaveRoadUnlockedFlags(s);
+    SaveFertilizerUnlockedFlags(s);
+    SaveSprayUnlockedFlags(s);
+    SaveAnimalUnlockedFlags(s);
+    SaveBuildingUnlockedFlags(s);
+    SaveVehicleUnlockedFlags(s);
+    SaveFarmWorkerUnlockedFlags(s);
+}
+
+void ReadUnlockedFlags(TMemoryStream& s)
+{
+    LoadRoadUnlockedFlags(s);
+    LoadFertilizerUnlockedFlags(s);
+    LoadSprayUnlockedFlags(s);
+    LoadAnimalUnlockedFlags(s);
+    LoadBuildingUnlockedFlags(s);
+    LoadVehicleUnlockedFlags(s);
+    LoadFarmWorkerUnlockedFlags(s);
+}
+
+void WriteGameStateSection(TMemoryStream& s)
+{
+    tGameState saved = GameState;
+    saved.clockRunning = false;
+    WriteGameState(s, saved);
+}
+
+// The game state is checked whole, its country against the climate list included, before any
+// later reader looks at it.
+void ReadGameStateSection(TMemoryStream& s)
+{
+    tGameState read = ReadGameState(s);
+    if (!IsValidGameState(read))
+        throw EStreamError("the game state is damaged");
+    if (FindClimateIndexByName(read.countryID) < 0)
+        throw EStreamError(fmt::format("the country {} is not in the content", read.countryID.Str()));
+    read.clockRunning = false;
+    GameState = read;
+}
+
+void WriteLogMessages(TMemoryStream& s)
+{
+    if (SaveGameHooks.LogMessagesToStream)
+        SaveGameHooks.LogMessagesToStream(s);
+    else
+        s.WriteInt32(0);
+}
+
+// Without the HUD the messages are skipped over, each 530 bytes.
+void ReadLogMessages(TMemoryStream& s)
+{
+    if (SaveGameHooks.LogMessagesFromStream) {
+        SaveGameHooks.LogMessagesFromStream(s);
+        return;
+    }
+    const std::int32_t count = s.ReadInt32();
+    if (count < 0 || count > s.Remaining() / kWeatherWarningMessageSize)
+        throw EStreamError("the message log's count is beyond the saved game");
+    s.Seek(count * kWeatherWarningMessageSize, TSeekOrigin::soCurrent);
+}
+
+struct tSectionEntry {
+    const char* name;
+    void (*write)(TMemoryStream&);
+    void (*read)(TMemoryStream&);
+};
+
+// The body in file order; the entry for section s is kSections[s - 1].
+const std::array<tSectionEntry, kSaveSectionCount> kSections{{
+    {"game state", WriteGameStateSection, ReadGameStateSection},
+    {"game data", [](TMemoryStream& s) { Required(MissionData, "game data").ToStream(s); },
+     [](TMemoryStream& s) { Required(MissionData, "game data").FromStream(s); }},
+    {"ground cells", [](TMemoryStream& s) { Required(GroundList, "ground list").ToStream(s); },
+     [](TMemoryStream& s) { Required(GroundList, "ground list").FromStream(s); }},
+    {"field plants", [](TMemoryStream& s) { Required(PlantList, "plant list").ToStream(s); },
+     [](TMemoryStream& s) { Required(PlantList, "plant list").FromStream(s); }},
+    {"wild plants", [](TMemoryStream& s) { Required(WildPlantList, "wild plant list").ToStream(s); },
+     [](TMemoryStream& s) { Required(WildPlantList, "wild plant list").FromStream(s); }},
+    {"territories", [](TMemoryStream& s) { Required(TerritoryList, "territory list").ToStream(s); },
+     [](TMemoryStream& s) { Required(TerritoryList, "territory list").FromStream(s); }},
+    {"buildings", [](TMemoryStream& s) { Required(BuildingList, "building list").ToStream(s); },
+     [](TMemoryStream& s) { Required(BuildingList, "building list").FromStream(s); }},
+    {"storage", [](TMemoryStream& s) { Required(StorageList, "storage").ToStream(s); },
+     [](TMemoryStream& s) { Required(StorageList, "storage").FromStream(s); }},
+    {"computer farmer's storage", [](TMemoryStream& s) { Required(StorageListAI, "storage").ToStream(s); },
+     [](TMemoryStream& s) { Required(StorageListAI, "storage").FromStream(s); }},
+    {"market", [](TMemoryStream& s) { Required(Market, "market").ToStream(s); },
+     [](TMemoryStream& s) { Required(Market, "market").FromStream(s); }},
+    {"plant catalogue", [](TMemoryStream& s) { Required(PlantList, "plant list").SavePlantDataToStream(s); },
+     [](TMemoryStream& s) { Required(PlantList, "plant list").LoadPlantDataToStream(s); }},
+    {"vehicles", WriteEmptyVehicleList, [](TMemoryStream& s) { ReadEmptyVehicleList(s, "vehicles"); }},
+    {"computer farmer's vehicles", WriteEmptyVehicleList,
+     [](TMemoryStream& s) { ReadEmptyVehicleList(s, "computer farmer's vehicles"); }},
+    {"contracts", [](TMemoryStream& s) { WriteEmptyList(s, 1); },
+     [](TMemoryStream& s) { ReadEmptyList(s, "contracts"); }},
+    {"statistics", [](TMemoryStream& s) { Required(Statistics, "statistics").ToStream(s); },
+     [](TMemoryStream& s) { Required(Statistics, "statistics").FromStream(s); }},
+    {"computer farmer", WriteFarmer, ReadFarmer},
+    {"unlocked flags", WriteUnlockedFlags, ReadUnlockedFlags},
+    {"map object counter", [](TMemoryStream& s) { s.WriteInt32(MapElementIDCounter); },
+     [](TMemoryStream& s) {
+         const std::int32_t counter = s.ReadInt32();
+         if (counter < 0)
+             throw EStreamError("the map object counter is damaged");
+         MapElementIDCounter = counter;
+     }},
+    {"message log", WriteLogMessages, ReadLogMessages},
+}};
+
+// Reads sections first..last of the stream into the running game; the reason of a failure names
+// the section and where in the body it went wrong.
+bool ReadSections(TMemoryStream& body, int first, int last, std::string& reason)
+{
+    for (int section = first; section <= last; ++section) {
+        const std::int64_t start = body.Position();
+        try {
+            kSections[static_cast<std::size_t>(section - 1)].read(body);
+        } catch (const EStreamError& e) {
+            reason = fmt::format("section {} ({}) from body offset {}, at {}: {}", section, SaveSectionName(section),
+                                 start, body.Position(), e.what());
+            return false;
+        } catch (const std::bad_alloc&) {
+            reason = fmt::format("section {} ({}) from body offset {}: out of memory", section,
+                                 SaveSectionName(section), start);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pens are numbered in their names ("Pen 3"); the next pen takes the number after the largest.
+void RebuildPenID()
+{
+    if (!BuildingList)
+        return;
+    std::int32_t largest = 0;
+    for (std::int32_t i = 0; i < BuildingList->Count(); ++i) {
+        if (BuildingList->GetItem(i)->buildingProperties.buildingType != sbBuildings_AnimalRelated)
+            continue;
+        const std::string name = BuildingList->GetItem(i)->buildingProperties.animalProperties.penName.Str();
+        const std::size_t digits = name.find_last_not_of("0123456789") + 1;
+        if (digits < name.size() && name.size() - digits < 9)
+            largest = std::max(largest, std::stoi(name.substr(digits)));
+    }
+    BuildingList->PenID = largest + 1;
+}
+
+// What the file does not hold, made again as the running game would have it.
+void RebuildAfterLoad()
+{
+    RebuildPenID();
+    ForgetWarningsAndPopups();
+    // The monthly autosave is written at the midnight tick, before that day's work runs.
+    const TDateTime firstDay = EncodeDate(2014, 3, 1);
+    NewDayMinTempPending = false;
+    NewDayUpdatePending = HourOf(GameState.gameDate) < 12 && std::floor(GameState.gameDate) > firstDay;
+    if (TerritoryList)
+        TerritoryList->doGUIRefresh = true;
+    if (SaveGameHooks.ItemConfiguration)
+        SaveGameHooks.ItemConfiguration(GameState.tutorial);
+    if (SaveGameHooks.RefreshHUD)
+        SaveGameHooks.RefreshHUD();
+    if (SaveGameHooks.TutorialWindowAfterLoad)
+        SaveGameHooks.TutorialWindowAfterLoad(GameState.tutorial);
+    SetCameraPosition(static_cast<float>(MapScrollX), static_cast<float>(MapScrollY));
+    if (MissionData)
+        MissionData->forceRefresh = true;
+}
+
+// Reads a whole body over the running game, which it replaces only when every section read.
+bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGameSnapshot& snapshot,
+              std::string& reason)
+{
+    const bool clockRunning = GameState.clockRunning;
+    SaveFileVersion = version;
+    TMemoryStream body(std::move(bytes));
+    bool ok = ReadSections(body, 1, kSaveSectionCount, reason);
+    if (ok && body.Remaining() != 0) {
+        reason = fmt::format("{} bytes are left over after the last section", body.Remaining());
+        ok = false;
+    }
+    SpareInflated = body.TakeBytes();
+    if (!ok)
+        snapshot.Restore();
+    SpareBody = snapshot.TakeBody();
+    if (!ok)
+        return false;
+    RebuildAfterLoad();
+    GameState.clockRunning = clockRunning;
+    return true;
+}
+
+// Clears a stale temporary file of an earlier save that was killed while writing.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string folder = ExtractFilePath(path);
+    const std::string name = ExtractFileName(path);
+    std::vector<std::string> stale;
+    ListFiles(folder.empty() ? "./" : folder, name + ".tmp-??????", stale);
+    for (const std::string& file : stale)
+        std::remove((folder + file).c_str());
+}
+
+std::vector<std::uint8_t> SettingsRecord()
 {
     TMemoryStream stream;
     WriteGameSettings(stream, GameSettings);
@@ -53,6 +359,235 @@ void KeepUnitsValid()
 }
 
 } // namespace
+
+const char* SaveSectionName(int section)
+{
+    if (section < 1 || section > kSaveSectionCount)
+        return "";
+    return kSections[static_cast<std::size_t>(section - 1)].name;
+}
+
+std::span<const std::uint8_t> tSaveBody::Section(int section) const
+{
+    const auto first = static_cast<std::size_t>(start.at(static_cast<std::size_t>(section - 1)));
+    const auto end = static_cast<std::size_t>(start.at(static_cast<std::size_t>(section)));
+    return std::span<const std::uint8_t>(bytes).subspan(first, end - first);
+}
+
+tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
+{
+    reuse.clear();
+    TMemoryStream stream(std::move(reuse));
+    // Room for the whole body at once: a list's reserve for itself alone would move the sections
+    // before it again.
+    static std::int64_t lastSize = 0;
+    const std::int64_t cells = GroundList ? GroundList->Count() : 0;
+    stream.Reserve(std::max(lastSize, cells * kGroundCellSize) * 9 / 8 + (std::int64_t{1} << 22));
+    tSaveBody body;
+    for (int section = 1; section <= kSaveSectionCount; ++section) {
+        body.start[static_cast<std::size_t>(section - 1)] = stream.Position();
+        kSections[static_cast<std::size_t>(section - 1)].write(stream);
+    }
+    body.start[kSaveSectionCount] = stream.Position();
+    lastSize = stream.Position();
+    body.bytes = stream.TakeBytes();
+    return body;
+}
+
+TRunningGameSnapshot::TRunningGameSnapshot()
+    : body_(WriteSaveBody(std::exchange(SpareBody, {}))), saveFileVersion_(SaveFileVersion),
+      minTempPending_(NewDayMinTempPending), updatePending_(NewDayUpdatePending),
+      hadMap_(MissionData && MissionData->MapSizeX > 0 && MissionData->MapSizeY > 0)
+{
+    TMemoryStream state;
+    WriteGameState(state, GameState);
+    gameState_ = state.TakeBytes();
+}
+
+std::vector<std::uint8_t> TRunningGameSnapshot::TakeBody()
+{
+    return std::exchange(body_.bytes, {});
+}
+
+void TRunningGameSnapshot::Restore() const
+{
+    TMemoryStream state(gameState_);
+    GameState = ReadGameState(state);
+    // The snapshot is in the layout this build writes, whatever the last load's version was.
+    SaveFileVersion = kSaveGameVersion;
+    for (int section = ssMissionData; section <= kSaveSectionCount; ++section) {
+        // The log belongs to the caller, who empties it before a load.
+        if (section == ssLogMessages)
+            continue;
+        // A world without a map (no game yet) has nothing to read back: it is emptied.
+        if (!hadMap_ && (section == ssMissionData || section == ssGround)) {
+            if (section == ssMissionData && MissionData)
+                MissionData->Clear();
+            if (section == ssGround && GroundList)
+                GroundList->Clear();
+            continue;
+        }
+        const std::span<const std::uint8_t> bytes = body_.Section(section);
+        TMemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        std::string reason;
+        if (!ReadSections(stream, section, section, reason) || stream.Remaining() != 0)
+            throw std::logic_error("the running game cannot be put back after a failed load: " + reason);
+    }
+    TMemoryStream again(gameState_);
+    GameState = ReadGameState(again);
+    SaveFileVersion = saveFileVersion_;
+    NewDayMinTempPending = minTempPending_;
+    NewDayUpdatePending = updatePending_;
+}
+
+std::vector<std::uint8_t> SaveGameToBytes()
+{
+    const bool clockRunning = GameState.clockRunning;
+    GameState.clockRunning = false;
+    try {
+        tSaveBody body = WriteSaveBody(std::exchange(SpareBody, {}));
+        GameState.clockRunning = clockRunning;
+        const std::vector<std::uint8_t> compressed = ZCompressBlocks(body.bytes, kZlibDefaultLevel);
+        SpareBody = std::move(body.bytes);
+        TMemoryStream file;
+        file.Reserve(kSaveHeaderSize + static_cast<std::int64_t>(compressed.size()));
+        file.WriteInt32(kSaveGameVersion);
+        file.WriteDouble(Now());
+        file.WriteUInt8(GameState.difficulty);
+        file.WriteFixedString(GameState.countryID);
+        file.WriteBuffer(compressed.data(), static_cast<std::int64_t>(compressed.size()));
+        return file.TakeBytes();
+    } catch (...) {
+        GameState.clockRunning = clockRunning;
+        throw;
+    }
+}
+
+void SaveGameToFile(const std::string& path)
+{
+    const std::vector<std::uint8_t> file = SaveGameToBytes();
+    RemoveStaleTemporaries(path);
+    AtomicWriteFile(path, file);
+}
+
+bool LoadGameFromBytes(std::span<const std::uint8_t> file)
+{
+    LoadGameError.clear();
+    if (static_cast<std::int64_t>(file.size()) < kSaveHeaderSize) {
+        LoadGameError = fmt::format("the header is cut short: {} of {} bytes", file.size(), kSaveHeaderSize);
+        return false;
+    }
+    TMemoryStream header(std::vector<std::uint8_t>(file.begin(), file.begin() + 4));
+    const std::int32_t version = header.ReadInt32();
+    if (version < 1 || version > kSaveGameVersion) {
+        LoadGameError = fmt::format("the file's format version {} is not 1, 2 or 3", version);
+        return false;
+    }
+    // The body inflates on a worker while the running game is written down to be put back.
+    std::vector<std::uint8_t> body = std::exchange(SpareInflated, {});
+    auto inflated = std::async(std::launch::async, [&body, file]() -> std::string {
+        try {
+            ZDecompressInto(file.subspan(static_cast<std::size_t>(kSaveHeaderSize)), body, kMaxSaveBody);
+            return {};
+        } catch (const EStreamError& e) {
+            return e.what();
+        } catch (const std::bad_alloc&) {
+            return "out of memory";
+        }
+    });
+    TRunningGameSnapshot snapshot;
+    if (const std::string failure = inflated.get(); !failure.empty()) {
+        LoadGameError = fmt::format("the body does not decompress: {}", failure);
+        SpareBody = snapshot.TakeBody();
+        return false;
+    }
+    return ReadBody(std::move(body), version, snapshot, LoadGameError);
+}
+
+bool LoadGameFromFile(const std::string& path)
+{
+    std::vector<std::uint8_t> bytes;
+    try {
+        TFileStream file(path, TFileMode::fmOpenRead);
+        if (file.Size() > kMaxSaveFileSize) {
+            LoadGameError = "the file is larger than any saved game";
+            return false;
+        }
+        bytes.resize(static_cast<std::size_t>(file.Size()));
+        file.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+    } catch (const EStreamError& e) {
+        LoadGameError = fmt::format("the file cannot be read: {}", e.what());
+        return false;
+    }
+    return LoadGameFromBytes(bytes);
+}
+
+bool LoadSaveSection(int section, std::span<const std::uint8_t> bytes)
+{
+    LoadGameError.clear();
+    if (section < 1 || section > kSaveSectionCount) {
+        LoadGameError = fmt::format("there is no section {}", section);
+        return false;
+    }
+    TRunningGameSnapshot snapshot;
+    TMemoryStream stream(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    bool ok = ReadSections(stream, section, section, LoadGameError);
+    if (ok && stream.Remaining() != 0) {
+        LoadGameError = fmt::format("{} bytes are left over after the section", stream.Remaining());
+        ok = false;
+    }
+    if (!ok)
+        snapshot.Restore();
+    SpareBody = snapshot.TakeBody();
+    return ok;
+}
+
+const std::string& LastLoadGameError()
+{
+    return LoadGameError;
+}
+
+void AutosaveGame(const std::string& path)
+{
+    try {
+        SaveGameToFile(path);
+    } catch (const std::exception&) {
+        if (MissionHooks.AddGUILogMessage)
+            MissionHooks.AddGUILogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, 0);
+    }
+}
+
+std::string SaveSlotFileName(int slot)
+{
+    if (slot == 1)
+        return "autosave.dat";
+    if (slot < 2 || slot > 8)
+        return {};
+    return fmt::format("save{:02}.dat", slot - 1);
+}
+
+tSaveHeader ReadSaveHeader(const std::string& path)
+{
+    tSaveHeader header;
+    try {
+        TFileStream file(path, TFileMode::fmOpenRead);
+        if (file.Size() < kSaveHeaderSize)
+            return header;
+        file.ReadInt32();
+        header.saveTime = file.ReadDouble();
+        header.difficulty = file.ReadUInt8();
+        const FixedString country = file.ReadFixedString();
+        header.countryID = country.Str();
+    } catch (const EStreamError&) {
+        return tSaveHeader{};
+    }
+    static constexpr std::array<const char*, 3> kDifficultyKeys = {"[MENU difficulty easy]", "[MENU difficulty medium]",
+                                                                   "[MENU difficulty hard]"};
+    if (header.difficulty < kDifficultyKeys.size())
+        header.difficultyText = TranslatedName(kDifficultyKeys[header.difficulty]);
+    header.valid = true;
+    return header;
+}
 
 void LoadSettingsFile(const std::string& path)
 {

@@ -1,8 +1,136 @@
 #pragma once
 
+// A saved game: a header of 269 bytes (Int32 format version, Double wall-clock time of saving,
+// Byte difficulty, the 256-byte country id at 13), then one zlib stream of the body, which is
+// the nineteen sections below in this order, each written and read by the list it belongs to.
+
+#include "core/rtl/Streams.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace quorvane {
+
+inline constexpr std::int32_t kSaveGameVersion = 3;
+inline constexpr std::int64_t kSaveHeaderSize = 269;
+// Several whole games: a body inflating beyond this is not a saved game.
+inline constexpr std::size_t kMaxSaveBody = std::size_t{256} << 20;
+
+enum tSaveSection : std::uint8_t {
+    ssGameState = 1,
+    ssMissionData,
+    ssGround,
+    ssPlants,
+    ssWildPlants,
+    ssTerritories,
+    ssBuildings,
+    ssStorage,
+    ssStorageAI,
+    ssMarket,
+    ssPlantData,
+    ssVehicles,
+    ssVehiclesAI,
+    ssContracts,
+    ssStatistics,
+    ssFarmer,
+    ssUnlockedFlags,
+    ssMapElementIDCounter,
+    ssLogMessages
+};
+inline constexpr int kSaveSectionCount = 19;
+
+// What a saved game reaches that others own. Each is filled by the unit named with it; an empty
+// one is skipped.
+struct tSaveGameHooks {
+    // The HUD's message log, section 19; without it an empty log (a count of 0) is written, and
+    // a log read is skipped over.
+    std::function<void(TStream& stream)> LogMessagesToStream;
+    std::function<std::int32_t(TStream& stream)> LogMessagesFromStream;
+    // The tutorial: the catalogue entries it changes, set for the loaded game once its tutorial
+    // and free-play flags are known.
+    std::function<void(bool tutorial)> ItemConfiguration;
+    // The tutorial window, when it exists: started in a tutorial game, hidden otherwise.
+    std::function<void(bool tutorial)> TutorialWindowAfterLoad;
+    // The HUD shows the loaded game at its next frame.
+    std::function<void()> RefreshHUD;
+};
+extern tSaveGameHooks SaveGameHooks;
+
+// The section's name for messages ("territories"); empty outside 1..19.
+const char* SaveSectionName(int section);
+
+// The body of the running game, with where each section starts (start[s - 1] for section s,
+// start[19] the end).
+struct tSaveBody {
+    std::vector<std::uint8_t> bytes;
+    std::array<std::int64_t, kSaveSectionCount + 1> start{};
+
+    std::span<const std::uint8_t> Section(int section) const;
+};
+// Writes the nineteen sections of the running game; section 1 holds clockRunning false. The
+// memory of reuse, the bytes of an earlier body, is written over: fresh memory of a whole body
+// costs more than writing it.
+tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse = {});
+
+// The running game, written to memory to be put back when a load fails.
+class TRunningGameSnapshot {
+public:
+    // Takes the running game as it is now.
+    TRunningGameSnapshot();
+    // Puts it back: the game state, every list, SaveFileVersion and the clock's flags.
+    void Restore() const;
+    // Hands out the memory of the body, after which Restore has nothing to put back.
+    std::vector<std::uint8_t> TakeBody();
+
+private:
+    tSaveBody body_;
+    std::vector<std::uint8_t> gameState_;
+    std::int32_t saveFileVersion_ = 0;
+    bool minTempPending_ = false;
+    bool updatePending_ = false;
+    bool hadMap_ = false;
+};
+
+// Writes the running game to the file, replacing it as a whole or not at all; a temporary file
+// a killed save left beside it is removed first. Throws EStreamError when the file cannot be
+// written; the game and the old file stay as they were.
+void SaveGameToFile(const std::string& path);
+// The file's bytes as SaveGameToFile writes them.
+std::vector<std::uint8_t> SaveGameToBytes();
+
+// Replaces the running game by the file's. False, with the game as it was and the reason kept
+// for LastLoadGameError, when the file cannot be read or anything in it is wrong.
+bool LoadGameFromFile(const std::string& path);
+bool LoadGameFromBytes(std::span<const std::uint8_t> file);
+// Reads one section alone over the running game, as a load reads it, and consumes it exactly;
+// false with the reason, the game as it was. For the fuzzing of each reader.
+bool LoadSaveSection(int section, std::span<const std::uint8_t> bytes);
+// Why the last load failed: the section, the body offset and what was wrong.
+const std::string& LastLoadGameError();
+
+// The monthly autosave: saves to the path and never throws; a failure keeps the old file and is
+// written to the log.
+void AutosaveGame(const std::string& path);
+
+// The slot files of the load and save pages: 1 "autosave.dat", 2..8 "save01.dat".."save07.dat";
+// empty outside 1..8.
+std::string SaveSlotFileName(int slot);
+
+struct tSaveHeader {
+    bool valid = false;
+    double saveTime = 0;
+    // Empty when the byte is not a difficulty (0..2).
+    std::string difficultyText;
+    std::uint8_t difficulty = 0;
+    std::string countryID;
+};
+// The header of a save for the page's caption: not valid for a missing or short file or a
+// country id whose length runs past the header.
+tSaveHeader ReadSaveHeader(const std::string& path);
 
 // Reads "settings.dat" into GameSettings. A missing, unreadable or corrupt file gives the
 // defaults and is written again at once; a record shorter than 507 bytes keeps the defaults for

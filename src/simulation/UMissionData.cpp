@@ -10,6 +10,7 @@
 #include "gui/UGUIeMessageBox.h"
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxDevice.h"
+#include "screens/UGUIMouseEvents.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -23,8 +24,6 @@ namespace quorvane {
 
 TMissionData* MissionData = nullptr;
 tMissionHooks MissionHooks;
-std::array<TGUIObject*, kMissionWindowCount> MissionWindows{};
-std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 
 void Transfer(TRecordIO& io, tMissionDataProperties& p)
 {
@@ -244,7 +243,7 @@ void TMissionData::CreateTextWindow(const std::string& text, bool leaveGameInPau
         uint8_t{8}, 1, GameImages->GetImage("gui_64x64"), GameImages->GetImage("gui_buttons_48x32"), 0, -1,
         Tr("[GUI HEADER TUTORIAL]"), text, useSmallWindow ? 1 : 0, Tr("[GUI CLOSE]"));
     box->FMouseDownEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {};
-    box->YesButtonClick = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { FreeTextWindowOK(); };
+    box->YesButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbFreeTextOKClick);
     box->SetAppearSound(1);
     AddToRoot(mwTextWindow, box);
 }

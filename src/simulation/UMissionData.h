@@ -3,6 +3,7 @@
 #include "core/GfxSprite.h"
 #include "core/UGameVariables.h"
 #include "platform/gfx/GfxRenderTargets.h"
+#include "screens/GameWindows.h"
 #include "simulation/UClimate.h"
 
 #include <array>
@@ -58,28 +59,6 @@ struct tMissionHooks {
 };
 extern tMissionHooks MissionHooks;
 
-// The in-game windows, each kept in its global while open. A window's screen fills its maker,
-// which adds the new window to the GUI root and returns it (taking what it needs from the game
-// state and PlayerCommand); until then an opener only plays its sound.
-enum tMissionWindow : std::uint8_t {
-    mwMainMenu,
-    mwFarmersCenter,
-    mwRentBuySellTerritory,
-    mwMarket,
-    mwWeatherForecast,
-    mwContracts,
-    mwStatisticsAchievements,
-    mwBank,
-    mwProduction,
-    mwMonthlySummary,
-    mwGameEnd,
-    mwTextWindow
-};
-inline constexpr std::size_t kMissionWindowCount = 12;
-// The open window of each kind; nil when closed.
-extern std::array<TGUIObject*, kMissionWindowCount> MissionWindows;
-using TMissionWindowMaker = std::function<TGUIObject*()>;
-extern std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 // The tutorial event the weather forecast window raises when it opens.
 inline constexpr std::int32_t kTutorialEventWinWeather = 55;
 

@@ -278,15 +278,15 @@ TEST_F(GameClock, TicksMoveTheClockOnlyWhileItRunsAndNothingHoldsIt)
     GameState.clockRunning = false;
     EXPECT_EQ(step(), 0);
     GameState.clockRunning = true;
-    GUIConfirm = open;
+    GUIConfirm = reinterpret_cast<TGUIpConfirm*>(&window);
     EXPECT_EQ(step(), 0);
     GUIConfirm = nullptr;
-    GUIMenuMessageBox = open;
+    GUIMenuMessageBox = reinterpret_cast<TGUIeMessageBox*>(&window);
     EXPECT_EQ(step(), 0);
     GUIMenuMessageBox = nullptr;
-    MissionWindows[mwMainMenu] = open;
+    GUIMainMenu = open;
     EXPECT_EQ(step(), 0);
-    MissionWindows[mwMainMenu] = nullptr;
+    GUIMainMenu = nullptr;
     GameState.gameSpeed = 20;
     EXPECT_EQ(step(), 3000000);
 }

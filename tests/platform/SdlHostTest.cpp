@@ -133,6 +133,43 @@ TEST_F(SdlHostFixture, RoutesEventsOfTheMainWindowToTheHandlers)
     EXPECT_FALSE(host.Terminated());
 }
 
+TEST_F(SdlHostFixture, ThePaintPumpDropsInputAndHoldsACloseUntilTheNextPass)
+{
+    TSdlHostWindow host;
+    host.ProcessMessages();
+    int input = 0;
+    int closes = 0;
+    int ticks = 0;
+    THostEvents& e = host.Events;
+    e.OnKeyDown = [&input](TVirtualKey, TShiftState) { ++input; };
+    e.OnKeyPress = [&input](char16_t) { ++input; };
+    e.OnMouseDown = [&input](TMouseButton, TShiftState, int32_t, int32_t) { ++input; };
+    e.OnMouseUp = e.OnMouseDown;
+    e.OnMouseWheel = [&input](TShiftState, int32_t, int32_t, int32_t) { ++input; };
+    e.OnClose = [&closes] { ++closes; };
+    TWindowTimer timer(1, true);
+    timer.OnTimer = [&ticks](TWindowTimer&) { ++ticks; };
+
+    const uint32_t mainId = host.WindowId();
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, mainId));
+    Push(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40, mainId));
+    Push(Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40, mainId));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    SDL_Delay(5);
+    host.ProcessPaintMessages();
+    EXPECT_EQ(input, 0);
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(host.CloseHeld());
+    EXPECT_GE(ticks, 1) << "timers still tick";
+
+    host.ProcessMessages();
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(host.CloseHeld());
+    EXPECT_EQ(input, 0) << "what was dropped stays dropped";
+}
+
 TEST_F(SdlHostFixture, IdleLoopRunsEveryPassAndTimersTickBetweenPasses)
 {
     TSdlHostWindow host;

@@ -31,6 +31,8 @@
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/Random.h"
 #include "gui/UGUI.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
 #include "shell/MainForm.h"
 #include "shell/MedalPopup.h"
 
@@ -57,7 +59,9 @@ inline auto GlobalValues()
                     BuildingPlacementState, PanelPinned, PanelJustOpened, MapZoom, MainFontIndex, MenuFreePlayChoice,
                     MenuTutorialChoice, FormatSettings, ArchiveSource, ResetRoadUnlockedFlags, CountryDefinitionReader,
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
-                    PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot);
+                    PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
+                    WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
+                    GUIMission, GUIMouseEvents);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()

@@ -387,17 +387,18 @@ void Badge(cairo_t* cr, double cx, double cy, double r, const Rgb& fill, bool ro
 void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle& st)
 {
     const double f = st.frameWidth;
-    RoundedRectPath(cr, x + 3, y + 3, w - 3, h - 3, st.radius);
+    const double sh = st.shadow;
+    RoundedRectPath(cr, x + sh - 1, y + sh - 1, w - sh + 1, h - sh + 1, st.radius);
     SetColour(cr, Rgb{0, 0, 0, 0.3});
     cairo_fill(cr);
-    RoundedRectPath(cr, x + 0.5, y + 0.5, w - 4, h - 4, st.radius);
+    RoundedRectPath(cr, x + 0.5, y + 0.5, w - sh, h - sh, st.radius);
     FillVertical(cr, y, y + h, st.frame.Lighter(0.12), st.frame.Darker(0.12));
     SetColour(cr, st.frame.Darker(0.45));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
     // Wood grain on the frame.
     cairo_save(cr);
-    RoundedRectPath(cr, x + 0.5, y + 0.5, w - 4, h - 4, st.radius);
+    RoundedRectPath(cr, x + 0.5, y + 0.5, w - sh, h - sh, st.radius);
     cairo_clip(cr);
     for (int i = 0; i < int(h); i += 3) {
         SetColour(cr, st.frame.Darker(0.2).WithAlpha(0.25 * Noise(11, 0, i)));
@@ -405,7 +406,7 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
         cairo_fill(cr);
     }
     cairo_restore(cr);
-    const double ix = x + f, iy = y + f, iw = w - 4 - 2 * f, ih = h - 4 - 2 * f;
+    const double ix = x + f, iy = y + f, iw = w - sh - 2 * f, ih = h - sh - 2 * f;
     RoundedRectPath(cr, ix, iy, iw, ih, std::max(2.0, st.radius - f / 2));
     FillVertical(cr, iy, iy + ih, st.fill.Lighter(0.25), st.fill.Darker(0.04));
     SetColour(cr, st.frame.Darker(0.5));
@@ -435,9 +436,9 @@ void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle
     // Nail heads in the corners of the frame.
     for (const auto& [nx, ny] :
          std::array<std::pair<double, double>, 4>{{{x + f / 2 + 1, y + f / 2 + 1},
-                                                   {x + w - 4 - f / 2 - 1, y + f / 2 + 1},
-                                                   {x + f / 2 + 1, y + h - 4 - f / 2 - 1},
-                                                   {x + w - 4 - f / 2 - 1, y + h - 4 - f / 2 - 1}}}) {
+                                                   {x + w - sh - f / 2 - 1, y + f / 2 + 1},
+                                                   {x + f / 2 + 1, y + h - sh - f / 2 - 1},
+                                                   {x + w - sh - f / 2 - 1, y + h - sh - f / 2 - 1}}}) {
         cairo_arc(cr, nx, ny, std::max(1.2, f / 4), 0, 2 * M_PI);
         SetColour(cr, Palette::Metal.Darker(0.2));
         cairo_fill(cr);

@@ -142,6 +142,7 @@ struct PanelStyle {
     double radius = 10;
     bool headerBand = true;   // a darker band at the top, where windows are dragged
     double headerHeight = 30; // from the panel's top edge
+    double shadow = 4;        // how far the drop shadow reaches right and down past the frame
 };
 void Panel(cairo_t* cr, double x, double y, double w, double h, const PanelStyle& style);
 // A raised button face filling (x, y, w, h).

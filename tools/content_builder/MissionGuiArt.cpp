@@ -35,8 +35,10 @@ void HintBalloon(ArchiveWriter& archive)
 
 void MessagePanel(Picture& p)
 {
-    // The box's title stands in the band and its message starts 24 pixels down, below it.
-    Panel(p.cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 6, 10, true, 22});
+    // The box's title stands in the band and its message starts 24 pixels down, below it. The
+    // buttons end 7 pixels above the bottom edge: a thin frame and a short shadow keep them on
+    // the parchment.
+    Panel(p.cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 3, 8, true, 22, 2});
 }
 
 void ScrollBars(ArchiveWriter& archive)

@@ -1,7 +1,9 @@
 #include "core/rtl/ZlibUtils.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <thread>
 
 #include <fmt/format.h>
 #include <zlib.h>
@@ -104,6 +106,95 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
     return out;
 }
 
+namespace {
+
+struct TDeflater {
+    z_stream zs{};
+    explicit TDeflater(int level)
+    {
+        // Raw deflate: the one zlib header and trailer are written around all the blocks.
+        if (deflateInit2(&zs, std::clamp(level, -1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            throw EZlibError("Compression failed: zlib could not start");
+        }
+    }
+    ~TDeflater() { deflateEnd(&zs); }
+    TDeflater(const TDeflater&) = delete;
+    TDeflater& operator=(const TDeflater&) = delete;
+};
+
+// One block as raw deflate data ending in a full flush, or for the last block the final one.
+std::vector<std::uint8_t> DeflateBlock(std::span<const std::uint8_t> block, int level, bool last)
+{
+    TDeflater deflater(level);
+    z_stream& zs = deflater.zs;
+    std::vector<std::uint8_t> out(deflateBound(&zs, static_cast<uLong>(block.size())) + 16);
+    zs.next_in = const_cast<Bytef*>(block.data());
+    zs.avail_in = static_cast<uInt>(block.size());
+    zs.next_out = out.data();
+    zs.avail_out = static_cast<uInt>(out.size());
+    const int code = deflate(&zs, last ? Z_FINISH : Z_FULL_FLUSH);
+    if ((last && code != Z_STREAM_END) || (!last && code != Z_OK) || zs.avail_in != 0) {
+        throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
+    }
+    out.resize(out.size() - zs.avail_out);
+    return out;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level, std::size_t blockSize)
+{
+    blockSize = std::clamp<std::size_t>(blockSize, 1u << 16, kSlice);
+    const std::size_t blocks = std::max<std::size_t>(1, (data.size() + blockSize - 1) / blockSize);
+    std::vector<std::vector<std::uint8_t>> parts(blocks);
+    std::vector<uLong> sums(blocks);
+    std::vector<std::exception_ptr> errors(blocks);
+    const auto work = [&](std::size_t first, std::size_t step) {
+        for (std::size_t i = first; i < blocks; i += step) {
+            try {
+                const std::span<const std::uint8_t> block =
+                    data.subspan(std::min(i * blockSize, data.size()),
+                                 std::min(blockSize, data.size() - std::min(i * blockSize, data.size())));
+                parts[i] = DeflateBlock(block, level, i + 1 == blocks);
+                sums[i] = adler32(1, block.data(), static_cast<uInt>(block.size()));
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(blocks, std::max(1u, std::min(std::thread::hardware_concurrency(), 16u)));
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t)
+        workers.emplace_back(work, t, threads);
+    work(0, threads);
+    for (std::thread& worker : workers)
+        worker.join();
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+
+    std::size_t total = 6;
+    for (const auto& part : parts)
+        total += part.size();
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    // The header zlib itself writes for its default level: deflate, 32 KiB window, check bits.
+    const int shownLevel = level < 0 ? 6 : level;
+    const std::uint8_t flags = shownLevel < 2 ? 0x01 : shownLevel < 6 ? 0x5E : shownLevel == 6 ? 0x9C : 0xDA;
+    out.push_back(0x78);
+    out.push_back(flags);
+    uLong adler = 1;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        out.insert(out.end(), parts[i].begin(), parts[i].end());
+        const std::size_t length = std::min(blockSize, data.size() - std::min(i * blockSize, data.size()));
+        adler = i == 0 ? sums[0] : adler32_combine(adler, sums[i], static_cast<z_off_t>(length));
+    }
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(adler >> shift));
+    return out;
+}
+
 std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::size_t maxOutput)
 {
     std::vector<std::uint8_t> out;
@@ -111,6 +202,13 @@ std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::s
         throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
     }
     return out;
+}
+
+void ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
+{
+    if (Inflate(data, maxOutput, true, out) == TInflateEnd::ieOutputFull) {
+        throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
+    }
 }
 
 std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput)

@@ -21,10 +21,21 @@ inline constexpr std::size_t kZlibDefaultMaxOutput = 256u * 1024u * 1024u;
 // One zlib stream (RFC 1950) of the whole buffer; level 0..9, or -1 for zlib's default.
 std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int level = 9);
 
+// The same one zlib stream made of blocks of blockSize bytes compressed side by side on worker
+// threads: each block ends with a full flush, so it needs nothing of the one before, and the
+// blocks' Adler-32 sums are combined into the stream's. The bytes depend on the block size only,
+// never on the number of threads; any inflater reads them as one stream.
+std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level = -1,
+                                          std::size_t blockSize = std::size_t{1} << 21);
+
 // Decompresses one whole zlib stream. Throws EZlibError when the data is corrupt or
 // ends before the stream does, or when the output would pass maxOutput bytes.
 std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data,
                                       std::size_t maxOutput = kZlibDefaultMaxOutput);
+
+// The same into out, whose memory is used again.
+void ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out,
+                     std::size_t maxOutput = kZlibDefaultMaxOutput);
 
 // Decompresses at most maxOutput bytes and stops there without error, for readers
 // that know the size they want and ignore anything beyond it. Corrupt data still throws.

@@ -61,12 +61,37 @@ int32_t THeadlessHostWindow::RunPasses(int32_t count)
 
 void THeadlessHostWindow::ProcessMessages()
 {
+    if (closeHeld_) {
+        closeHeld_ = false;
+        RaiseClose();
+    }
     // Events posted by a handler wait for the next pass, as they would in a real queue.
     std::deque<TEvent> batch;
     batch.swap(pending_);
     for (const TEvent& event : batch)
         Deliver(event);
     TTimerQueue::Main().Dispatch();
+}
+
+void THeadlessHostWindow::ProcessPaintMessages()
+{
+    std::deque<TEvent> batch;
+    batch.swap(pending_);
+    for (const TEvent& event : batch) {
+        if (std::holds_alternative<TResizeEvent>(event))
+            Deliver(event);
+        else if (std::holds_alternative<TCloseEvent>(event))
+            closeHeld_ = true;
+    }
+    TTimerQueue::Main().Dispatch();
+}
+
+void THeadlessHostWindow::RaiseClose()
+{
+    if (Events.OnClose)
+        Events.OnClose();
+    else
+        Terminate();
 }
 
 void THeadlessHostWindow::Deliver(const TEvent& event)
@@ -95,10 +120,7 @@ void THeadlessHostWindow::Deliver(const TEvent& event)
         size_ = resize->Size;
         ReportResize();
     } else if (std::holds_alternative<TCloseEvent>(event)) {
-        if (Events.OnClose)
-            Events.OnClose();
-        else
-            Terminate();
+        RaiseClose();
     }
 }
 

@@ -45,6 +45,7 @@ public:
     // forgets to close the window still ends.
     void Run() override;
     void ProcessMessages() override;
+    void ProcessPaintMessages() override;
     double NowMs() const override { return now_; }
     void SleepMs(int32_t milliseconds) override;
 
@@ -119,6 +120,7 @@ private:
     using TEvent = std::variant<TKeyEvent, TCharEvent, TMouseEvent, TWheelEvent, TResizeEvent, TCloseEvent>;
 
     void Deliver(const TEvent& event);
+    void RaiseClose();
 
     std::deque<TEvent> pending_;
     double now_ = 0.0;

@@ -92,8 +92,14 @@ public:
     // Runs the message loop until Terminate: events, then due timer ticks, then the idle
     // handler, on every pass.
     virtual void Run() = 0;
-    // Handles the events and timer ticks that are waiting, then returns.
+    // Handles the events and timer ticks that are waiting, then returns. A close held back by
+    // ProcessPaintMessages is raised first.
     virtual void ProcessMessages() = 0;
+    // The pump of a long operation: handles the waiting timer ticks, paint and resize only.
+    // Keys, mouse buttons, moves and the wheel that arrive meanwhile are dropped; a close is
+    // held back and raised by the next ProcessMessages, once the operation is over.
+    virtual void ProcessPaintMessages() = 0;
+    bool CloseHeld() const { return closeHeld_; }
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
@@ -126,6 +132,8 @@ protected:
     // from the one reported last. The hosts report every size change through it, including
     // the ones SetClientSize makes.
     void ReportResize();
+    // A close that arrived during ProcessPaintMessages, for the next ProcessMessages.
+    bool closeHeld_ = false;
 
 private:
     TClientSize minimum_{0, 0};

@@ -213,6 +213,22 @@ void TSdlHostWindow::Run()
 
 void TSdlHostWindow::ProcessMessages()
 {
+    if (closeHeld_) {
+        closeHeld_ = false;
+        RequestClose();
+    }
+    HandleWaitingEvents();
+}
+
+void TSdlHostWindow::ProcessPaintMessages()
+{
+    paintOnly_ = true;
+    HandleWaitingEvents();
+    paintOnly_ = false;
+}
+
+void TSdlHostWindow::HandleWaitingEvents()
+{
     SDL_Event event;
     while (!X11ConnectionLost() && SDL_PollEvent(&event))
         HandleEvent(event);
@@ -246,6 +262,11 @@ void TSdlHostWindow::HandleEvent(const SDL_Event& event)
             RequestClose();
         break;
     case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+    default: break;
+    }
+    if (paintOnly_)
+        return;
+    switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (event.key.windowID != mainId)
@@ -341,6 +362,10 @@ void TSdlHostWindow::HandleWindowEvent(const SDL_Event& event)
 
 void TSdlHostWindow::RequestClose()
 {
+    if (paintOnly_) {
+        closeHeld_ = true;
+        return;
+    }
     if (Events.OnClose)
         Events.OnClose();
     else

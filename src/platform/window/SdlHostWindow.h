@@ -37,6 +37,7 @@ public:
 
     void Run() override;
     void ProcessMessages() override;
+    void ProcessPaintMessages() override;
     double NowMs() const override;
     void SleepMs(int32_t milliseconds) override;
 
@@ -58,6 +59,8 @@ public:
 private:
     class TWindowSurface;
 
+    // The waiting events, then the due timer ticks.
+    void HandleWaitingEvents();
     void HandleEvent(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
     void RequestClose();
@@ -72,6 +75,8 @@ private:
     SDL_Cursor* waitCursor_ = nullptr;
     TSdlSplash* splash_ = nullptr;
     uint32_t mouseButtons_ = 0;
+    // Set while ProcessPaintMessages runs: input is dropped and a close held back.
+    bool paintOnly_ = false;
     std::string caption_;
 };
 

@@ -27,6 +27,27 @@ TEST(ZlibUtils, RoundTrip)
     }
 }
 
+// Blocks compressed side by side make one stream any inflater reads, its header zlib's own.
+TEST(ZlibUtils, BlocksMakeOneStream)
+{
+    constexpr std::size_t kBlock = 1 << 16;
+    const std::pair<int, std::uint8_t> levels[] = {{-1, 0x9C}, {1, 0x01}, {4, 0x5E}, {9, 0xDA}};
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 5}) {
+        const auto data = Sample(n);
+        for (const auto& [level, flags] : levels) {
+            const auto packed = ZCompressBlocks(data, level, kBlock);
+            ASSERT_GE(packed.size(), 2u);
+            EXPECT_EQ(packed[0], 0x78);
+            EXPECT_EQ(packed[1], flags) << level;
+            EXPECT_EQ(ZDecompress(packed), data) << n << " at level " << level;
+            EXPECT_EQ(packed, ZCompressBlocks(data, level, kBlock)) << "the same bytes every time";
+        }
+    }
+    auto damaged = ZCompressBlocks(Sample(3 * kBlock), -1, kBlock);
+    damaged[damaged.size() - 1] ^= 1;
+    EXPECT_THROW(ZDecompress(damaged), EZlibError) << "the combined checksum is checked";
+}
+
 TEST(ZlibUtils, CorruptDataThrows)
 {
     auto packed = ZCompress(Sample(5000));

@@ -1,0 +1,115 @@
+// The game's own frame with the screens open, as the player sees it: a new game's map at its
+// starting view on a 1100 x 768 window, drawn through OpenGL on an offscreen EGL surface. Each
+// iteration is RunFrame (the GUI, HUD and level layers, then the device frame with RenderFrame)
+// and ends with the device finished, so the GPU's work is in the figure. The software
+// rasterizer gets two threads, set before the device is made.
+
+#include "core/DefinitionRecords.h"
+#include "core/GfxImages.h"
+#include "core/UGameProcedures.h"
+#include "gui/UGUI.h"
+#include "platform/gfx/GLDevice.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpConfirm.h"
+#include "shell/HeadlessGame.h"
+#include "shell/MainLoop.h"
+#include "shell/UMain.h"
+#include "simulation/UGameProcedures.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace quorvane;
+
+namespace {
+
+// One game for the whole run, made by main: start-up reads the whole content pack.
+THeadlessGame* TheGame = nullptr;
+std::string StartError;
+
+// The question the farmers centre's helper asks before the paid advice, over its blocker.
+void OpenAdviceConfirmation()
+{
+    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"),
+                                                  GameImages->GetImage("gui_buttons_48x32"), 0, 4,
+                                                  TranslatedName("[GUI header confirmation]"), "", false);
+    GUIConfirm = confirm;
+    confirm->forceShow = true;
+    confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
+    confirm->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
+                        "500" + GetCurrencyName());
+    confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
+}
+
+// The frames of the scene as it stands; the first one is not timed.
+void TimeFrames(benchmark::State& state)
+{
+    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
+    if (!device) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    // The game's frame reads nothing back.
+    device->SetCaptureFrames(false);
+    RunFrame();
+    device->Finish();
+    for (auto _ : state) {
+        RunFrame();
+        device->Finish();
+    }
+}
+
+// The map alone, to set the screens' cases against.
+void BM_ScreenFrame_Map(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    TimeFrames(state);
+}
+BENCHMARK(BM_ScreenFrame_Map)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScreenFrame_Confirm(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (!GUIConfirm)
+        OpenAdviceConfirmation();
+    TimeFrames(state);
+}
+BENCHMARK(BM_ScreenFrame_Confirm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ::setenv("LP_NUM_THREADS", "2", 1);
+    // The content is found beside the program, as the game's is beside the game.
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink(std::filesystem::path(QV_BUILD_DIR) / "DATA",
+                                              std::filesystem::path(ProgramFolder()) / "DATA", ignored);
+    {
+        THeadlessGame game;
+        tHeadlessGameSetup setup;
+        setup.pictures = true;
+        if (game.Start(setup, StartError))
+            TheGame = &game;
+        benchmark::RunSpecifiedBenchmarks();
+        TheGame = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

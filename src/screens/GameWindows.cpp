@@ -1,0 +1,150 @@
+#include "screens/GameWindows.h"
+
+#include "core/GfxImages.h"
+#include "core/UGameVariables.h"
+#include "core/rtl/MathUtils.h"
+#include "gui/UGUIeImage.h"
+#include "screens/UGUIMouseEvents.h"
+
+namespace quorvane {
+
+std::array<TGUIObject*, kMissionWindowCount> MissionWindows{};
+std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
+TGUIObject* GUIPleaseWait = nullptr;
+TGUIeMessageBox* GUIMenuMessageBox = nullptr;
+TGUIpConfirm* GUIConfirm = nullptr;
+TGUIpFileProgressWin* GUIFileProgress = nullptr;
+TGUIpMission* GUIMission = nullptr;
+std::array<tWindowPosition, kRememberedWindowCount> WindowPositions{};
+tGameWindowHooks GameWindowHooks;
+
+tWindowPosition* RememberedPosition(tMissionWindow kind)
+{
+    // The business windows that remember their place are the kinds from the farmers centre
+    // to the production window, in that order.
+    if (kind < mwFarmersCenter || kind > mwProduction)
+        return nullptr;
+    return &WindowPositions[static_cast<std::size_t>(kind - mwFarmersCenter)];
+}
+
+tTutorialDestWinType TutorialArrowKindOf(tMissionWindow kind)
+{
+    switch (kind) {
+    case mwFarmersCenter: return tdwtFarmersCenter;
+    case mwMarket: return tdwtMarket;
+    case mwProduction: return tdwtFactory;
+    case mwContracts: return tdwtContract;
+    case mwBank: return tdwtBank;
+    case mwWeatherForecast: return tdwtWeather;
+    default: return tdwtNone;
+    }
+}
+
+bool OpenWindowKind(const TGUIObject* window, tMissionWindow& kind)
+{
+    if (!window)
+        return false;
+    for (std::size_t i = 0; i < kMissionWindowCount; ++i) {
+        if (MissionWindows[i] == window) {
+            kind = static_cast<tMissionWindow>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+TGUIpClickBlocker::TGUIpClickBlocker(std::uint8_t setSkinNum, std::int32_t setZ, TGUIeWindow** setHolder)
+    : TGUIeWindow(0, 0, GUIRoot ? GUIRoot->ScreenWidth : 0, GUIRoot ? GUIRoot->ScreenHeight : 0, setSkinNum, "", false,
+                  false, false),
+      holder_(setHolder)
+{
+    FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    FMouseMoveEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseMove);
+    // One blank: the hints of what lies under it stay hidden.
+    HintText = std::string(1, ' ');
+    SetZ(setZ);
+}
+
+TGUIpClickBlocker::~TGUIpClickBlocker()
+{
+    if (holder_)
+        *holder_ = nullptr;
+}
+
+namespace {
+
+tWindowPosition OpeningPosition(tMissionWindow kind)
+{
+    if (const tWindowPosition* remembered = RememberedPosition(kind))
+        return *remembered;
+    return {0, 0};
+}
+
+} // namespace
+
+TGUIpGameWindow::TGUIpGameWindow(tMissionWindow kind)
+    : TGUIeWindow(static_cast<float>(OpeningPosition(kind).X), static_cast<float>(OpeningPosition(kind).Y), 0, 0, 255,
+                  "", false, true, true),
+      kind_(kind)
+{
+    FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::TopWindowClick);
+    FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    FMouseMoveEvent = MouseEventsHandler(&TGUIMouseEvents::DragMouseMove);
+    SetZ(kGameWindowZ);
+    if (kind == mwGameEnd) {
+        // Its contents stop the clock for good; the blocker keeps the HUD and the map from
+        // the mouse.
+        if (GUIRoot) {
+            auto block = std::make_unique<TGUIpClickBlocker>(uint8_t{10}, kGameEndBlockZ, &clickBlock_);
+            clickBlock_ = block.get();
+            GUIRoot->Add(std::move(block));
+        }
+    } else if (kind != mwWeatherForecast) {
+        SavedClockRunning = GameState.clockRunning;
+        GameState.clockRunning = false;
+    }
+}
+
+TGUIpGameWindow::~TGUIpGameWindow()
+{
+    if (auto* block = static_cast<TGUIpClickBlocker*>(clickBlock_)) {
+        block->Detach();
+        if (GUIRoot)
+            GUIRoot->Remove(block);
+    }
+}
+
+TGUIeImage* TGUIpGameWindow::CreatePanel(const std::string& name)
+{
+    container->Clear();
+    TGfxImage* image = GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image("gui_panel_" + name) : nullptr;
+    auto* panel = container->AddNew<TGUIeImage>(X(), Y(), image, 0);
+    SetWidth(panel->Width());
+    SetHeight(panel->Height());
+    return panel;
+}
+
+void CloseGameWindow(tMissionWindow kind)
+{
+    TGUIObject* window = MissionWindows[kind];
+    if (!window)
+        return;
+    const float x = window->X();
+    const float y = window->Y();
+    if (tWindowPosition* remembered = RememberedPosition(kind))
+        *remembered = {static_cast<std::int32_t>(Round(x)), static_cast<std::int32_t>(Round(y))};
+    // Outside an event of the root the window is freed here and now.
+    if (GUIRoot)
+        GUIRoot->Remove(window);
+    MissionWindows[kind] = nullptr;
+    if (kind != mwWeatherForecast)
+        GameState.clockRunning = SavedClockRunning;
+    if (GameWindowHooks.ReleaseHUDMenuButton)
+        GameWindowHooks.ReleaseHUDMenuButton(kind);
+    const tTutorialDestWinType arrow = TutorialArrowKindOf(kind);
+    if (arrow != tdwtNone)
+        TutorialUpdateArrowPos(arrow, x, y, false);
+}
+
+} // namespace quorvane

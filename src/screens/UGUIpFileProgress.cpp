@@ -1,0 +1,82 @@
+#include "screens/UGUIpFileProgress.h"
+
+#include "core/rtl/MathUtils.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeProgressbar.h"
+#include "screens/UGUIMouseEvents.h"
+#include "shell/MainForm.h"
+#include "shell/UMain.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+namespace {
+
+constexpr int32_t kBarWidth = 300;
+constexpr int32_t kBarHeight = 30;
+
+int32_t ScreenWidth()
+{
+    return GUIRoot ? GUIRoot->ScreenWidth : 0;
+}
+int32_t ScreenHeight()
+{
+    return GUIRoot ? GUIRoot->ScreenHeight : 0;
+}
+
+} // namespace
+
+TGUIpFileProgressWin::TGUIpFileProgressWin()
+    : TGUIeWindow(0, 0, ScreenWidth(), ScreenHeight(), 20, "", false, false, false)
+{
+    SetZ(kFileProgressZ);
+    FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    FMouseMoveEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseMove);
+    const int32_t left = (ScreenWidth() - kBarWidth) / 2;
+    const int32_t middle = ScreenHeight() / 2;
+    FTextLabel = container->AddNew<TGUIeLabel>(static_cast<float>(left + 4), static_cast<float>(middle + 5), uint8_t{5},
+                                               "", " ", -1, false, uint8_t{9});
+    FProgressBar =
+        container->AddNew<TGUIeProgressbar>(static_cast<float>(left - 1), static_cast<float>(middle + 25), uint8_t{21},
+                                            kBarWidth, kBarHeight, 0, 100, 0, false, "%", "", uint8_t{2});
+}
+
+void TGUIpFileProgressWin::ShowWin()
+{
+    SetObjectVisible(true);
+    UpdateValue(0);
+}
+
+void TGUIpFileProgressWin::HideWin()
+{
+    SetObjectVisible(false);
+}
+
+void TGUIpFileProgressWin::Resize()
+{
+    SetWidth(ScreenWidth());
+    SetHeight(ScreenHeight());
+}
+
+void TGUIpFileProgressWin::StepIt()
+{
+    FActValue = std::min(FActValue + 1, MaxValue);
+    if (FActValue % std::max(RefreshValue, 1) == 1)
+        UpdateValue(FActValue);
+}
+
+void TGUIpFileProgressWin::UpdateValue(std::int32_t nValue)
+{
+    FActValue = std::min(nValue, MaxValue);
+    FProgressBar->currentValue =
+        MaxValue == 0 ? 100 : static_cast<int32_t>(Round(static_cast<double>(FActValue) / MaxValue * 100.0));
+    MainEvents.TimerEvent();
+    // Paint and timers only: what the player types or clicks meanwhile must not act in the
+    // middle of the load.
+    if (MainForm)
+        MainForm->ProcessPaintMessages();
+}
+
+} // namespace quorvane

@@ -1,0 +1,115 @@
+#include "game/SaveGameFixture.h"
+
+#include "core/rtl/Random.h"
+#include "shell/GameClock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <future>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The biggest game the scenario tool makes: the full map, a rented field sown in the first
+// summer, a road and a trip along it.
+constexpr const char* kGame = "--seed 21 --country AUSTRALIA --difficulty 1 --quiet --field 30,30,6,5,WHEAT,2014-09-01 "
+                              "--road 20,20,20,60 --road 20,60,50,60,tarmac --path 20,20,50,60";
+constexpr int kDaysBefore = 300;
+constexpr int kDaysAfter = 60;
+constexpr int kReseed = 77;
+
+// Runs the scenario tool in a process of its own; its output goes to a file beside the save.
+std::future<int> Scenario(const std::string& arguments, const std::string& output)
+{
+    const std::string command =
+        std::string(QV_BUILD_DIR) + "/scenario " + kGame + " " + arguments + " > " + output + " 2>&1";
+    return std::async(std::launch::async, [command] { return std::system(command.c_str()); });
+}
+
+// Where the saved games first differ, read back into a game of this process.
+std::string FirstDifferenceOfFiles(const std::string& a, const std::string& b)
+{
+    fixtures::LinkBuiltContent();
+    THeadlessGame game;
+    std::string error;
+    if (!game.Start(tHeadlessGameSetup{}, error))
+        return "no game to compare in: " + error;
+    if (!LoadGameFromFile(a))
+        return a + " does not load: " + LastLoadGameError();
+    const tSaveBody first = WriteSaveBody();
+    if (!LoadGameFromFile(b))
+        return b + " does not load: " + LastLoadGameError();
+    return fixtures::FirstDifference(first, WriteSaveBody());
+}
+
+using Determinism = fixtures::ProgramStateTest;
+
+// Two runs of one seed agree, and a run saved, loaded in a new process, reseeded and continued
+// agrees with the run that went on reseeded at the same day.
+TEST_F(Determinism, SavedAndContinuedGameEqualsTheLongRun)
+{
+    const fixtures::TempFolder folder("determinism");
+    const std::string whole = std::to_string(kDaysBefore + kDaysAfter);
+    const std::string reseed = " --reseed " + std::to_string(kReseed);
+    auto longRun =
+        Scenario("--days " + whole + reseed + "," + std::to_string(kDaysBefore) + " --save " + (folder / "long.dat"),
+                 folder / "long.txt");
+    auto again =
+        Scenario("--days " + whole + reseed + "," + std::to_string(kDaysBefore) + " --save " + (folder / "again.dat"),
+                 folder / "again.txt");
+    ASSERT_EQ(
+        Scenario("--days " + std::to_string(kDaysBefore) + " --save " + (folder / "first.dat"), folder / "first.txt")
+            .get(),
+        0);
+    ASSERT_EQ(Scenario("--days " + std::to_string(kDaysAfter) + " --load " + (folder / "first.dat") + reseed +
+                           " --save " + (folder / "continued.dat"),
+                       folder / "continued.txt")
+                  .get(),
+              0);
+    ASSERT_EQ(longRun.get(), 0);
+    ASSERT_EQ(again.get(), 0);
+
+    const auto longBody = fixtures::BodyOfFile(ReadAll(folder / "long.dat"));
+    if (longBody != fixtures::BodyOfFile(ReadAll(folder / "again.dat")))
+        ADD_FAILURE() << "two runs differ: " << FirstDifferenceOfFiles(folder / "long.dat", folder / "again.dat");
+    if (longBody != fixtures::BodyOfFile(ReadAll(folder / "continued.dat")))
+        ADD_FAILURE() << "the continued game differs: "
+                      << FirstDifferenceOfFiles(folder / "long.dat", folder / "continued.dat");
+}
+
+using DeterminismAtMidnight = fixtures::SaveGameWorld;
+
+// The autosave is written at the month's midnight tick, before that day's work: a game loaded
+// from it still runs that work.
+TEST_F(DeterminismAtMidnight, GameSavedAtTheMonthsTickGoesOnAsTheRunningOne)
+{
+    std::vector<std::uint8_t> saved;
+    GameWork.Autosave = [&saved](const std::string&) { saved = SaveGameToBytes(); };
+    for (int tick = 0; tick < 100000 && saved.empty(); ++tick)
+        game->Tick();
+    ASSERT_FALSE(saved.empty());
+    GameWork.Autosave = nullptr;
+    RandSeed(kReseed);
+    for (int day = 0; day < 40; ++day)
+        ASSERT_TRUE(game->RunDay());
+    const tSaveBody running = WriteSaveBody();
+
+    ASSERT_TRUE(LoadGameFromBytes(saved)) << LastLoadGameError();
+    RandSeed(kReseed);
+    for (int day = 0; day < 40; ++day)
+        ASSERT_TRUE(game->RunDay());
+    EXPECT_EQ(fixtures::FirstDifference(running, WriteSaveBody()), "");
+}
+
+} // namespace
+} // namespace quorvane

@@ -1,0 +1,173 @@
+#include "game/WindowFixture.h"
+
+#include "gui/UGUIeMessageBox.h"
+#include "screens/UGUIpTutorial.h"
+#include "simulation/UMissionData.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace quorvane::testing {
+namespace {
+
+using GameWindows = WindowWorld;
+
+TEST_F(GameWindows, ABusinessWindowReopensWhereItWasLeft)
+{
+    TPanelWindow* bank = Open(mwBank);
+    EXPECT_EQ(bank->X(), 160.0f);
+    EXPECT_EQ(bank->Y(), 140.0f);
+    EXPECT_EQ(bank->Width(), 500) << "the window takes its panel's size";
+    EXPECT_EQ(bank->Height(), 300);
+    EXPECT_EQ(bank->Z(), kGameWindowZ);
+    EXPECT_EQ(bank->skinNum, 255);
+    EXPECT_TRUE(bank->Fframeless && bank->noBG);
+    ASSERT_EQ(bank->container->Count(), 1);
+    EXPECT_EQ(bank->container->GetItem(0)->X(), 160.0f) << "the panel lies at the window's place";
+
+    bank->SetX(300.6f);
+    bank->SetY(200.4f);
+    CloseGameWindow(mwBank);
+    EXPECT_EQ(GUIBank, nullptr);
+    EXPECT_EQ(screen->Root->IndexOf(bank), -1);
+    EXPECT_EQ(*RememberedPosition(mwBank), (tWindowPosition{301, 200}));
+    EXPECT_EQ(*RememberedPosition(mwMarket), (tWindowPosition{160, 140})) << "each kind keeps its own";
+
+    TPanelWindow* again = Open(mwBank);
+    EXPECT_EQ(again->X(), 301.0f);
+    EXPECT_EQ(again->Y(), 200.0f);
+}
+
+TEST_F(GameWindows, AWindowClosedByItsOwnButtonGoesAfterTheEvent)
+{
+    TPanelWindow* bank = Open(mwBank);
+    auto* close = bank->container->AddNew<TGUIeButton>(bank->X() + 471, bank->Y() + 11, Image("gui_buttons_48x32"), 0);
+    close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
+    close->FMouseUpEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { CloseGameWindow(mwBank); };
+    const int32_t x = int32_t(close->X()) + 5;
+    const int32_t y = int32_t(close->Y()) + 5;
+    Press(x, y);
+    screen->Advance(600);
+    Release(x, y);
+    screen->Root->MouseMove(x, y);
+    EXPECT_EQ(GUIBank, nullptr);
+    EXPECT_EQ(screen->Root->Count(), 0);
+    EXPECT_EQ(*RememberedPosition(mwBank), (tWindowPosition{160, 140}));
+}
+
+TEST_F(GameWindows, TheMonthlySummaryAndTheGameEndOpenAtTheCornerAndAreNeverRemembered)
+{
+    for (const tMissionWindow kind : {mwMonthlySummary, mwGameEnd}) {
+        TPanelWindow* window = Open(kind);
+        EXPECT_EQ(window->X(), 0.0f);
+        EXPECT_EQ(window->Y(), 0.0f);
+        window->SetX(250.0f);
+        CloseGameWindow(kind);
+        EXPECT_EQ(RememberedPosition(kind), nullptr);
+        EXPECT_EQ(WindowPositions, decltype(WindowPositions){});
+    }
+}
+
+TEST_F(GameWindows, APausingWindowPutsTheClockBackAsItFoundIt)
+{
+    for (const bool running : {true, false}) {
+        GameState.clockRunning = running;
+        Open(mwMarket);
+        EXPECT_FALSE(GameState.clockRunning);
+        CloseGameWindow(mwMarket);
+        EXPECT_EQ(GameState.clockRunning, running);
+    }
+
+    // One saved flag: the second window saves the clock the first one stopped.
+    GameState.clockRunning = true;
+    Open(mwMarket);
+    Open(mwProduction);
+    CloseGameWindow(mwProduction);
+    CloseGameWindow(mwMarket);
+    EXPECT_FALSE(GameState.clockRunning);
+}
+
+TEST_F(GameWindows, TheWeatherForecastLeavesTheClockAloneOpenAndClosed)
+{
+    SavedClockRunning = false;
+    GameState.clockRunning = true;
+    Open(mwWeatherForecast);
+    EXPECT_TRUE(GameState.clockRunning);
+    CloseGameWindow(mwWeatherForecast);
+    EXPECT_TRUE(GameState.clockRunning) << "a stale saved flag does not stop the game";
+}
+
+TEST_F(GameWindows, TheGameEndSavesNothingAndLaysABlockerThatGoesWithIt)
+{
+    SavedClockRunning = false;
+    GameState.clockRunning = true;
+    TPanelWindow* end = Open(mwGameEnd);
+    EXPECT_TRUE(GameState.clockRunning);
+    EXPECT_FALSE(SavedClockRunning);
+    TGUIeWindow* block = end->ClickBlock();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Z(), kGameEndBlockZ);
+    EXPECT_EQ(block->skinNum, 10);
+    EXPECT_EQ(block->Width(), kScreenWidth);
+    EXPECT_EQ(screen->Root->Count(), 2);
+    screen->Root->Remove(end);
+    EXPECT_EQ(screen->Root->Count(), 0);
+}
+
+TEST_F(GameWindows, ClosingTellsTheHUDAndHidesTheArrowOfTheKind)
+{
+    int tutorialWindow = 0;
+    GUITutorial = reinterpret_cast<TGUIpTutorial*>(&tutorialWindow);
+    std::vector<std::string> calls;
+    TutorialCalls.UpdateArrowPos = [&calls](tTutorialDestWinType kind, float x, float y, bool canShow) {
+        calls.push_back(std::to_string(kind) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)) +
+                        (canShow ? " shown" : " hidden"));
+    };
+    GameWindowHooks.ReleaseHUDMenuButton = [&calls](tMissionWindow kind) {
+        calls.push_back("hud " + std::to_string(kind));
+    };
+    Open(mwMarket);
+    CloseGameWindow(mwMarket);
+    Open(mwStatisticsAchievements);
+    CloseGameWindow(mwStatisticsAchievements);
+    CloseGameWindow(mwStatisticsAchievements);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hud 3", "4 160,140 hidden", "hud 6"}))
+        << "the statistics window has no arrow; a window not open closes nothing";
+    GUITutorial = nullptr;
+    TutorialCalls = {};
+    GameWindowHooks = {};
+}
+
+TEST_F(GameWindows, TheTutorialCallsDoNothingWithoutItsWindow)
+{
+    int calls = 0;
+    TutorialCalls.Event = [&calls](tTutorialEvent) { ++calls; };
+    TutorialCalls.ShowWin = [&calls] { ++calls; };
+    TutorialEvent(teWinBank);
+    TutorialShowWin();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(teBtnMarketContracted, kTutorialEventCount - 1);
+    EXPECT_EQ(teWinWeather, 55) << "the event the game state raises by its number";
+    TutorialCalls = {};
+}
+
+TEST_F(GameWindows, ATextWindowsOKStartsTheClockUnlessItKeepsTheGamePaused)
+{
+    for (const bool keepPaused : {false, true}) {
+        GameState.clockRunning = false;
+        MissionData->CreateTextWindow("[A MESSAGE]", keepPaused, true);
+        auto* box = dynamic_cast<TGUIeMessageBox*>(GUITextWindow);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(MissionData->isTutorialGUIVisible);
+        TGUIeButton* ok = box->buttons[0];
+        screen->Click(int32_t(ok->X()) + 5, int32_t(ok->Y()) + 5);
+        EXPECT_EQ(GameState.clockRunning, !keepPaused);
+        EXPECT_EQ(GUITextWindow, nullptr);
+        EXPECT_FALSE(MissionData->isTutorialGUIVisible);
+        EXPECT_EQ(screen->Root->Count(), 0) << "the box and its blocker are gone";
+    }
+}
+
+} // namespace
+} // namespace quorvane::testing

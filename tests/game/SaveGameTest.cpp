@@ -1,0 +1,408 @@
+#include "game/SaveGameFixture.h"
+
+#include "core/rtl/DateUtils.h"
+#include "shell/GameClock.h"
+#include "shell/MedalPopup.h"
+#include "simulation/UClimate.h"
+#include "simulation/UMissionData.h"
+#include "simulation/URoad.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quorvane {
+namespace {
+
+using SaveGame = fixtures::SaveGameWorld;
+using LoadGame = fixtures::SaveGameWorld;
+
+std::vector<std::uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Temporaries(const fixtures::TempFolder& folder)
+{
+    std::vector<std::string> names;
+    ListFiles(folder.path.string() + "/", "*.tmp-*", names);
+    return names;
+}
+
+TEST_F(SaveGame, LoadedAndSavedAgainGivesTheSameBodyAndHeader)
+{
+    const std::string path = folder / "save01.dat";
+    const TDateTime before = Now();
+    SaveGameToFile(path);
+    EXPECT_TRUE(GameState.clockRunning) << "the clock runs on after the save";
+    const std::vector<std::uint8_t> file = ReadAll(path);
+    ASSERT_GT(file.size(), static_cast<std::size_t>(kSaveHeaderSize));
+
+    TMemoryStream header(std::vector<std::uint8_t>(file.begin(), file.begin() + kSaveHeaderSize));
+    EXPECT_EQ(header.ReadInt32(), 3);
+    const double savedAt = header.ReadDouble();
+    EXPECT_GE(savedAt, before - 1.0 / 86400);
+    EXPECT_LE(savedAt, Now() + 1.0 / 86400);
+    EXPECT_EQ(header.ReadUInt8(), GameState.difficulty);
+    EXPECT_EQ(header.ReadFixedString(), GameState.countryID);
+
+    const std::vector<std::uint8_t> body = fixtures::BodyOfFile(file);
+    TMemoryStream first(std::vector<std::uint8_t>(body.begin(), body.begin() + kGameStateSize));
+    EXPECT_FALSE(ReadGameState(first).clockRunning);
+
+    const tSaveBody saved = WriteSaveBody();
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    const tSaveBody again = WriteSaveBody();
+    EXPECT_EQ(fixtures::FirstDifference(saved, again), "");
+    EXPECT_EQ(again.bytes, body);
+}
+
+TEST_F(SaveGame, FailedWriteThrowsAndKeepsTheOldFile)
+{
+    const std::string path = folder / "autosave.dat";
+    SaveGameToFile(path);
+    const std::vector<std::uint8_t> old = ReadAll(path);
+    // A killed save leaves its temporary behind; the next save clears it.
+    WriteAll(path + ".tmp-Ab12Cd", old);
+    game->RunDay();
+    SaveGameToFile(path);
+    EXPECT_TRUE(Temporaries(folder).empty());
+    const std::vector<std::uint8_t> current = ReadAll(path);
+
+    // A file size limit below the save's size: the write fails part-way in a child.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(current.size() / 2), static_cast<rlim_t>(current.size() / 2)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 3;
+        try {
+            SaveGameToFile(path);
+            code = 1;
+        } catch (const EStreamError& e) {
+            code = std::strlen(e.what()) > 0 ? 0 : 2;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save fails with an error";
+    EXPECT_EQ(ReadAll(path), current);
+    EXPECT_TRUE(Temporaries(folder).empty());
+
+    // No folder to write into.
+    EXPECT_THROW(SaveGameToFile(folder / "missing/save02.dat"), EStreamError);
+}
+
+TEST_F(SaveGame, KilledWhileSavingLeavesTheOldOrTheNewGame)
+{
+    const std::string path = folder / "save03.dat";
+    SaveGameToFile(path);
+    const std::vector<std::uint8_t> oldBody = fixtures::BodyOfFile(ReadAll(path));
+    game->RunDay();
+    const std::vector<std::uint8_t> newBody = WriteSaveBody().bytes;
+    std::mt19937 draw(5);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                SaveGameToFile(path);
+        }
+        ::usleep(std::uniform_int_distribution<int>(1000, 60000)(draw));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::vector<std::uint8_t> body = fixtures::BodyOfFile(ReadAll(path));
+        EXPECT_TRUE(body == oldBody || body == newBody) << "round " << round;
+    }
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+}
+
+TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
+{
+    std::vector<std::string> log;
+    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType, std::int32_t) {
+        log.push_back(text);
+    };
+    const std::string path = folder / "autosave.dat";
+    AutosaveGame(path);
+    const std::vector<std::uint8_t> old = ReadAll(path);
+    EXPECT_TRUE(log.empty());
+    // The folder cannot take a temporary file: it is a plain file.
+    AutosaveGame(folder / "autosave.dat/autosave.dat");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("saved automatically"), std::string::npos) << log[0];
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_TRUE(GameState.clockRunning);
+    EXPECT_TRUE(game->RunDay());
+}
+
+TEST_F(SaveGame, SlotNamesAndHeaders)
+{
+    const std::pair<int, const char*> slots[] = {
+        {0, ""}, {1, "autosave.dat"}, {2, "save01.dat"}, {8, "save07.dat"}, {9, ""}, {-1, ""}};
+    for (const auto& [slot, name] : slots)
+        EXPECT_EQ(SaveSlotFileName(slot), name) << slot;
+
+    const std::string path = folder / "save01.dat";
+    SaveGameToFile(path);
+    tSaveHeader header = ReadSaveHeader(path);
+    EXPECT_TRUE(header.valid);
+    EXPECT_EQ(header.countryID, GameState.countryID.Str());
+    EXPECT_EQ(header.difficultyText, "Medium");
+
+    std::vector<std::uint8_t> file = ReadAll(path);
+    file[12] = 7;
+    WriteAll(path, file);
+    header = ReadSaveHeader(path);
+    EXPECT_TRUE(header.valid);
+    EXPECT_EQ(header.difficultyText, "");
+    EXPECT_EQ(header.countryID, GameState.countryID.Str());
+
+    file.resize(100);
+    WriteAll(path, file);
+    EXPECT_FALSE(ReadSaveHeader(path).valid);
+    EXPECT_FALSE(ReadSaveHeader(folder / "save05.dat").valid);
+}
+
+// Every hostile file fails with its reason and leaves the running game as it was.
+TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
+{
+    const tSaveBody good = WriteSaveBody();
+    const auto patched = [&](auto change) {
+        std::vector<std::uint8_t> body = good.bytes;
+        change(body);
+        return fixtures::SaveFileOf(body);
+    };
+    const auto countAt = [&](int section, std::int64_t offset) {
+        return patched([=, &good](std::vector<std::uint8_t>& body) {
+            const std::size_t at = static_cast<std::size_t>(good.start[section - 1] + offset);
+            body[at] = 0xFF, body[at + 1] = 0xFF, body[at + 2] = 0xFF, body[at + 3] = 0x7F;
+        });
+    };
+    const auto gameState = [&](auto change) {
+        return patched([&](std::vector<std::uint8_t>& body) {
+            TMemoryStream in(std::vector<std::uint8_t>(body.begin(), body.begin() + kGameStateSize));
+            tGameState state = ReadGameState(in);
+            change(state);
+            TMemoryStream out;
+            WriteGameState(out, state);
+            std::copy(out.Bytes().begin(), out.Bytes().end(), body.begin());
+        });
+    };
+
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> cases;
+    cases.push_back({"empty", {}});
+    cases.push_back({"268 bytes", std::vector<std::uint8_t>(268, 3)});
+    for (std::int32_t version : {0, 4, -1}) {
+        std::vector<std::uint8_t> file = fixtures::SaveFileOf(good.bytes, version);
+        cases.push_back({"version " + std::to_string(version), file});
+    }
+    {
+        std::vector<std::uint8_t> file = fixtures::SaveFileOf(good.bytes);
+        file.resize(kSaveHeaderSize);
+        file.insert(file.end(), good.bytes.begin(), good.bytes.begin() + 4000);
+        cases.push_back({"a body that is not zlib", file});
+    }
+    cases.push_back({"a bomb past the cap", fixtures::SaveFileOf(std::vector<std::uint8_t>(kMaxSaveBody + 1, 0))});
+    for (int s = 1; s <= kSaveSectionCount; ++s) {
+        const auto start = static_cast<std::size_t>(good.start[s - 1]);
+        const auto end = static_cast<std::size_t>(good.start[s]);
+        const std::span<const std::uint8_t> all(good.bytes);
+        cases.push_back({"cut before section " + std::to_string(s), fixtures::SaveFileOf(all.first(start))});
+        cases.push_back(
+            {"cut inside section " + std::to_string(s), fixtures::SaveFileOf(all.first(start + (end - start) / 2))});
+    }
+    {
+        std::vector<std::uint8_t> file = fixtures::SaveFileOf(good.bytes);
+        file.resize(file.size() - 2);
+        cases.push_back({"the zlib stream cut short", file});
+    }
+    const std::pair<int, std::int64_t> counts[] = {
+        {ssGround, 0},      {ssPlants, 0},     {ssWildPlants, 0}, {ssTerritories, 0}, {ssBuildings, 0},
+        {ssStorage, 12},    {ssStorageAI, 12}, {ssMarket, 0},     {ssPlantData, 0},   {ssVehicles, 12},
+        {ssVehiclesAI, 12}, {ssContracts, 0},  {ssLogMessages, 0}};
+    for (const auto& [section, offset] : counts)
+        cases.push_back({"a count of 2^31 - 1 in " + std::string(SaveSectionName(section)), countAt(section, offset)});
+    cases.push_back({"difficulty 7", gameState([](tGameState& g) { g.difficulty = 7; })});
+    cases.push_back({"an unknown country", gameState([](tGameState& g) { g.countryID = "ATLANTIS"; })});
+    cases.push_back({"bytes left over", patched([](std::vector<std::uint8_t>& body) { body.push_back(0); })});
+
+    const std::int32_t version = SaveFileVersion;
+    const TDateTime date = GameState.gameDate;
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(LoadGameFromBytes(file));
+        EXPECT_FALSE(LastLoadGameError().empty());
+        EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), good), "");
+        EXPECT_EQ(SaveFileVersion, version);
+        EXPECT_TRUE(GameState.clockRunning);
+        EXPECT_EQ(GameState.gameDate, date);
+    }
+    // The game goes on as if nothing had been tried.
+    EXPECT_TRUE(game->RunDay());
+}
+
+TEST_F(LoadGame, ReasonNamesTheSectionAndOffset)
+{
+    tSaveBody body = WriteSaveBody();
+    const std::int64_t at = body.start[ssTerritories - 1];
+    body.bytes[static_cast<std::size_t>(at)] = 0xFF;
+    body.bytes[static_cast<std::size_t>(at) + 3] = 0x7F;
+    ASSERT_FALSE(LoadGameFromBytes(fixtures::SaveFileOf(body.bytes)));
+    EXPECT_NE(LastLoadGameError().find("section 6 (territories) from body offset " + std::to_string(at)),
+              std::string::npos)
+        << LastLoadGameError();
+}
+
+// Version 2 files hold 48 building flags by position, version 1 files also older buildings.
+TEST_F(LoadGame, OlderVersionsLoadAndKeepTheirVersion)
+{
+    const tSaveBody current = WriteSaveBody();
+    TMemoryStream oldFlags;
+    SaveRoadUnlockedFlags(oldFlags);
+    SaveFertilizerUnlockedFlags(oldFlags);
+    SaveSprayUnlockedFlags(oldFlags);
+    SaveAnimalUnlockedFlags(oldFlags);
+    std::vector<std::uint8_t> positions(48, 0);
+    for (std::size_t i = 0; i < std::min<std::size_t>(48, BuildingDataList.size()); ++i)
+        positions[i] = i % 2 == 0;
+    oldFlags.WriteBuffer(positions.data(), 48);
+    SaveVehicleUnlockedFlags(oldFlags);
+    SaveFarmWorkerUnlockedFlags(oldFlags);
+
+    // Version 1 buildings lack the pen's automatic fodder byte at 1010 of their record.
+    const std::span<const std::uint8_t> buildings = current.Section(ssBuildings);
+    std::vector<std::uint8_t> oldBuildings;
+    {
+        TMemoryStream in(std::vector<std::uint8_t>(buildings.begin(), buildings.end()));
+        const std::int32_t count = in.ReadInt32();
+        ASSERT_GT(count, 0) << "the starting farm has buildings";
+        std::int64_t from = 0;
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int64_t record = in.Position() + 672;
+            in.SetPosition(record + 1328);
+            if (in.ReadUInt8() != 0)
+                in.Seek(672, TSeekOrigin::soCurrent);
+            in.Seek(in.ReadInt32() * (672 + 269), TSeekOrigin::soCurrent);
+            in.Seek(in.ReadInt32() * 12, TSeekOrigin::soCurrent);
+            oldBuildings.insert(oldBuildings.end(), buildings.begin() + from, buildings.begin() + record + 1010);
+            from = record + 1011;
+        }
+        oldBuildings.insert(oldBuildings.end(), buildings.begin() + from, buildings.end());
+    }
+    const auto bodyWith = [&](int section, std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> body) {
+        const std::span<const std::uint8_t> replaced = current.Section(section);
+        const std::size_t at = static_cast<std::size_t>(replaced.data() - current.bytes.data());
+        std::vector<std::uint8_t> out(body.begin(), body.begin() + at);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        out.insert(out.end(), body.begin() + at + replaced.size(), body.end());
+        return out;
+    };
+    // The buildings come before the flags: the flags are put in first, at their offsets in the
+    // current body.
+    const std::vector<std::uint8_t> version2 = bodyWith(ssUnlockedFlags, oldFlags.Bytes(), current.bytes);
+    const std::vector<std::uint8_t> version1 = bodyWith(ssBuildings, oldBuildings, version2);
+
+    for (const auto& [version, body] : {std::pair{2, version2}, std::pair{1, version1}}) {
+        SCOPED_TRACE(version);
+        ASSERT_TRUE(LoadGameFromBytes(fixtures::SaveFileOf(body, version))) << LastLoadGameError();
+        EXPECT_EQ(SaveFileVersion, version);
+        ASSERT_GE(BuildingDataList.size(), 2u);
+        EXPECT_TRUE(BuildingDataList[0]->unlocked);
+        EXPECT_FALSE(BuildingDataList[1]->unlocked);
+        game->RunDay();
+        const std::string path = folder / "save04.dat";
+        SaveGameToFile(path);
+        EXPECT_EQ(SaveFileVersion, version) << "a save keeps the version of the last load";
+        EXPECT_EQ(ReadAll(path)[0], 3) << "and writes version 3";
+    }
+    // A version 3 body read as version 1 fails, and the game is put back whole.
+    const tSaveBody before = WriteSaveBody();
+    EXPECT_FALSE(LoadGameFromBytes(fixtures::SaveFileOf(current.bytes, 1)));
+    EXPECT_EQ(SaveFileVersion, 1);
+    EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), before), "");
+    ASSERT_TRUE(LoadGameFromFile(folder / "save04.dat")) << LastLoadGameError();
+    EXPECT_EQ(SaveFileVersion, 3);
+}
+
+TEST_F(LoadGame, KeepsTheClockAndStartsWithoutWarningsOrPopups)
+{
+    const std::string path = folder / "save02.dat";
+    ASSERT_TRUE(GameState.clockRunning);
+    SaveGameToFile(path);
+
+    GameState.clockRunning = false;
+    tWeatherWarningMessage warning;
+    warning.date = GameState.gameDate + 3;
+    WeatherWarningList.push_back(warning);
+    CounterDictionary[4] = 2;
+    PopupKey = 4;
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    EXPECT_FALSE(GameState.clockRunning) << "the clock stays as it was before the load";
+    EXPECT_TRUE(WeatherWarningList.empty());
+    EXPECT_TRUE(CounterDictionary.empty());
+    EXPECT_EQ(PopupKey, -1);
+
+    GameState.clockRunning = true;
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    EXPECT_TRUE(GameState.clockRunning);
+}
+
+// A day's work is still to come when the game was saved before noon of any day but the first.
+TEST_F(LoadGame, RebuildsTheClocksPendingDay)
+{
+    const std::pair<TDateTime, bool> dates[] = {
+        {EncodeDateTime(2014, 3, 1, 0, 0, 30, 0), false},
+        {EncodeDateTime(2014, 3, 2, 0, 0, 30, 0), true},
+        {EncodeDateTime(2014, 5, 1, 11, 59, 0, 0), true},
+        {EncodeDateTime(2014, 5, 1, 12, 0, 0, 0), false},
+    };
+    for (const auto& [date, pending] : dates) {
+        SCOPED_TRACE(date);
+        GameState.gameDate = date;
+        const std::vector<std::uint8_t> file = SaveGameToBytes();
+        NewDayUpdatePending = !pending;
+        NewDayMinTempPending = true;
+        ASSERT_TRUE(LoadGameFromBytes(file)) << LastLoadGameError();
+        EXPECT_EQ(NewDayUpdatePending, pending);
+        EXPECT_FALSE(NewDayMinTempPending);
+    }
+}
+
+// A section read alone gives back the bytes it was read from; made objects may draw new map
+// object ids, which only a whole load puts back with section 18.
+TEST_F(LoadGame, EachSectionAloneReadsWhatItsWriterWrote)
+{
+    const tSaveBody good = WriteSaveBody();
+    for (int s = 1; s <= kSaveSectionCount; ++s) {
+        SCOPED_TRACE(SaveSectionName(s));
+        ASSERT_TRUE(LoadSaveSection(s, good.Section(s))) << LastLoadGameError();
+        const tSaveBody read = WriteSaveBody();
+        EXPECT_TRUE(std::ranges::equal(read.Section(s), good.Section(s)));
+        std::vector<std::uint8_t> longer(good.Section(s).begin(), good.Section(s).end());
+        longer.push_back(1);
+        EXPECT_FALSE(LoadSaveSection(s, longer));
+        EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), read), "");
+    }
+    EXPECT_FALSE(LoadSaveSection(20, {}));
+}
+
+} // namespace
+} // namespace quorvane
