@@ -3,6 +3,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "simulation/UAI.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/URoad.h"
 
 #include <gtest/gtest.h>
@@ -548,6 +549,23 @@ TEST_F(ComputerFarmer, SectionRoundTripsByteForByte)
     EXPECT_EQ(Section(), first);
     EXPECT_EQ(AI->Territories().size(), 1u);
     EXPECT_EQ(AI->Pens().size(), 1u);
+}
+
+TEST_F(ComputerFarmer, TheSaveReadsItsSectionIntoANewFarmer)
+{
+    AI->Init();
+    AI->Check();
+    const std::vector<std::uint8_t> saved = Section();
+    const TAI* before = AI.get();
+    ASSERT_TRUE(LoadSaveSection(ssFarmer, saved)) << LastLoadGameError();
+    EXPECT_NE(AI.get(), before);
+    EXPECT_EQ(Section(), saved);
+    // A damaged one leaves the farmer as it was.
+    std::vector<std::uint8_t> bad = saved;
+    bad[0] = 69;
+    EXPECT_FALSE(LoadSaveSection(ssFarmer, bad));
+    ASSERT_NE(AI, nullptr);
+    EXPECT_EQ(Section(), saved);
 }
 
 TEST_F(ComputerFarmer, ASavedCurrentDistrictThatIsAbsentLooksForANewOne)
