@@ -1,16 +1,21 @@
 // Plays a new game without a display, a line a day, for checks and timings:
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
-//            [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
-//            [--confirm]
+//            [--pen X,Y,ACTION[,DAY] ...] [--confirm]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE]
 //
 // --load plays on from a saved game instead of the new one, without placing the buildings and
 // roads or searching the trips again (a load that fails prints its reason and ends with status 1), --reseed seeds the
 // chance anew before the first day (or before the day numbered DAY, counting from 0, so that a long run can stand for a
 // saved and continued one), and --save writes the game after the last day.
+//
+// A pen action works on the pen covering X,Y before the day DAY of the run (0, the first, when
+// none is given): an animal's short name buys that herd, "feed" and "organic" buy fodder,
+// "repair" mends the fence, "clear" sends the herd away and "auto" turns automatic feeding on.
+// The summary then gives every pen's herd, the animal goods in storage and the map's soil.
 //
 // Buildings (NAME as in "[BUILDING NAME]") are placed on their rectangles before the first day,
 // X2,Y2 the far corner; a production sets the plant covering X,Y to make PRODUCT out of TONNES
@@ -23,6 +28,7 @@
 //
 // Every line but the last ("time ...") is the same for the same arguments.
 
+#include "core/UAnimals.h"
 #include "core/GfxImages.h"
 #include "core/DefinitionRecords.h"
 #include "core/rtl/DateUtils.h"
@@ -74,6 +80,7 @@ struct tOptions {
     std::int32_t atX = 13;
     std::int32_t atY = 92;
     double zoom = 1.0;
+    std::int32_t hour = -1, minute = 0;
     bool field = false;
     std::int32_t fieldX = 0, fieldY = 0, fieldW = 0, fieldH = 0;
     std::string plant;
@@ -100,14 +107,21 @@ struct tOptions {
         long double tonnes = 0, changeRate = 0;
     };
     std::vector<tProductionSetting> productions;
+    struct tPenAction {
+        std::int32_t x = 0, y = 0;
+        std::string action;
+        std::int64_t day = 0;
+    };
+    std::vector<tPenAction> penActions;
 };
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field "
+    "X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
-    "                [--confirm]\n"
+    "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...] [--confirm]\n"
     "                [--load FILE] [--reseed N[,DAY]] [--save FILE]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
@@ -210,6 +224,19 @@ bool ParseProduction(std::string_view text, tOptions& o)
     return true;
 }
 
+bool ParsePenAction(std::string_view text, tOptions& o)
+{
+    const std::vector<std::string_view> parts = Split(text, ',');
+    if (parts.size() != 3 && parts.size() != 4)
+        return false;
+    const auto x = ParseInt(parts[0], 0, 1023), y = ParseInt(parts[1], 0, 1023);
+    const auto day = parts.size() == 4 ? ParseInt(parts[3], 0, 100000) : std::optional<std::int64_t>(0);
+    if (!x || !y || !day || parts[2].empty())
+        return false;
+    o.penActions.push_back({static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y), std::string(parts[2]), *day});
+    return true;
+}
+
 // X1,Y1,X2,Y2 with ",tarmac" after it when allowed.
 std::optional<tOptions::tCellPair> ParseCellPair(std::string_view text, bool allowKind)
 {
@@ -306,6 +333,17 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             if (!pair)
                 return error = fmt::format("{} takes X1,Y1,X2,Y2{}", arg, road ? "[,tarmac]" : ""), std::nullopt;
             (road ? o.roads : o.paths).push_back(*pair);
+        } else if (arg == "--hour") {
+            int h = -1, m = 0;
+            char colon = ':';
+            const std::string text(*v);
+            const int read = std::sscanf(text.c_str(), "%d%c%d", &h, &colon, &m);
+            if (read != 1 && !(read == 3 && colon == ':'))
+                h = -1;
+            if (h < 0 || h > 23 || m < 0 || m > 59)
+                return error = "--hour takes H or H:MM of a day", std::nullopt;
+            o.hour = h;
+            o.minute = m;
         } else if (arg == "--zoom") {
             try {
                 std::size_t used = 0;
@@ -321,6 +359,9 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
         } else if (arg == "--production") {
             if (!ParseProduction(*v, o))
                 return error = "--production takes X,Y,RAW,TONNES,PRODUCT,RATE", std::nullopt;
+        } else if (arg == "--pen") {
+            if (!ParsePenAction(*v, o))
+                return error = "--pen takes X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY]", std::nullopt;
         } else if (arg == "--field") {
             if (!ParseField(*v, o))
                 return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;
@@ -601,6 +642,74 @@ void PrintLines(THeadlessGame& game, bool quiet)
             std::printf("  %s\n", line.c_str());
 }
 
+// The pen actions of the options that fall before the day.
+void RunPenActions(const tOptions& o, std::int64_t day)
+{
+    for (const tOptions::tPenAction& a : o.penActions) {
+        if (a.day != day)
+            continue;
+        TBuilding* pen = BuildingList->GetItemByID(BuildingList->GetIDFromCoordinate(a.x, a.y));
+        bool done = false;
+        if (pen && pen->buildingProperties.buildingType == sbBuildings_AnimalRelated) {
+            if (a.action == "feed" || a.action == "organic")
+                done = pen->BuyFodder(a.action == "organic");
+            else if (a.action == "repair")
+                done = pen->RepairFence();
+            else if (a.action == "clear" || a.action == "auto") {
+                if (a.action == "clear")
+                    pen->ClearPen();
+                else
+                    pen->buildingProperties.animalProperties.isAutoFodderOn = true;
+                done = true;
+            } else
+                done = pen->BuyAnimalToPen("[ANIMAL " + a.action + "]");
+        }
+        std::printf("pen %d,%d %s day %lld %s\n", a.x, a.y, a.action.c_str(), static_cast<long long>(day),
+                    done ? "done" : "refused");
+    }
+}
+
+// Every pen's herd, the animal goods in store and the average soil of the map.
+void PrintPens()
+{
+    for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
+        const TBuilding& b = *BuildingList->GetItem(i);
+        const tBuildingProperties& p = b.buildingProperties;
+        if (p.buildingType != sbBuildings_AnimalRelated)
+            continue;
+        const tAnimalProperties& h = p.animalProperties;
+        const bool ai = p.BuildingOwner() == otAIRented || p.BuildingOwner() == otAIBought;
+        std::printf("pen id=%d %s animal=%s count=%d of %d state=%d weight=%.1f quality=%.2f food=%d auto=%s "
+                    "organic=%s fence=%.2f/%d ill=%d:%s:%d,%d:%s:%d sprites=%zu\n",
+                    p.ID, ai ? "ai" : "player", h.animalNameShort.Empty() ? "none" : h.animalNameShort.Str().c_str(),
+                    h.FActualNumberOfAnimals, h.maxNumberOfAnimals, h.FEvolveState, static_cast<double>(h.FWeight),
+                    static_cast<double>(h.FAnimalsQuality), h.foodAndWaterBuffer, h.isAutoFodderOn ? "on" : "off",
+                    h.FIsOrganic ? "yes" : "no", static_cast<double>(h.FFenceQuality), h.FFenceState, h.ill1_day,
+                    h.ill1_rolled ? "struck" : "spared", h.ill1_animalLost, h.ill2_day,
+                    h.ill2_rolled ? "struck" : "spared", h.ill2_animalLost, b.animalList.size());
+    }
+    std::string goods;
+    for (const auto& animal : AnimalDataList) {
+        for (const std::string& name : {animal->produces.Str(), "[PRODUCT " + animal->animalNameShort + "]"}) {
+            long double tonnes = 0;
+            for (std::int32_t i = 0; StorageList && i < StorageList->Count(); ++i)
+                if (StorageList->GetItem(i)->properties.itemName.Str() == name)
+                    tonnes += StorageList->GetItem(i)->properties.quantity;
+            if (tonnes > 0 && goods.find(name) == std::string::npos)
+                goods += fmt::format(" {}={:.3f}", name, static_cast<double>(tonnes));
+        }
+    }
+    std::printf("animal goods%s\n", goods.empty() ? " none" : goods.c_str());
+    long double nutrient = 0, water = 0;
+    const std::int32_t cells = GroundList ? GroundList->Count() : 0;
+    for (std::int32_t i = 0; i < cells; ++i) {
+        nutrient += GroundList->GetGround(i)->properties.groundProperties[0];
+        water += GroundList->GetGround(i)->properties.groundProperties[1];
+    }
+    std::printf("soil nutrient=%.2f water=%.2f\n", cells ? static_cast<double>(nutrient / cells) : 0.0,
+                cells ? static_cast<double>(water / cells) : 0.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -663,6 +772,7 @@ int main(int argc, char** argv)
     for (std::int64_t day = 0; day < options->days; ++day) {
         if (options->reseed && day == options->reseedDay)
             RandSeed(*options->reseed);
+        RunPenActions(*options, day);
         if (field && !sown && std::floor(GameState.gameDate) >= options->sowDate) {
             SowField(*field, *plant);
             sown = true;
@@ -692,7 +802,13 @@ int main(int argc, char** argv)
         std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
     PrintBuildings(runningCostsPaid);
     PrintFarmer();
+    PrintPens();
     int status = 0;
+    if (options->hour >= 0) {
+        // The view at that time of the last day, the tint recomputed as at the normal speed.
+        GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
+        GameState.gameSpeed = 1;
+    }
     if (options->confirm)
         OpenAdviceConfirmation();
     if (!options->save.empty()) {

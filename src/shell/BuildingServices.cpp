@@ -3,6 +3,7 @@
 #include "core/UBuildings.h"
 #include "shell/GameClock.h"
 #include "simulation/UBuildings.h"
+#include "simulation/UMarket.h"
 
 namespace quorvane {
 
@@ -15,6 +16,27 @@ void ConnectBuildingServices()
     GameWork.DoRunningCost = [] {
         if (BuildingList)
             BuildingList->DoRunningCost();
+    };
+    GameWork.DoFenceDegradations = [] {
+        if (BuildingList)
+            BuildingList->DoFenceDegradations();
+    };
+    GameWork.DoFoodInOccupiedPens = [] {
+        if (BuildingList)
+            BuildingList->DoFoodInOccupiedPens();
+    };
+    GameWork.GetYieldFromPens = [] {
+        if (BuildingList)
+            BuildingList->GetYieldFromPens();
+    };
+    GameWork.ProgressAnimalsAgeInPens = [] {
+        if (BuildingList)
+            BuildingList->ProgressAnimalsAgeInPens();
+    };
+    BuildingHooks.EmptyPen = [](TBuilding& pen) { pen.ClearPen(); };
+    SetPenAnimalsFromLot = [](std::int32_t buildingID, long double lotQuantity) {
+        if (TBuilding* pen = BuildingList ? BuildingList->GetItemByID(buildingID) : nullptr)
+            pen->SetAnimalsFromLot(lotQuantity);
     };
     GameWork.AddStartingBuilding = [] {
         tBuildingData definition;

@@ -2,8 +2,10 @@
 
 #include "shell/GameClock.h"
 #include "simulation/UAI.h"
+#include "simulation/UBuildings.h"
 
 #include <memory>
+#include <string>
 
 namespace quorvane {
 
@@ -17,6 +19,9 @@ void ConnectFarmerServices()
     GameWork.FarmerCheck = [] {
         if (AI)
             AI->Check();
+    };
+    AIHooks.BuyAnimalToPen = [](TBuilding& pen, const std::string& animalName) {
+        return pen.BuyAnimalToPen(animalName);
     };
 }
 

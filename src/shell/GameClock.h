@@ -46,9 +46,6 @@ struct tGameWorkHooks {
     // The lists a new game empties that have no unit here yet: both farmers' vehicles,
     // contracts, animals.
     std::function<void()> ClearGameLists;
-    // The map generation's trees and town.
-    std::function<void()> ScatterTrees;
-    std::function<void(int32_t x, int32_t y)> GenerateStartingCity;
     // The HUD: made for a new game, then shown whole.
     std::function<void()> CreateGUIMission;
     std::function<void()> ShowHUD;

@@ -15,6 +15,7 @@
 #include "shell/UMain.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UTod.h"
 
 #include <algorithm>
 
@@ -194,6 +195,7 @@ void RenderFrame()
 {
     if (InMission()) {
         DrawLevelLayers();
+        UpdateDayNightTint(false);
         DrawHudLayer();
     }
     DrawGuiLayer();

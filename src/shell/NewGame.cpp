@@ -5,6 +5,7 @@
 #include "gui/UGUI.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
@@ -59,6 +60,8 @@ void ClearLists()
         PlantList->Clear();
     if (WildPlantList)
         WildPlantList->Clear();
+    if (AnimalList)
+        AnimalList->Clear();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)
@@ -138,10 +141,8 @@ void StartNewGame()
 
     SetMapSizeByDifficulty();
     GenerateGroundMap();
-    if (GameWork.ScatterTrees)
-        GameWork.ScatterTrees();
-    if (GameWork.GenerateStartingCity)
-        GameWork.GenerateStartingCity(9, 75);
+    ScatterTrees();
+    GenerateStartingCity(9, 75);
 
     if (Market) {
         Market->Clear();

@@ -29,6 +29,7 @@
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
 #include "simulation/UAI.h"
+#include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
@@ -247,6 +248,7 @@ bool LoadContentAndCreateWorld()
     BuildProductChains();
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();
+    AnimalList = std::make_unique<TAnimalList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
     GameWork.Autosave = AutosaveGame;
@@ -289,6 +291,7 @@ void ReleaseContent()
     ReleaseMapWorld();
     AI.reset();
     BuildingList.reset();
+    AnimalList.reset();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();

@@ -252,7 +252,8 @@ TBuilding* TAI::AddAIBuilding(const std::string& name, std::int32_t x1, std::int
     AICommand.fromPos = {x1, y1, -1};
     AICommand.toPos = {x2, y2, -1};
     tBuildingData kind;
-    if (!BuildingList || FindBuildingData(name, kind) < 0)
+    // A plot that is not free, or lies off a smaller map, is skipped.
+    if (!BuildingList || FindBuildingData(name, kind) < 0 || !IsAreaFreeForPlacement(x1, y1, x2, y2, true, false))
         return nullptr;
     if (!ChangeAIMoney(kind.price, 0))
         return nullptr;

@@ -11,6 +11,7 @@
 #include "gui/UGUIeWindow.h"
 #include "screens/UGUIMouseEvents.h"
 #include "simulation/RecordChecks.h"
+#include "simulation/UAnimals.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -391,8 +392,11 @@ TBuilding::TBuilding(TSpriteEngine* AParent, bool putToList) : TMapElementClass(
 TBuilding::~TBuilding()
 {
     RemovePanels();
-    for (TMapElementClass* animal : animalList)
+    // The animals leave the list now; freed later by the engine, they must not look for it.
+    for (TMapElementClass* animal : animalList) {
+        animal->ForgetList();
         animal->Dead();
+    }
     animalList.clear();
     animalPosList.clear();
     if (fenceImage) {
@@ -661,14 +665,13 @@ void TBuilding::DoProduction()
 
 void TBuilding::PenAnimalsToStream(TMemoryStream& Stream)
 {
-    Stream.WriteInt32(0);
+    AnimalsToStream(Stream, AnimalsOf(animalList));
 }
 
 void TBuilding::PenAnimalsFromStream(TMemoryStream& Stream)
 {
-    const std::int32_t count = Stream.ReadInt32();
-    if (count != 0)
-        throw EStreamError("saved pen animals: " + std::to_string(count) + " where none can be read");
+    for (TAnimal* animal : AnimalsFromStream(Stream, Engine()))
+        animal->SetinList(&animalList);
 }
 
 int32_t TBuilding::ToStream(TMemoryStream& Stream)

@@ -48,6 +48,7 @@ namespace quorvane {
 class TBuilding;
 class TGUIeAnimatedImage;
 class TGUIeWindow;
+class TStorageItem;
 class TStorageList;
 
 // The pen part of a building; its behaviour (herd, food, fence) belongs to the pens.
@@ -225,6 +226,40 @@ public:
     // Forgets the panel windows without touching them: the GUI root that held them is gone.
     void ForgetPanels();
 
+    // The pen (UBuildingsPens.cpp). Each accessor of the pen record marks the panel for refresh.
+    // A fence quality below 0 becomes 0; the state follows it: leaky at 20 or less, damaged up
+    // to 30, else intact.
+    void SetFenceQuality(long double value);
+    void SetFenceState(std::uint8_t state);
+    // The herd's size, its sprites and its lot; at 0 the herd is gone (evolve state 3).
+    void SetActualNumberOfAnimals(std::int32_t count);
+    // Young to mature enters the herd into storage; emptied (3) deletes its lot.
+    void SetEvolveState(std::uint8_t state);
+    void SetWeight(long double value);
+    // Exactly 0 kills the herd.
+    void SetAnimalsQuality(long double value);
+    void SetIsOrganic(bool flag);
+    // Stocks the pen with as many animals of the kind as its capacity holds, paid by its side;
+    // false, with nothing paid, for an unknown kind, a kind of no size or none that fits.
+    bool BuyAnimalToPen(const std::string& animalName);
+    // The daily passes, in this order.
+    void DoFenceDegradation();
+    void DoFoodInOccupiedPen();
+    void GetYieldFromPen();
+    void ProgressAnimalsAgeInPen();
+    // Runaway animals eat from the nearest field of the player.
+    void AnimalsEatsNearbyCrop();
+    // The panel's actions: fodder (the buffer filled to 14 days), the fence back to 100, the herd
+    // sent away with nothing refunded. False when the money does not cover it.
+    bool BuyFodder(bool organic);
+    bool RepairFence();
+    void ClearPen();
+    // The herd follows what its living-animal lot holds: round(tonnes x 1000 / weight) animals.
+    // The lot itself is never deleted here.
+    void SetAnimalsFromLot(long double lotQuantity);
+    // The pen's living-animal lot in its side's storage, or nil.
+    TStorageItem* PenLot() const;
+
 private:
     void CreatePanels();
     void RemovePanels();
@@ -254,6 +289,11 @@ public:
 
     // Hourly: the production plants' rounds.
     void DoProductions();
+    // Daily, in this order: the pens' fences, food, yield and ageing.
+    void DoFenceDegradations();
+    void DoFoodInOccupiedPens();
+    void GetYieldFromPens();
+    void ProgressAnimalsAgeInPens();
     // Daily: the player's buildings pay their running costs.
     void DoRunningCost();
     // Their panels: kept in place while the panels are not drawn.

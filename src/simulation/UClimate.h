@@ -18,8 +18,8 @@
 //   209   sunshineBase             4   sunshine value of a new ground cell
 //   213   sunshineMin              4   bounds of a generated monthly sunshine
 //   217   sunshineMax              4
-//   221   dawnOffset              48   12 x Int32, hour of dawn
-//   269   duskOffset              48   12 x Int32, hour of dusk
+//   221   dawnOffset              48   12 x Int32, dawn in hours after 05:00
+//   269   duskOffset              48   12 x Int32, dusk in hours after 18:00
 //   317   seasonsInMonths         12   a byte per month: 0 spring, 1 summer, 2 autumn, 3 winter
 //   329   basicSoilQualityMin      4   range of a new cell's soil nutrient
 //   333   basicSoilQualityMax      4

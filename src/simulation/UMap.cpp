@@ -6,9 +6,12 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Random.h"
 #include "gui/UGUI.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UPlant.h"
+#include "simulation/URoad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -515,6 +518,56 @@ void GenerateGroundMap()
         AddSoilWaterPatch(px, Random(sizeY), 30, w);
     }
     MissionData->forceRefresh = true;
+}
+
+void ScatterTrees()
+{
+    TSpriteEngine* engine = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
+    if (!engine || !WildPlantList)
+        return;
+    const TGfxImage* image = GameImages ? GameImages->GetImage(kWildTreeImage) : nullptr;
+    const int32_t patterns = image ? std::max(image->PatternCount(), 1) : 1;
+    engine->BeginDrawListUpdate();
+    for (int32_t x = 0; x < MissionData->MapSizeX; ++x) {
+        for (int32_t y = 0; y < MissionData->MapSizeY; ++y) {
+            if (Random(100) != 99)
+                continue;
+            auto* tree = new TPlant(engine, false);
+            tree->SetImageName(kWildTreeImage);
+            tree->baseProperties.pattIdx = Random(patterns);
+            tree->baseProperties.offsetX = Random(11) - 5;
+            tree->baseProperties.offsetY = Random(11) - 5;
+            tree->baseProperties.mapPos = tMapCoordinate::Create(x, y, -1);
+            tree->properties.plantType = 0;
+            tree->AddObjectToMap(true, true);
+            WildPlantList->Add(tree);
+        }
+    }
+    engine->EndDrawListUpdate();
+}
+
+void GenerateStartingCity(int32_t x, int32_t y)
+{
+    tRoadData tarmac;
+    if (GetRoadDataByName("[ROAD TARMAC]", tarmac) >= 0) {
+        BuildRoad(x + 1, y - 4, 3, 24, tarmac, false, false);
+        BuildRoad(x + 3, y + 3, 2, 24, tarmac, false, false);
+        BuildRoad(x - 7, y + 20, 2, 10, tarmac, false, false);
+    }
+    struct tHouse {
+        int32_t dx, dy, pattern;
+    };
+    static constexpr tHouse kHouses[] = {{5, 2, 1}, {8, 2, 9},   {12, 2, 7},  {16, 2, 13}, {20, 2, 17}, {0, 4, 19},
+                                         {0, 7, 6}, {0, 11, 19}, {0, 14, 15}, {5, 8, 16},  {9, 7, 10}};
+    for (const tHouse& house : kHouses) {
+        const int32_t offsetX = Random(9) - 4;
+        const int32_t offsetY = Random(9) - 4;
+        AddTownBuilding(x + house.dx, y + house.dy, "residentials_200x200", 4, 3, house.pattern, offsetX, offsetY);
+    }
+    AddTownBuilding(x - 6, y + 18, "water_tower", 2, 2, 0, 0, 47);
+    const int32_t offsetX = Random(9) - 4;
+    const int32_t offsetY = Random(9) - 4;
+    CityMarketBuilding = AddTownBuilding(x, y, "cityMarket_288x176", 5, 4, 0, offsetX, offsetY);
 }
 
 } // namespace quorvane

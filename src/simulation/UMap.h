@@ -76,6 +76,14 @@ void AddSoilQualityPatch(int32_t x, int32_t y, int32_t radius, int32_t strength)
 void AddSoilWaterPatch(int32_t x, int32_t y, int32_t radius, int32_t strength);
 // The count q of patches of each kind: Round(X * Y / 1000 / (difficulty + 1)), halves to even.
 int32_t SoilPatchBase(int32_t mapSizeX, int32_t mapSizeY, int32_t difficulty);
+// A wild tree on about one cell in a hundred (where Random(100) is 99, x outer, y inner),
+// whatever stands there, in a random picture of the tree image with a small random offset.
+inline constexpr const char* kWildTreeImage = "Map.asvftrees_200x200";
+void ScatterTrees();
+// The starting town round (x, y): three tarmac roads of the player's side, eleven houses, the
+// water tower and the city market (CityMarketBuilding). Roads and houses clear the trees on their
+// cells; the tower and the market stand over them.
+void GenerateStartingCity(int32_t x, int32_t y);
 
 // One step of every cell's tint towards the view mode's colours (see the frame).
 void UpdateGroundTint(uint8_t mode, uint8_t r1, uint8_t g1, uint8_t b1, uint8_t r2, uint8_t g2, uint8_t b2);

@@ -116,7 +116,8 @@ TEST_F(ClimateContent, EveryCountryHasAWholeAndSoundClimate)
             EXPECT_LE(p.tempMonthMax[m], p.tempOverallMax);
             EXPECT_GE(p.sunshine[m], p.sunshineMin);
             EXPECT_LE(p.sunshine[m], p.sunshineMax);
-            EXPECT_LT(p.dawnOffset[m], p.duskOffset[m]);
+            // Offsets from 05:00 and 18:00: the morning fade ends before the evening begins.
+            EXPECT_LT(p.dawnOffset[m] + 5, p.duskOffset[m] + 18);
         }
         const int nominal = std::accumulate(p.moisture.begin(), p.moisture.end(), 0);
         EXPECT_LE(p.moistureOverallMin, nominal);

@@ -35,6 +35,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "shell/MainForm.h"
 #include "shell/MedalPopup.h"
+#include "simulation/UTod.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ inline auto GlobalValues()
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents);
+                    GUIMission, GUIMouseEvents, DayNightTint);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
