@@ -57,6 +57,7 @@
 #include "core/rtl/Random.h"
 #include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
+#include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UContracts.h"
@@ -846,6 +847,51 @@ void PrintContracts()
     std::printf("%s\n", line.c_str());
 }
 
+// The computer farmer: its money and districts, each field with its state, its buildings,
+// vehicle sets, herds and the goods it still holds.
+void PrintFarmer()
+{
+    if (!AI) {
+        std::printf("farmer none\n");
+        return;
+    }
+    std::int32_t districts = 0;
+    std::int32_t enabled = 0;
+    for (std::int32_t x = 0; x < TAI::kGridSize; ++x)
+        for (std::int32_t y = 0; y < TAI::kGridSize; ++y)
+            if (const TDistrict* d = AI->District(x, y)) {
+                ++districts;
+                enabled += d->properties.Enabled ? 1 : 0;
+            }
+    const tAIProperties& p = AI->properties;
+    std::printf("farmer money=%d districts=%d enabled=%d current=%d,%d fields=%zu looking=%d\n", GameState.aiMoney,
+                districts, enabled, p.ActDistPosX, p.ActDistPosY, AI->Territories().size(),
+                p.NewTerritoryEnabled ? 1 : 0);
+    for (const TTerritory* t : AI->Territories()) {
+        const tTerritoryProperties& f = t->properties;
+        std::printf("farmer field %d,%d %dx%d state=%d crop=%s busy=%d water=%.1f\n", f.territoryPos.X,
+                    f.territoryPos.Y, f.territoryWidth, f.territoryHeight, static_cast<int>(f.TerritoryButtonState()),
+                    f.plantNameLast.Empty() ? "-" : f.plantNameLast.Str().c_str(), f.isBusy ? 1 : 0,
+                    static_cast<double>(f.AverageSoilRainValue()));
+    }
+    std::printf("farmer buildings garage=%d silo=%d pen=%d warehouse=%d cooled=%d butchery=%d mill=%d juice=%d "
+                "pasteuriser=%d cannery=%d press=%d vehicleSets=%d\n",
+                p.IndexGarage, p.IndexSilo, p.IndexPen, p.IndexStorage, p.IndexStorageCold, p.IndexButchery,
+                p.IndexMill, p.IndexJuiceFactory, p.IndexPasteurizer, p.IndexCannery, p.IndexPressAndSort,
+                p.IndexVehicle);
+    for (const TBuilding* pen : AI->Pens()) {
+        const tAnimalProperties& herd = pen->buildingProperties.animalProperties;
+        std::printf("farmer herd %s animals=%d state=%d\n",
+                    herd.animalName.Empty() ? "-" : herd.animalName.Str().c_str(), herd.ActualNumberOfAnimals(),
+                    static_cast<int>(herd.EvolveState()));
+    }
+    long double tonnes = 0;
+    for (std::int32_t i = 0; StorageListAI && i < StorageListAI->Count(); ++i)
+        tonnes += StorageListAI->GetItem(i)->properties.quantity;
+    std::printf("farmer store lots=%d tonnes=%.3f\n", StorageListAI ? StorageListAI->Count() : 0,
+                static_cast<double>(tonnes));
+}
+
 void PrintLines(THeadlessGame& game, bool quiet)
 {
     for (const std::string& line : game.TakeLines())
@@ -1028,6 +1074,7 @@ int main(int argc, char** argv)
     if (field)
         std::printf("field yield=%.3f\n", static_cast<double>(field->GetYieldForHarvest(1.0L)));
     PrintBuildings(runningCostsPaid);
+    PrintFarmer();
     PrintPens();
     PrintContracts();
     for (std::int32_t i = 0; StorageList && i < StorageList->Count(); ++i) {

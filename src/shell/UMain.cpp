@@ -21,6 +21,7 @@
 #include "shell/GameClock.h"
 #include "shell/BuildingServices.h"
 #include "shell/ContractServices.h"
+#include "shell/FarmerServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -28,6 +29,7 @@
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
+#include "simulation/UAI.h"
 #include "simulation/UAnimals.h"
 #include "shell/VehicleServices.h"
 #include "simulation/UBuildings.h"
@@ -259,6 +261,7 @@ bool LoadContentAndCreateWorld()
     ConnectBuildingServices();
     ConnectContractServices();
     ConnectVehicleServices();
+    ConnectFarmerServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -300,6 +303,7 @@ void ReleaseContent()
     ReleaseMapWorld();
     VehicleList.reset();
     VehicleListAI.reset();
+    AI.reset();
     BuildingList.reset();
     AnimalList.reset();
     ClearCatalogues();

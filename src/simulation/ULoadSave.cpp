@@ -13,6 +13,7 @@
 #include "core/rtl/ZlibUtils.h"
 #include "shell/GameClock.h"
 #include "shell/NewGame.h"
+#include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UContracts.h"
@@ -71,32 +72,21 @@ T& Required(T* list, const char* what)
     return *list;
 }
 
-// The computer farmer's section: its size-prefixed properties, sixteen district slots, then its
-// territories and pens.
-constexpr std::int32_t kFarmerPropertiesSize = 68;
-constexpr int kFarmerDistricts = 16;
-
-void WriteEmptyFarmer(TMemoryStream& s)
+// The computer farmer of a free-play game or the tutorial is saved as a new one; a load makes it
+// anew from its section.
+void WriteFarmer(TMemoryStream& s)
 {
-    s.WriteInt32(kFarmerPropertiesSize);
-    s.WriteZeros(kFarmerPropertiesSize);
-    for (int i = 0; i < kFarmerDistricts; ++i)
-        s.WriteInt32(0);
-    s.WriteInt32(0);
-    s.WriteInt32(0);
+    if (AI)
+        AI->ToStream(s);
+    else
+        TAI().ToStream(s);
 }
 
-void ReadEmptyFarmer(TMemoryStream& s)
+void ReadFarmer(TMemoryStream& s)
 {
-    if (s.ReadInt32() != kFarmerPropertiesSize)
-        throw EStreamError("the computer farmer's properties are damaged");
-    std::array<std::uint8_t, kFarmerPropertiesSize> properties{};
-    s.ReadExact(properties.data(), kFarmerPropertiesSize);
-    for (int i = 0; i < kFarmerDistricts; ++i)
-        if (s.ReadInt32() != 0)
-            throw EStreamError("the computer farmer cannot be read by this version of the game");
-    if (s.ReadInt32() != 0 || s.ReadInt32() != 0)
-        throw EStreamError("the computer farmer cannot be read by this version of the game");
+    auto farmer = std::make_unique<TAI>();
+    farmer->FromStream(s);
+    AI = std::move(farmer);
 }
 
 void WriteUnlockedFlags(TMemoryStream& s)
@@ -209,7 +199,7 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      [](TMemoryStream& s) { Required(Contracts, "contracts").FromStream(s); }},
     {"statistics", [](TMemoryStream& s) { Required(Statistics, "statistics").ToStream(s); },
      [](TMemoryStream& s) { Required(Statistics, "statistics").FromStream(s); }},
-    {"computer farmer", WriteEmptyFarmer, ReadEmptyFarmer},
+    {"computer farmer", WriteFarmer, ReadFarmer},
     {"unlocked flags", WriteUnlockedFlags, ReadUnlockedFlags},
     {"map object counter", [](TMemoryStream& s) { s.WriteInt32(MapElementIDCounter); },
      [](TMemoryStream& s) {

@@ -270,6 +270,17 @@ bool IsRoadAlongArea(int32_t x, int32_t y, int32_t w, int32_t h)
     return false;
 }
 
+bool IsAreaFreeForPlacement(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool isAI, bool needRoad)
+{
+    bool cellsFree = true;
+    for (int32_t x = x1; x <= x2 && cellsFree; ++x) {
+        for (int32_t y = y1; y <= y2 && cellsFree; ++y)
+            cellsFree = IsFreeToBuildAt(x, y, isAI);
+    }
+    AreaFree = needRoad && cellsFree;
+    return cellsFree && (!needRoad || IsRoadAlongArea(x1, y1, x2 - x1 + 1, y2 - y1 + 1));
+}
+
 void CalculateDirectionStep(float curX, float curY, float nextX, float nextY, float& newMX, float& newMY,
                             int32_t& newRot, float speed)
 {

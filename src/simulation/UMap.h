@@ -41,6 +41,9 @@ bool IsFreeToBuildRoadAt(int32_t x, int32_t y);
 bool IsFreeToBuildAt(int32_t x, int32_t y, bool isAI);
 // Whether a road touches the rectangle's sides or three of its outer corners.
 bool IsRoadAlongArea(int32_t x, int32_t y, int32_t w, int32_t h);
+// Whether every cell of x1..x2 by y1..y2 is free to build on for that builder and, with
+// needRoad, a road borders the rectangle. AreaFree is left as needRoad and all cells free.
+bool IsAreaFreeForPlacement(int32_t x1, int32_t y1, int32_t x2, int32_t y2, bool isAI, bool needRoad);
 
 // One walking step from (curX, curY) towards (nextX, nextY): a step of speed / 4 pixels, cut to
 // the remainder when that is not longer than the step. newRot gets the heading in degrees plus 90

@@ -1,6 +1,7 @@
 #include "core/GfxArchives.h"
 #include "platform/window/PngImage.h"
 #include "shell/HeadlessGame.h"
+#include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
 #include "simulation/UMissionData.h"
@@ -36,7 +37,7 @@ struct tPlayed {
     std::string userFolder;
     TDateTime date = 0;
     int32_t money = 0;
-    // What the starting buildings cost a day.
+    // What the player's starting buildings cost a day.
     int32_t dailyRunningCost = 0;
 };
 
@@ -52,7 +53,8 @@ tPlayed PlayDays(int days, const std::string& png = {})
     EXPECT_TRUE(game.Start(setup, error)) << error;
     played.userFolder = std::getenv("XDG_DATA_HOME");
     for (int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i)
-        played.dailyRunningCost += BuildingList->GetItem(i)->buildingProperties.runningCostActive;
+        if (BuildingList->GetItem(i)->IsPlayers())
+            played.dailyRunningCost += BuildingList->GetItem(i)->buildingProperties.runningCostActive;
     for (int i = 0; i < days && game.RunDay(); ++i) {
         const tDayWeather& today = MissionData->dailyClimate.front().properties.data[1];
         played.lines.push_back(std::to_string(GameState.gameDate) + " " + std::to_string(today.rain) + " " +
@@ -170,6 +172,29 @@ TEST_F(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
     const TDateTime before = GameState.gameDate;
     game.Tick();
     EXPECT_GT(GameState.gameDate, before);
+}
+
+TEST_F(HeadlessGame, OnlyACampaignSetsUpAndRunsTheComputerFarmer)
+{
+    LinkContent();
+    for (bool freePlay : {false, true}) {
+        SCOPED_TRACE(freePlay ? "free play" : "campaign");
+        THeadlessGame game;
+        tHeadlessGameSetup setup;
+        setup.seed = 7;
+        setup.freePlay = freePlay;
+        std::string error;
+        ASSERT_TRUE(game.Start(setup, error)) << error;
+        ASSERT_NE(AI, nullptr);
+        EXPECT_EQ(AI->District(0, 0) != nullptr, !freePlay);
+        for (int day = 0; day < 2 && game.RunDay(); ++day) {
+        }
+        EXPECT_EQ(AI->Territories().size(), freePlay ? 0u : 1u);
+        if (!freePlay) {
+            EXPECT_GE(GameState.aiMoney, 20000);
+            EXPECT_LE(GameState.aiMoney, 300000);
+        }
+    }
 }
 
 TEST_F(HeadlessGame, AnUnknownCountryIsRefused)

@@ -210,6 +210,29 @@ TEST_F(MapProcedures, RoadAlongAnAreaSkipsOnlyTheTopLeftCorner)
     EXPECT_TRUE(IsFreeToBuildAt(7, 7, false));
 }
 
+TEST_F(MapProcedures, AreaFreeForPlacementAsksEveryCellAndTheRoadWhenNeeded)
+{
+    MakeMap(8, 8);
+    GroundAt(6, 3)->properties.assignedToRoad = roGenerated;
+    GroundAt(1, 1)->properties.assignedToAI = 1;
+    struct Case {
+        int32_t x1, y1, x2, y2;
+        bool isAI, needRoad, free, areaFree;
+    };
+    const Case cases[] = {
+        {3, 3, 5, 5, false, true, true, true},    {3, 3, 5, 5, false, false, true, false},
+        {0, 5, 2, 7, false, true, false, true},   {0, 5, 2, 7, false, false, true, false},
+        {1, 1, 2, 2, false, false, false, false}, {1, 1, 2, 2, true, false, true, false},
+        {5, 3, 6, 4, true, false, false, false},  {6, 6, 8, 7, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        AreaFree = !c.areaFree;
+        EXPECT_EQ(IsAreaFreeForPlacement(c.x1, c.y1, c.x2, c.y2, c.isAI, c.needRoad), c.free)
+            << c.x1 << "," << c.y1 << " " << c.isAI << c.needRoad;
+        EXPECT_EQ(AreaFree, c.areaFree) << c.x1 << "," << c.y1;
+    }
+}
+
 TEST_F(MapProcedures, SoilAveragesCountTheCellsOfTheRectangle)
 {
     MakeMap(4, 4);
