@@ -3,8 +3,10 @@
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "simulation/UAI.h"
+#include "simulation/UContracts.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/URoad.h"
+#include "simulation/UVehicles.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +71,20 @@ protected:
             return answer;
         };
         AI = std::make_unique<TAI>();
+        // Empty fleets, so the whole game can be written as a load puts it back.
+        savedFleet = std::exchange(VehicleList, std::make_unique<TVehicleList>());
+        savedFleetAI = std::exchange(VehicleListAI, std::make_unique<TVehicleList>());
+        savedContracts = std::exchange(Contracts, std::make_unique<TContracts>(true));
+        savedAchievements = std::exchange(AchievementList, std::make_unique<TContracts>(false));
+        ResetContractsForNewGame();
     }
 
     void TearDown() override
     {
+        VehicleList = std::move(savedFleet);
+        VehicleListAI = std::move(savedFleetAI);
+        AchievementList = std::move(savedAchievements);
+        Contracts = std::move(savedContracts);
         AI.reset();
         AICommand = savedCommand;
         VehicleDataList.swap(savedVehicles);
@@ -132,6 +144,8 @@ protected:
 
 private:
     std::unique_ptr<TAI> savedAI;
+    std::unique_ptr<TVehicleList> savedFleet, savedFleetAI;
+    std::unique_ptr<TContracts> savedContracts, savedAchievements;
     tAIHooks savedHooks;
     std::vector<tRoadData> savedRoads;
     std::vector<std::unique_ptr<tVehicleData>> savedVehicles;
