@@ -26,8 +26,15 @@ std::vector<std::uint8_t> ReadAll(const std::string& path)
 constexpr const char* kGame = "--seed 21 --country AUSTRALIA --difficulty 1 --mode freeplay --quiet "
                               "--field 30,30,6,5,WHEAT,2014-09-01 "
                               "--road 20,20,20,60 --road 20,60,50,60,tarmac --path 20,20,50,60";
+// About a game year and two months across a month change; under the sanitizers, whose scenario
+// runs are some ten times slower, five weeks and five weeks.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kDaysBefore = 40;
+constexpr int kDaysAfter = 35;
+#else
 constexpr int kDaysBefore = 300;
 constexpr int kDaysAfter = 60;
+#endif
 constexpr int kReseed = 77;
 
 // Runs the scenario tool in a process of its own; its output goes to a file beside the save.
