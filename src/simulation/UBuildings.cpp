@@ -142,22 +142,7 @@ void RestoreBaseGround(TGround& cell)
         static_cast<std::size_t>(MissionData->GameCountryID) >= ClimateDataArray.size())
         return;
     const tClimateData& country = ClimateDataArray[static_cast<std::size_t>(MissionData->GameCountryID)];
-    std::string resolved;
-    std::int32_t pattern = 0;
-    if (!ResolveClimateImage(country.groundBaseImage[SeasonOf(country)], resolved, pattern))
-        return;
-    cell.SetImageName(resolved);
-    cell.SetPatternIndex(pattern);
-    cell.SetWidth(cell.PatternWidth());
-    cell.SetHeight(cell.PatternHeight());
-    cell.properties.baseImgName = FixedString50(resolved);
-    cell.properties.baseImgPatternIdx = pattern;
-    cell.properties.baseOffsetX = -4;
-    cell.properties.baseOffsetY = -6;
-    cell.baseProperties.offsetX = -4;
-    cell.baseProperties.offsetY = -6;
-    cell.baseProperties.offsetZ = 0;
-    cell.SetOffsetXYandZ(false);
+    ApplyClimateGround(cell, country.groundBaseImage[SeasonOf(country)], 0);
 }
 
 long double RoundToThousandth(long double value)

@@ -56,29 +56,6 @@ void ForEachCell(const tTerritoryProperties& p, F&& f)
                 f(*cell);
 }
 
-// A ground image of the country's climate; an image that does not resolve leaves the cell's
-// image and size as they were.
-bool ApplyClimateGround(TGround& cell, const std::string& name, std::int32_t offsetZ)
-{
-    std::string resolved;
-    std::int32_t pattern = 0;
-    if (!ResolveClimateImage(name, resolved, pattern))
-        return false;
-    cell.SetImageName(resolved);
-    cell.SetPatternIndex(pattern);
-    cell.SetWidth(cell.PatternWidth());
-    cell.SetHeight(cell.PatternHeight());
-    cell.properties.baseImgName = FixedString50(resolved);
-    cell.properties.baseImgPatternIdx = pattern;
-    cell.properties.baseOffsetX = -4;
-    cell.properties.baseOffsetY = -6;
-    cell.baseProperties.offsetX = -4;
-    cell.baseProperties.offsetY = -6;
-    cell.baseProperties.offsetZ = offsetZ;
-    cell.SetOffsetXYandZ(false);
-    return true;
-}
-
 // The field plants standing on the rectangle, column by column.
 template <typename F>
 void ForEachPlant(const tTerritoryProperties& p, F&& f)
@@ -137,6 +114,29 @@ bool Finite(long double v)
 }
 
 } // namespace
+
+// A ground image of the country's climate; an image that does not resolve leaves the cell's
+// image and size as they were.
+bool ApplyClimateGround(TGround& cell, const std::string& name, std::int32_t offsetZ)
+{
+    std::string resolved;
+    std::int32_t pattern = 0;
+    if (!ResolveClimateImage(name, resolved, pattern))
+        return false;
+    cell.SetImageName(resolved);
+    cell.SetPatternIndex(pattern);
+    cell.SetWidth(cell.PatternWidth());
+    cell.SetHeight(cell.PatternHeight());
+    cell.properties.baseImgName = FixedString50(resolved);
+    cell.properties.baseImgPatternIdx = pattern;
+    cell.properties.baseOffsetX = -4;
+    cell.properties.baseOffsetY = -6;
+    cell.baseProperties.offsetX = -4;
+    cell.baseProperties.offsetY = -6;
+    cell.baseProperties.offsetZ = offsetZ;
+    cell.SetOffsetXYandZ(false);
+    return true;
+}
 
 const tPlantData* FindPlantDefinition(const FixedString& plantName)
 {

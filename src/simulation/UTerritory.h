@@ -259,4 +259,8 @@ class TGround;
 // The owner of the territory a ground cell belongs to, otNobody outside every territory.
 tOwnerType TerritoryOwnerOfGroundCell(const TGround& cell);
 
+// Lays a ground image of the country's climate on the cell as its base, with the offsets
+// (-4, -6, offsetZ); false, the cell's image and size as they were, when the name resolves to none.
+bool ApplyClimateGround(TGround& cell, const std::string& name, std::int32_t offsetZ);
+
 } // namespace quorvane
