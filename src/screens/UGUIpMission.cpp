@@ -135,6 +135,20 @@ void WriteLogMessageSection(TStream& Stream, const std::vector<tLogMessage>& Mes
         WriteRecord(Stream, m);
 }
 
+void SaveLogMessages(TStream& Stream)
+{
+    WriteLogMessageSection(Stream, LogMessages);
+}
+
+std::int32_t LoadLogMessages(TStream& Stream)
+{
+    if (TGUIpMissionLogMessages* log = GUIMission ? GUIMission->LogWindow() : nullptr)
+        return log->FromStream(Stream);
+    const std::vector<tLogMessage> read = ReadLogMessageSection(Stream);
+    LogMessages.insert(LogMessages.end(), read.begin(), read.end());
+    return static_cast<std::int32_t>(read.size());
+}
+
 TGUIpMissionLogMessages::TGUIpMissionLogMessages()
     : TGUIpMissionWindow(LogLeft(), LogTop(), kLogWidth, kLogHeight, 255, "", false, true, true)
 {

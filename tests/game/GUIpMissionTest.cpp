@@ -347,7 +347,7 @@ TEST_F(GUIpMission, AHostileSectionFailsWholeOrMapsUnknownTypes)
     EXPECT_NO_THROW(Shown());
 }
 
-TEST_F(GUIpMission, TheSaveHooksFillTheLogWithOrWithoutAHUD)
+TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
 {
     const tGameWorkHooks savedWork = GameWork;
     const tMissionHooks savedMission = MissionHooks;
@@ -356,13 +356,13 @@ TEST_F(GUIpMission, TheSaveHooksFillTheLogWithOrWithoutAHUD)
     MissionHooks.AddGUILogMessage(lmtWarning, "through the hook", otNone, -1);
     ASSERT_EQ(LogMessages.size(), 1u);
     TMemoryStream s;
-    SaveGameHooks.LogMessagesToStream(s);
+    SaveLogMessages(s);
     for (const bool withHUD : {true, false}) {
         CreateGUIMission();
         if (!withHUD)
             ReleaseGUIMission();
         s.SetPosition(0);
-        EXPECT_EQ(SaveGameHooks.LogMessagesFromStream(s), 1);
+        EXPECT_EQ(LoadLogMessages(s), 1);
         ASSERT_EQ(LogMessages.size(), 1u);
         EXPECT_EQ(LogMessages[0].logMessageStr.Str(), "through the hook");
         EXPECT_EQ(LogMessages[0].logMessageType, lmtWarning);
