@@ -49,6 +49,9 @@ public:
     bool GameEndShown() const { return gameEndShown_; }
     std::int64_t Ticks() const { return ticks_; }
 
+    // The host window the game runs in, for scripted input (run its passes to deliver it).
+    platform::THeadlessHostWindow& Host() { return *host_; }
+
     // The lines kept since the last call.
     std::vector<std::string> TakeLines();
 
