@@ -83,10 +83,13 @@ std::uint8_t SkinOfType(tLogMessageType type)
     }
 }
 
+std::string LogDate(TDateTime dateTime)
+{
+    return FormatDateTime(FormatHourMinuteSecond.ShortDateFormat, dateTime, FormatHourMinuteSecond);
+}
 std::string LogTime(TDateTime dateTime)
 {
-    const TFormatSettings& fs = FormatHourMinuteSecond;
-    return FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, dateTime, fs);
+    return FormatDateTime(FormatHourMinuteSecond.LongTimeFormat, dateTime, FormatHourMinuteSecond);
 }
 
 } // namespace
@@ -234,8 +237,11 @@ void TGUIpMissionLogMessages::RefreshData()
                                              TShiftState Shift) { MouseDownLogLine(Sender, MX, MY, Button, Shift); };
         lineWindow->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
 
-        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(halfTextHeight), 8,
-                                                  LogTime(message.dateTime), "", -1, false, std::uint8_t{2});
+        // The date and the time take a row each: on one row they would run under the icon.
+        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(2 * halfTextHeight), 8,
+                                                  LogDate(message.dateTime), "", -1, false, std::uint8_t{2});
+        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre, 8, LogTime(message.dateTime), "", -1, false,
+                                                  std::uint8_t{2});
         if (!message.logImgName.Empty()) {
             if (TGfxImage* icon = GuiImage(message.logImgName.Str())) {
                 const platform::TPoint2i size = icon->PatternSize();

@@ -136,11 +136,16 @@ TEST_F(GUIpMission, ShowsTheNewestThreeFromTheScrollPosition)
     EXPECT_EQ(top->Width(), 580);
     EXPECT_EQ(top->Height(), 44);
     EXPECT_EQ(top->ID, 2);
-    auto* time = dynamic_cast<TGUIeLabel*>(top->container->GetItem(0));
+    // The date over the time, about the line's centre.
+    auto* date = dynamic_cast<TGUIeLabel*>(top->container->GetItem(0));
+    auto* time = dynamic_cast<TGUIeLabel*>(top->container->GetItem(1));
+    ASSERT_NE(date, nullptr);
     ASSERT_NE(time, nullptr);
-    EXPECT_EQ(time->OutText(), FormatDateTime("d/m/yyyy h:nn:ss", GameState.gameDate, FormatHourMinuteSecond));
-    EXPECT_EQ(time->Y(), Log().Y() + 11 + 22 - 8);
-    auto* icon = dynamic_cast<TGUIeImage*>(top->container->GetItem(1));
+    EXPECT_EQ(date->OutText(), FormatDateTime("d/m/yyyy", GameState.gameDate, FormatHourMinuteSecond));
+    EXPECT_EQ(time->OutText(), "7:05:09");
+    EXPECT_EQ(date->Y(), Log().Y() + 11 + 22 - 16);
+    EXPECT_EQ(time->Y(), Log().Y() + 11 + 22);
+    auto* icon = dynamic_cast<TGUIeImage*>(top->container->GetItem(2));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Image(), Image("log_info_32x32"));
 }
