@@ -5,12 +5,19 @@
 // switches, the two map jumps, the weather-forecast button and the four speed buttons.
 
 #include "core/rtl/DateUtils.h"
+#include "screens/UGUIpMission.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quorvane {
+
+class TGUIeButton;
+class TGUIeImage;
+class TGUIeLabel;
+class TGUIeProgressbar;
 
 // The game speeds, which are also the speed buttons' IDs; 0 is the pause button.
 inline constexpr std::int32_t kSpeedPause = 0;
@@ -50,5 +57,54 @@ void ToggleOwnedTerritoryView();
 void ToggleBuildingAndTerritoryGui();
 // Centres the screen on the ground cell; nothing for a cell off the map.
 void JumpToGroundCell(std::int32_t x, std::int32_t y);
+
+// The control bar, slot 0 of the HUD: at (0, 20), placed across the screen's middle by the HUD.
+class TGUIpMissionControl : public TGUIpMissionWindow {
+public:
+    TGUIpMissionControl();
+
+    void CreateGUI() override;
+    // Texts, values, the dial and the buttons' states from the game as it stands.
+    void RefreshData() override;
+
+    // A speed button's release, and the keys 1 to 4 with the button as sender.
+    void MouseUpGameSpeed(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button, TShiftState Shift);
+    void MouseUpShowSoilQuality(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                                TShiftState Shift);
+    void MouseUpShowOwnedTerritory(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                                   TShiftState Shift);
+    void MouseUpShowBuildingAndTerritoryGui(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                                            TShiftState Shift);
+    void MouseUpJumpToPlayerHQ(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                               TShiftState Shift);
+    void MouseUpJumpToAIHQ(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                           TShiftState Shift);
+    void MouseUpWeather(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button, TShiftState Shift);
+
+    // The weather button shows the season (0 spring .. 3 winter) with its four states.
+    void ShowSeason(std::uint8_t season);
+
+    TGUIeLabel* GUIMoney = nullptr;
+    TGUIeLabel* GUIStar = nullptr;
+    TGUIeImage* GUICapacitySilo = nullptr;
+    TGUIeImage* GUICapacityWarehouse = nullptr;
+    TGUIeImage* GUICapacityWarehouseCooled = nullptr;
+    TGUIeLabel* GUIGarage = nullptr;
+    TGUIeLabel* GUIGameTime = nullptr;
+    TGUIeImage* GUIDayNightCycle = nullptr;
+    TGUIeProgressbar* GUICapacityPBarSilo = nullptr;
+    TGUIeProgressbar* GUICapacityPBarWHouse = nullptr;
+    TGUIeProgressbar* GUICapacityPBarWHouseCold = nullptr;
+    TGUIeProgressbar* GUICapacityPBarGarageGround = nullptr;
+    TGUIeProgressbar* GUICapacityPBarGarageAir = nullptr;
+    TGUIeButton* GUIShowSoilQuality = nullptr;
+    TGUIeButton* GUIShowOwnedTerritory = nullptr;
+    TGUIeButton* GUIShowBuildingAndTerritoryGui = nullptr;
+    TGUIeButton* GUIPause = nullptr;
+    TGUIeButton* GUIFF1 = nullptr;
+    TGUIeButton* GUIFF2 = nullptr;
+    TGUIeButton* GUIFF3 = nullptr;
+    TGUIeButton* GUIWeather = nullptr;
+};
 
 } // namespace quorvane
