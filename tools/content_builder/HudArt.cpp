@@ -271,13 +271,14 @@ void DateBox(ArchiveWriter& archive)
     ImageSheet sheet("hud_top_232x60", 232, 60);
     cairo_t* cr = sheet.AddPattern().cr;
     Panel(cr, 26, 6, 206, 52, PanelStyle{Palette::Wood, Palette::Parchment, 3, 8, false, 0, 3});
-    Circle(cr, 34, 31, 29);
+    // The well ends just before the text at x 58; the button's badge fills its dark middle.
+    Circle(cr, 34, 31, 27);
     SetColour(cr, Rgb{0, 0, 0, 0.3});
     cairo_fill(cr);
-    Circle(cr, 33, 30, 29.5);
+    Circle(cr, 33, 30, 27.5);
     FillVertical(cr, 0, 60, Palette::Wood.Lighter(0.12), Palette::Wood.Darker(0.12));
     Stroke(cr, Palette::Wood.Darker(0.45), 1.0);
-    Circle(cr, 33, 30, 26.5);
+    Circle(cr, 33, 30, 25.5);
     SetColour(cr, Palette::Wood.Darker(0.5));
     cairo_fill(cr);
     archive.AddImage(sheet);
