@@ -52,7 +52,7 @@ void Stroke(cairo_t* cr, const Rgb& colour, double width)
 void OnFace(cairo_t* cr, double w, double h, const Rgb& fill, double radius)
 {
     RoundedRectPath(cr, 0.5, 1.5, w - 2, h - 2, radius);
-    FillVertical(cr, 1, h, fill.Darker(0.18), fill.Lighter(0.1));
+    FillVertical(cr, 1, h, fill.Darker(0.05), fill.Lighter(0.3));
     SetColour(cr, fill.Darker(0.55));
     cairo_set_line_width(cr, 1.0);
     cairo_stroke(cr);
@@ -60,7 +60,7 @@ void OnFace(cairo_t* cr, double w, double h, const Rgb& fill, double radius)
     RoundedRectPath(cr, 0.5, 1.5, w - 2, h - 2, radius);
     cairo_clip(cr);
     cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2 + 1, 1, w / 2, h / 2 + 1, std::max(w, h) * 0.6);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.93, 0.55, 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.96, 0.75, 0.45);
     cairo_pattern_add_color_stop_rgba(glow, 1, 1, 0.85, 0.3, 0.0);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
