@@ -1,7 +1,8 @@
 // Plays a new game without a display, a line a day, for checks and timings:
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
-//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]
+//            [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
 //            [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]
@@ -156,8 +157,8 @@ struct tOptions {
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field "
-    "X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]\n"
+    "                [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
     "                [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]\n"
@@ -391,6 +392,14 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             o.days = *n;
         } else if (arg == "--png") {
             o.png = std::string(*v);
+        } else if (arg == "--size") {
+            const std::size_t x = v->find('x');
+            const auto w = x == std::string_view::npos ? std::nullopt : ParseInt(v->substr(0, x), 1100, 7680);
+            const auto h = x == std::string_view::npos ? std::nullopt : ParseInt(v->substr(x + 1), 768, 4320);
+            if (!w || !h)
+                return error = "--size takes WIDTHxHEIGHT of at least 1100x768", std::nullopt;
+            o.setup.screenWidth = static_cast<std::int32_t>(*w);
+            o.setup.screenHeight = static_cast<std::int32_t>(*h);
         } else if (arg == "--at") {
             const std::size_t comma = v->find(',');
             const auto x = comma == std::string_view::npos ? std::nullopt : ParseInt(v->substr(0, comma), 0, 1023);

@@ -24,6 +24,9 @@ struct tHeadlessGameSetup {
     // Draws through OpenGL on an offscreen EGL surface, so that frames can be read back;
     // otherwise the null device takes the draw calls.
     bool pictures = false;
+    // The window's client size; 0 x 0 for the smallest one the game allows.
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
     // The folder holding DATA; empty for the program's own folder.
     std::string programFolder;
 };
