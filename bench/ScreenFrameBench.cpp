@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,8 +48,8 @@ void OpenAdviceConfirmation()
     confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
 }
 
-// The frames of the scene as it stands; the first one is not timed.
-void TimeFrames(benchmark::State& state)
+// The frames of the scene as it stands, each after beforeFrame; the first one is not timed.
+void TimeFrames(benchmark::State& state, const std::function<void()>& beforeFrame = {})
 {
     auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
     if (!device) {
@@ -57,9 +58,13 @@ void TimeFrames(benchmark::State& state)
     }
     // The game's frame reads nothing back.
     device->SetCaptureFrames(false);
+    if (beforeFrame)
+        beforeFrame();
     RunFrame();
     device->Finish();
     for (auto _ : state) {
+        if (beforeFrame)
+            beforeFrame();
         RunFrame();
         device->Finish();
     }
@@ -100,8 +105,6 @@ void BM_ScreenFrame_Log(benchmark::State& state)
     }
     if (!GUIConfirm)
         OpenAdviceConfirmation();
-    CreateGUIMission();
-    GUIMission->ShowAll();
     for (const char* text : {"The harvest is in. The crop waits in the silo until it is sold or the silo is full.",
                              "Ploughing is finished. The field is ready to be fertilized and sown for the season.",
                              "A crop is ready to harvest. Bring it in soon, or its quality falls day by day."})
@@ -111,6 +114,28 @@ void BM_ScreenFrame_Log(benchmark::State& state)
     TimeFrames(state);
 }
 BENCHMARK(BM_ScreenFrame_Log)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the advice question open: the control bar refreshed every
+// frame (every tick marks it), the menu column and the log of three lines, which rebuilds every
+// frame once a message has come.
+void BM_ScreenFrame_Hud(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
+        state.SkipWithError("no HUD");
+        return;
+    }
+    while (LogMessages.size() < 3)
+        GUIMission->AddGUILogMessage(lmtInfo, TranslatedName("[GUI WEATHER FORECAST WARNING FROST]"), otNone, -1);
+    if (!GUIConfirm)
+        OpenAdviceConfirmation();
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+}
+BENCHMARK(BM_ScreenFrame_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
