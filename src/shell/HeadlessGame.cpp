@@ -22,6 +22,7 @@
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -195,7 +196,9 @@ void THeadlessGame::AfterTick()
 
 void THeadlessGame::Tick()
 {
+    const auto started = std::chrono::steady_clock::now();
     ProcessGameTick();
+    lastTickMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     // The sound runs on as long as a tick of the real game lasts, so one-shot sounds end.
     platform::AudioAdvance(44100 / 31);
     ++ticks_;

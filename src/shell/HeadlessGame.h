@@ -51,6 +51,9 @@ public:
     bool RunDay();
     bool GameEndShown() const { return gameEndShown_; }
     std::int64_t Ticks() const { return ticks_; }
+    // How long the game's own work of the last tick took, without the sound and the closing of
+    // text windows that this host does after it.
+    double LastTickMilliseconds() const { return lastTickMs_; }
 
     // The lines kept since the last call.
     std::vector<std::string> TakeLines();
@@ -71,6 +74,7 @@ private:
     bool started_ = false;
     bool gameEndShown_ = false;
     std::int64_t ticks_ = 0;
+    double lastTickMs_ = 0;
     std::vector<std::string> lines_;
 };
 
