@@ -4,6 +4,7 @@
 #include "core/rtl/DateUtils.h"
 #include "shell/GameClock.h"
 #include "simulation/UAI.h"
+#include "simulation/UContracts.h"
 #include "simulation/UStorage.h"
 
 #include <gtest/gtest.h>
@@ -159,6 +160,11 @@ TEST_F(ComputerFarmerCampaign, TwoYearsAtSpeed20)
         EXPECT_TRUE(watch.sprayed);
         EXPECT_TRUE(watch.harvested) << watch.product;
         EXPECT_TRUE(watch.sold) << watch.product;
+        // Only the harvests of the player's own fields count towards its achievements.
+        for (std::size_t i = 0; i < AchievementTable.size(); ++i)
+            if (AchievementTable[i].kind == actPlant) {
+                EXPECT_EQ(AchievementList->GetItem(static_cast<std::int32_t>(i))->properties.rewardData, 0);
+            }
         EXPECT_GE(watch.fields, 3u);
     }
 }
