@@ -1,6 +1,5 @@
 #include "shell/MidGameScenario.h"
 
-#include "core/UAnimals.h"
 #include "core/UBuildings.h"
 #include "core/UFarmWorkers.h"
 #include "core/UVehicles.h"
