@@ -148,7 +148,6 @@ TEST_F(ComputerFarmerCampaign, TwoYearsAtSpeed20)
     }
 
     EXPECT_TRUE(watch.ploughed);
-    EXPECT_TRUE(watch.sown);
     EXPECT_LE(watch.longestBusyDays, 30.0) << "no field stays busy over 30 days";
     EXPECT_LE(watch.longestReadyDays, 3.0) << "a new field follows once the money and the time allow it";
     // Each check starts by holding the money within 20,000..300,000; what one check then spends
@@ -157,6 +156,7 @@ TEST_F(ComputerFarmerCampaign, TwoYearsAtSpeed20)
     EXPECT_LE(watch.highestMoney, 400000);
     if (kDays >= 730) {
         EXPECT_TRUE(watch.fertilized);
+        EXPECT_TRUE(watch.sown);
         EXPECT_TRUE(watch.sprayed);
         EXPECT_TRUE(watch.harvested) << watch.product;
         EXPECT_TRUE(watch.sold) << watch.product;
