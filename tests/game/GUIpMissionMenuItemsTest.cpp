@@ -195,8 +195,7 @@ TEST_F(GUIpMissionMenuItems, AShownFarmersCentreKeepsItsCommandAndAHiddenOneStar
 // season shows on the weather button and a closing window releases its menu button.
 TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
 {
-    const tMissionHooks heldMissionHooks = MissionHooks;
-    const tGameWindowHooks heldWindowHooks = GameWindowHooks;
+    const tGameWindowHooks windowHooksBefore = GameWindowHooks;
     ConnectHUDBarServices();
     CreateGUIMission();
     auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
@@ -224,8 +223,7 @@ TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
     EXPECT_TRUE(column->GUILeftButtonsBank->ObjectEnabled());
 
     ReleaseGUIMission();
-    MissionHooks = heldMissionHooks;
-    GameWindowHooks = heldWindowHooks;
+    GameWindowHooks = windowHooksBefore;
 }
 
 } // namespace
