@@ -55,6 +55,9 @@ public:
     // text windows that this host does after it.
     double LastTickMilliseconds() const { return lastTickMs_; }
 
+    // The host window the game runs in, for scripted input (run its passes to deliver it).
+    platform::THeadlessHostWindow& Host() { return *host_; }
+
     // The lines kept since the last call.
     std::vector<std::string> TakeLines();
 

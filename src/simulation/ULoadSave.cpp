@@ -11,6 +11,7 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/ZlibUtils.h"
+#include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/NewGame.h"
 #include "simulation/UAI.h"
@@ -131,27 +132,6 @@ void ReadGameStateSection(TMemoryStream& s)
     GameState = read;
 }
 
-void WriteLogMessages(TMemoryStream& s)
-{
-    if (SaveGameHooks.LogMessagesToStream)
-        SaveGameHooks.LogMessagesToStream(s);
-    else
-        s.WriteInt32(0);
-}
-
-// Without the HUD the messages are skipped over, each 530 bytes.
-void ReadLogMessages(TMemoryStream& s)
-{
-    if (SaveGameHooks.LogMessagesFromStream) {
-        SaveGameHooks.LogMessagesFromStream(s);
-        return;
-    }
-    const std::int32_t count = s.ReadInt32();
-    if (count < 0 || count > s.Remaining() / kWeatherWarningMessageSize)
-        throw EStreamError("the message log's count is beyond the saved game");
-    s.Seek(count * kWeatherWarningMessageSize, TSeekOrigin::soCurrent);
-}
-
 struct tSectionEntry {
     const char* name;
     void (*write)(TMemoryStream&);
@@ -208,7 +188,7 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
              throw EStreamError("the map object counter is damaged");
          MapElementIDCounter = counter;
      }},
-    {"message log", WriteLogMessages, ReadLogMessages},
+    {"message log", [](TMemoryStream& s) { SaveLogMessages(s); }, [](TMemoryStream& s) { LoadLogMessages(s); }},
 }};
 
 // Reads sections first..last of the stream into the running game; the reason of a failure names

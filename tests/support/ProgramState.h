@@ -35,6 +35,8 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMission.h"
 #include "shell/MainForm.h"
+#include "shell/MainFormInput.h"
+#include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UTod.h"
 
@@ -63,7 +65,8 @@ inline auto GlobalValues()
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents, DayNightTint, HUDHooks);
+                    GUIMission, GUIMouseEvents, DayNightTint, HUDHooks, DragStartCell, DragCurrentCell, RightDragLast,
+                    MapToolHooks, InputHooks);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
