@@ -33,6 +33,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <future>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -249,9 +250,32 @@ void RebuildPenID()
     BuildingList->PenID = largest + 1;
 }
 
+// A map object's place among the objects, by the map ID it took when it was made; other sprites
+// after them all.
+std::int64_t MadeAt(const TSprite& sprite)
+{
+    const auto* object = dynamic_cast<const TMapElementClass*>(&sprite);
+    return object ? object->baseProperties.id : std::numeric_limits<std::int64_t>::max();
+}
+
+// The objects move in the order they were made, and their draws of chance follow it; a load
+// makes them section by section. The replaced game's objects are freed at once, not at the next
+// frame, which a tick may come before.
+void OrderObjectsAsMade()
+{
+    if (!MissionData)
+        return;
+    for (const auto& engine : MissionData->SpriteEngineOfLevel)
+        if (engine)
+            engine->Dead();
+    if (TSpriteEngine* objects = MissionData->SpriteEngineOfLevel[1].get())
+        objects->SortChildren(MadeAt);
+}
+
 // What the file does not hold, made again as the running game would have it.
 void RebuildAfterLoad()
 {
+    OrderObjectsAsMade();
     RebuildPenID();
     ForgetWarningsAndPopups();
     // The monthly autosave is written at the midnight tick, before that day's work runs.
