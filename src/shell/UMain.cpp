@@ -13,7 +13,9 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMission.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
@@ -23,6 +25,8 @@
 #include "shell/ContractServices.h"
 #include "shell/FarmerServices.h"
 #include "shell/GfxTimer.h"
+#include "shell/HUDBarServices.h"
+#include "shell/HUDServices.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
@@ -262,6 +266,8 @@ bool LoadContentAndCreateWorld()
     ConnectContractServices();
     ConnectVehicleServices();
     ConnectFarmerServices();
+    ConnectHUDServices();
+    ConnectHUDBarServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -346,6 +352,7 @@ void ReleaseGameGUI()
     ScreenWindow = nullptr;
     if (BuildingList)
         BuildingList->ForgetPanels();
+    ReleaseGUIMission();
     GameGUI.reset();
     GUIRoot = nullptr;
     ReleaseGUIMouseEvents();
@@ -395,6 +402,8 @@ void ApplyScreenSize()
         GUIRoot->ScreenWidth = DisplaySize.x;
         GUIRoot->ScreenHeight = DisplaySize.y;
     }
+    if (GUIMission)
+        GUIMission->RefreshScreenPos();
     if (!GameRenderTargets)
         return;
     GameRenderTargets->RemoveAll();

@@ -33,6 +33,7 @@
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMission.h"
 #include "shell/MainForm.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UTod.h"
@@ -62,13 +63,13 @@ inline auto GlobalValues()
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents, DayNightTint);
+                    GUIMission, GUIMouseEvents, DayNightTint, HUDHooks);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
 {
     return std::tie(ProductDataList, AnimalDataList, FarmWorkerDataList, FertilizerDataList, SprayDataList,
-                    VehicleDataList, BuildingDataList, PlantDataList, MediaFiles, Translate);
+                    VehicleDataList, BuildingDataList, PlantDataList, MediaFiles, Translate, LogMessages);
 }
 
 template <class Tuple>
