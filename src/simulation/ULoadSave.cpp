@@ -34,6 +34,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <future>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -229,9 +230,30 @@ void RebuildPenID()
     BuildingList->PenID = largest + 1;
 }
 
+// A map object's place among the objects, by the map ID it took when it was made; other sprites
+// after them all.
+std::int64_t MadeAt(const TSprite& sprite)
+{
+    const auto* object = dynamic_cast<const TMapElementClass*>(&sprite);
+    return object ? object->baseProperties.id : std::numeric_limits<std::int64_t>::max();
+}
+
+// The objects move in the order they were made, and their draws of chance follow it; a load
+// makes them section by section. The replaced game's objects are freed at once, not at the next
+// frame, which a tick may come before (the ground cells, which do not move, wait for it).
+void OrderObjectsAsMade()
+{
+    TSpriteEngine* objects = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
+    if (!objects)
+        return;
+    objects->Dead();
+    objects->SortChildren(MadeAt);
+}
+
 // What the file does not hold, made again as the running game would have it.
 void RebuildAfterLoad()
 {
+    OrderObjectsAsMade();
     RebuildPenID();
     ForgetWarningsAndPopups();
     // The monthly autosave is written at the midnight tick, before that day's work runs.
@@ -340,12 +362,16 @@ std::span<const std::uint8_t> tSaveBody::Section(int section) const
 tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
 {
     reuse.clear();
+    const auto capacity = static_cast<std::int64_t>(reuse.capacity());
     TMemoryStream stream(std::move(reuse));
     // Room for the whole body at once: a list's reserve for itself alone would move the sections
-    // before it again.
+    // before it again. Memory of an earlier body with room enough is kept as it is: fresh memory
+    // costs more to touch than the whole body costs to write.
     static std::int64_t lastSize = 0;
     const std::int64_t cells = GroundList ? GroundList->Count() : 0;
-    stream.Reserve(std::max(lastSize, cells * kGroundCellSize) * 9 / 8 + (std::int64_t{1} << 22));
+    const std::int64_t needed = std::max(lastSize, cells * kGroundCellSize) + (std::int64_t{1} << 20);
+    if (capacity < needed)
+        stream.Reserve(needed * 9 / 8 + (std::int64_t{1} << 22));
     tSaveBody body;
     for (int section = 1; section <= kSaveSectionCount; ++section) {
         body.start[static_cast<std::size_t>(section - 1)] = stream.Position();
