@@ -5,13 +5,16 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace quorvane::platform {
 
 namespace {
 
-const char* const VertexShader = R"(#version 330 core
+// The sources go after a line of the version and the variant's defines.
+const char* const VertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -27,26 +30,34 @@ void main()
 )";
 
 // Vertex colours multiply the texel; what ends with alpha 0 is dropped, so a fully transparent
-// pixel changes no channel of the target whatever the blending effect.
-const char* const FragmentShader = R"(#version 330 core
+// pixel changes no channel of the target whatever the blending effect. The shader comes in four
+// variants, with and without the texture and the drop: software rasterizers pay for every
+// instruction on every pixel.
+const char* const FragmentShader = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform bool uTextured;
 out vec4 fragColor;
 void main()
 {
-    vec4 c = uTextured ? vColor * texture(uTexture, vUV) : vColor;
+#if TEXTURED
+    vec4 c = vColor * texture(uTexture, vUV);
+#else
+    vec4 c = vColor;
+#endif
+#if DROP_TRANSPARENT
     if (c.a < 0.5 / 255.0)
         discard;
+#endif
     fragColor = c;
 }
 )";
 
-GLuint CompileShader(GLenum Kind, const char* Source)
+GLuint CompileShader(GLenum Kind, const char* Prefix, const char* Source)
 {
     const GLuint shader = glCreateShader(Kind);
-    glShaderSource(shader, 1, &Source, nullptr);
+    const char* const parts[] = {Prefix, Source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -75,6 +86,49 @@ BlendFactors FactorsOf(TBlendingEffect Effect)
     case beNormal: break;
     }
     return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
+
+// Under these effects a source of alpha 0 leaves the target as it is, dropped or not.
+bool AlphaZeroKeepsTarget(TBlendingEffect Effect)
+{
+    return Effect == beNormal || Effect == beAdd || Effect == beShadow;
+}
+
+bool Whole(float Value)
+{
+    return std::abs(Value - std::round(Value)) < 1e-3f;
+}
+
+// An upright quad on whole pixels whose texture corners fall on whole texels, one texel to a
+// pixel (mirrored or flipped or not): every pixel centre samples a texel centre, where linear
+// filtering gives the texel itself.
+bool MapsTexelsOneToOne(const TGfxQuad& Quad)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x) {
+        return false;
+    }
+    if (m[0].y != m[1].y || m[2].y != m[3].y || m[0].x != m[3].x || m[1].x != m[2].x) {
+        return false;
+    }
+    const auto w = static_cast<float>(Quad.Texture->Width());
+    const auto h = static_cast<float>(Quad.Texture->Height());
+    for (size_t i = 0; i < 4; ++i) {
+        if (!Whole(p[i].x) || !Whole(p[i].y) || !Whole(m[i].x * w) || !Whole(m[i].y * h)) {
+            return false;
+        }
+    }
+    return std::abs(std::abs(p[1].x - p[0].x) - std::abs(m[1].x - m[0].x) * w) < 1e-3f &&
+           std::abs(std::abs(p[3].y - p[0].y) - std::abs(m[3].y - m[0].y) * h) < 1e-3f;
+}
+
+bool Opaque(const TGfxQuad& Quad)
+{
+    if (Quad.Texture && Quad.Texture->Format() != apf_X8R8G8B8) {
+        return false;
+    }
+    return std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [](uint32_t c) { return AlphaOf(c) == 255; });
 }
 
 } // namespace
@@ -134,28 +188,42 @@ void TGLDevice::DoDisconnect()
 
 bool TGLDevice::CreateObjects()
 {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, VertexShader);
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, FragmentShader);
-    if (!vs || !fs) {
+    for (int32_t variant = 0; variant < ProgramVariants; ++variant) {
+        const std::string defines = std::string("#version 330 core\n#define TEXTURED ") +
+                                    ((variant & TexturedVariant) ? "1" : "0") + "\n#define DROP_TRANSPARENT " +
+                                    ((variant & DropVariant) ? "1" : "0") + "\n";
+        const GLuint vs = CompileShader(GL_VERTEX_SHADER, "#version 330 core\n", VertexShader);
+        const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, defines.c_str(), FragmentShader);
+        if (!vs || !fs) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            return false;
+        }
+        Program& program = FPrograms[static_cast<size_t>(variant)];
+        program.Handle = glCreateProgram();
+        glAttachShader(program.Handle, vs);
+        glAttachShader(program.Handle, fs);
+        glLinkProgram(program.Handle);
         glDeleteShader(vs);
         glDeleteShader(fs);
-        return false;
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program.Handle, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            return false;
+        }
+        program.ProjLocation = glGetUniformLocation(program.Handle, "uProj");
+        program.ProjSerial = 0;
+        glUseProgram(program.Handle);
+        glUniform1i(glGetUniformLocation(program.Handle, "uTexture"), 0);
     }
-    FProgram = glCreateProgram();
-    glAttachShader(FProgram, vs);
-    glAttachShader(FProgram, fs);
-    glLinkProgram(FProgram);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(FProgram, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        return false;
-    }
-    FProjLocation = glGetUniformLocation(FProgram, "uProj");
-    FTexturedLocation = glGetUniformLocation(FProgram, "uTextured");
-    glUseProgram(FProgram);
-    glUniform1i(glGetUniformLocation(FProgram, "uTexture"), 0);
+    FAppliedProgram = -1;
+    ++FProjSerial;
+
+    glGenSamplers(1, &FNearestSampler);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenVertexArrays(1, &FVao);
     glBindVertexArray(FVao);
@@ -188,9 +256,10 @@ bool TGLDevice::CreateObjects()
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    FBlending = true;
     glActiveTexture(GL_TEXTURE0);
     FAppliedEffect = beUnknown;
-    FAppliedTextured = -1;
+    FAppliedNearest = false;
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -205,10 +274,17 @@ void TGLDevice::ReleaseObjects()
     if (FVao) {
         glDeleteVertexArrays(1, &FVao);
     }
-    if (FProgram) {
-        glDeleteProgram(FProgram);
+    for (Program& program : FPrograms) {
+        if (program.Handle) {
+            glDeleteProgram(program.Handle);
+        }
+        program = {};
     }
-    FIbo = FVbo = FVao = FProgram = 0;
+    if (FNearestSampler) {
+        glBindSampler(0, 0);
+        glDeleteSamplers(1, &FNearestSampler);
+    }
+    FIbo = FVbo = FVao = FNearestSampler = 0;
 }
 
 void TGLDevice::SetProjection(float Width, float Height, bool FlipY)
@@ -216,9 +292,23 @@ void TGLDevice::SetProjection(float Width, float Height, bool FlipY)
     // Pixels to clip space, y growing downwards on the screen. Into a texture the picture is
     // drawn upside down in GL terms, so that texture row 0 holds its top.
     if (FlipY) {
-        glUniform4f(FProjLocation, 2.0f / Width, 2.0f / Height, -1.0f, -1.0f);
+        FProj = {2.0f / Width, 2.0f / Height, -1.0f, -1.0f};
     } else {
-        glUniform4f(FProjLocation, 2.0f / Width, -2.0f / Height, -1.0f, 1.0f);
+        FProj = {2.0f / Width, -2.0f / Height, -1.0f, 1.0f};
+    }
+    ++FProjSerial;
+}
+
+void TGLDevice::UseProgram(int32_t Variant)
+{
+    Program& program = FPrograms[static_cast<size_t>(Variant)];
+    if (Variant != FAppliedProgram) {
+        glUseProgram(program.Handle);
+        FAppliedProgram = Variant;
+    }
+    if (program.ProjSerial != FProjSerial) {
+        glUniform4f(program.ProjLocation, FProj[0], FProj[1], FProj[2], FProj[3]);
+        program.ProjSerial = FProjSerial;
     }
 }
 
@@ -227,7 +317,7 @@ bool TGLDevice::BindTarget(TGfxRenderTargetTexture* Target)
     if (!MakeCurrent()) {
         return false;
     }
-    glUseProgram(FProgram);
+    FAppliedProgram = -1;
     glBindVertexArray(FVao);
     if (Target) {
         const auto* gl = dynamic_cast<TGLRenderTargetTexture*>(Target);
@@ -253,12 +343,23 @@ void TGLDevice::ClearTarget(uint32_t Color)
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void TGLDevice::ApplyEffect(TBlendingEffect Effect)
+void TGLDevice::ApplyEffect(TBlendingEffect Effect, bool OpaqueSource)
 {
     if (Effect == beUnknown) {
         Effect = beNormal;
     }
-    if (Effect != FAppliedEffect) {
+    // An opaque source drawn normally replaces the target: source times 1 plus target times 0,
+    // and the target's alpha saturates at 1 either way.
+    const bool blend = !(OpaqueSource && Effect == beNormal);
+    if (blend != FBlending) {
+        if (blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        FBlending = blend;
+    }
+    if (blend && Effect != FAppliedEffect) {
         const BlendFactors f = FactorsOf(Effect);
         glBlendFuncSeparate(f.Src, f.Dst, GL_ONE, GL_ONE);
         FAppliedEffect = Effect;
@@ -275,6 +376,15 @@ void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
     if (FBatch.size() >= static_cast<size_t>(MaxBatchQuads) * 4) {
         FlushQuads();
     }
+    const bool opaque = Opaque(Quad);
+    const bool oneToOne = texture && MapsTexelsOneToOne(Quad);
+    if (FBatch.empty()) {
+        FBatchOpaque = opaque;
+        FBatchOneToOne = oneToOne;
+    } else {
+        FBatchOpaque = FBatchOpaque && opaque;
+        FBatchOneToOne = FBatchOneToOne && oneToOne;
+    }
     FBatchTexture = texture;
     FBatchEffect = effect;
     for (size_t i = 0; i < 4; ++i) {
@@ -288,11 +398,17 @@ void TGLDevice::FlushQuads()
         return;
     }
     const auto quads = static_cast<GLsizei>(FBatch.size() / 4);
-    ApplyEffect(FBatchEffect);
-    const int32_t textured = FBatchTexture ? 1 : 0;
-    if (textured != FAppliedTextured) {
-        glUniform1i(FTexturedLocation, textured);
-        FAppliedTextured = textured;
+    ApplyEffect(FBatchEffect, FBatchOpaque);
+    int32_t variant = FBatchTexture ? TexturedVariant : 0;
+    if (FBlending && !AlphaZeroKeepsTarget(FBatchEffect)) {
+        variant |= DropVariant;
+    }
+    UseProgram(variant);
+    // Nearest sampling is what linear filtering gives at texel centres, at a fraction of its cost.
+    const bool nearest = FBatchTexture && FBatchOneToOne;
+    if (nearest != FAppliedNearest) {
+        glBindSampler(0, nearest ? FNearestSampler : 0);
+        FAppliedNearest = nearest;
     }
     glBindTexture(GL_TEXTURE_2D, FBatchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, FVbo);

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GfxDevice.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,24 +48,38 @@ private:
         uint32_t Color; // ARGB; in memory B, G, R, A
     };
     static constexpr int32_t MaxBatchQuads = 4096;
+    static constexpr int32_t TexturedVariant = 1;
+    static constexpr int32_t DropVariant = 2;
+    static constexpr int32_t ProgramVariants = 4;
+    struct Program {
+        uint32_t Handle = 0;
+        int32_t ProjLocation = -1;
+        uint64_t ProjSerial = 0; // the projection it holds
+    };
 
     bool CreateObjects();
     void ReleaseObjects();
     void SetProjection(float Width, float Height, bool FlipY);
-    void ApplyEffect(TBlendingEffect Effect);
+    void UseProgram(int32_t Variant);
+    void ApplyEffect(TBlendingEffect Effect, bool OpaqueSource);
 
     GLSurface* FSurface = nullptr;
-    uint32_t FProgram = 0;
+    std::array<Program, ProgramVariants> FPrograms{};
+    int32_t FAppliedProgram = -1;
+    std::array<float, 4> FProj{};
+    uint64_t FProjSerial = 1;
     uint32_t FVao = 0;
     uint32_t FVbo = 0;
     uint32_t FIbo = 0;
-    int32_t FProjLocation = -1;
-    int32_t FTexturedLocation = -1;
+    uint32_t FNearestSampler = 0;
     std::vector<Vertex> FBatch;
     uint32_t FBatchTexture = 0;
     TBlendingEffect FBatchEffect = beNormal;
+    bool FBatchOpaque = false;   // every quad of the batch covers what lies under it
+    bool FBatchOneToOne = false; // every quad of the batch maps one texel to one pixel
     TBlendingEffect FAppliedEffect = beUnknown;
-    int32_t FAppliedTextured = -1;
+    bool FBlending = true;
+    bool FAppliedNearest = false;
     bool FCaptureFrames = false;
     std::vector<uint32_t> FFrame;
     TPoint2i FFrameSize;
