@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace quorvane::platform {
 
@@ -99,19 +100,25 @@ bool Whole(float Value)
     return std::abs(Value - std::round(Value)) < 1e-3f;
 }
 
-// An upright quad on whole pixels whose texture corners fall on whole texels, one texel to a
-// pixel (mirrored or flipped or not): every pixel centre samples a texel centre, where linear
-// filtering gives the texel itself.
-bool MapsTexelsOneToOne(const TGfxQuad& Quad)
+// The quad is an upright rectangle and so is its part of the texture (mirrored or flipped or
+// not): its corners run top-left, top-right, bottom-right, bottom-left.
+bool Upright(const TGfxQuad& Quad)
 {
     const auto& p = Quad.Points;
     const auto& m = Quad.Mapping;
-    if (p[0].y != p[1].y || p[2].y != p[3].y || p[0].x != p[3].x || p[1].x != p[2].x) {
+    return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x && m[0].y == m[1].y &&
+           m[2].y == m[3].y && m[0].x == m[3].x && m[1].x == m[2].x;
+}
+
+// An upright quad on whole pixels whose texture corners fall on whole texels, one texel to a
+// pixel: every pixel centre samples a texel centre, where linear filtering gives the texel itself.
+bool MapsTexelsOneToOne(const TGfxQuad& Quad)
+{
+    if (!Upright(Quad)) {
         return false;
     }
-    if (m[0].y != m[1].y || m[2].y != m[3].y || m[0].x != m[3].x || m[1].x != m[2].x) {
-        return false;
-    }
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
     const auto w = static_cast<float>(Quad.Texture->Width());
     const auto h = static_cast<float>(Quad.Texture->Height());
     for (size_t i = 0; i < 4; ++i) {
@@ -121,6 +128,70 @@ bool MapsTexelsOneToOne(const TGfxQuad& Quad)
     }
     return std::abs(std::abs(p[1].x - p[0].x) - std::abs(m[1].x - m[0].x) * w) < 1e-3f &&
            std::abs(std::abs(p[3].y - p[0].y) - std::abs(m[3].y - m[0].y) * h) < 1e-3f;
+}
+
+// Where texel coordinates T0..T1 of an upright quad run over positions P0..P1: the positions
+// that may sample texels From..To (one texel more each side, for linear filtering), within
+// the quad. False when the texture coordinates do not change along the side.
+bool SpanOfTexels(float P0, float P1, float T0, float T1, int32_t From, int32_t To, float& Low, float& High)
+{
+    if (T1 == T0) {
+        return false;
+    }
+    const float scale = (P1 - P0) / (T1 - T0);
+    const float a = P0 + (static_cast<float>(From - 1) - T0) * scale;
+    const float b = P0 + (static_cast<float>(To + 1) - T0) * scale;
+    Low = std::max(std::min(a, b), std::min(P0, P1));
+    High = std::min(std::max(a, b), std::max(P0, P1));
+    return std::isfinite(Low) && std::isfinite(High);
+}
+
+// Outside what was drawn into it since its last clear, a render target cleared to alpha 0
+// holds only pixels that change nothing whatever the effect, so a quad sampling it needs to
+// be drawn only where it may sample the drawn part. Clipped then tells whether Clip (pixels of
+// the target drawn into, one more each side for rounding) limits the quad; false when the quad
+// changes nothing at all.
+bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source, bool& Clipped, TRect& Clip)
+{
+    Clipped = false;
+    if (Source.Format() == apf_X8R8G8B8 || AlphaOf(Source.ClearedColor()) != 0) {
+        return true;
+    }
+    const int32_t w = Source.Width();
+    const int32_t h = Source.Height();
+    const TRect& drawn = Source.DrawnArea();
+    const TRect area{std::max(drawn.Left, 0), std::max(drawn.Top, 0), std::min(drawn.Right, w),
+                     std::min(drawn.Bottom, h)};
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return false;
+    }
+    if ((area.Left == 0 && area.Top == 0 && area.Right == w && area.Bottom == h) || !Upright(Quad)) {
+        return true;
+    }
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    // Beyond the texture's edges clamping repeats the edge texels.
+    for (const TPoint2& uv : m) {
+        if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) {
+            return true;
+        }
+    }
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!SpanOfTexels(p[0].x, p[1].x, m[0].x * static_cast<float>(w), m[1].x * static_cast<float>(w), area.Left,
+                      area.Right, x0, x1) ||
+        !SpanOfTexels(p[0].y, p[3].y, m[0].y * static_cast<float>(h), m[3].y * static_cast<float>(h), area.Top,
+                      area.Bottom, y0, y1)) {
+        return true;
+    }
+    if (x0 >= x1 || y0 >= y1) {
+        return false;
+    }
+    const auto pixel = [](float v) {
+        return static_cast<int32_t>(std::clamp(v, -1.0f, static_cast<float>(MaxTextureSize) + 1.0f));
+    };
+    Clip = {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1, pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1};
+    Clipped = true;
+    return true;
 }
 
 bool Opaque(const TGfxQuad& Quad)
@@ -327,6 +398,7 @@ bool TGLDevice::BindTarget(TGfxRenderTargetTexture* Target)
         glBindFramebuffer(GL_FRAMEBUFFER, gl->Framebuffer());
         glViewport(0, 0, Target->Width(), Target->Height());
         SetProjection(static_cast<float>(Target->Width()), static_cast<float>(Target->Height()), true);
+        FBound = {true, 1.0f, 1.0f, Target->Height()};
         return true;
     }
     const TPoint2i drawable = FSurface->DrawableSize();
@@ -334,12 +406,45 @@ bool TGLDevice::BindTarget(TGfxRenderTargetTexture* Target)
     glBindFramebuffer(GL_FRAMEBUFFER, FSurface->DefaultFramebuffer());
     glViewport(0, 0, std::max(drawable.x, 1), std::max(drawable.y, 1));
     SetProjection(static_cast<float>(size.x), static_cast<float>(size.y), false);
+    FBound = {false, static_cast<float>(std::max(drawable.x, 1)) / static_cast<float>(size.x),
+              static_cast<float>(std::max(drawable.y, 1)) / static_cast<float>(size.y), std::max(drawable.y, 1)};
     return true;
+}
+
+void TGLDevice::Scissor(const TRect& Rect)
+{
+    const auto x0 = static_cast<GLint>(std::floor(static_cast<float>(Rect.Left) * FBound.ScaleX));
+    const auto x1 = static_cast<GLint>(std::ceil(static_cast<float>(Rect.Right) * FBound.ScaleX));
+    GLint y0 = static_cast<GLint>(std::floor(static_cast<float>(Rect.Top) * FBound.ScaleY));
+    GLint y1 = static_cast<GLint>(std::ceil(static_cast<float>(Rect.Bottom) * FBound.ScaleY));
+    if (!FBound.RowsFromTop) {
+        // The frame's rows run from the bottom.
+        std::swap(y0, y1);
+        y0 = FBound.Height - y0;
+        y1 = FBound.Height - y1;
+    }
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
 void TGLDevice::ClearTarget(uint32_t Color)
 {
     glClearColor(RedOf(Color) / 255.0f, GreenOf(Color) / 255.0f, BlueOf(Color) / 255.0f, AlphaOf(Color) / 255.0f);
+    // A target that holds the colour outside what was drawn since needs only that part cleared.
+    if (const TGfxRenderTargetTexture* target = CurrentTarget(); target && target->ClearedColor() == Color) {
+        const TRect& drawn = target->DrawnArea();
+        const TRect area{std::max(drawn.Left, 0), std::max(drawn.Top, 0), std::min(drawn.Right, target->Width()),
+                         std::min(drawn.Bottom, target->Height())};
+        if (area.Width() <= 0 || area.Height() <= 0) {
+            return;
+        }
+        if (area.Left > 0 || area.Top > 0 || area.Right < target->Width() || area.Bottom < target->Height()) {
+            glEnable(GL_SCISSOR_TEST);
+            Scissor(area);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+    }
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
@@ -368,9 +473,19 @@ void TGLDevice::ApplyEffect(TBlendingEffect Effect, bool OpaqueSource)
 
 void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
 {
+    bool clipped = false;
+    TRect clip{};
+    if (const TGfxRenderTargetTexture* source = Quad.Texture ? Quad.Texture->AsRenderTarget() : nullptr) {
+        if (!ClipToDrawnArea(Quad, *source, clipped, clip)) {
+            return;
+        }
+    }
     const uint32_t texture = GLTextureHandle(Quad.Texture);
     const TBlendingEffect effect = Quad.Effect == beUnknown ? beNormal : Quad.Effect;
-    if (!FBatch.empty() && (texture != FBatchTexture || effect != FBatchEffect)) {
+    const bool sameClip =
+        clipped == FBatchClipped && (!clipped || (clip.Left == FBatchClip.Left && clip.Top == FBatchClip.Top &&
+                                                  clip.Right == FBatchClip.Right && clip.Bottom == FBatchClip.Bottom));
+    if (!FBatch.empty() && (texture != FBatchTexture || effect != FBatchEffect || !sameClip)) {
         FlushQuads();
     }
     if (FBatch.size() >= static_cast<size_t>(MaxBatchQuads) * 4) {
@@ -387,6 +502,8 @@ void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
     }
     FBatchTexture = texture;
     FBatchEffect = effect;
+    FBatchClipped = clipped;
+    FBatchClip = clip;
     for (size_t i = 0; i < 4; ++i) {
         FBatch.push_back({Quad.Points[i].x, Quad.Points[i].y, Quad.Mapping[i].x, Quad.Mapping[i].y, Quad.Colors[i]});
     }
@@ -415,7 +532,14 @@ void TGLDevice::FlushQuads()
     // Orphaning the buffer lets the driver keep drawing the previous batch from the old storage.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MaxBatchQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data());
+    if (FBatchClipped) {
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(FBatchClip);
+    }
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (FBatchClipped) {
+        glDisable(GL_SCISSOR_TEST);
+    }
     ++FDrawCalls;
     FQuadsDrawn += quads;
     FBatch.clear();

@@ -61,6 +61,8 @@ private:
     void ReleaseObjects();
     void SetProjection(float Width, float Height, bool FlipY);
     void UseProgram(int32_t Variant);
+    // Sets the scissor box to pixels of the bound target.
+    void Scissor(const TRect& Rect);
     void ApplyEffect(TBlendingEffect Effect, bool OpaqueSource);
 
     GLSurface* FSurface = nullptr;
@@ -77,6 +79,15 @@ private:
     TBlendingEffect FBatchEffect = beNormal;
     bool FBatchOpaque = false;   // every quad of the batch covers what lies under it
     bool FBatchOneToOne = false; // every quad of the batch maps one texel to one pixel
+    bool FBatchClipped = false;  // the batch is drawn only inside FBatchClip
+    TRect FBatchClip{};
+    struct BoundTarget {
+        bool RowsFromTop = true; // a render target; the frame's rows run from the bottom
+        float ScaleX = 1.0f;     // GL pixels to a pixel of the picture
+        float ScaleY = 1.0f;
+        int32_t Height = 0; // in GL pixels
+    };
+    BoundTarget FBound;
     TBlendingEffect FAppliedEffect = beUnknown;
     bool FBlending = true;
     bool FAppliedNearest = false;

@@ -2,6 +2,8 @@
 
 #include "platform/gfx/GfxDevice.h"
 
+#include <algorithm>
+
 namespace quorvane::platform {
 
 TGfxTexture::TGfxTexture(TGfxDevice* Device) : FDevice(Device)
@@ -63,6 +65,19 @@ void TGfxTexture::Finalize()
         DoFinalize();
         FActive = false;
     }
+}
+
+void TGfxRenderTargetTexture::AddDrawn(const TRect& Rect)
+{
+    if (Rect.Width() <= 0 || Rect.Height() <= 0) {
+        return;
+    }
+    if (FDrawnArea.Width() <= 0 || FDrawnArea.Height() <= 0) {
+        FDrawnArea = Rect;
+        return;
+    }
+    FDrawnArea = {std::min(FDrawnArea.Left, Rect.Left), std::min(FDrawnArea.Top, Rect.Top),
+                  std::max(FDrawnArea.Right, Rect.Right), std::max(FDrawnArea.Bottom, Rect.Bottom)};
 }
 
 void TGfxTexture::DetachDevice()

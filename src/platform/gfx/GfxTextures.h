@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/gfx/GfxPixelFormats.h"
+#include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
 
 namespace quorvane::platform {
 
 class TGfxDevice;
+class TGfxRenderTargetTexture;
 
 // A texture on a device. The size, format and flags are set before Initialize; changing the
 // size of an initialized texture makes it anew (empty). The device may choose another pixel
@@ -37,6 +39,9 @@ public:
 
     virtual void HandleDeviceReset() {}
     virtual void HandleDeviceLost() {}
+
+    // nil unless the texture is a render target.
+    virtual const TGfxRenderTargetTexture* AsRenderTarget() const { return nullptr; }
 
 protected:
     virtual bool DoInitialize() = 0;
@@ -82,11 +87,32 @@ class TGfxRenderTargetTexture : public TGfxTexture {
 public:
     using TGfxTexture::TGfxTexture;
 
+    const TGfxRenderTargetTexture* AsRenderTarget() const override { return this; }
+
     bool DepthStencil() const { return FDepthStencil; }
     void SetDepthStencil(bool Value) { FDepthStencil = Value; }
 
+    // What the device knows of the picture: outside DrawnArea (pixels from the top-left, which
+    // may reach beyond the picture) every pixel holds ClearedColor. Until a backend says how
+    // it made the texture, all of it counts as drawn.
+    const TRect& DrawnArea() const { return FDrawnArea; }
+    uint32_t ClearedColor() const { return FClearedColor; }
+
+protected:
+    // The whole picture now holds the colour.
+    void SetCleared(uint32_t Color)
+    {
+        FClearedColor = Color;
+        FDrawnArea = {};
+    }
+
 private:
+    friend class TGfxDevice;
+    void AddDrawn(const TRect& Rect);
+
     bool FDepthStencil = false;
+    TRect FDrawnArea{0, 0, MaxTextureSize, MaxTextureSize};
+    uint32_t FClearedColor = 0;
 };
 
 } // namespace quorvane::platform
