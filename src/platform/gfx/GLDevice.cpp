@@ -146,14 +146,63 @@ bool SpanOfTexels(float P0, float P1, float T0, float T1, int32_t From, int32_t 
     return std::isfinite(Low) && std::isfinite(High);
 }
 
+// Where a one-to-one quad, the right way round, samples the drawn squares of the target: each
+// row of squares in runs, a run below one of the same span joining it. The rectangles are
+// disjoint, so that no pixel is drawn twice.
+void ClipToDrawnTiles(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source, const TRect& Area,
+                      std::vector<TRect>& Clips)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    const int32_t size = TGfxRenderTargetTexture::DrawnTileSize;
+    // Pixel = texel + offset.
+    const auto dx = static_cast<int32_t>(std::lround(p[0].x - m[0].x * static_cast<float>(Source.Width())));
+    const auto dy = static_cast<int32_t>(std::lround(p[0].y - m[0].y * static_cast<float>(Source.Height())));
+    const TRect quad{static_cast<int32_t>(std::lround(p[0].x)), static_cast<int32_t>(std::lround(p[0].y)),
+                     static_cast<int32_t>(std::lround(p[1].x)), static_cast<int32_t>(std::lround(p[3].y))};
+    size_t previousRow = 0;
+    for (int32_t ty = Area.Top / size; ty * size < Area.Bottom; ++ty) {
+        const size_t rowStart = Clips.size();
+        for (int32_t tx = Area.Left / size; tx * size < Area.Right;) {
+            if (!Source.DrawnTile(tx, ty)) {
+                ++tx;
+                continue;
+            }
+            const int32_t first = tx;
+            while (tx * size < Area.Right && Source.DrawnTile(tx, ty)) {
+                ++tx;
+            }
+            const TRect run{std::max({first * size, Area.Left}) + dx, std::max(ty * size, Area.Top) + dy,
+                            std::min(tx * size, Area.Right) + dx, std::min((ty + 1) * size, Area.Bottom) + dy};
+            const TRect clip{std::max(run.Left, quad.Left), std::max(run.Top, quad.Top),
+                             std::min(run.Right, quad.Right), std::min(run.Bottom, quad.Bottom)};
+            if (clip.Width() <= 0 || clip.Height() <= 0) {
+                continue;
+            }
+            const auto above =
+                std::find_if(Clips.begin() + static_cast<std::ptrdiff_t>(previousRow),
+                             Clips.begin() + static_cast<std::ptrdiff_t>(rowStart), [&](const TRect& r) {
+                                 return r.Left == clip.Left && r.Right == clip.Right && r.Bottom == clip.Top;
+                             });
+            if (above != Clips.begin() + static_cast<std::ptrdiff_t>(rowStart)) {
+                above->Bottom = clip.Bottom;
+            } else {
+                Clips.push_back(clip);
+            }
+        }
+        previousRow = rowStart;
+    }
+}
+
 // Outside what was drawn into it since its last clear, a render target cleared to alpha 0
 // holds only pixels that change nothing whatever the effect, so a quad sampling it needs to
-// be drawn only where it may sample the drawn part. Clipped then tells whether Clip (pixels of
-// the target drawn into, one more each side for rounding) limits the quad; false when the quad
-// changes nothing at all.
-bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source, bool& Clipped, TRect& Clip)
+// be drawn only where it may sample the drawn part. Clips gets the pixels of the target drawn
+// into that the quad is limited to (one texel more round the drawn part for linear filtering,
+// one pixel more for rounding), nothing when it is not limited; false when the quad changes
+// nothing at all.
+bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source, std::vector<TRect>& Clips)
 {
-    Clipped = false;
+    Clips.clear();
     if (Source.Format() == apf_X8R8G8B8 || AlphaOf(Source.ClearedColor()) != 0) {
         return true;
     }
@@ -165,11 +214,16 @@ bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source
     if (area.Width() <= 0 || area.Height() <= 0) {
         return false;
     }
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    // Pixel centres on texel centres: the drawn squares themselves.
+    if (MapsTexelsOneToOne(Quad) && p[1].x > p[0].x && p[3].y > p[0].y && m[1].x > m[0].x && m[3].y > m[0].y) {
+        ClipToDrawnTiles(Quad, Source, area, Clips);
+        return !Clips.empty();
+    }
     if ((area.Left == 0 && area.Top == 0 && area.Right == w && area.Bottom == h) || !Upright(Quad)) {
         return true;
     }
-    const auto& p = Quad.Points;
-    const auto& m = Quad.Mapping;
     // Beyond the texture's edges clamping repeats the edge texels.
     for (const TPoint2& uv : m) {
         if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) {
@@ -189,8 +243,8 @@ bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source
     const auto pixel = [](float v) {
         return static_cast<int32_t>(std::clamp(v, -1.0f, static_cast<float>(MaxTextureSize) + 1.0f));
     };
-    Clip = {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1, pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1};
-    Clipped = true;
+    Clips.push_back(
+        {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1, pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1});
     return true;
 }
 
@@ -473,19 +527,17 @@ void TGLDevice::ApplyEffect(TBlendingEffect Effect, bool OpaqueSource)
 
 void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
 {
-    bool clipped = false;
-    TRect clip{};
+    FQuadClips.clear();
     if (const TGfxRenderTargetTexture* source = Quad.Texture ? Quad.Texture->AsRenderTarget() : nullptr) {
-        if (!ClipToDrawnArea(Quad, *source, clipped, clip)) {
+        if (!ClipToDrawnArea(Quad, *source, FQuadClips)) {
             return;
         }
     }
     const uint32_t texture = GLTextureHandle(Quad.Texture);
     const TBlendingEffect effect = Quad.Effect == beUnknown ? beNormal : Quad.Effect;
-    const bool sameClip =
-        clipped == FBatchClipped && (!clipped || (clip.Left == FBatchClip.Left && clip.Top == FBatchClip.Top &&
-                                                  clip.Right == FBatchClip.Right && clip.Bottom == FBatchClip.Bottom));
-    if (!FBatch.empty() && (texture != FBatchTexture || effect != FBatchEffect || !sameClip)) {
+    // A clipped quad is a batch of its own.
+    if (!FBatch.empty() &&
+        (texture != FBatchTexture || effect != FBatchEffect || !FQuadClips.empty() || !FBatchClips.empty())) {
         FlushQuads();
     }
     if (FBatch.size() >= static_cast<size_t>(MaxBatchQuads) * 4) {
@@ -502,8 +554,7 @@ void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
     }
     FBatchTexture = texture;
     FBatchEffect = effect;
-    FBatchClipped = clipped;
-    FBatchClip = clip;
+    FBatchClips.swap(FQuadClips);
     for (size_t i = 0; i < 4; ++i) {
         FBatch.push_back({Quad.Points[i].x, Quad.Points[i].y, Quad.Mapping[i].x, Quad.Mapping[i].y, Quad.Colors[i]});
     }
@@ -532,13 +583,16 @@ void TGLDevice::FlushQuads()
     // Orphaning the buffer lets the driver keep drawing the previous batch from the old storage.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MaxBatchQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data());
-    if (FBatchClipped) {
+    if (FBatchClips.empty()) {
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    } else {
         glEnable(GL_SCISSOR_TEST);
-        Scissor(FBatchClip);
-    }
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-    if (FBatchClipped) {
+        for (const TRect& clip : FBatchClips) {
+            Scissor(clip);
+            glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        }
         glDisable(GL_SCISSOR_TEST);
+        FBatchClips.clear();
     }
     ++FDrawCalls;
     FQuadsDrawn += quads;

@@ -77,10 +77,10 @@ private:
     std::vector<Vertex> FBatch;
     uint32_t FBatchTexture = 0;
     TBlendingEffect FBatchEffect = beNormal;
-    bool FBatchOpaque = false;   // every quad of the batch covers what lies under it
-    bool FBatchOneToOne = false; // every quad of the batch maps one texel to one pixel
-    bool FBatchClipped = false;  // the batch is drawn only inside FBatchClip
-    TRect FBatchClip{};
+    bool FBatchOpaque = false;      // every quad of the batch covers what lies under it
+    bool FBatchOneToOne = false;    // every quad of the batch maps one texel to one pixel
+    std::vector<TRect> FBatchClips; // when there are any, the batch is drawn only inside them
+    std::vector<TRect> FQuadClips;
     struct BoundTarget {
         bool RowsFromTop = true; // a render target; the frame's rows run from the bottom
         float ScaleX = 1.0f;     // GL pixels to a pixel of the picture

@@ -4,6 +4,7 @@
 #include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace quorvane::platform {
 
@@ -97,14 +98,14 @@ public:
     // it made the texture, all of it counts as drawn.
     const TRect& DrawnArea() const { return FDrawnArea; }
     uint32_t ClearedColor() const { return FClearedColor; }
+    // Finer: whether anything was drawn into the square of DrawnTileSize pixels at column TileX,
+    // row TileY of such squares, within DrawnArea. True where the device does not know.
+    static constexpr int32_t DrawnTileSize = 32;
+    bool DrawnTile(int32_t TileX, int32_t TileY) const;
 
 protected:
     // The whole picture now holds the colour.
-    void SetCleared(uint32_t Color)
-    {
-        FClearedColor = Color;
-        FDrawnArea = {};
-    }
+    void SetCleared(uint32_t Color);
 
 private:
     friend class TGfxDevice;
@@ -113,6 +114,8 @@ private:
     bool FDepthStencil = false;
     TRect FDrawnArea{0, 0, MaxTextureSize, MaxTextureSize};
     uint32_t FClearedColor = 0;
+    int32_t FTileColumns = 0;
+    std::vector<bool> FDrawnTiles; // empty: not known
 };
 
 } // namespace quorvane::platform
