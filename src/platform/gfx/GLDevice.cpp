@@ -146,11 +146,50 @@ bool SpanOfTexels(float P0, float P1, float T0, float T1, int32_t From, int32_t 
     return std::isfinite(Low) && std::isfinite(High);
 }
 
-// Where a one-to-one quad, the right way round, samples the drawn squares of the target: each
-// row of squares in runs, a run below one of the same span joining it. The rectangles are
-// disjoint, so that no pixel is drawn twice.
+// Rectangles gathered row by row of squares: a run directly below one of the same span joins it.
+class TRunList {
+public:
+    explicit TRunList(std::vector<TRect>& Rects) : FRects(Rects) {}
+    void NextRow()
+    {
+        FPreviousRow = FRowStart;
+        FRowStart = FRects.size();
+    }
+    void Add(const TRect& Rect)
+    {
+        if (Rect.Width() <= 0 || Rect.Height() <= 0) {
+            return;
+        }
+        const auto first = FRects.begin() + static_cast<std::ptrdiff_t>(FPreviousRow);
+        const auto last = FRects.begin() + static_cast<std::ptrdiff_t>(FRowStart);
+        const auto above = std::find_if(first, last, [&](const TRect& r) {
+            return r.Left == Rect.Left && r.Right == Rect.Right && r.Bottom == Rect.Top;
+        });
+        if (above != last) {
+            above->Bottom = Rect.Bottom;
+        } else {
+            FRects.push_back(Rect);
+        }
+    }
+
+private:
+    std::vector<TRect>& FRects;
+    size_t FPreviousRow = 0;
+    size_t FRowStart = 0;
+};
+
+// An upright one-to-one quad with its texture the right way round.
+bool RightWayRound(const TGfxQuad& Quad)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    return p[1].x > p[0].x && p[3].y > p[0].y && m[1].x > m[0].x && m[3].y > m[0].y && MapsTexelsOneToOne(Quad);
+}
+
+// Where such a quad samples the drawn squares of the target within Area, and with Undrawn
+// where it samples the others: disjoint rectangles of its pixels, so that none is drawn twice.
 void ClipToDrawnTiles(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source, const TRect& Area,
-                      std::vector<TRect>& Clips)
+                      std::vector<TRect>& Drawn, std::vector<TRect>* Undrawn)
 {
     const auto& p = Quad.Points;
     const auto& m = Quad.Mapping;
@@ -160,37 +199,41 @@ void ClipToDrawnTiles(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Sourc
     const auto dy = static_cast<int32_t>(std::lround(p[0].y - m[0].y * static_cast<float>(Source.Height())));
     const TRect quad{static_cast<int32_t>(std::lround(p[0].x)), static_cast<int32_t>(std::lround(p[0].y)),
                      static_cast<int32_t>(std::lround(p[1].x)), static_cast<int32_t>(std::lround(p[3].y))};
-    size_t previousRow = 0;
-    for (int32_t ty = Area.Top / size; ty * size < Area.Bottom; ++ty) {
-        const size_t rowStart = Clips.size();
-        for (int32_t tx = Area.Left / size; tx * size < Area.Right;) {
-            if (!Source.DrawnTile(tx, ty)) {
-                ++tx;
-                continue;
-            }
+    // The texels to go through: the drawn area alone, or all the quad samples.
+    const TRect texels = Undrawn ? TRect{quad.Left - dx, quad.Top - dy, quad.Right - dx, quad.Bottom - dy} : Area;
+    const auto pixels = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        return TRect{std::max(left + dx, quad.Left), std::max(top + dy, quad.Top), std::min(right + dx, quad.Right),
+                     std::min(bottom + dy, quad.Bottom)};
+    };
+    const auto floorDiv = [size](int32_t v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
+    TRunList drawn(Drawn);
+    std::vector<TRect> none;
+    TRunList undrawn(Undrawn ? *Undrawn : none);
+    for (int32_t ty = floorDiv(texels.Top); ty * size < texels.Bottom; ++ty) {
+        drawn.NextRow();
+        undrawn.NextRow();
+        const int32_t top = std::max(ty * size, texels.Top);
+        const int32_t bottom = std::min((ty + 1) * size, texels.Bottom);
+        for (int32_t tx = floorDiv(texels.Left); tx * size < texels.Right;) {
+            const auto isDrawn = [&](int32_t x) {
+                return x * size < Area.Right && (x + 1) * size > Area.Left && (ty + 1) * size > Area.Top &&
+                       ty * size < Area.Bottom && Source.DrawnTile(x, ty);
+            };
+            const bool kind = isDrawn(tx);
             const int32_t first = tx;
-            while (tx * size < Area.Right && Source.DrawnTile(tx, ty)) {
+            while (tx * size < texels.Right && isDrawn(tx) == kind) {
                 ++tx;
             }
-            const TRect run{std::max({first * size, Area.Left}) + dx, std::max(ty * size, Area.Top) + dy,
-                            std::min(tx * size, Area.Right) + dx, std::min((ty + 1) * size, Area.Bottom) + dy};
-            const TRect clip{std::max(run.Left, quad.Left), std::max(run.Top, quad.Top),
-                             std::min(run.Right, quad.Right), std::min(run.Bottom, quad.Bottom)};
-            if (clip.Width() <= 0 || clip.Height() <= 0) {
-                continue;
-            }
-            const auto above =
-                std::find_if(Clips.begin() + static_cast<std::ptrdiff_t>(previousRow),
-                             Clips.begin() + static_cast<std::ptrdiff_t>(rowStart), [&](const TRect& r) {
-                                 return r.Left == clip.Left && r.Right == clip.Right && r.Bottom == clip.Top;
-                             });
-            if (above != Clips.begin() + static_cast<std::ptrdiff_t>(rowStart)) {
-                above->Bottom = clip.Bottom;
-            } else {
-                Clips.push_back(clip);
+            const int32_t left = std::max(first * size, texels.Left);
+            const int32_t right = std::min(tx * size, texels.Right);
+            if (kind) {
+                // Only the drawn area within the squares holds anything but the cleared colour.
+                drawn.Add(pixels(std::max(left, Undrawn ? left : Area.Left), std::max(top, Undrawn ? top : Area.Top),
+                                 right, bottom));
+            } else if (Undrawn) {
+                undrawn.Add(pixels(left, top, right, bottom));
             }
         }
-        previousRow = rowStart;
     }
 }
 
@@ -217,8 +260,8 @@ bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source
     const auto& p = Quad.Points;
     const auto& m = Quad.Mapping;
     // Pixel centres on texel centres: the drawn squares themselves.
-    if (MapsTexelsOneToOne(Quad) && p[1].x > p[0].x && p[3].y > p[0].y && m[1].x > m[0].x && m[3].y > m[0].y) {
-        ClipToDrawnTiles(Quad, Source, area, Clips);
+    if (RightWayRound(Quad)) {
+        ClipToDrawnTiles(Quad, Source, area, Clips, nullptr);
         return !Clips.empty();
     }
     if ((area.Left == 0 && area.Top == 0 && area.Right == w && area.Bottom == h) || !Upright(Quad)) {
@@ -525,26 +568,58 @@ void TGLDevice::ApplyEffect(TBlendingEffect Effect, bool OpaqueSource)
     }
 }
 
+bool TGLDevice::DrawOverClearedColor(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source)
+{
+    // Where nothing was drawn into a target cleared to a visible colour, drawing it as it is
+    // gives what a quad of that colour gives, which needs no texture.
+    const uint32_t cleared = Source.ClearedColor();
+    if (Source.Format() == apf_X8R8G8B8 || AlphaOf(cleared) == 0 || !RightWayRound(Quad) ||
+        !std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [](uint32_t c) { return c == 0xFFFFFFFF; })) {
+        return false;
+    }
+    const TRect& drawn = Source.DrawnArea();
+    const TRect area{std::max(drawn.Left, 0), std::max(drawn.Top, 0), std::min(drawn.Right, Source.Width()),
+                     std::min(drawn.Bottom, Source.Height())};
+    FQuadClips.clear();
+    FFlatClips.clear();
+    ClipToDrawnTiles(Quad, Source, area, FQuadClips, &FFlatClips);
+    if (FFlatClips.empty()) {
+        return false;
+    }
+    TGfxQuad flat = Quad;
+    flat.Texture = nullptr;
+    flat.Colors = Colors4(cleared);
+    Append(flat, 0, FFlatClips);
+    if (!FQuadClips.empty()) {
+        Append(Quad, GLTextureHandle(Quad.Texture), FQuadClips);
+    }
+    return true;
+}
+
 void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
 {
     FQuadClips.clear();
     if (const TGfxRenderTargetTexture* source = Quad.Texture ? Quad.Texture->AsRenderTarget() : nullptr) {
-        if (!ClipToDrawnArea(Quad, *source, FQuadClips)) {
+        if (DrawOverClearedColor(Quad, *source) || !ClipToDrawnArea(Quad, *source, FQuadClips)) {
             return;
         }
     }
-    const uint32_t texture = GLTextureHandle(Quad.Texture);
+    Append(Quad, GLTextureHandle(Quad.Texture), FQuadClips);
+}
+
+void TGLDevice::Append(const TGfxQuad& Quad, uint32_t Texture, const std::vector<TRect>& Clips)
+{
     const TBlendingEffect effect = Quad.Effect == beUnknown ? beNormal : Quad.Effect;
     // A clipped quad is a batch of its own.
     if (!FBatch.empty() &&
-        (texture != FBatchTexture || effect != FBatchEffect || !FQuadClips.empty() || !FBatchClips.empty())) {
+        (Texture != FBatchTexture || effect != FBatchEffect || !Clips.empty() || !FBatchClips.empty())) {
         FlushQuads();
     }
     if (FBatch.size() >= static_cast<size_t>(MaxBatchQuads) * 4) {
         FlushQuads();
     }
     const bool opaque = Opaque(Quad);
-    const bool oneToOne = texture && MapsTexelsOneToOne(Quad);
+    const bool oneToOne = Texture && MapsTexelsOneToOne(Quad);
     if (FBatch.empty()) {
         FBatchOpaque = opaque;
         FBatchOneToOne = oneToOne;
@@ -552,9 +627,9 @@ void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
         FBatchOpaque = FBatchOpaque && opaque;
         FBatchOneToOne = FBatchOneToOne && oneToOne;
     }
-    FBatchTexture = texture;
+    FBatchTexture = Texture;
     FBatchEffect = effect;
-    FBatchClips.swap(FQuadClips);
+    FBatchClips.assign(Clips.begin(), Clips.end());
     for (size_t i = 0; i < 4; ++i) {
         FBatch.push_back({Quad.Points[i].x, Quad.Points[i].y, Quad.Mapping[i].x, Quad.Mapping[i].y, Quad.Colors[i]});
     }

@@ -61,6 +61,11 @@ private:
     void ReleaseObjects();
     void SetProjection(float Width, float Height, bool FlipY);
     void UseProgram(int32_t Variant);
+    // Adds the quad to the batch; with clips it is drawn only inside them.
+    void Append(const TGfxQuad& Quad, uint32_t Texture, const std::vector<TRect>& Clips);
+    // Draws a quad over a render target cleared to a visible colour in two parts, the colour
+    // alone outside what was drawn into it; false when it does not.
+    bool DrawOverClearedColor(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source);
     // Sets the scissor box to pixels of the bound target.
     void Scissor(const TRect& Rect);
     void ApplyEffect(TBlendingEffect Effect, bool OpaqueSource);
@@ -81,6 +86,7 @@ private:
     bool FBatchOneToOne = false;    // every quad of the batch maps one texel to one pixel
     std::vector<TRect> FBatchClips; // when there are any, the batch is drawn only inside them
     std::vector<TRect> FQuadClips;
+    std::vector<TRect> FFlatClips;
     struct BoundTarget {
         bool RowsFromTop = true; // a render target; the frame's rows run from the bottom
         float ScaleX = 1.0f;     // GL pixels to a pixel of the picture
