@@ -305,6 +305,7 @@ void StartContentReadAhead()
 
 void ReleaseContent()
 {
+    WaitForAutosave();
     ContentReadAhead.reset();
     ReleaseMapWorld();
     VehicleList.reset();
