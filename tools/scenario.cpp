@@ -909,10 +909,11 @@ void PrintPens()
             continue;
         const tAnimalProperties& h = p.animalProperties;
         const bool ai = p.BuildingOwner() == otAIRented || p.BuildingOwner() == otAIBought;
-        std::printf("pen id=%d %s animal=%s count=%d of %d state=%d weight=%.1f quality=%.2f food=%d auto=%s "
+        std::printf("pen id=%d at=%d,%d %s animal=%s count=%d of %d state=%d weight=%.1f quality=%.2f food=%d auto=%s "
                     "organic=%s fence=%.2f/%d ill=%d:%s:%d,%d:%s:%d sprites=%zu\n",
-                    p.ID, ai ? "ai" : "player", h.animalNameShort.Empty() ? "none" : h.animalNameShort.Str().c_str(),
-                    h.FActualNumberOfAnimals, h.maxNumberOfAnimals, h.FEvolveState, static_cast<double>(h.FWeight),
+                    p.ID, b.baseProperties.mapPos.X, b.baseProperties.mapPos.Y, ai ? "ai" : "player",
+                    h.animalNameShort.Empty() ? "none" : h.animalNameShort.Str().c_str(), h.FActualNumberOfAnimals,
+                    h.maxNumberOfAnimals, h.FEvolveState, static_cast<double>(h.FWeight),
                     static_cast<double>(h.FAnimalsQuality), h.foodAndWaterBuffer, h.isAutoFodderOn ? "on" : "off",
                     h.FIsOrganic ? "yes" : "no", static_cast<double>(h.FFenceQuality), h.FFenceState, h.ill1_day,
                     h.ill1_rolled ? "struck" : "spared", h.ill1_animalLost, h.ill2_day,
@@ -952,8 +953,7 @@ int main(int argc, char** argv)
     }
     const auto started = std::chrono::steady_clock::now();
     THeadlessGame game;
-    if (options->midGame ? !BuildMidGameScenario(game, options->setup.seed, error)
-                         : !game.Start(options->setup, error)) {
+    if (options->midGame ? !BuildMidGameScenario(game, options->setup, error) : !game.Start(options->setup, error)) {
         std::fprintf(stderr, "scenario: %s\n", error.c_str());
         return 1;
     }
