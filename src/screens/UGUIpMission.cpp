@@ -83,10 +83,15 @@ std::uint8_t SkinOfType(tLogMessageType type)
     }
 }
 
+std::string LogDate(TDateTime dateTime)
+{
+    const TFormatSettings& fs = FormatHourMinuteSecond;
+    return FormatDateTime(fs.ShortDateFormat, dateTime, fs);
+}
 std::string LogTime(TDateTime dateTime)
 {
     const TFormatSettings& fs = FormatHourMinuteSecond;
-    return FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, dateTime, fs);
+    return FormatDateTime(fs.LongTimeFormat, dateTime, fs);
 }
 
 } // namespace
@@ -220,8 +225,11 @@ void TGUIpMissionLogMessages::RefreshData()
                                              TShiftState Shift) { MouseDownLogLine(Sender, MX, MY, Button, Shift); };
         lineWindow->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
 
-        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(halfTextHeight), 8,
-                                                  LogTime(message.dateTime), "", -1, false, std::uint8_t{2});
+        // The date above the time: on one line the two run under the icon.
+        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(2 * halfTextHeight), 8,
+                                                  LogDate(message.dateTime), "", -1, false, std::uint8_t{2});
+        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre, 8, LogTime(message.dateTime), "", -1, false,
+                                                  std::uint8_t{2});
         if (!message.logImgName.Empty()) {
             if (TGfxImage* icon = GuiImage(message.logImgName.Str())) {
                 const platform::TPoint2i size = icon->PatternSize();
