@@ -1,7 +1,7 @@
 // Plays a new game without a display, a line a day, for checks and timings:
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
-//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM] [--live]] [--size WxH]]
 //            [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
@@ -9,6 +9,9 @@
 //            [--pen X,Y,ACTION[,DAY] ...]
 //            [--contracts accept,finish,collect] [--confirm]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]
+//
+// With --live the last day is played only up to the --hour, so that the picture catches the
+// vehicles where they drive at that time; otherwise the clock is set to that hour after the day.
 //
 // --mid-game starts from the mid-game scenario of the seed (a campaign of difficulty 1 in
 // Australia two game years on; --country, --difficulty and --mode are not needed) and prints
@@ -101,6 +104,7 @@ struct tOptions {
     std::int64_t days = -1;
     bool quiet = false;
     bool confirm = false;
+    bool live = false;
     std::string png;
     std::int32_t atX = 13;
     std::int32_t atY = 92;
@@ -157,7 +161,7 @@ struct tOptions {
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]\n"
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM] [--live]] [--size WxH]]\n"
     "                [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
@@ -342,6 +346,10 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::string_view(argv[++i]);
         };
         std::optional<std::string_view> v;
+        if (arg == "--live") {
+            o.live = true;
+            continue;
+        }
         if (arg == "--quiet" || arg == "--confirm") {
             (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
@@ -900,6 +908,18 @@ void RunPenActions(const tOptions& o, std::int64_t day)
 }
 
 // Every pen's herd, the animal goods in store and the average soil of the map.
+// Ticks the day up to its hour and minute; false when the game has ended.
+bool PlayDayUntil(THeadlessGame& game, std::int32_t hour, std::int32_t minute)
+{
+    const TDateTime until = DateOf(GameState.gameDate) + EncodeTime(hour, minute, 0, 0);
+    while (GameState.gameDate < until) {
+        if (GameState.gameEnded)
+            return false;
+        game.Tick();
+    }
+    return !GameState.gameEnded;
+}
+
 void PrintPens()
 {
     for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
@@ -1025,7 +1045,9 @@ int main(int argc, char** argv)
             SowField(*field, *plant);
             sown = true;
         }
-        const bool goesOn = game.RunDay();
+        const bool goesOn = options->live && options->hour >= 0 && day + 1 == options->days
+                                ? PlayDayUntil(game, options->hour, options->minute)
+                                : game.RunDay();
         std::vector<std::string> presses;
         PressContractButtons(*options, presses);
         PrintLines(game, options->quiet);
@@ -1069,7 +1091,8 @@ int main(int argc, char** argv)
     int status = 0;
     if (options->hour >= 0) {
         // The view at that time of the last day, the tint recomputed as at the normal speed.
-        GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
+        if (!options->live)
+            GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
         GameState.gameSpeed = 1;
     }
     if (options->confirm)
