@@ -41,6 +41,7 @@ protected:
     void SubmitQuad(const TGfxQuad& Quad) override;
     void FlushQuads() override;
     void PresentFrame() override;
+    bool MergesClearsWithCovers() const override { return true; }
 
 private:
     struct Vertex {

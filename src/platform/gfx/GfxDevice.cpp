@@ -196,6 +196,9 @@ void TGfxDevice::ClearNow(Binding& Target, uint32_t Color)
 
 bool TGfxDevice::ClearInsteadOf(Binding& Target, const TGfxQuad& Quad)
 {
+    if (!MergesClearsWithCovers()) {
+        return false;
+    }
     const TPoint2i size =
         Target.Target ? TPoint2i{Target.Target->Width(), Target.Target->Height()} : MainSwapChain()->Size;
     const auto& p = Quad.Points;

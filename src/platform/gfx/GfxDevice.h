@@ -90,6 +90,9 @@ protected:
     virtual void FlushQuads() = 0;
     virtual void PresentFrame() = 0;
     virtual void WaitNotReady();
+    // Whether a clear may stand for a plain quad over all of the target, or be left out under an
+    // opaque one: for a backend whose pixels come out the same either way.
+    virtual bool MergesClearsWithCovers() const { return false; }
 
     // Derived destructors call this while their backend still exists.
     void ShutDown();
