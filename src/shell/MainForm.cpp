@@ -13,6 +13,8 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/gfx/GfxFactory.h"
 #include "platform/window/WindowTimer.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIpMainMenu.h"
 #include "shell/CloseSignal.h"
 #include "shell/GfxTimer.h"
 #include "shell/UMain.h"
@@ -204,6 +206,17 @@ void StartMainTimer()
     MainTimer.SetEnabled(true);
 }
 
+void EnableWaitTimer()
+{
+    if (WaitTimer)
+        WaitTimer->SetEnabled(true);
+}
+
+bool WaitTimerEnabled()
+{
+    return WaitTimer && WaitTimer->Enabled();
+}
+
 void MainFormResize()
 {
     const platform::TClientSize size = MainForm->ClientSize();
@@ -214,6 +227,8 @@ void MainFormResize()
     }
     if (GameImages)
         ApplyScreenSize();
+    if (auto* menu = dynamic_cast<TGUIpMainMenu*>(GUIMainMenu))
+        menu->ResetData();
 }
 
 void MainFormClose()
@@ -252,7 +267,7 @@ int RunApplication()
         return 1;
     }
     MainForm = host.get();
-    OpenNewGameAtStart = true;
+    OpenMainMenuAtStart = true;
 
     int status = 0;
     try {

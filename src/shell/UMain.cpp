@@ -13,7 +13,9 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMainMenu.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
@@ -27,7 +29,6 @@
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
-#include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
 #include "simulation/UAI.h"
 #include "simulation/UAnimals.h"
@@ -85,22 +86,6 @@ constexpr std::array<TContentFolder, 10> ContentFolders{{
 
 bool ContentLoaded = false;
 
-// The program opens straight onto a game while no main menu can choose one: a campaign in the
-// first country, running at the first speed.
-void OpenFirstCountrysGame()
-{
-    if (ClimateDataArray.empty())
-        return;
-    tNewGameChoice choice;
-    choice.country = ClimateDataArray.front().climateName.Str();
-    std::string error;
-    if (!StartChosenGame(choice, error)) {
-        std::fprintf(stderr, "Quorvane: %s\n", error.c_str());
-        return;
-    }
-    GameState.gameSpeed = 1;
-    GameState.clockRunning = true;
-}
 std::unique_ptr<TImageReadAhead> ContentReadAhead;
 
 // The names of the "*.asvf" files directly in a content folder, in listing order.
@@ -128,7 +113,7 @@ TGfxArchive* FindFontArchive()
 
 } // namespace
 
-bool OpenNewGameAtStart = false;
+bool OpenMainMenuAtStart = false;
 
 void TMain::OnGfxCreate(platform::TGfxEventParam&)
 {
@@ -273,8 +258,8 @@ bool LoadContentAndCreateWorld()
     mainFont->SetKerning(0.0f);
     StartMenuMusic();
     ContentLoaded = true;
-    if (OpenNewGameAtStart)
-        OpenFirstCountrysGame();
+    if (OpenMainMenuAtStart && !GUIMainMenu)
+        GUIMainMenu = GUIRoot->AddNew<TGUIpMainMenu>();
     return true;
 }
 

@@ -33,6 +33,7 @@
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMainMenu.h"
 #include "shell/MainForm.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UTod.h"
@@ -62,7 +63,8 @@ inline auto GlobalValues()
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents, DayNightTint);
+                    GUIMission, GUIMouseEvents, DayNightTint, SelectedCountryIndex, SelectedColour, SelectedDifficulty,
+                    CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
