@@ -151,9 +151,14 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
 
 void THeadlessGame::Connect()
 {
-    MissionHooks.AddGUILogMessage = [this](tLogMessageType type, const std::string& text, tObjectType, std::int32_t) {
-        lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
-    };
+    // The lines go to the game's own log too, which the view and a save then show.
+    MissionHooks.AddGUILogMessage =
+        [this, toLog = MissionHooks.AddGUILogMessage](tLogMessageType type, const std::string& text,
+                                                      tObjectType objectType, std::int32_t objectID) {
+            lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
+            if (toLog)
+                toLog(type, text, objectType, objectID);
+        };
     MissionHooks.TextWindowOpened = [this](const std::string& text, bool pause) {
         lines_.push_back(fmt::format("text{} {}", pause ? " paused" : "", text));
     };

@@ -10,6 +10,7 @@
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxRenderTargets.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/UMain.h"
@@ -162,6 +163,8 @@ void RunFrame()
 
     if (MissionData) {
         StepMapLayers();
+        if (GUIMission && !GUIMainMenu)
+            GUIMission->RefreshData();
         if (InMission())
             MissionData->RenderLevel();
     }
@@ -191,6 +194,8 @@ void ProcessGameTick()
         CheckNightMusic();
         CheckFastForwardMusic();
     }
+    if (GUIMission && GUIMission->MissionGUIWindow[kHUDControlSlot])
+        GUIMission->MissionGUIWindow[kHUDControlSlot]->doGUIRefresh = true;
 }
 
 void RenderFrame()

@@ -16,6 +16,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMission.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
@@ -25,6 +26,7 @@
 #include "shell/ContractServices.h"
 #include "shell/FarmerServices.h"
 #include "shell/GfxTimer.h"
+#include "shell/HUDServices.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
@@ -247,6 +249,7 @@ bool LoadContentAndCreateWorld()
     ConnectContractServices();
     ConnectVehicleServices();
     ConnectFarmerServices();
+    ConnectHUDServices();
 
     CreateGameGUI();
     PanelPinned = false;
@@ -331,6 +334,7 @@ void ReleaseGameGUI()
     ScreenWindow = nullptr;
     if (BuildingList)
         BuildingList->ForgetPanels();
+    ReleaseGUIMission();
     GameGUI.reset();
     GUIRoot = nullptr;
     ReleaseGUIMouseEvents();
@@ -380,6 +384,8 @@ void ApplyScreenSize()
         GUIRoot->ScreenWidth = DisplaySize.x;
         GUIRoot->ScreenHeight = DisplaySize.y;
     }
+    if (GUIMission)
+        GUIMission->RefreshScreenPos();
     if (!GameRenderTargets)
         return;
     GameRenderTargets->RemoveAll();

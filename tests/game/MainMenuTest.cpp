@@ -12,6 +12,7 @@
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/HeadlessGame.h"
@@ -218,6 +219,8 @@ TEST_F(MainMenu, OpensOverTheStoppedGameCentredOnTheScreen)
     GameState.gameSpeed = 20;
     TGUIpMainMenu& menu = OpenMenu();
     EXPECT_EQ(MissionData->GameMainArea(), gmaMainMenu);
+    ASSERT_NE(GUIMission, nullptr);
+    EXPECT_FALSE(GUIMission->baseGUI->ObjectVisible());
     EXPECT_FALSE(GameState.clockRunning);
     EXPECT_EQ(GameState.gameSpeed, 1);
     EXPECT_EQ(menu.Z(), kMainMenuZ);
@@ -302,6 +305,8 @@ TEST_F(MainMenu, ContinueReturnsToTheGameRunningAtSpeedOne)
     EXPECT_EQ(GameState.gameSpeed, 1);
     EXPECT_FALSE(GameSaved);
     EXPECT_EQ(MissionData->GameMainArea(), gmaMission);
+    ASSERT_NE(GUIMission, nullptr);
+    EXPECT_TRUE(GUIMission->baseGUI->ObjectVisible());
     EXPECT_TRUE(MissionData->forceRefresh);
     EXPECT_TRUE(GUIHintTimer->Enabled());
     EXPECT_NE(GameMusicChannel[0] | GameMusicChannel[1], 0u) << "the game's music plays";
@@ -427,6 +432,21 @@ TEST_F(MainMenu, NoLabelShowsARawKey)
     check("colour");
     Click(Next());
     check("difficulty");
+    Click(Next());
+    ASSERT_EQ(GUIMainMenu, nullptr);
+    ASSERT_NE(GUIMission, nullptr);
+    ASSERT_TRUE(GUIMission->baseGUI->ObjectVisible());
+    // The new game's HUD, every element of its tree.
+    std::function<void(const TGUIObject&)> walk = [&walk](const TGUIObject& element) {
+        if (const auto* label = dynamic_cast<const TGUIeLabel*>(&element)) {
+            const std::string& text = label->OutText();
+            EXPECT_FALSE(text.size() > 1 && text.front() == '[' && text.back() == ']') << "HUD: " << text;
+        }
+        for (int32_t i = 0; i < element.container->Count(); ++i)
+            walk(*element.container->GetItem(i));
+    };
+    GUIMission->RefreshData();
+    walk(*GUIMission->baseGUI);
 }
 
 TEST_F(NewGamePages, TheTutorialStartsAtOnceInItsOwnCountry)

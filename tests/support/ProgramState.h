@@ -34,6 +34,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMission.h"
 #include "shell/MainForm.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UTod.h"
@@ -63,14 +64,14 @@ inline auto GlobalValues()
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents, DayNightTint, SelectedCountryIndex, SelectedColour, SelectedDifficulty,
-                    CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
+                    GUIMission, GUIMouseEvents, DayNightTint, HUDHooks, SelectedCountryIndex, SelectedColour,
+                    SelectedDifficulty, CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
 {
     return std::tie(ProductDataList, AnimalDataList, FarmWorkerDataList, FertilizerDataList, SprayDataList,
-                    VehicleDataList, BuildingDataList, PlantDataList, MediaFiles, Translate);
+                    VehicleDataList, BuildingDataList, PlantDataList, MediaFiles, Translate, LogMessages);
 }
 
 template <class Tuple>

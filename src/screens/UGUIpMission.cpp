@@ -1,0 +1,419 @@
+#include "screens/UGUIpMission.h"
+
+#include "core/GfxImages.h"
+#include "core/UTranslate.h"
+#include "core/rtl/DateUtils.h"
+#include "core/rtl/MathUtils.h"
+#include "core/rtl/Streams.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeScrollBar.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UGround.h"
+#include "simulation/UTerritory.h"
+
+namespace quorvane {
+
+std::vector<tLogMessage> LogMessages;
+tHUDHooks HUDHooks;
+
+namespace {
+
+std::unique_ptr<TGUIpMission> OwnedGUIMission;
+
+constexpr std::int32_t kLogWidth = 675;
+constexpr std::int32_t kLogHeight = 160;
+// From the bottom of the screen to the log's top.
+constexpr std::int32_t kLogBottomGap = 180;
+constexpr std::int32_t kControlBarWidth = 1090;
+// The minimise button in the log, and the restore button at the screen's bottom edge.
+constexpr std::int32_t kMinimiseX = 647;
+constexpr std::int32_t kMinimiseY = 10;
+constexpr std::int32_t kRestoreBottomGap = 16;
+constexpr std::int32_t kLineLeft = 60;
+constexpr std::int32_t kLineTop = 11;
+constexpr std::int32_t kLineWidth = 580;
+constexpr std::int32_t kTimeX = 64;
+constexpr std::int32_t kIconX = 146;
+constexpr std::int32_t kTextX = 196;
+constexpr std::int32_t kTextWidth = 450;
+constexpr std::int32_t kTextHeight = 66;
+constexpr std::int32_t kTextLineDistance = -7;
+constexpr std::int32_t kScrollBarX = 20;
+constexpr std::int32_t kScrollBarY = 8;
+constexpr std::int32_t kScrollBarHeight = 136;
+constexpr const char* kLogIcon = "log_info_32x32";
+
+TGfxImage* GuiImage(const std::string& name)
+{
+    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
+}
+
+std::string Translated(const std::string& key)
+{
+    return Translate ? Translate->GetTR(key) : key;
+}
+
+std::int32_t ScreenWidth()
+{
+    return GUIRoot ? GUIRoot->ScreenWidth : 0;
+}
+std::int32_t ScreenHeight()
+{
+    return GUIRoot ? GUIRoot->ScreenHeight : 0;
+}
+float LogLeft()
+{
+    return static_cast<float>(Round((ScreenWidth() - kLogWidth) / 2.0));
+}
+float LogTop()
+{
+    return static_cast<float>(ScreenHeight() - kLogBottomGap);
+}
+
+std::uint8_t SkinOfType(tLogMessageType type)
+{
+    switch (type) {
+    case lmtWarning: return 7;
+    case lmtError: return 3;
+    default: return 8;
+    }
+}
+
+std::string LogTime(TDateTime dateTime)
+{
+    const TFormatSettings& fs = FormatHourMinuteSecond;
+    return FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, dateTime, fs);
+}
+
+} // namespace
+
+void Transfer(TRecordIO& io, tLogMessage& m)
+{
+    io.At(0);
+    Transfer(io, m.dateTime);
+    io.At(8);
+    TransferEnum(io, m.logMessageType);
+    io.At(9);
+    Transfer(io, m.logImgName);
+    io.At(265);
+    Transfer(io, m.logImagePattIdx);
+    io.At(269);
+    Transfer(io, m.logMessageStr);
+    io.At(525);
+    TransferEnum(io, m.assignedObjectType);
+    io.At(526);
+    Transfer(io, m.assignedObjectID);
+    io.At(kLogMessageSize);
+}
+
+std::vector<tLogMessage> ReadLogMessageSection(TStream& Stream)
+{
+    const std::int32_t count = Stream.ReadInt32();
+    if (count < 0 || count > Stream.Remaining() / kLogMessageSize)
+        throw EStreamError("the message log's count is beyond the saved game");
+    std::vector<tLogMessage> messages;
+    messages.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        tLogMessage m = ReadRecord<tLogMessage>(Stream);
+        if (m.logMessageType > lmtError)
+            m.logMessageType = lmtInfo;
+        if (m.assignedObjectType > otBuilding)
+            m.assignedObjectType = otNone;
+        messages.push_back(m);
+    }
+    return messages;
+}
+
+void WriteLogMessageSection(TStream& Stream, const std::vector<tLogMessage>& Messages)
+{
+    Stream.WriteInt32(static_cast<std::int32_t>(Messages.size()));
+    for (const tLogMessage& m : Messages)
+        WriteRecord(Stream, m);
+}
+
+TGUIpMissionLogMessages::TGUIpMissionLogMessages()
+    : TGUIpMissionWindow(LogLeft(), LogTop(), kLogWidth, kLogHeight, 255, "", false, true, true)
+{
+    ID = static_cast<std::int32_t>(kHUDLogSlot);
+    if (GUIRoot) {
+        logWindowRestoreButton = GUIRoot->AddNew<TGUIeButton>(
+            X() + kMinimiseX, static_cast<float>(ScreenHeight() - kRestoreBottomGap), GuiImage("button_min_max_16x16"),
+            4, -1, -1, -1, false, true, Translated("[RESTORE LOG WINDOW]"));
+        logWindowRestoreButton->ClickSound = 1;
+        logWindowRestoreButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+        logWindowRestoreButton->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY,
+                                                       TMouseButton Button, TShiftState Shift) {
+            MouseUpMinimize(Sender, MX, MY, Button, Shift);
+        };
+        logWindowRestoreButton->SetObjectVisible(false);
+    }
+    CreateGUI();
+}
+
+void TGUIpMissionLogMessages::CreateGUI()
+{
+    doGUIRefresh = false;
+    container->Clear();
+    ScrollBar = nullptr;
+    messageWindow = nullptr;
+
+    auto* panel = container->AddNew<TGUIeImage>(X(), Y(), GuiImage("gui_panel_Log"), 0);
+    // Presses on the panel end here and never reach the map.
+    panel->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    panel->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+
+    auto* minimise =
+        container->AddNew<TGUIeButton>(X() + kMinimiseX, Y() + kMinimiseY, GuiImage("button_min_max_16x16"), 0, -1, -1,
+                                       -1, false, true, Translated("[MINIMIZE LOG WINDOW]"));
+    minimise->ClickSound = 1;
+    minimise->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    minimise->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                                     TShiftState Shift) { MouseUpMinimize(Sender, MX, MY, Button, Shift); };
+
+    logMessageNumOfLinesVisible = 3;
+    TGfxImage* track = GuiImage("scrollbar_bg_vertical_26x200");
+    TGfxImage* arrows = GuiImage("scrollbar_buttons_26x26");
+    const tImageHolder background{track, 0, 0, 0};
+    const tImageHolder up{arrows, 0, 0, 8};
+    const tImageHolder down{arrows, 4, 0, 0};
+    const tImageHolder positioner{GuiImage("scrollbar_pos_26x10"), 0, 0, 0};
+    ScrollBar = container->AddNew<TGUIeScrollBar>(
+        static_cast<float>(Round(X()) + kScrollBarX), static_cast<float>(Round(Y()) + kScrollBarY),
+        track ? track->PatternSize().x : 26, kScrollBarHeight, background, up, down, positioner, oVertical, 4, true);
+    const auto count = static_cast<std::int32_t>(LogMessages.size());
+    ScrollBar->SetMaxValue(count);
+    ScrollBar->SetShowedItemsCount(logMessageNumOfLinesVisible);
+    ScrollBar->SetPosition(logMessagesPosition);
+    ScrollBar->SetOnPositionChange(
+        [this](TGUIObject*, std::int32_t Position, tValueDirection) { ScrollPositionChange(Position); });
+    if (count < logMessagesPosition)
+        logMessagesPosition = count - 1;
+
+    messageWindow = container->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, 255, "", false, true, true);
+    RefreshData();
+}
+
+void TGUIpMissionLogMessages::RefreshData()
+{
+    if (!messageWindow)
+        return;
+    messageWindow->container->Clear();
+    if (logMessagesPosition < 0)
+        return;
+    const auto count = static_cast<std::int32_t>(LogMessages.size());
+    for (std::int32_t line = 0; line < logMessageNumOfLinesVisible; ++line) {
+        if (line + logMessagesPosition >= count)
+            break;
+        const std::int32_t index = count - line - logMessagesPosition - 1;
+        const tLogMessage& message = LogMessages[static_cast<std::size_t>(index)];
+        const float top = Y() + static_cast<float>(kLineTop + line * 2 * halfLineHeight);
+        const float centre = top + static_cast<float>(halfLineHeight);
+
+        auto* lineWindow = messageWindow->container->AddNew<TGUIeWindow>(
+            X() + kLineLeft, top - 1.0f, kLineWidth, 2 * halfLineHeight, 255, "", false, true, true);
+        lineWindow->ID = index;
+        lineWindow->FMouseDownEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                                             TShiftState Shift) { MouseDownLogLine(Sender, MX, MY, Button, Shift); };
+        lineWindow->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+
+        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(halfTextHeight), 8,
+                                                  LogTime(message.dateTime), "", -1, false, std::uint8_t{2});
+        if (!message.logImgName.Empty()) {
+            if (TGfxImage* icon = GuiImage(message.logImgName.Str())) {
+                const platform::TPoint2i size = icon->PatternSize();
+                lineWindow->container->AddNew<TGUIeImage>(X() + kIconX, centre + 3.0f, icon, message.logImagePattIdx,
+                                                          "", false, 0xFFFFFFFF, size.x, size.y, true);
+            }
+        }
+        auto* text = lineWindow->container->AddNew<TGUIeFragmentedLabel>(
+            X() + kTextX, centre + 3.0f, kTextWidth, kTextHeight, SkinOfType(message.logMessageType),
+            message.logMessageStr.Str());
+        text->setTextDistance(kTextLineDistance);
+        text->SetY(text->Y() - static_cast<float>(text->textHeight()) / 2.0f);
+    }
+}
+
+void TGUIpMissionLogMessages::ToStream(TStream& Stream) const
+{
+    WriteLogMessageSection(Stream, LogMessages);
+}
+
+std::int32_t TGUIpMissionLogMessages::FromStream(TStream& Stream)
+{
+    std::vector<tLogMessage> read = ReadLogMessageSection(Stream);
+    LogMessages.insert(LogMessages.end(), read.begin(), read.end());
+    logMessagesPosition = 0;
+    if (ScrollBar) {
+        ScrollBar->SetMaxValue(static_cast<std::int32_t>(LogMessages.size()));
+        ScrollBar->SetPosition(0);
+    }
+    doGUIRefresh = true;
+    return static_cast<std::int32_t>(read.size());
+}
+
+void TGUIpMissionLogMessages::MessageAdded()
+{
+    doGUIRefresh = true;
+    logMessagesPosition = 0;
+    if (ScrollBar) {
+        // The maximum's writer keeps the old position; the position goes back to the newest after.
+        ScrollBar->SetMaxValue(static_cast<std::int32_t>(LogMessages.size()));
+        ScrollBar->SetPosition(0);
+    }
+}
+
+void TGUIpMissionLogMessages::MouseUpMinimize(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    minimized = !minimized;
+    SetObjectVisible(!minimized);
+    if (logWindowRestoreButton)
+        logWindowRestoreButton->SetObjectVisible(minimized);
+    if (GUIMission)
+        GUIMission->RefreshScreenPos();
+    doGUIRefresh = true;
+}
+
+void TGUIpMissionLogMessages::MouseDownLogLine(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
+                                               TShiftState)
+{
+    if (!Sender || Sender->ID < 0 || static_cast<std::size_t>(Sender->ID) >= LogMessages.size())
+        return;
+    const tLogMessage& message = LogMessages[static_cast<std::size_t>(Sender->ID)];
+    if (message.assignedObjectID == -1)
+        return;
+    TGround* cell = nullptr;
+    if (message.assignedObjectType == otTerritory && TerritoryList) {
+        if (const TTerritory* territory = TerritoryList->GetItemByID(message.assignedObjectID))
+            cell = GroundAt(territory->properties.territoryPos.X, territory->properties.territoryPos.Y);
+    } else if (message.assignedObjectType == otBuilding && BuildingList) {
+        if (const TBuilding* building = BuildingList->GetItemByID(message.assignedObjectID))
+            cell = GroundAt(building->baseProperties.mapPos.X, building->baseProperties.mapPos.Y);
+    }
+    if (cell && !(cell->baseProperties.mapPos.X == -1 && cell->baseProperties.mapPos.Y == -1))
+        cell->SetScreenCenteredThisObject();
+}
+
+void TGUIpMissionLogMessages::ScrollPositionChange(std::int32_t Position)
+{
+    logMessagesPosition = Position;
+    RefreshData();
+}
+
+TGUIpMission::TGUIpMission()
+{
+    if (!GUIRoot)
+        return;
+    root_ = GUIRoot;
+    baseGUI = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, 255, "", false, true, true);
+    for (std::size_t slot : {kHUDControlSlot, kHUDMenuSlot}) {
+        if (!HUDHooks.MakeWindow[slot])
+            continue;
+        if (std::unique_ptr<TGUIpMissionWindow> window = HUDHooks.MakeWindow[slot]()) {
+            MissionGUIWindow[slot] = window.get();
+            baseGUI->container->Add(std::move(window));
+        }
+    }
+    auto log = std::make_unique<TGUIpMissionLogMessages>();
+    MissionGUIWindow[kHUDLogSlot] = log.get();
+    baseGUI->container->Add(std::move(log));
+    // The depth writer carries the windows along to the base's depth.
+    baseGUI->SetZ(kHUDBaseZ);
+}
+
+TGUIpMission::~TGUIpMission()
+{
+    // A root that went first took the HUD with it.
+    if (!GUIRoot || GUIRoot != root_)
+        return;
+    if (TGUIpMissionLogMessages* log = LogWindow(); log && log->logWindowRestoreButton) {
+        GUIRoot->Remove(log->logWindowRestoreButton);
+        log->logWindowRestoreButton = nullptr;
+    }
+    if (baseGUI)
+        GUIRoot->Remove(baseGUI);
+}
+
+TGUIpMissionLogMessages* TGUIpMission::LogWindow() const
+{
+    return static_cast<TGUIpMissionLogMessages*>(MissionGUIWindow[kHUDLogSlot]);
+}
+
+void TGUIpMission::AddGUILogMessage(tLogMessageType logMessageType, const std::string& logMessageStr,
+                                    tObjectType objectType, std::int32_t objectID)
+{
+    tLogMessage message;
+    message.dateTime = GameState.gameDate;
+    message.logMessageType = logMessageType;
+    message.logImgName = kLogIcon;
+    message.logImagePattIdx = 0;
+    message.logMessageStr = logMessageStr;
+    message.assignedObjectType = objectType;
+    message.assignedObjectID = objectID;
+    LogMessages.push_back(message);
+    if (TGUIpMissionLogMessages* log = LogWindow())
+        log->MessageAdded();
+}
+
+void TGUIpMission::RefreshData()
+{
+    for (TGUIpMissionWindow* window : MissionGUIWindow) {
+        if (window && (doGUIRefresh || window->doGUIRefresh))
+            window->RefreshData();
+    }
+    doGUIRefresh = false;
+}
+
+void TGUIpMission::RefreshScreenPos()
+{
+    const std::int32_t width = ScreenWidth();
+    if (TGUIpMissionWindow* log = MissionGUIWindow[kHUDLogSlot]) {
+        log->SetX(LogLeft());
+        log->SetY(LogTop());
+    }
+    if (TGUIpMissionWindow* bar = MissionGUIWindow[kHUDControlSlot])
+        bar->SetX(static_cast<float>(Round((width - kControlBarWidth) / 2.0)));
+    if (TGUIpMissionLogMessages* log = LogWindow(); log && log->logWindowRestoreButton) {
+        log->logWindowRestoreButton->SetX(LogLeft() + kMinimiseX);
+        log->logWindowRestoreButton->SetY(static_cast<float>(ScreenHeight() - kRestoreBottomGap));
+    }
+}
+
+void TGUIpMission::ShowAll()
+{
+    if (baseGUI)
+        baseGUI->SetObjectVisible(true);
+    // The restore button lives in the root: it shows and hides with the HUD while the log is minimised.
+    if (TGUIpMissionLogMessages* log = LogWindow(); log && log->logWindowRestoreButton)
+        log->logWindowRestoreButton->SetObjectVisible(log->minimized);
+}
+
+void TGUIpMission::HideAll()
+{
+    if (baseGUI)
+        baseGUI->SetObjectVisible(false);
+    if (TGUIpMissionLogMessages* log = LogWindow(); log && log->logWindowRestoreButton)
+        log->logWindowRestoreButton->SetObjectVisible(false);
+}
+
+void CreateGUIMission()
+{
+    ReleaseGUIMission();
+    LogMessages.clear();
+    if (!GUIRoot)
+        return;
+    OwnedGUIMission = std::make_unique<TGUIpMission>();
+    GUIMission = OwnedGUIMission.get();
+    GUIMission->HideAll();
+}
+
+void ReleaseGUIMission()
+{
+    GUIMission = nullptr;
+    OwnedGUIMission.reset();
+}
+
+} // namespace quorvane

@@ -1,0 +1,165 @@
+#pragma once
+
+// The HUD: the windows drawn over the map while a game is played, and the message log.
+//
+// tLogMessage, 530 bytes, saved raw (the layout of tWeatherWarningMessage):
+//     0 dateTime (Double)          8 logMessageType (Byte)      9 logImgName (256)
+//   265 logImagePattIdx (Int32)  269 logMessageStr (256)      525 assignedObjectType (Byte)
+//   526 assignedObjectID (Int32)
+//
+// How a HUD window joins (slots 0 and 1, the control bar and the menu column):
+// - It derives from TGUIpMissionWindow and fills CreateGUI (builds its elements relative to its
+//   own X, Y) and RefreshData (updates them; it clears its own doGUIRefresh when it wants to be
+//   refreshed only when flagged).
+// - Its unit fills HUDHooks.MakeWindow[slot]: the maker returns the window, placed at its own
+//   position with CreateGUI already run. TGUIpMission's constructor calls the makers of slot 0
+//   and then slot 1 before it makes the log (slot 2), adds each window to baseGUI and keeps it
+//   in MissionGUIWindow[slot]. An empty maker leaves the slot empty (nil), and every pass over
+//   the slots skips it.
+// - RefreshData (once a frame) refreshes a slot when the HUD's or the window's doGUIRefresh is
+//   set; RefreshScreenPos puts slot 0 at X = round((screen width - 1090) / 2) (its Y stays),
+//   leaves slot 1 where it is and places the log; ShowAll and HideAll show or hide baseGUI and
+//   with it every slot.
+// - The game tick sets MissionGUIWindow[0]'s doGUIRefresh on every tick.
+
+#include "core/UGameVariables.h"
+#include "core/rtl/FixedString.h"
+#include "core/rtl/RecordIO.h"
+#include "gui/UGUIeWindow.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+class TGUIeButton;
+class TGUIeScrollBar;
+class TStream;
+
+struct tLogMessage {
+    TDateTime dateTime = 0;
+    tLogMessageType logMessageType = lmtInfo;
+    FixedString logImgName;
+    std::int32_t logImagePattIdx = 0;
+    FixedString logMessageStr;
+    tObjectType assignedObjectType = otNone;
+    std::int32_t assignedObjectID = -1;
+};
+inline constexpr std::int64_t kLogMessageSize = 530;
+void Transfer(TRecordIO& io, tLogMessage& m);
+
+// Every message of the running game, oldest first; emptied by CreateGUIMission, filled by
+// AddGUILogMessage and by a load. There is no limit on its length.
+extern std::vector<tLogMessage> LogMessages;
+
+// The base of the three HUD windows.
+class TGUIpMissionWindow : public TGUIeWindow {
+public:
+    using TGUIeWindow::TGUIeWindow;
+
+    // Builds the window's elements.
+    virtual void CreateGUI() = 0;
+    // Updates them.
+    virtual void RefreshData() = 0;
+
+    // The window must be rebuilt by the next HUD refresh.
+    bool doGUIRefresh = false;
+};
+
+// The message log at the bottom: the newest three messages, a scroll bar back through the
+// others, a minimise button, and a restore button in the GUI root itself while minimised.
+class TGUIpMissionLogMessages : public TGUIpMissionWindow {
+public:
+    // Adds its restore button, hidden, to the GUI root; the HUD takes it off again.
+    TGUIpMissionLogMessages();
+
+    void CreateGUI() override;
+    // The line windows of the messages at the scroll position, newest first.
+    void RefreshData() override;
+
+    // The log's section of a saved game: an Int32 count and every message as its 530 bytes.
+    void ToStream(TStream& Stream) const;
+    // Appends the saved messages (see ReadLogMessageSection) and scrolls to the newest; the count.
+    std::int32_t FromStream(TStream& Stream);
+
+    // Minimise and restore: the log or its restore button shows, and the HUD is placed again.
+    void MouseUpMinimize(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    // A line's press centres the view on the territory or building the message is about.
+    void MouseDownLogLine(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    void ScrollPositionChange(std::int32_t Position);
+
+    // A new message: the log is rebuilt and scrolls to the newest.
+    void MessageAdded();
+
+    std::int32_t halfLineHeight = 22;
+    std::int32_t halfTextHeight = 8;
+    TGUIeWindow* messageWindow = nullptr;
+    std::int32_t logMessageNumOfLinesVisible = 3;
+    bool minimized = false;
+    TGUIeButton* logWindowRestoreButton = nullptr;
+    std::int32_t logMessagesPosition = 0;
+    TGUIeScrollBar* ScrollBar = nullptr;
+};
+
+// The HUD owner: an invisible base window in the GUI root holding the three windows.
+class TGUIpMission {
+public:
+    TGUIpMission();
+    // Removes baseGUI, and with it the three windows, and the log's restore button.
+    ~TGUIpMission();
+    TGUIpMission(const TGUIpMission&) = delete;
+    TGUIpMission& operator=(const TGUIpMission&) = delete;
+
+    // A message of the game date with the info icon; objectID -1 with otNone for none.
+    void AddGUILogMessage(tLogMessageType logMessageType, const std::string& logMessageStr, tObjectType objectType,
+                          std::int32_t objectID);
+    // Once per frame: the flagged windows are refreshed.
+    void RefreshData();
+    // Places the windows for the GUI root's screen size.
+    void RefreshScreenPos();
+    void ShowAll();
+    void HideAll();
+
+    TGUIpMissionLogMessages* LogWindow() const;
+
+    bool doGUIRefresh = false;
+    TGUIeWindow* baseGUI = nullptr;
+    std::array<TGUIpMissionWindow*, 3> MissionGUIWindow{};
+
+private:
+    TGUI* root_ = nullptr;
+};
+
+inline constexpr std::int32_t kHUDBaseZ = 4000;
+inline constexpr std::size_t kHUDControlSlot = 0;
+inline constexpr std::size_t kHUDMenuSlot = 1;
+inline constexpr std::size_t kHUDLogSlot = 2;
+
+// What the HUD asks of the units that own its other windows. Each is filled by the unit named
+// with it; an empty one is skipped.
+struct tHUDHooks {
+    // The control bar (slot 0) and the menu column (slot 1): the new window, see above.
+    std::array<std::function<std::unique_ptr<TGUIpMissionWindow>()>, 2> MakeWindow;
+    // The control bar: the keys 1 to 4 press speed button 0 to 3 (pause, 1x, 2x, 3x) as the left
+    // button's release on it would (MouseUpGameSpeed).
+    std::function<void(std::int32_t speedButton)> GameSpeedKey;
+};
+extern tHUDHooks HUDHooks;
+
+// The messages of a log section, read whole before any is kept: a count that is negative or
+// larger than the bytes left can hold throws EStreamError with nothing read; a type byte
+// beyond its enum reads as lmtInfo or otNone.
+std::vector<tLogMessage> ReadLogMessageSection(TStream& Stream);
+// The log section of the messages.
+void WriteLogMessageSection(TStream& Stream, const std::vector<tLogMessage>& Messages);
+
+// Replaces GUIMission, hidden, with an empty log; the previous HUD goes with its restore button.
+void CreateGUIMission();
+// Frees GUIMission; before the GUI root goes (ReleaseGameGUI, and tests with their own root).
+void ReleaseGUIMission();
+
+} // namespace quorvane
