@@ -26,6 +26,9 @@ struct tHeadlessGameSetup {
     bool pictures = false;
     // The folder holding DATA; empty for the program's own folder.
     std::string programFolder;
+    // Opens on the main menu as the program does, with no game and the main loop running on the
+    // host's passes; the rest of the set-up is the menu's to choose.
+    bool mainMenu = false;
 };
 
 // The real start-up on the headless host (manual clocks for the window and the audio), then a
@@ -47,6 +50,8 @@ public:
     // Ticks until the daily work of the next date has run; false when the game has ended.
     bool RunDay();
     bool GameEndShown() const { return gameEndShown_; }
+    // The host, for input scripted as the player's.
+    platform::THeadlessHostWindow& Host() { return *host_; }
     std::int64_t Ticks() const { return ticks_; }
 
     // The lines kept since the last call.

@@ -332,6 +332,12 @@ void ReleaseGameGUI()
     GUIHintOnTimer = nullptr;
     GameHintHandler.reset();
     ScreenWindow = nullptr;
+    // The menu's elements go with the root.
+    GUIMainMenu = nullptr;
+    GUIMenuMessageBox = nullptr;
+    GUIPleaseWait = nullptr;
+    CountryDescriptionLabel = ColourDescriptionLabel = nullptr;
+    CountryImage = ColourImage = nullptr;
     if (BuildingList)
         BuildingList->ForgetPanels();
     ReleaseGUIMission();
