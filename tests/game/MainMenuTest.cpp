@@ -368,6 +368,16 @@ TEST_F(MainMenu, QuitYesAutosavesEvenRightAfterASave)
     EXPECT_TRUE(MainForm->Terminated());
 }
 
+TEST_F(MainMenu, ClosingTheWindowSavesNothing)
+{
+    const std::string autosave = UserDataFolder + "autosave.dat";
+    fs::remove(autosave);
+    OpenMenu();
+    MainForm->Events.OnClose();
+    EXPECT_TRUE(MainForm->Terminated());
+    EXPECT_FALSE(fs::exists(autosave));
+}
+
 TEST_F(MainMenu, QuitWithAFailingAutosaveKeepsTheOldOneAndAsks)
 {
     const std::string folder = UserDataFolder;
