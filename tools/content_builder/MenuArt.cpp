@@ -218,7 +218,8 @@ void Credits(Picture& p, const Picture& mill)
         {"Font", {"DejaVu Sans"}},
         {"Thank you for playing!", {}},
     };
-    double y = 282;
+    // Clear of the back button at 489.
+    double y = 276;
     for (const Section& section : sections) {
         cairo_rectangle(cr, 60, y - 15, p.width - 124, 1);
         SetColour(cr, Palette::Wood.WithAlpha(0.25));
@@ -229,7 +230,7 @@ void Credits(Picture& p, const Picture& mill)
             CreditLine(cr, centre, y, line, 11, false, ink);
             y += 16;
         }
-        y += 16;
+        y += 12;
     }
 }
 
