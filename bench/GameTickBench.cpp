@@ -1,15 +1,17 @@
-// Game ticks at speed 20 of a new 250 x 250 game on the real start-up without a display: each
-// iteration plays a month, timing every tick; median_ms is the typical tick and max_ms the
-// slowest one, the tick that turns the month.
+// Game ticks at speed 20 of the mid-game scenario (a campaign two game years on: some 45 fields,
+// 55 vehicles, the player's storage, pens and plants and the computer farmer's farm) on the real
+// start-up without a display: 2,000 ticks as ProcessGameTick runs them, with the hourly, daily
+// and monthly work and the autosave into the game's temporary user folder. median_ms is the
+// typical tick and max_ms the slowest one, a tick that turns the day or the month.
 
 #include "core/GfxArchives.h"
+#include "core/UGameVariables.h"
 #include "shell/HeadlessGame.h"
+#include "shell/MidGameScenario.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
@@ -17,32 +19,27 @@ namespace {
 
 using namespace quorvane;
 
+constexpr int kTicks = 2000;
+
 void BM_GameTickSpeed20(benchmark::State& state)
 {
-    THeadlessGame game;
-    tHeadlessGameSetup setup;
-    setup.seed = 7;
-    setup.country = "AUSTRALIA";
-    setup.difficulty = 1;
     // The content is found beside the program, as the game's is beside the game.
     namespace fs = std::filesystem;
     std::error_code ignored;
     fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
+    THeadlessGame game;
     std::string error;
-    if (!game.Start(setup, error)) {
+    if (!BuildMidGameScenario(game, 7, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     std::vector<double> ticks;
     for (auto _ : state) {
-        for (int day = 0; day < 31; ++day) {
-            // A day at speed 20 is about 29 ticks.
-            for (int i = 0; i < 29; ++i) {
-                const auto start = std::chrono::steady_clock::now();
-                game.Tick();
-                ticks.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            }
+        for (int i = 0; i < kTicks; ++i) {
+            game.Tick();
+            ticks.push_back(game.LastTickMilliseconds());
+            // A warning slows the game down; the player speeds it up again.
+            GameState.gameSpeed = 20;
         }
     }
     std::sort(ticks.begin(), ticks.end());
@@ -52,6 +49,6 @@ void BM_GameTickSpeed20(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_GameTickSpeed20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GameTickSpeed20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

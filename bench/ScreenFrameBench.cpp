@@ -14,6 +14,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMission.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
@@ -24,6 +25,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,8 +51,8 @@ void OpenAdviceConfirmation()
     confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
 }
 
-// The frames of the scene as it stands; the first one is not timed.
-void TimeFrames(benchmark::State& state)
+// The frames of the scene as it stands, each after beforeFrame; the first one is not timed.
+void TimeFrames(benchmark::State& state, const std::function<void()>& beforeFrame = {})
 {
     auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
     if (!device) {
@@ -59,9 +61,13 @@ void TimeFrames(benchmark::State& state)
     }
     // The game's frame reads nothing back.
     device->SetCaptureFrames(false);
+    if (beforeFrame)
+        beforeFrame();
     RunFrame();
     device->Finish();
     for (auto _ : state) {
+        if (beforeFrame)
+            beforeFrame();
         RunFrame();
         device->Finish();
     }
@@ -91,6 +97,28 @@ void BM_ScreenFrame_Confirm(benchmark::State& state)
     TimeFrames(state);
 }
 BENCHMARK(BM_ScreenFrame_Confirm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the advice question open: the control bar refreshed every
+// frame (every tick marks it), the menu column and the log of three lines, which rebuilds every
+// frame once a message has come.
+void BM_ScreenFrame_Hud(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
+        state.SkipWithError("no HUD");
+        return;
+    }
+    while (LogMessages.size() < 3)
+        GUIMission->AddGUILogMessage(lmtInfo, TranslatedName("[GUI WEATHER FORECAST WARNING FROST]"), otNone, -1);
+    if (!GUIConfirm)
+        OpenAdviceConfirmation();
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+}
+BENCHMARK(BM_ScreenFrame_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A button of the open main menu clicked as the player releases it: by its ID, or the page's
 // Next button.

@@ -1,13 +1,18 @@
 // Plays a new game without a display, a line a day, for checks and timings:
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
-//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]
+//            [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
 //            [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]
 //            [--pen X,Y,ACTION[,DAY] ...]
 //            [--contracts accept,finish,collect] [--confirm]
-//            [--load FILE] [--reseed N[,DAY]] [--save FILE]
+//            [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]
+//
+// --mid-game starts from the mid-game scenario of the seed (a campaign of difficulty 1 in
+// Australia two game years on; --country, --difficulty and --mode are not needed) and prints
+// what it holds before the first day.
 //
 // --load plays on from a saved game instead of the new one, without placing the buildings and
 // roads or searching the trips again (a load that fails prints its reason and ends with status 1), --reseed seeds the
@@ -57,6 +62,7 @@
 #include "core/rtl/Random.h"
 #include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
+#include "shell/MidGameScenario.h"
 #include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
@@ -146,18 +152,19 @@ struct tOptions {
     };
     std::vector<tJob> jobs;
     bool farmRun = false;
+    bool midGame = false;
 };
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]]] [--field "
-    "X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]\n"
+    "                [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
     "                [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]\n"
     "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...]\n"
     "                [--contracts accept,finish,collect] [--confirm]\n"
-    "                [--load FILE] [--reseed N[,DAY]] [--save FILE]\n";
+    "                [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -339,8 +346,8 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
         }
-        if (arg == "--farm-run") {
-            o.farmRun = true;
+        if (arg == "--farm-run" || arg == "--mid-game") {
+            (arg == "--farm-run" ? o.farmRun : o.midGame) = true;
             continue;
         }
         if (!(v = value())) {
@@ -385,6 +392,14 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             o.days = *n;
         } else if (arg == "--png") {
             o.png = std::string(*v);
+        } else if (arg == "--size") {
+            const std::size_t x = v->find('x');
+            const auto w = x == std::string_view::npos ? std::nullopt : ParseInt(v->substr(0, x), 1100, 7680);
+            const auto h = x == std::string_view::npos ? std::nullopt : ParseInt(v->substr(x + 1), 768, 4320);
+            if (!w || !h)
+                return error = "--size takes WIDTHxHEIGHT of at least 1100x768", std::nullopt;
+            o.setup.screenWidth = static_cast<std::int32_t>(*w);
+            o.setup.screenHeight = static_cast<std::int32_t>(*h);
         } else if (arg == "--at") {
             const std::size_t comma = v->find(',');
             const auto x = comma == std::string_view::npos ? std::nullopt : ParseInt(v->substr(0, comma), 0, 1023);
@@ -455,7 +470,7 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::nullopt;
         }
     }
-    if (!seed || !country || !difficulty || o.days < 0)
+    if (!seed || (!o.midGame && (!country || !difficulty)) || o.days < 0)
         return error = "--seed, --country, --difficulty and --days are needed", std::nullopt;
     o.setup.pictures = !o.png.empty();
     return o;
@@ -588,29 +603,12 @@ void OpenAdviceConfirmation()
     confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
 }
 
-const tVehicleData* VehicleDefinitionNamed(const std::string& name)
-{
-    return FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"));
-}
-const tFarmWorkerData* WorkerDefinitionNamed(const std::string& name)
-{
-    return FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"));
-}
-
 // Puts the options' vehicles and workers into the player's fleet.
 bool JoinFleet(const tOptions& o)
 {
     for (const tOptions::tVehicleBuy& buy : o.vehicles) {
-        const tOwnerType owner = buy.bought ? otOwnBought : otOwnRented;
-        tCommand command;
-        std::int32_t id = -1;
-        if (const tVehicleData* vehicle = VehicleDefinitionNamed(buy.name)) {
-            command.itemName = vehicle->vehicleName;
-            id = VehicleList->AddNewVehicle(command, *vehicle, owner);
-        } else if (const tFarmWorkerData* worker = WorkerDefinitionNamed(buy.name)) {
-            command.itemName = worker->farmWorkerName;
-            id = VehicleList->AddNewWorker(command, *worker, owner);
-        } else {
+        const std::int32_t id = JoinPlayersFleet(buy.name, buy.bought ? otOwnBought : otOwnRented);
+        if (id < 0) {
             std::fprintf(stderr, "scenario: no vehicle or farm worker %s\n", buy.name.c_str());
             return false;
         }
@@ -619,35 +617,17 @@ bool JoinFleet(const tOptions& o)
     return true;
 }
 
-// Orders the job on the field with a free one of the definition (a bought one first); at speed
-// 20 the job is done at once.
+// Orders the job on the field with a free one of the definition, with a line saying how it went.
 tErrorCode OrderJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& name,
                     const std::string& item)
 {
-    tFarmersCenterCommandParams params;
-    params.command = job;
-    tCommand command;
-    command.selectedTerritoryID = field.properties.ID;
-    command.selectedItemName1 = item;
-    tErrorCode result = ecNoFreeVehicle;
-    for (const tOwnerType owner : {otOwnBought, otOwnRented}) {
-        if (const tVehicleData* vehicle = VehicleDefinitionNamed(name))
-            result = VehicleList->UseFreeVehicle(params, command, *vehicle, owner);
-        else if (const tFarmWorkerData* worker = WorkerDefinitionNamed(name))
-            result = VehicleList->UseFreeWorker(params, command, *worker, owner);
-        else
-            result = ecOther;
-        if (result != ecNoFreeVehicle)
-            break;
-    }
+    const tErrorCode result = OrderFleetJob(field, job, name, item);
     std::printf("job %s %s%s%s -> %s\n", DateText(GameState.gameDate).c_str(), name.c_str(), item.empty() ? "" : " ",
                 item.c_str(),
                 result == ecNone                             ? "given"
                 : result == ecNoFreeVehicle                  ? "no free vehicle"
                 : result == ecNoFreeSpaceInStorageForProduct ? "no storage room"
                                                              : "refused");
-    if (result == ecNone && GameState.gameSpeed == 20)
-        VehicleList->FinishAllVehiclesWork();
     return result;
 }
 
@@ -731,15 +711,8 @@ bool PlaceBuildings(const tOptions& o)
             std::fprintf(stderr, "scenario: no production plant stands on %d,%d\n", setting.x, setting.y);
             return false;
         }
-        const std::int32_t lot = plant->storageListBuf->AddProductToStorage(
-            "[PRODUCT " + setting.raw + "]", 0, setting.tonnes, qFirstClass, false, -1, false);
-        tProductionPlantProperties& p = plant->buildingProperties.productionPlantProperties;
-        p.rawMaterialStorageItemID = lot;
-        p.productName = "[PRODUCT " + setting.product + "]";
-        p.productQuality = qFirstClass;
-        p.productOrganic = false;
-        p.changeRate = setting.changeRate;
-        p.FActive = lot != -1 && !p.productName.Empty();
+        const std::int32_t lot =
+            SetUpProduction(*plant, setting.raw, setting.tonnes, setting.product, setting.changeRate);
         std::printf("production %d,%d %s -> %s rate=%.3f lot=%d\n", setting.x, setting.y, setting.raw.c_str(),
                     setting.product.c_str(), static_cast<double>(setting.changeRate), lot);
         if (lot == -1)
@@ -979,11 +952,20 @@ int main(int argc, char** argv)
     }
     const auto started = std::chrono::steady_clock::now();
     THeadlessGame game;
-    if (!game.Start(options->setup, error)) {
+    if (options->midGame ? !BuildMidGameScenario(game, options->setup.seed, error)
+                         : !game.Start(options->setup, error)) {
         std::fprintf(stderr, "scenario: %s\n", error.c_str());
         return 1;
     }
     PrintLines(game, options->quiet);
+    if (options->midGame) {
+        const tMidGameFigures f = CountMidGameFigures();
+        std::printf("mid-game date=%s money=%d fields=%d,%d vehicles=%d,%d buildings=%d pens=%d plants=%d "
+                    "animals=%d harvests=%d\n",
+                    DateText(GameState.gameDate).c_str(), GameState.money, f.playerFields, f.farmerFields,
+                    f.playerVehicles, f.farmerVehicles, f.playerBuildings, f.stockedPens, f.runningPlants, f.animals,
+                    f.harvests);
+    }
     if (!options->load.empty()) {
         if (!LoadGameFromFile(options->load)) {
             std::fprintf(stderr, "scenario: %s cannot be loaded: %s\n", options->load.c_str(),

@@ -127,7 +127,10 @@ void TGUIeButton::RenderToTarget()
     AdvanceFade();
     if (!FGameCanvas)
         return;
-    if (FPatternDisplayed >= 0 && FImage) {
+    // A pattern outside the picture draws nothing, not an untextured square.
+    const bool patternShown =
+        FImage && FPatternDisplayed >= 0 && (FImage->PatternCount() < 0 || FPatternDisplayed < FImage->PatternCount());
+    if (patternShown) {
         const uint32_t a = static_cast<uint32_t>(std::lrint(Alpha() * FadeValue / 255.0)) & 0xFF;
         const uint32_t v = FFlash ? static_cast<uint32_t>(std::lrint(FlashValue)) & 0xFF : 255;
         FGameCanvas->UseImagePt(FImage, FPatternDisplayed);

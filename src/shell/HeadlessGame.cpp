@@ -22,6 +22,7 @@
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fmt/format.h>
@@ -95,9 +96,12 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     }
     ::setenv("XDG_DATA_HOME", userFolder_.c_str(), 1);
 
+    const platform::TClientSize screen = setup.screenWidth > 0 && setup.screenHeight > 0
+                                             ? platform::TClientSize{setup.screenWidth, setup.screenHeight}
+                                             : MinimumClientSize;
     if (setup.pictures) {
         std::string why;
-        auto surface = platform::TEglSurface::Create({MinimumClientSize.Width, MinimumClientSize.Height}, &why);
+        auto surface = platform::TEglSurface::Create({screen.Width, screen.Height}, &why);
         if (!surface) {
             error = "no offscreen OpenGL: " + why;
             return false;
@@ -106,7 +110,7 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     } else {
         host_ = std::make_unique<platform::THeadlessHostWindow>();
     }
-    host_->SetScreenSize(MinimumClientSize);
+    host_->SetScreenSize(screen);
     MainForm = host_.get();
     platform::AudioUseManualClock(true);
     started_ = true;
@@ -197,7 +201,9 @@ void THeadlessGame::AfterTick()
 
 void THeadlessGame::Tick()
 {
+    const auto started = std::chrono::steady_clock::now();
     ProcessGameTick();
+    lastTickMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     // The sound runs on as long as a tick of the real game lasts, so one-shot sounds end.
     platform::AudioAdvance(44100 / 31);
     ++ticks_;

@@ -24,6 +24,9 @@ struct tHeadlessGameSetup {
     // Draws through OpenGL on an offscreen EGL surface, so that frames can be read back;
     // otherwise the null device takes the draw calls.
     bool pictures = false;
+    // The window's client size; 0 x 0 for the smallest one the game allows.
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
     // The folder holding DATA; empty for the program's own folder.
     std::string programFolder;
     // Opens on the main menu as the program does, with no game and the main loop running on the
@@ -53,6 +56,9 @@ public:
     // The host, for input scripted as the player's.
     platform::THeadlessHostWindow& Host() { return *host_; }
     std::int64_t Ticks() const { return ticks_; }
+    // How long the game's own work of the last tick took, without the sound and the closing of
+    // text windows that this host does after it.
+    double LastTickMilliseconds() const { return lastTickMs_; }
 
     // The lines kept since the last call.
     std::vector<std::string> TakeLines();
@@ -73,6 +79,7 @@ private:
     bool started_ = false;
     bool gameEndShown_ = false;
     std::int64_t ticks_ = 0;
+    double lastTickMs_ = 0;
     std::vector<std::string> lines_;
 };
 

@@ -26,6 +26,7 @@
 #include "shell/ContractServices.h"
 #include "shell/FarmerServices.h"
 #include "shell/GfxTimer.h"
+#include "shell/HUDBarServices.h"
 #include "shell/HUDServices.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
@@ -250,6 +251,7 @@ bool LoadContentAndCreateWorld()
     ConnectVehicleServices();
     ConnectFarmerServices();
     ConnectHUDServices();
+    ConnectHUDBarServices();
 
     CreateGameGUI();
     PanelPinned = false;

@@ -13,6 +13,7 @@
 #include "platform/gfx/GfxDevice.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMission.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -311,13 +312,16 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
     PlayerCommand.selectedTerritoryID = territoryID;
     PlayerCommand.selectedBuildingID = buildingID;
     PlayerCommand.itemName = itemID.substr(0, 255);
-    if (MissionWindows[mwFarmersCenter])
-        return;
-    // The sound comes before the sender test: it plays even when no window opens.
-    PlaySoundEffect("GUI/Farmers_center.wav", 0.0f, 0.5f);
-    const auto* button = dynamic_cast<const TGUIeButton*>(sender);
-    if ((!sender || (button && button->Down())) && MissionWindowMakers[mwFarmersCenter])
-        AddToRoot(mwFarmersCenter, MissionWindowMakers[mwFarmersCenter]());
+    if (!MissionWindows[mwFarmersCenter]) {
+        // The sound comes before the sender test: it plays even when no window opens.
+        PlaySoundEffect("GUI/Farmers_center.wav", 0.0f, 0.5f);
+        const auto* button = dynamic_cast<const TGUIeButton*>(sender);
+        if ((!sender || (button && button->Down())) && MissionWindowMakers[mwFarmersCenter])
+            AddToRoot(mwFarmersCenter, MissionWindowMakers[mwFarmersCenter]());
+    }
+    // The menu column shows whether the farmers centre is open, from whichever opener.
+    if (GUIMission && GUIMission->MissionGUIWindow[kHUDMenuSlot])
+        GUIMission->MissionGUIWindow[kHUDMenuSlot]->RefreshData();
 }
 
 void TMissionData::CreateGUIRentBuySellTerritory()

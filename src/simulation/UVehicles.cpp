@@ -11,6 +11,7 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "simulation/RecordChecks.h"
+#include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
@@ -1243,6 +1244,7 @@ tErrorCode BookHarvest(TTerritory& territory, long double efficiency, bool playe
         if (Market && storage->GetStorageItemByID(lot, item) >= 0)
             Market->CalculateMarketPrice(item);
         t.SetCollectedStars(t.CollectedStars() + 1);
+        AddAchievementProgress(actPlant, 1);
     }
     t.productStorageIndex = lot;
     t.sumOfCost = 0;

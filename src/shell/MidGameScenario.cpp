@@ -1,0 +1,430 @@
+#include "shell/MidGameScenario.h"
+
+#include "core/UAnimals.h"
+#include "core/UBuildings.h"
+#include "core/UFarmWorkers.h"
+#include "core/UVehicles.h"
+#include "core/rtl/DateUtils.h"
+#include "shell/GameClock.h"
+#include "shell/HeadlessGame.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UContracts.h"
+#include "simulation/UGameProcedures.h"
+#include "simulation/UMap.h"
+#include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UStorage.h"
+#include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::int32_t kDays = 730;
+constexpr std::int32_t kFields = 40;
+constexpr std::int32_t kFieldWidth = 12;
+constexpr std::int32_t kFieldHeight = 8;
+// The farmer's district grid reaches up to row 96; the player stays north of it.
+constexpr std::int32_t kLastPlayerRow = 93;
+constexpr std::int32_t kStartingCapital = 2500000;
+constexpr std::uint8_t kOtherIncome = 16;
+constexpr std::uint8_t kMarketSales = 3;
+constexpr std::uint8_t kLandExpense = 4;
+constexpr std::uint8_t kVehicleExpense = 11;
+constexpr std::uint8_t kBuildingExpense = 12;
+constexpr long double kPlantStock = 400;
+
+constexpr std::array<const char*, 5> kCrops = {"WHEAT", "BARLEY", "CORN", "POTATO", "SOYBEAN"};
+constexpr std::array<const char*, 5> kVehicleKinds = {"PLOUGH", "FERTILIZER", "PLANTER GREEN", "HARVESTER", "SPRAYER"};
+
+struct tPenPlan {
+    const char* building;
+    const char* animal;
+};
+constexpr std::array<tPenPlan, 10> kPens = {{{"PEN FOR LARGE ANIMALS MEDIUM", "COW"},
+                                             {"PEN FOR MEDIUM ANIMALS MEDIUM", "SHEEP"},
+                                             {"PEN FOR SMALL ANIMALS MEDIUM", "CHICKEN"},
+                                             {"PEN FOR LARGE ANIMALS MEDIUM", "COW"},
+                                             {"PEN FOR MEDIUM ANIMALS MEDIUM", "PIG"},
+                                             {"PEN FOR SMALL ANIMALS MEDIUM", "TURKEY"},
+                                             {"PEN FOR MEDIUM ANIMALS MEDIUM", "GOAT"},
+                                             {"PEN FOR LARGE ANIMALS MEDIUM", "BULL"},
+                                             {"PEN FOR MEDIUM ANIMALS MEDIUM", "SHEEP"},
+                                             {"PEN FOR SMALL ANIMALS MEDIUM", "CHICKEN"}}};
+
+struct tPlantPlan {
+    const char* building;
+    const char* raw;
+    const char* product;
+};
+constexpr std::array<tPlantPlan, 5> kPlants = {{{"PROCESSING MILL MEDIUM", "WHEAT", "FLOUR"},
+                                                {"PROCESSING JUICE MEDIUM", "APPLE", "APPLE JUICE"},
+                                                {"PROCESSING PASTEURISATION MEDIUM", "MILK", "PASTEURISED MILK"},
+                                                {"PROCESSING CANNERY MEDIUM", "CORN", "CANNED CORN"},
+                                                {"PROCESSING PRESS AND SORTING MEDIUM", "POTATO", "SORTED POTATOES"}}};
+
+// Storage first, for the first harvests; garages as the fleet grows.
+struct tBuildingPlan {
+    std::int32_t day;
+    const char* building;
+};
+constexpr std::array<tBuildingPlan, 9> kBuildings = {{{0, "SILO LARGE"},
+                                                      {0, "WAREHOUSE LARGE"},
+                                                      {0, "WAREHOUSE COOLED LARGE"},
+                                                      {0, "GARAGE LARGE"},
+                                                      {90, "SILO LARGE"},
+                                                      {120, "WAREHOUSE LARGE"},
+                                                      {150, "WAREHOUSE COOLED LARGE"},
+                                                      {180, "GARAGE LARGE"},
+                                                      {360, "GARAGE LARGE"}}};
+
+// The fleet in the order bought: four vehicles and a farm worker a round, small ones first.
+std::vector<std::string> FleetPlan()
+{
+    std::vector<std::string> names;
+    for (std::int32_t v = 0; v < 40; ++v) {
+        names.push_back(std::string(kVehicleKinds[static_cast<std::size_t>(v) % kVehicleKinds.size()]) +
+                        (v < 20 ? " SMALL" : " MEDIUM"));
+        if (v % 4 == 3)
+            names.emplace_back("SEASONAL WORKER");
+    }
+    return names;
+}
+
+// The first free plot of the size north of the farmer's districts, a cell clear all round.
+bool FindPlot(std::int32_t width, std::int32_t height, tMapCoordinate& at)
+{
+    const std::int32_t lastX = MissionData->MapSizeX - width - 2;
+    const std::int32_t lastY = std::min(kLastPlayerRow, MissionData->MapSizeY - 2) - height;
+    for (std::int32_t y = 2; y <= lastY; ++y)
+        for (std::int32_t x = 2; x <= lastX; ++x)
+            if (IsAreaFreeForPlacement(x - 1, y - 1, x + width, y + height, false, false)) {
+                at = {x, y, -1};
+                return true;
+            }
+    return false;
+}
+
+TBuilding* BuildForPlayer(const std::string& shortName)
+{
+    tBuildingData definition;
+    const std::string key = "[BUILDING " + shortName + "]";
+    tMapCoordinate at;
+    if (FindBuildingData(key, definition) < 0 || !FindPlot(definition.widthOnMap, definition.heightOnMap, at) ||
+        !ChangeMoney(definition.price, 0, kBuildingExpense, false))
+        return nullptr;
+    tCommand command;
+    command.itemName = key;
+    command.fromPos = at;
+    command.toPos = {at.X + definition.widthOnMap - 1, at.Y + definition.heightOnMap - 1, -1};
+    command.selectedItemCost1 = definition.price;
+    TBuilding* building = BuildingList->AddNewBuilding(command, definition, otOwnBought);
+    if (building)
+        AddAchievementProgress(
+            building->buildingProperties.buildingType == sbBuildings_AnimalRelated ? actPen : actBuilding, 1);
+    return building;
+}
+
+TTerritory* TakeField(std::int32_t index)
+{
+    tMapCoordinate at;
+    if (!FindPlot(kFieldWidth, kFieldHeight, at))
+        return nullptr;
+    const auto soil = static_cast<std::int32_t>(GetAverageSoilNutrient(at, kFieldWidth, kFieldHeight));
+    // Every other field is rented, its rent paid daily by the game.
+    const bool rented = index % 2 == 1;
+    const std::int32_t price = CalculateLandPrice(rented ? 0 : 1, soil, kFieldWidth, kFieldHeight);
+    if (!rented && !ChangeMoney(price, 0, kLandExpense, false))
+        return nullptr;
+    TTerritory* field =
+        TerritoryList->AddNewTerritory(at, kFieldWidth, kFieldHeight, price, rented ? otOwnRented : otOwnBought);
+    if (field)
+        AddAchievementProgress(actTerritory, 1);
+    return field;
+}
+
+void BuyIntoFleet(const std::string& name)
+{
+    const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"));
+    const tFarmWorkerData* worker = FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"));
+    const std::int32_t price = vehicle ? vehicle->price : worker ? worker->price : 0;
+    if ((vehicle || worker) && ChangeMoney(price, 0, kVehicleExpense, false))
+        JoinPlayersFleet(name, otOwnBought);
+}
+
+// The field's next job as its state asks for it, with the fleet's small machines.
+void WorkField(const TTerritory& field, const std::string& crop)
+{
+    const tTerritoryProperties& p = field.properties;
+    if (p.isBusy)
+        return;
+    switch (p.TerritoryButtonState()) {
+    case tbsNone:
+    case tbsPlowing:
+        for (const char* size : {"SMALL", "MEDIUM"})
+            if (OrderFleetJob(field, fccPlough, std::string("PLOUGH ") + size, "") == ecNone)
+                return;
+        break;
+    case tbsFertilizer:
+        for (const char* size : {"SMALL", "MEDIUM"})
+            if (OrderFleetJob(field, fccFertilize_stage2, std::string("FERTILIZER ") + size,
+                              "[FERTILIZER SYNTHETIC MEDIUM]") == ecNone)
+                return;
+        break;
+    case tbsSowing:
+        for (const char* size : {"SMALL", "MEDIUM"})
+            if (OrderFleetJob(field, fccSow_stage2, std::string("PLANTER GREEN ") + size, "[PLANT " + crop + "]") ==
+                ecNone)
+                return;
+        break;
+    case tbsBloom:
+    case tbsRipen: {
+        const bool first = p.TerritoryButtonState() == tbsBloom;
+        if (first ? p.isSprayedPhase1 : p.isSprayedPhase2)
+            break;
+        for (const char* size : {"SMALL", "MEDIUM"})
+            if (OrderFleetJob(field, first ? fccSpray1_stage2 : fccSpray2_stage2, std::string("SPRAYER ") + size,
+                              "[SPRAY SYNTHETIC SMALL]") == ecNone)
+                return;
+        break;
+    }
+    case tbsHarvestable:
+        if (!p.isHarvestable)
+            break;
+        for (const char* size : {"SMALL", "MEDIUM"})
+            if (OrderFleetJob(field, fccHarvestMechanical, std::string("HARVESTER ") + size, "") == ecNone)
+                return;
+        break;
+    default: break;
+    }
+}
+
+bool IsPlantRawLot(const std::vector<TBuilding*>& plants, std::int32_t lotID)
+{
+    return std::any_of(plants.begin(), plants.end(), [lotID](const TBuilding* plant) {
+        return plant->buildingProperties.productionPlantProperties.rawMaterialStorageItemID == lotID;
+    });
+}
+
+// The month's sale on the market's sell page: every free lot of the player but the plants' raw
+// material and the herds, at the day's price.
+void SellGoods(const std::vector<TBuilding*>& plants)
+{
+    std::vector<std::int32_t> sold;
+    for (std::int32_t i = 0; i < StorageList->Count(); ++i) {
+        const tStorageItemProperties& lot = StorageList->GetItem(i)->properties;
+        if (lot.isHidden || lot.assignedToBuilding != -1 || lot.storageType > 2 || lot.quantity <= 0 ||
+            StorageList->GetItem(i)->contractedItems.Count() > 0 || IsPlantRawLot(plants, lot.FID))
+            continue;
+        const std::int32_t price = Market->GetMarketPriceForItem(itStorageItem, lot.FID, mpSell);
+        ChangeMoney(static_cast<std::int32_t>(price * lot.quantity), 1, kMarketSales, false);
+        sold.push_back(lot.FID);
+    }
+    for (const std::int32_t id : sold)
+        StorageList->DeleteStorageItemByID(id);
+}
+
+// A plant whose raw material runs short is stocked anew from the market and started again.
+void StockPlant(TBuilding& plant, const tPlantPlan& plan)
+{
+    const tProductionPlantProperties& p = plant.buildingProperties.productionPlantProperties;
+    TStorageItem* raw = nullptr;
+    if (p.FActive && StorageList->GetStorageItemByID(p.rawMaterialStorageItemID, raw) >= 0 &&
+        raw->properties.quantity > 100)
+        return;
+    if (ChangeMoney(static_cast<std::int32_t>(kPlantStock * 10), 0, kMarketSales, false))
+        SetUpProduction(plant, plan.raw, kPlantStock, plan.product, 1);
+}
+
+// The month's care of a pen: a worn fence mended, a herd that has gone replaced.
+void CarePen(TBuilding& pen, const tPenPlan& plan)
+{
+    const tAnimalProperties& herd = pen.buildingProperties.animalProperties;
+    if (herd.FFenceQuality < 50)
+        pen.RepairFence();
+    if (herd.ActualNumberOfAnimals() == 0) {
+        pen.ClearPen();
+        pen.BuyAnimalToPen(std::string("[ANIMAL ") + plan.animal + "]");
+    }
+}
+
+// The month's business: goods sold, plants stocked, pens cared for.
+void MonthStart(const std::vector<TBuilding*>& plants, const std::vector<TBuilding*>& pens)
+{
+    SellGoods(plants);
+    for (std::size_t i = 0; i < plants.size(); ++i)
+        StockPlant(*plants[i], kPlants[i]);
+    for (std::size_t i = 0; i < pens.size(); ++i)
+        CarePen(*pens[i], kPens[i]);
+}
+
+// Ticks until the daily work of the next date has run; a warning that slows the game down is
+// answered by speeding it up again, as a player does. False when the game has ended.
+bool PlayDay(THeadlessGame& game)
+{
+    const TDateTime next = DateOf(GameState.gameDate) + 1;
+    while (!game.GameEndShown()) {
+        game.Tick();
+        GameState.gameSpeed = 20;
+        if (DateOf(GameState.gameDate) >= next && !NewDayUpdatePending)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::int32_t JoinPlayersFleet(const std::string& name, tOwnerType owner)
+{
+    tCommand command;
+    if (const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"))) {
+        command.itemName = vehicle->vehicleName;
+        const std::int32_t id = VehicleList->AddNewVehicle(command, *vehicle, owner);
+        if (owner == otOwnBought)
+            AddAchievementProgress(actVehicle, 1);
+        return id;
+    }
+    if (const tFarmWorkerData* worker = FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"))) {
+        command.itemName = worker->farmWorkerName;
+        return VehicleList->AddNewWorker(command, *worker, owner);
+    }
+    return -1;
+}
+
+tErrorCode OrderFleetJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& name,
+                         const std::string& item)
+{
+    tFarmersCenterCommandParams params;
+    params.command = job;
+    tCommand command;
+    command.selectedTerritoryID = field.properties.ID;
+    command.selectedItemName1 = item;
+    tErrorCode result = ecNoFreeVehicle;
+    const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"));
+    const tFarmWorkerData* worker =
+        vehicle ? nullptr : FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"));
+    for (const tOwnerType owner : {otOwnBought, otOwnRented}) {
+        if (vehicle)
+            result = VehicleList->UseFreeVehicle(params, command, *vehicle, owner);
+        else if (worker)
+            result = VehicleList->UseFreeWorker(params, command, *worker, owner);
+        else
+            result = ecOther;
+        if (result != ecNoFreeVehicle)
+            break;
+    }
+    if (result == ecNone && GameState.gameSpeed == 20)
+        VehicleList->FinishAllVehiclesWork();
+    return result;
+}
+
+std::int32_t SetUpProduction(TBuilding& plant, const std::string& raw, long double tonnes, const std::string& product,
+                             long double changeRate)
+{
+    if (!plant.storageListBuf)
+        return -1;
+    const std::string rawName = "[PRODUCT " + raw + "]";
+    std::int32_t lot = plant.storageListBuf->AddProductToStorage(rawName, 0, tonnes, qFirstClass, false, -1, false);
+    if (lot == -1) {
+        // The tonnes went into the lot of the same goods already stored.
+        std::vector<TStorageItem*> lots;
+        plant.storageListBuf->GetStorageItemsByData(FixedString(rawName), qFirstClass, false, lots, true);
+        const auto stored = std::find_if(lots.begin(), lots.end(), [](const TStorageItem* l) {
+            return !l->properties.isHidden && l->properties.assignedToBuilding == -1;
+        });
+        if (stored != lots.end())
+            lot = (*stored)->properties.FID;
+    }
+    tProductionPlantProperties& p = plant.buildingProperties.productionPlantProperties;
+    p.rawMaterialStorageItemID = lot;
+    p.productName = "[PRODUCT " + product + "]";
+    p.productQuality = qFirstClass;
+    p.productOrganic = false;
+    p.changeRate = changeRate;
+    p.FActive = lot != -1 && !p.productName.Empty();
+    return lot;
+}
+
+bool BuildMidGameScenario(THeadlessGame& game, std::uint64_t seed, std::string& error)
+{
+    tHeadlessGameSetup setup;
+    setup.seed = seed;
+    setup.country = "AUSTRALIA";
+    setup.difficulty = 1;
+    if (!game.Start(setup, error))
+        return false;
+    ChangeMoney(kStartingCapital, 1, kOtherIncome, false);
+    const std::vector<std::string> fleet = FleetPlan();
+    std::vector<TTerritory*> fields;
+    std::vector<TBuilding*> plants;
+    std::vector<TBuilding*> pens;
+    for (std::int32_t day = 0; day < kDays; ++day) {
+        for (const tBuildingPlan& plan : kBuildings)
+            if (plan.day == day)
+                BuildForPlayer(plan.building);
+        // A field every 17 days, a vehicle every 14, a pen every 40 and a plant every 60.
+        if (day % 17 == 5 && static_cast<std::int32_t>(fields.size()) < kFields)
+            if (TTerritory* field = TakeField(static_cast<std::int32_t>(fields.size())))
+                fields.push_back(field);
+        if (day % 14 == 1 && static_cast<std::size_t>(day / 14) < fleet.size())
+            BuyIntoFleet(fleet[static_cast<std::size_t>(day / 14)]);
+        if (day % 40 == 30 && static_cast<std::size_t>(day / 40) < kPens.size()) {
+            const tPenPlan& plan = kPens[static_cast<std::size_t>(day / 40)];
+            if (TBuilding* pen = BuildForPlayer(plan.building)) {
+                pen->buildingProperties.animalProperties.isAutoFodderOn = true;
+                pen->BuyAnimalToPen(std::string("[ANIMAL ") + plan.animal + "]");
+                pens.push_back(pen);
+            }
+        }
+        if (day % 60 == 59 && static_cast<std::size_t>(day / 60) < kPlants.size())
+            if (TBuilding* plant = BuildForPlayer(kPlants[static_cast<std::size_t>(day / 60)].building))
+                plants.push_back(plant);
+        if (DayOf(GameState.gameDate) == 1)
+            MonthStart(plants, pens);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            WorkField(*fields[i], kCrops[i % kCrops.size()]);
+        if (!PlayDay(game)) {
+            error = "the game ended on day " + std::to_string(day);
+            return false;
+        }
+        game.TakeLines();
+    }
+    // Everything goes on working from here.
+    MonthStart(plants, pens);
+    return true;
+}
+
+tMidGameFigures CountMidGameFigures()
+{
+    tMidGameFigures f;
+    if (TerritoryList) {
+        f.playerFields = TerritoryList->GetCntByOwner(false);
+        f.farmerFields = TerritoryList->GetCntByOwner(true);
+    }
+    f.playerVehicles = VehicleList ? VehicleList->Count() : 0;
+    f.farmerVehicles = VehicleListAI ? VehicleListAI->Count() : 0;
+    for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
+        const TBuilding& b = *BuildingList->GetItem(i);
+        const tBuildingProperties& p = b.buildingProperties;
+        const std::int32_t animals = p.animalProperties.ActualNumberOfAnimals();
+        f.animals += p.buildingType == sbBuildings_AnimalRelated ? animals : 0;
+        if (!b.IsPlayers())
+            continue;
+        ++f.playerBuildings;
+        f.stockedPens += p.buildingType == sbBuildings_AnimalRelated && animals > 0 ? 1 : 0;
+        f.runningPlants += p.buildingType == sbBuildings_Production && p.productionPlantProperties.FActive ? 1 : 0;
+    }
+    for (std::int32_t i = 0; AchievementList && i < AchievementList->Count(); ++i)
+        if (AchievementTable[static_cast<std::size_t>(i)].kind == actPlant) {
+            f.harvests = static_cast<std::int32_t>(AchievementList->GetItem(i)->properties.rewardData);
+            break;
+        }
+    return f;
+}
+
+} // namespace quorvane

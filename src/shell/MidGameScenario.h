@@ -1,0 +1,57 @@
+#pragma once
+
+// A game in its third campaign year, for benchmarks, tests and the scenario tool: a new campaign
+// game (difficulty 1) whose player, beside the computer farmer, spends two game years at speed 20
+// taking some 40 fields, buying some 50 vehicles and farm workers, building storage, garages,
+// 10 stocked pens and 5 production plants, working the fields with the fleet and selling the
+// goods at each month's start. Everything goes through the game's own calls, so the state is the
+// state a player would leave.
+
+#include "core/UGameVariables.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quorvane {
+
+class THeadlessGame;
+class TBuilding;
+class TTerritory;
+
+// What the mid-game scenario left on the map.
+struct tMidGameFigures {
+    std::int32_t playerFields = 0;
+    std::int32_t farmerFields = 0;
+    std::int32_t playerVehicles = 0; // vehicles and farm workers
+    std::int32_t farmerVehicles = 0;
+    std::int32_t playerBuildings = 0;
+    std::int32_t stockedPens = 0;
+    std::int32_t runningPlants = 0;
+    std::int32_t animals = 0;
+    std::int32_t harvests = 0;
+};
+
+// Starts the game on the host and plays the two years; false with the reason when the game does
+// not start or ends early.
+bool BuildMidGameScenario(THeadlessGame& game, std::uint64_t seed, std::string& error);
+
+tMidGameFigures CountMidGameFigures();
+
+// Buys (or rents) the vehicle or farm worker named as in "[VEHICLE NAME]" or "[FARM WORKER
+// NAME]" into the player's fleet without its price; a bought vehicle counts towards the vehicle
+// achievements. Its id, or -1 for an unknown name.
+std::int32_t JoinPlayersFleet(const std::string& name, tOwnerType owner);
+
+// Orders the job on the field with a free one of the definition named as for JoinPlayersFleet
+// (a bought one first), ITEM the fertilizer, spray or seed; at speed 20 the job is done at once,
+// as closing the farmers centre does.
+tErrorCode OrderFleetJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& name,
+                         const std::string& item);
+
+// What the production window leaves: the plant makes PRODUCT out of the tonnes of first-class
+// RAW (names as in "[PRODUCT NAME]") stored for its side, at the change rate. The raw lot's id,
+// or -1 when there is no room for it.
+std::int32_t SetUpProduction(TBuilding& plant, const std::string& raw, long double tonnes, const std::string& product,
+                             long double changeRate);
+
+} // namespace quorvane
