@@ -697,6 +697,9 @@ TEST_F(MainMenuPictures, TheMenuAndTheNewGamesViewAreDrawn)
     GameExists = false;
     OpenMenu();
     const std::vector<uint32_t> menu = Frame("main-menu.png");
+    Click(Button(5));
+    Frame("credits-page.png");
+    Click(Back());
     Click(Button(1));
     Click(Button(10));
     const std::vector<uint32_t> newGame = Frame("new-game-page.png");
