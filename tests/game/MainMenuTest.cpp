@@ -697,6 +697,9 @@ TEST_F(MainMenuPictures, TheMenuAndTheNewGamesViewAreDrawn)
     GameExists = false;
     OpenMenu();
     const std::vector<uint32_t> menu = Frame("main-menu.png");
+    Click(Button(6));
+    Frame("quit-question.png");
+    ClickMessageBoxButton(1);
     Click(Button(5));
     Frame("credits-page.png");
     Click(Back());
