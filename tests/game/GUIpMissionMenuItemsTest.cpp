@@ -192,8 +192,7 @@ TEST_F(GUIpMissionMenuItems, AShownFarmersCentreKeepsItsCommandAndAHiddenOneStar
 // season shows on the weather button and a closing window releases its menu button.
 TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
 {
-    const tMissionHooks savedMissionHooks = MissionHooks;
-    const tGameWindowHooks savedWindowHooks = GameWindowHooks;
+    const tGameWindowHooks windowHooksBefore = GameWindowHooks;
     ConnectHUDBarServices();
     CreateGUIMission();
     auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
@@ -221,8 +220,7 @@ TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
     EXPECT_TRUE(column->GUILeftButtonsBank->ObjectEnabled());
 
     ReleaseGUIMission();
-    MissionHooks = savedMissionHooks;
-    GameWindowHooks = savedWindowHooks;
+    GameWindowHooks = windowHooksBefore;
 }
 
 } // namespace
