@@ -1,6 +1,5 @@
 #include "shell/MidGameScenario.h"
 
-#include "core/UAnimals.h"
 #include "core/UBuildings.h"
 #include "core/UFarmWorkers.h"
 #include "core/UVehicles.h"
@@ -19,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace quorvane {
@@ -359,6 +359,13 @@ bool BuildMidGameScenario(THeadlessGame& game, std::uint64_t seed, std::string& 
     if (!game.Start(setup, error))
         return false;
     ChangeMoney(kStartingCapital, 1, kOtherIncome, false);
+    // The monthly autosaves of the two years change nothing in the game and would take most of
+    // the time; the game saves again from the next month on.
+    struct tAutosaveBack {
+        std::function<void(const std::string&)> autosave = std::move(GameWork.Autosave);
+        ~tAutosaveBack() { GameWork.Autosave = std::move(autosave); }
+    } autosaveBack;
+    GameWork.Autosave = nullptr;
     const std::vector<std::string> fleet = FleetPlan();
     std::vector<TTerritory*> fields;
     std::vector<TBuilding*> plants;
