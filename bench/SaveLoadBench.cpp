@@ -1,15 +1,13 @@
-// Saving and loading the biggest game the scenario tool makes: a new 250 x 250 campaign game
-// with its starting farm, a sown 20 x 20 field and a road, played for two months. SaveGame writes
-// the whole file to memory (body, compression, header), LoadGame reads it back over the running
-// game; file_bytes and body_bytes give the sizes.
+// Saving and loading the mid-game scenario: a campaign two game years on, the player's fields,
+// fleet, storage, pens and plants beside the computer farmer's. SaveGame writes the whole file
+// to memory (body, compression, header), LoadGame reads it back over the running game;
+// file_bytes and body_bytes give the sizes.
 
-#include "core/GfxArchives.h"
-#include "core/UPlant.h"
+#include "core/rtl/FileUtils.h"
 #include "core/rtl/ZlibUtils.h"
 #include "shell/HeadlessGame.h"
+#include "shell/MidGameScenario.h"
 #include "simulation/ULoadSave.h"
-#include "simulation/URoad.h"
-#include "simulation/UTerritory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,21 +28,8 @@ THeadlessGame* Game(std::string& error)
     std::error_code ignored;
     fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
     auto made = std::make_unique<THeadlessGame>();
-    tHeadlessGameSetup setup;
-    setup.seed = 7;
-    if (!made->Start(setup, error))
+    if (!BuildMidGameScenario(*made, 7, error))
         return nullptr;
-    BuildRoadBetween({20, 20, 0}, {20, 80, 0}, RoadDataList.at(0), false);
-    TTerritory* field = TerritoryList->AddNewTerritory({30, 30, 0}, 20, 20, 0, otOwnRented);
-    if (const tPlantData* wheat = FindPlantDefinition(FixedString("[PLANT WHEAT]"))) {
-        field->properties.plantName = wheat->plantName;
-        for (std::int32_t x = 30; x < 50; ++x)
-            for (std::int32_t y = 30; y < 50; ++y)
-                field->Sow({x, y, 0});
-        field->properties.growingStarted = true;
-    }
-    for (int day = 0; day < 60; ++day)
-        made->RunDay();
     game = made.release();
     return game;
 }

@@ -98,6 +98,26 @@ void BM_ScreenFrame_Confirm(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFrame_Confirm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The log with three lines of two rows each, rebuilt on every frame once a message came, the
+// marker of the cell under the mouse and the confirmation over the map.
+void BM_ScreenFrame_Log(benchmark::State& state)
+{
+    if (!TheGame || !GUIMission) {
+        state.SkipWithError(TheGame ? "no HUD" : StartError.c_str());
+        return;
+    }
+    if (!GUIConfirm)
+        OpenAdviceConfirmation();
+    for (const char* text : {"The harvest is in. The crop waits in the silo until it is sold or the silo is full.",
+                             "Ploughing is finished. The field is ready to be fertilized and sown for the season.",
+                             "A crop is ready to harvest. Bring it in soon, or its quality falls day by day."})
+        GUIMission->AddGUILogMessage(lmtInfo, text, otNone, -1);
+    MouseX = 700;
+    MouseY = 300;
+    TimeFrames(state);
+}
+BENCHMARK(BM_ScreenFrame_Log)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The whole HUD over the map with the advice question open: the control bar refreshed every
 // frame (every tick marks it), the menu column and the log of three lines, which rebuilds every
 // frame once a message has come.

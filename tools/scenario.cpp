@@ -8,7 +8,7 @@
 //            [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]
 //            [--pen X,Y,ACTION[,DAY] ...]
 //            [--contracts accept,finish,collect] [--confirm]
-//            [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]
+//            [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game] [--log info|warning|error:TEXT ...]
 //
 // --mid-game starts from the mid-game scenario of the seed (a campaign of difficulty 1 in
 // Australia two game years on; --country, --difficulty and --mode are not needed) and prints
@@ -45,6 +45,9 @@
 // achievement collected. The rented field and the player's buildings count towards the
 // achievements as the territory window and the farmers centre count them.
 //
+// A log message (--log) is added to the HUD's log after the last day, at that date, before the
+// save and the picture, which then show it; "log messages=N" gives the log's length.
+//
 // Every line but the last ("time ...") is the same for the same arguments.
 
 #include "core/UAnimals.h"
@@ -58,6 +61,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
+#include "screens/UGUIpMission.h"
 #include "simulation/UGameProcedures.h"
 #include "core/rtl/Random.h"
 #include "shell/GameClock.h"
@@ -153,6 +157,11 @@ struct tOptions {
     std::vector<tJob> jobs;
     bool farmRun = false;
     bool midGame = false;
+    struct tLogLine {
+        tLogMessageType type = lmtInfo;
+        std::string text;
+    };
+    std::vector<tLogLine> logLines;
 };
 
 constexpr const char* kUsage =
@@ -164,7 +173,8 @@ constexpr const char* kUsage =
     "                [--speed 10|20] [--vehicle NAME,buy|rent ...] [--job DAY,JOB,NAME[,ITEM] ...] [--farm-run]\n"
     "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...]\n"
     "                [--contracts accept,finish,collect] [--confirm]\n"
-    "                [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]\n";
+    "                [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]\n"
+    "                [--log info|warning|error:TEXT ...]\n";
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -462,6 +472,15 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             if (!day || job == fccNone || parts.size() > 4 || parts[2].empty())
                 return error = "--job takes DAY,JOB,NAME[,ITEM]", std::nullopt;
             o.jobs.push_back({*day, job, std::string(parts[2]), parts.size() == 4 ? std::string(parts[3]) : ""});
+        } else if (arg == "--log") {
+            const std::size_t colon = v->find(':');
+            const std::string_view kind = v->substr(0, colon);
+            if (colon == std::string_view::npos || (kind != "info" && kind != "warning" && kind != "error"))
+                return error = "--log takes info, warning or error, a colon and the text", std::nullopt;
+            o.logLines.push_back({kind == "warning" ? lmtWarning
+                                  : kind == "error" ? lmtError
+                                                    : lmtInfo,
+                                  std::string(v->substr(colon + 1))});
         } else if (arg == "--field") {
             if (!ParseField(*v, o))
                 return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;
@@ -1074,6 +1093,13 @@ int main(int argc, char** argv)
     }
     if (options->confirm)
         OpenAdviceConfirmation();
+    if (!options->logLines.empty()) {
+        for (const tOptions::tLogLine& line : options->logLines)
+            if (MissionHooks.AddGUILogMessage)
+                MissionHooks.AddGUILogMessage(line.type, line.text, otNone, -1);
+        game.TakeLines();
+        std::printf("log messages=%zu\n", LogMessages.size());
+    }
     if (!options->save.empty()) {
         try {
             SaveGameToFile(options->save);

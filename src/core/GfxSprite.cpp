@@ -248,6 +248,19 @@ void TSprite::Clear()
     }
 }
 
+void TSprite::SortChildren(const std::function<int64_t(const TSprite& Child)>& Key)
+{
+    std::vector<std::pair<int64_t, TSprite*>> keyed;
+    keyed.reserve(FList.size());
+    for (TSprite* child : FList) {
+        keyed.emplace_back(Key(*child), child);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) {
+        FList[i] = keyed[i].second;
+    }
+}
+
 TSprite* TSprite::Items(int32_t Index) const
 {
     if (FList.empty()) {

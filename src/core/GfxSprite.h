@@ -4,6 +4,7 @@
 #include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +79,9 @@ public:
     // The child at Index in creation order.
     TSprite* Items(int32_t Index) const;
     int32_t Count() const { return static_cast<int32_t>(FList.size()); }
+    // Puts the children in the order of their keys, those of equal keys in the order they had.
+    // The draw list stays as it is.
+    void SortChildren(const std::function<int64_t(const TSprite& Child)>& Key);
     // The children in Z order, as drawn.
     const std::vector<TSprite*>& DrawList() const
     {

@@ -83,10 +83,13 @@ std::uint8_t SkinOfType(tLogMessageType type)
     }
 }
 
+std::string LogDate(TDateTime dateTime)
+{
+    return FormatDateTime(FormatHourMinuteSecond.ShortDateFormat, dateTime, FormatHourMinuteSecond);
+}
 std::string LogTime(TDateTime dateTime)
 {
-    const TFormatSettings& fs = FormatHourMinuteSecond;
-    return FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, dateTime, fs);
+    return FormatDateTime(FormatHourMinuteSecond.LongTimeFormat, dateTime, FormatHourMinuteSecond);
 }
 
 } // namespace
@@ -133,6 +136,20 @@ void WriteLogMessageSection(TStream& Stream, const std::vector<tLogMessage>& Mes
     Stream.WriteInt32(static_cast<std::int32_t>(Messages.size()));
     for (const tLogMessage& m : Messages)
         WriteRecord(Stream, m);
+}
+
+void SaveLogMessages(TStream& Stream)
+{
+    WriteLogMessageSection(Stream, LogMessages);
+}
+
+std::int32_t LoadLogMessages(TStream& Stream)
+{
+    if (TGUIpMissionLogMessages* log = GUIMission ? GUIMission->LogWindow() : nullptr)
+        return log->FromStream(Stream);
+    const std::vector<tLogMessage> read = ReadLogMessageSection(Stream);
+    LogMessages.insert(LogMessages.end(), read.begin(), read.end());
+    return static_cast<std::int32_t>(read.size());
 }
 
 TGUIpMissionLogMessages::TGUIpMissionLogMessages()
@@ -220,8 +237,11 @@ void TGUIpMissionLogMessages::RefreshData()
                                              TShiftState Shift) { MouseDownLogLine(Sender, MX, MY, Button, Shift); };
         lineWindow->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
 
-        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(halfTextHeight), 8,
-                                                  LogTime(message.dateTime), "", -1, false, std::uint8_t{2});
+        // The date and the time take a row each: on one row they would run under the icon.
+        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(2 * halfTextHeight), 8,
+                                                  LogDate(message.dateTime), "", -1, false, std::uint8_t{2});
+        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre, 8, LogTime(message.dateTime), "", -1, false,
+                                                  std::uint8_t{2});
         if (!message.logImgName.Empty()) {
             if (TGfxImage* icon = GuiImage(message.logImgName.Str())) {
                 const platform::TPoint2i size = icon->PatternSize();

@@ -156,6 +156,10 @@ extern tHUDHooks HUDHooks;
 std::vector<tLogMessage> ReadLogMessageSection(TStream& Stream);
 // The log section of the messages.
 void WriteLogMessageSection(TStream& Stream, const std::vector<tLogMessage>& Messages);
+// Section 19 of a saved game: LogMessages written, and read onto their end (through the HUD's
+// log when there is one, which then shows the newest); a load without a HUD fills them too.
+void SaveLogMessages(TStream& Stream);
+std::int32_t LoadLogMessages(TStream& Stream);
 
 // Replaces GUIMission, hidden, with an empty log; the previous HUD goes with its restore button.
 void CreateGUIMission();

@@ -30,14 +30,6 @@ void ConnectHUDServices()
         if (GUIMission)
             GUIMission->AddGUILogMessage(type, text, objectType, objectID);
     };
-    SaveGameHooks.LogMessagesToStream = [](TStream& stream) { WriteLogMessageSection(stream, LogMessages); };
-    SaveGameHooks.LogMessagesFromStream = [](TStream& stream) -> std::int32_t {
-        if (TGUIpMissionLogMessages* log = GUIMission ? GUIMission->LogWindow() : nullptr)
-            return log->FromStream(stream);
-        const std::vector<tLogMessage> read = ReadLogMessageSection(stream);
-        LogMessages.insert(LogMessages.end(), read.begin(), read.end());
-        return static_cast<std::int32_t>(read.size());
-    };
     SaveGameHooks.RefreshHUD = [] {
         if (GUIMission)
             GUIMission->doGUIRefresh = true;

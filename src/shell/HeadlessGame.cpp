@@ -204,6 +204,12 @@ void THeadlessGame::Tick()
     const auto started = std::chrono::steady_clock::now();
     ProcessGameTick();
     lastTickMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    // The frame after a step frees the map objects marked dead before it draws; without frames
+    // they would stay and move on for good.
+    if (MissionData)
+        for (const auto& engine : MissionData->SpriteEngineOfLevel)
+            if (engine)
+                engine->Dead();
     // The sound runs on as long as a tick of the real game lasts, so one-shot sounds end.
     platform::AudioAdvance(44100 / 31);
     ++ticks_;

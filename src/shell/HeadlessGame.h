@@ -53,12 +53,13 @@ public:
     // Ticks until the daily work of the next date has run; false when the game has ended.
     bool RunDay();
     bool GameEndShown() const { return gameEndShown_; }
-    // The host, for input scripted as the player's.
-    platform::THeadlessHostWindow& Host() { return *host_; }
     std::int64_t Ticks() const { return ticks_; }
     // How long the game's own work of the last tick took, without the sound and the closing of
     // text windows that this host does after it.
     double LastTickMilliseconds() const { return lastTickMs_; }
+
+    // The host window the game runs in, for scripted input (run its passes to deliver it).
+    platform::THeadlessHostWindow& Host() { return *host_; }
 
     // The lines kept since the last call.
     std::vector<std::string> TakeLines();

@@ -17,6 +17,8 @@
 #include "screens/UGUIpMainMenu.h"
 #include "shell/CloseSignal.h"
 #include "shell/GfxTimer.h"
+#include "shell/MainFormInput.h"
+#include "shell/MapMouseTools.h"
 #include "shell/UMain.h"
 #include "simulation/ULoadSave.h"
 
@@ -128,6 +130,23 @@ bool StartAudio()
 // The window's own handlers; whoever owns the host (the program or a test) gets the same game.
 void ConnectHostEvents()
 {
+    platform::THostEvents& events = MainForm->Events;
+    events.OnKeyDown = [](platform::TVirtualKey key, platform::TShiftState shift) { MainFormKeyDown(key, shift); };
+    events.OnKeyUp = MainFormKeyUp;
+    events.OnKeyPress = [](char16_t character) { MainFormKeyDown(0, 0, character); };
+    events.OnMouseDown = [](platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {
+        MainFormMouseDown(button, shift, static_cast<float>(x), static_cast<float>(y));
+    };
+    events.OnMouseUp = [](platform::TMouseButton button, platform::TShiftState shift, int32_t x, int32_t y) {
+        MainFormMouseUp(button, shift, static_cast<float>(x), static_cast<float>(y));
+    };
+    events.OnMouseMove = [](platform::TShiftState, int32_t x, int32_t y) {
+        MainFormMouseMove(static_cast<float>(x), static_cast<float>(y));
+    };
+    events.OnMouseWheel = [](platform::TShiftState shift, int32_t wheelDelta, int32_t, int32_t) {
+        bool handled = false;
+        MainFormMouseWheel(shift, wheelDelta, handled);
+    };
     MainForm->Events.OnResize = MainFormResize;
     MainForm->Events.OnClose = MainFormClose;
     MainForm->OnIdle = [] {
@@ -188,6 +207,7 @@ bool MainFormCreate(const std::string& programFolder)
     MainForm->SetPosition(0, 0);
     const platform::TClientSize size = MainForm->ClientSize();
     DisplaySize = {size.Width, size.Height};
+    ResetViewState();
 
     WaitTimer = std::make_unique<platform::TWindowTimer>(kSplashWaitMs, false);
     WaitTimer->OnTimer = [](platform::TWindowTimer&) { StartMainTimer(); };

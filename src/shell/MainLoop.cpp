@@ -13,6 +13,7 @@
 #include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/GfxTimer.h"
+#include "shell/MapMouseTools.h"
 #include "shell/UMain.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
@@ -22,9 +23,6 @@
 #include <algorithm>
 
 namespace quorvane {
-
-tMapCoordinate DragStartCell;
-tMapCoordinate DragCurrentCell;
 
 namespace {
 
@@ -163,8 +161,11 @@ void RunFrame()
 
     if (MissionData) {
         StepMapLayers();
-        if (GUIMission && !GUIMainMenu)
-            GUIMission->RefreshData();
+        if (!GUIMainMenu) {
+            ScrollByRightDrag();
+            if (GUIMission)
+                GUIMission->RefreshData();
+        }
         if (InMission())
             MissionData->RenderLevel();
     }

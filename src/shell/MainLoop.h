@@ -4,10 +4,6 @@
 
 namespace quorvane {
 
-// The corners of the territory being dragged out on the map.
-extern tMapCoordinate DragStartCell;
-extern tMapCoordinate DragCurrentCell;
-
 // One frame of the main loop: connect the graphics (the first frames raise the start-up's device
 // events), run the due game ticks, draw the layers into their render targets and present.
 void RunFrame();

@@ -29,6 +29,7 @@
 #include "shell/HUDBarServices.h"
 #include "shell/HUDServices.h"
 #include "shell/MainForm.h"
+#include "shell/MainFormInput.h"
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
@@ -252,6 +253,8 @@ bool LoadContentAndCreateWorld()
     ConnectFarmerServices();
     ConnectHUDServices();
     ConnectHUDBarServices();
+    // Esc over the open menu goes back to a game in play, unless a question of the menu stands.
+    InputHooks.RemoveMainMenu = [] { TGUIpMainMenu::LeaveByEscape(); };
 
     CreateGameGUI();
     PanelPinned = false;

@@ -11,6 +11,7 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/ZlibUtils.h"
+#include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/NewGame.h"
 #include "simulation/UAI.h"
@@ -33,6 +34,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <future>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -131,27 +133,6 @@ void ReadGameStateSection(TMemoryStream& s)
     GameState = read;
 }
 
-void WriteLogMessages(TMemoryStream& s)
-{
-    if (SaveGameHooks.LogMessagesToStream)
-        SaveGameHooks.LogMessagesToStream(s);
-    else
-        s.WriteInt32(0);
-}
-
-// Without the HUD the messages are skipped over, each 530 bytes.
-void ReadLogMessages(TMemoryStream& s)
-{
-    if (SaveGameHooks.LogMessagesFromStream) {
-        SaveGameHooks.LogMessagesFromStream(s);
-        return;
-    }
-    const std::int32_t count = s.ReadInt32();
-    if (count < 0 || count > s.Remaining() / kWeatherWarningMessageSize)
-        throw EStreamError("the message log's count is beyond the saved game");
-    s.Seek(count * kWeatherWarningMessageSize, TSeekOrigin::soCurrent);
-}
-
 struct tSectionEntry {
     const char* name;
     void (*write)(TMemoryStream&);
@@ -208,7 +189,7 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
              throw EStreamError("the map object counter is damaged");
          MapElementIDCounter = counter;
      }},
-    {"message log", WriteLogMessages, ReadLogMessages},
+    {"message log", [](TMemoryStream& s) { SaveLogMessages(s); }, [](TMemoryStream& s) { LoadLogMessages(s); }},
 }};
 
 // Reads sections first..last of the stream into the running game; the reason of a failure names
@@ -249,9 +230,30 @@ void RebuildPenID()
     BuildingList->PenID = largest + 1;
 }
 
+// A map object's place among the objects, by the map ID it took when it was made; other sprites
+// after them all.
+std::int64_t MadeAt(const TSprite& sprite)
+{
+    const auto* object = dynamic_cast<const TMapElementClass*>(&sprite);
+    return object ? object->baseProperties.id : std::numeric_limits<std::int64_t>::max();
+}
+
+// The objects move in the order they were made, and their draws of chance follow it; a load
+// makes them section by section. The replaced game's objects are freed at once, not at the next
+// frame, which a tick may come before (the ground cells, which do not move, wait for it).
+void OrderObjectsAsMade()
+{
+    TSpriteEngine* objects = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
+    if (!objects)
+        return;
+    objects->Dead();
+    objects->SortChildren(MadeAt);
+}
+
 // What the file does not hold, made again as the running game would have it.
 void RebuildAfterLoad()
 {
+    OrderObjectsAsMade();
     RebuildPenID();
     ForgetWarningsAndPopups();
     // The monthly autosave is written at the midnight tick, before that day's work runs.
@@ -360,12 +362,16 @@ std::span<const std::uint8_t> tSaveBody::Section(int section) const
 tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
 {
     reuse.clear();
+    const auto capacity = static_cast<std::int64_t>(reuse.capacity());
     TMemoryStream stream(std::move(reuse));
     // Room for the whole body at once: a list's reserve for itself alone would move the sections
-    // before it again.
+    // before it again. Memory of an earlier body with room enough is kept as it is: fresh memory
+    // costs more to touch than the whole body costs to write.
     static std::int64_t lastSize = 0;
     const std::int64_t cells = GroundList ? GroundList->Count() : 0;
-    stream.Reserve(std::max(lastSize, cells * kGroundCellSize) * 9 / 8 + (std::int64_t{1} << 22));
+    const std::int64_t needed = std::max(lastSize, cells * kGroundCellSize) + (std::int64_t{1} << 20);
+    if (capacity < needed)
+        stream.Reserve(needed * 9 / 8 + (std::int64_t{1} << 22));
     tSaveBody body;
     for (int section = 1; section <= kSaveSectionCount; ++section) {
         body.start[static_cast<std::size_t>(section - 1)] = stream.Position();

@@ -46,10 +46,6 @@ inline constexpr int kSaveSectionCount = 19;
 // What a saved game reaches that others own. Each is filled by the unit named with it; an empty
 // one is skipped.
 struct tSaveGameHooks {
-    // The HUD's message log, section 19; without it an empty log (a count of 0) is written, and
-    // a log read is skipped over.
-    std::function<void(TStream& stream)> LogMessagesToStream;
-    std::function<std::int32_t(TStream& stream)> LogMessagesFromStream;
     // The tutorial: the catalogue entries it changes, set for the loaded game once its tutorial
     // and free-play flags are known.
     std::function<void(bool tutorial)> ItemConfiguration;

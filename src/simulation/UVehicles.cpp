@@ -1449,6 +1449,13 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
         throw;
     }
     TSpriteEngine* objects = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
+    // Each vehicle made draws an ID from the player's list, then takes its saved one: the
+    // counter, as saved (or as this list just read it), is put back.
+    const std::int32_t nextID = VehicleList ? VehicleList->properties.ID : 0;
+    const auto keepNextID = [nextID] {
+        if (VehicleList)
+            VehicleList->properties.ID = nextID;
+    };
     std::vector<TVehicle*> made;
     try {
         for (std::int32_t i = 0; i < count; ++i) {
@@ -1469,9 +1476,11 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
             else
                 delete vehicle;
         }
+        keepNextID();
         properties = before;
         throw;
     }
+    keepNextID();
     doGUIRefresh = true;
     return count;
 }

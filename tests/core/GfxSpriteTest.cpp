@@ -199,6 +199,24 @@ TEST(GfxSprite, MoveRunsDoMoveOverTheTreeInCreationOrderUnlessSwitchedOff)
     EXPECT_EQ(log, (std::vector<std::string>{"a", "a1"}));
 }
 
+TEST(GfxSprite, SortedChildrenMoveInKeyOrderAndDrawAsBefore)
+{
+    TSpriteEngine engine;
+    std::vector<std::string> log;
+    auto* a = new ProbeSprite(&engine, &log, "a");
+    new ProbeSprite(&engine, &log, "b");
+    auto* c = new ProbeSprite(&engine, &log, "c");
+    new ProbeSprite(&engine, &log, "d");
+    a->SetZ(3);
+    const std::vector<TSprite*> drawn = Order(engine);
+    // b and d share a key and keep their order.
+    engine.SortChildren([&](const TSprite& s) -> int64_t { return &s == a ? 9 : &s == c ? 0 : 5; });
+    engine.Move(1.0);
+    EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "d", "a"}));
+    EXPECT_EQ(engine.Items(0), c);
+    EXPECT_EQ(Order(engine), drawn);
+}
+
 TEST(GfxSprite, ImageNameLooksUpIgnoringLetterCase)
 {
     SpriteScene scene;

@@ -20,10 +20,9 @@ std::vector<std::uint8_t> ReadAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The biggest game the scenario tool makes: the full map, a rented field sown in the first
-// summer, a road and a trip along it. Free play: a campaign's computer farmer does not yet go on
-// after a load as it would have.
-constexpr const char* kGame = "--seed 21 --country AUSTRALIA --difficulty 1 --mode freeplay --quiet "
+// The biggest game the scenario tool makes: a campaign on the full map with the computer farmer,
+// a rented field sown in the first summer, a road and a trip along it.
+constexpr const char* kGame = "--seed 21 --country AUSTRALIA --difficulty 1 --mode campaign --quiet "
                               "--field 30,30,6,5,WHEAT,2014-09-01 "
                               "--road 20,20,20,60 --road 20,60,50,60,tarmac --path 20,20,50,60";
 // About a game year and two months across a month change; under the sanitizers, whose scenario

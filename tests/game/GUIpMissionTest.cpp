@@ -136,11 +136,16 @@ TEST_F(GUIpMission, ShowsTheNewestThreeFromTheScrollPosition)
     EXPECT_EQ(top->Width(), 580);
     EXPECT_EQ(top->Height(), 44);
     EXPECT_EQ(top->ID, 2);
-    auto* time = dynamic_cast<TGUIeLabel*>(top->container->GetItem(0));
+    // The date over the time, about the line's centre.
+    auto* date = dynamic_cast<TGUIeLabel*>(top->container->GetItem(0));
+    auto* time = dynamic_cast<TGUIeLabel*>(top->container->GetItem(1));
+    ASSERT_NE(date, nullptr);
     ASSERT_NE(time, nullptr);
-    EXPECT_EQ(time->OutText(), FormatDateTime("d/m/yyyy h:nn:ss", GameState.gameDate, FormatHourMinuteSecond));
-    EXPECT_EQ(time->Y(), Log().Y() + 11 + 22 - 8);
-    auto* icon = dynamic_cast<TGUIeImage*>(top->container->GetItem(1));
+    EXPECT_EQ(date->OutText(), FormatDateTime("d/m/yyyy", GameState.gameDate, FormatHourMinuteSecond));
+    EXPECT_EQ(time->OutText(), "7:05:09");
+    EXPECT_EQ(date->Y(), Log().Y() + 11 + 22 - 16);
+    EXPECT_EQ(time->Y(), Log().Y() + 11 + 22);
+    auto* icon = dynamic_cast<TGUIeImage*>(top->container->GetItem(2));
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->Image(), Image("log_info_32x32"));
 }
@@ -347,7 +352,7 @@ TEST_F(GUIpMission, AHostileSectionFailsWholeOrMapsUnknownTypes)
     EXPECT_NO_THROW(Shown());
 }
 
-TEST_F(GUIpMission, TheSaveHooksFillTheLogWithOrWithoutAHUD)
+TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
 {
     const tGameWorkHooks savedWork = GameWork;
     const tMissionHooks savedMission = MissionHooks;
@@ -356,13 +361,13 @@ TEST_F(GUIpMission, TheSaveHooksFillTheLogWithOrWithoutAHUD)
     MissionHooks.AddGUILogMessage(lmtWarning, "through the hook", otNone, -1);
     ASSERT_EQ(LogMessages.size(), 1u);
     TMemoryStream s;
-    SaveGameHooks.LogMessagesToStream(s);
+    SaveLogMessages(s);
     for (const bool withHUD : {true, false}) {
         CreateGUIMission();
         if (!withHUD)
             ReleaseGUIMission();
         s.SetPosition(0);
-        EXPECT_EQ(SaveGameHooks.LogMessagesFromStream(s), 1);
+        EXPECT_EQ(LoadLogMessages(s), 1);
         ASSERT_EQ(LogMessages.size(), 1u);
         EXPECT_EQ(LogMessages[0].logMessageStr.Str(), "through the hook");
         EXPECT_EQ(LogMessages[0].logMessageType, lmtWarning);

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -161,18 +160,22 @@ public:
         if (!number.empty())
             name_ = ":" + number;
     }
-    ~TVirtualDisplay()
-    {
-        if (server_ == 0)
-            return;
-        ::kill(server_, SIGTERM);
-        ::waitpid(server_, nullptr, 0);
-    }
+    ~TVirtualDisplay() { Stop(); }
     TVirtualDisplay(const TVirtualDisplay&) = delete;
     TVirtualDisplay& operator=(const TVirtualDisplay&) = delete;
 
     // ":n", or empty when no server could be started.
     const std::string& Name() const { return name_; }
+
+    // Ends the server, and with it every connection to it.
+    void Stop()
+    {
+        if (server_ == 0)
+            return;
+        ::kill(server_, SIGTERM);
+        ::waitpid(server_, nullptr, 0);
+        server_ = 0;
+    }
 
 private:
     pid_t server_ = 0;
@@ -225,22 +228,28 @@ std::string LeakSuppressions()
 }
 
 // Xlib's own answer to a window destroyed from outside, or to a lost connection, is exit(),
-// which used to run the static destructors under the mixing audio thread.
+// which used to run the static destructors under the mixing audio thread. A lost connection is
+// met inside whichever call of SDL or the GL driver runs into it, which must not go on with the
+// answers it never got.
 TEST_F(ProgramRun, ClosesCleanlyWhenItsWindowIsTakenAwayWhileSoundPlays)
 {
-    const TVirtualDisplay server;
-    if (server.Name().empty())
-        GTEST_SKIP() << "no Xvfb to run the game on";
-    const std::vector<std::pair<const char*, std::function<void(Display*, Window)>>> ways{
-        {"window destroyed", [](Display* d, Window w) { XDestroyWindow(d, w); }},
-        {"client killed", [](Display* d, Window w) { XKillClient(d, w); }},
+    // The test's own connection goes before the server does, as Xlib would end the test for it.
+    using TTakeAway = std::function<void(Display*&, Window, TVirtualDisplay&)>;
+    const std::vector<std::pair<const char*, TTakeAway>> ways{
+        {"window destroyed", [](Display*& d, Window w, TVirtualDisplay&) { XDestroyWindow(d, w); }},
+        {"client killed", [](Display*& d, Window w, TVirtualDisplay&) { XKillClient(d, w); }},
+        {"server ended",
+         [](Display*& d, Window, TVirtualDisplay& server) {
+             XCloseDisplay(d);
+             d = nullptr;
+             server.Stop();
+         }},
     };
     for (const auto& [what, takeAway] : ways) {
         SCOPED_TRACE(what);
-        // A killed client still ends with SIGSEGV now and then (about one run in twenty under
-        // load) after the loss is reported; the case runs only when asked for until that is found.
-        if (std::string(what) == "client killed" && !std::getenv("QV_TEST_CLIENT_KILLED"))
-            continue;
+        TVirtualDisplay server;
+        if (server.Name().empty())
+            GTEST_SKIP() << "no Xvfb to run the game on";
         const pid_t pid = Start({{"DISPLAY", server.Name()}, {"LSAN_OPTIONS", LeakSuppressions()}});
         ASSERT_GT(pid, 0);
         Display* display = XOpenDisplay(server.Name().c_str());
@@ -249,10 +258,12 @@ TEST_F(ProgramRun, ClosesCleanlyWhenItsWindowIsTakenAwayWhileSoundPlays)
         if (window) {
             // A moment of play, so that the music is being mixed when the window goes.
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            takeAway(display, *window);
-            XSync(display, False);
+            takeAway(display, *window, server);
         }
-        XCloseDisplay(display);
+        if (display) {
+            XSync(display, False);
+            XCloseDisplay(display);
+        }
         EXPECT_TRUE(window) << "the game never showed its window";
         if (!window)
             ::kill(pid, SIGKILL);

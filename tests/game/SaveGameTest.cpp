@@ -1,11 +1,13 @@
 #include "game/SaveGameFixture.h"
 
+#include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
+#include "simulation/UVehicles.h"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +368,46 @@ TEST_F(LoadGame, KeepsTheClockAndStartsWithoutWarningsOrPopups)
     GameState.clockRunning = true;
     ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
     EXPECT_TRUE(GameState.clockRunning);
+}
+
+// The live map objects of the object engine by map ID, in the order they move.
+std::vector<std::int32_t> ObjectsInMoveOrder()
+{
+    std::vector<std::int32_t> ids;
+    const TSpriteEngine& objects = *MissionData->SpriteEngineOfLevel[1];
+    for (std::int32_t i = 0; i < objects.Count(); ++i) {
+        const auto* object = dynamic_cast<const TMapElementClass*>(objects.Items(i));
+        if (object && !object->Deaded())
+            ids.push_back(object->baseProperties.id);
+    }
+    return ids;
+}
+
+// A load makes the objects section by section, the buildings before the vehicles; they move, and
+// draw their chances, in the order the saved game made them. The vehicles made at load keep the
+// vehicle counter as saved.
+TEST_F(LoadGame, ObjectsMoveInTheOrderTheyWereMadeAndTheVehicleCounterStays)
+{
+    tVehicleData plough;
+    ASSERT_GE(FindVehicleData("[VEHICLE PLOUGH SMALL]", plough), 0);
+    tCommand command;
+    command.itemName = plough.vehicleName;
+    VehicleList->AddNewVehicle(command, plough, otOwnBought);
+    VehicleListAI->Add(VehicleList->GetItemByID(VehicleList->AddNewVehicle(command, plough, otAIBought)));
+    tBuildingData warehouse;
+    ASSERT_GE(FindBuildingData("[BUILDING WAREHOUSE SMALL]", warehouse), 0);
+    command.itemName = warehouse.buildingName;
+    command.fromPos = {30, 30, -1};
+    command.toPos = {35, 33, -1};
+    ASSERT_NE(BuildingList->AddNewBuilding(command, warehouse, otOwnBought), nullptr);
+    const std::vector<std::int32_t> order = ObjectsInMoveOrder();
+    const std::int32_t nextVehicleID = VehicleList->properties.ID;
+    const tSaveBody saved = WriteSaveBody();
+
+    ASSERT_TRUE(LoadGameFromBytes(SaveGameToBytes())) << LastLoadGameError();
+    EXPECT_EQ(ObjectsInMoveOrder(), order);
+    EXPECT_EQ(VehicleList->properties.ID, nextVehicleID);
+    EXPECT_EQ(fixtures::FirstDifference(saved, WriteSaveBody()), "");
 }
 
 // A day's work is still to come when the game was saved before noon of any day but the first.

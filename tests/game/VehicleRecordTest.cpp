@@ -158,12 +158,13 @@ TEST_F(VehicleSave, AVehicleSavedMidTripEndsAsOneNeverSaved)
     const std::string fieldImage = GroundAt(12, 12)->properties.baseImgName.Str();
     Reload(saved);
     ASSERT_EQ(VehicleList->Count(), 1);
-    EXPECT_EQ(VehicleList->properties.ID, 2);
+    // The counter as saved: the vehicle made at load takes its saved ID.
+    EXPECT_EQ(VehicleList->properties.ID, 1);
     EXPECT_EQ(RunToTheEnd(), straight);
     EXPECT_EQ(GroundAt(12, 12)->properties.baseImgName, fieldImage);
 }
 
-TEST_F(VehicleSave, ReadingCountsTheIDsOnAndSortsTheComputerFarmersOut)
+TEST_F(VehicleSave, ReadingKeepsTheCounterAndSortsTheComputerFarmersOut)
 {
     tCommand command;
     command.itemName = VehicleDataList[0]->vehicleName;
@@ -177,8 +178,8 @@ TEST_F(VehicleSave, ReadingCountsTheIDsOnAndSortsTheComputerFarmersOut)
     EXPECT_EQ(VehicleList->Count(), 1);
     ASSERT_EQ(VehicleListAI->Count(), 1);
     EXPECT_EQ(VehicleListAI->GetVehicle(0)->vehicleProperties.ownerType, otAIRented);
-    // Its vehicle was made with the player's counter, whichever list it ends in.
-    EXPECT_EQ(VehicleList->properties.ID, next + 1);
+    // Its vehicle, made with the player's counter, takes its saved ID: the counter stays.
+    EXPECT_EQ(VehicleList->properties.ID, next);
 }
 
 TEST_F(VehicleSave, HostileRecordsFailCleanly)

@@ -281,3 +281,64 @@ TEST_F(GfxOpenGL, ScreenshotForcesOpaqueAlpha)
     EXPECT_EQ(rgba[(64 * 31) * 4], 0);
     EXPECT_EQ(rgba[(64 * 31) * 4 + 3], 255);
 }
+
+// A layer drawn into a render target and then over a picture, frame after frame, gives the
+// same pixels as the layer's own read-back pixels drawn as a plain texture: the device's
+// shortcuts for render targets (clears and draws only where the layer was drawn, a flat fill
+// turned into a clear, a clear left out under an opaque cover) change nothing.
+TEST_F(GfxOpenGL, RenderTargetShortcutsKeepThePicture)
+{
+    constexpr int32_t w = 160;
+    constexpr int32_t h = 96;
+    ASSERT_EQ(Targets->Add(1, w, h), 1);
+    ASSERT_EQ(Targets->Add(2, w, h, apf_X8R8G8B8), 2);
+    TGfxRenderTargetTexture* layer = Targets->GetTexture(1);
+    TGfxRenderTargetTexture* screen = Targets->GetTexture(2);
+    TGfxRenderTargetTexture* reference = Targets->GetTexture(3);
+    // A sprite whose alpha runs from clear to opaque, so that blending twice would show.
+    std::vector<uint32_t> spritePixels;
+    for (int32_t y = 0; y < 20; ++y) {
+        for (int32_t x = 0; x < 24; ++x) {
+            spritePixels.push_back(MakeArgb(static_cast<uint32_t>(x * 11), 200, static_cast<uint32_t>(y * 12), 90));
+        }
+    }
+    auto sprite = MakeTexture(24, 20, spritePixels);
+    const auto read = [&](TGfxRenderTargetTexture* target) {
+        std::vector<uint32_t> pixels;
+        TPoint2i size;
+        EXPECT_TRUE(Device.ReadPixels(target, pixels, size));
+        return pixels;
+    };
+    const auto drawOver = [&](TGfxRenderTargetTexture* onto, const TGfxTexture* texture) {
+        ASSERT_TRUE(Device.RenderTo(0xFF000000, true, onto, [&] {
+            Canvas->FillRect(0, 0, w, h, 0xFF3080C0);
+            Canvas->UseTexture(texture, QuadBounds(0, 0, 1, 1));
+            Canvas->TexMap(QuadBounds(0, 0, w, h), Colors4(0xFFFFFFFF));
+            Canvas->TexMap(QuadBounds(0, 0, w, h), Colors4(0x80FFFFFF), beAdd);
+        }));
+    };
+    const struct {
+        float X, Y;
+        uint32_t Fill; // a full fill first, or 0
+    } frames[] = {{30, 28, 0}, {100, 60, 0}, {5, 3, 0x99000000}, {131, 70, 0}, {62, 30, 0xFF204060}};
+    for (const auto& frame : frames) {
+        ASSERT_TRUE(Device.RenderTo(0, true, layer, [&] {
+            if (frame.Fill) {
+                Canvas->FillRect(0, 0, w, h, frame.Fill);
+            }
+            Canvas->UseTexture(sprite.get(), QuadBounds(0, 0, 1, 1));
+            Canvas->TexMap(QuadBounds(frame.X, frame.Y, 24, 20), Colors4(0xFFFFFFFF));
+            Canvas->TexMap(QuadBounds(frame.X + 17.5f, frame.Y - 9.25f, 24, 20), Colors4(0xC0FFFFFF));
+        }));
+        drawOver(screen, layer);
+        auto copy = MakeTexture(w, h, read(layer));
+        drawOver(reference, copy.get());
+        const auto shortcut = read(screen);
+        const auto plain = read(reference);
+        int32_t differing = 0;
+        for (size_t i = 0; i < shortcut.size(); ++i) {
+            differing += (shortcut[i] & 0xFFFFFF) != (plain[i] & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0) << "sprite at " << frame.X << ", " << frame.Y;
+    }
+}

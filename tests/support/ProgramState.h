@@ -36,6 +36,8 @@
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "shell/MainForm.h"
+#include "shell/MainFormInput.h"
+#include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UTod.h"
 
@@ -64,8 +66,9 @@ inline auto GlobalValues()
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents, DayNightTint, HUDHooks, SelectedCountryIndex, SelectedColour,
-                    SelectedDifficulty, CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
+                    GUIMission, GUIMouseEvents, DayNightTint, HUDHooks, DragStartCell, DragCurrentCell, RightDragLast,
+                    MapToolHooks, InputHooks, SelectedCountryIndex, SelectedColour, SelectedDifficulty,
+                    CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()

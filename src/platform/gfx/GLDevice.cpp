@@ -5,13 +5,17 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <string>
+#include <utility>
 
 namespace quorvane::platform {
 
 namespace {
 
-const char* const VertexShader = R"(#version 330 core
+// The sources go after a line of the version and the variant's defines.
+const char* const VertexShader = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
@@ -27,26 +31,34 @@ void main()
 )";
 
 // Vertex colours multiply the texel; what ends with alpha 0 is dropped, so a fully transparent
-// pixel changes no channel of the target whatever the blending effect.
-const char* const FragmentShader = R"(#version 330 core
+// pixel changes no channel of the target whatever the blending effect. The shader comes in four
+// variants, with and without the texture and the drop: software rasterizers pay for every
+// instruction on every pixel.
+const char* const FragmentShader = R"(
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform bool uTextured;
 out vec4 fragColor;
 void main()
 {
-    vec4 c = uTextured ? vColor * texture(uTexture, vUV) : vColor;
+#if TEXTURED
+    vec4 c = vColor * texture(uTexture, vUV);
+#else
+    vec4 c = vColor;
+#endif
+#if DROP_TRANSPARENT
     if (c.a < 0.5 / 255.0)
         discard;
+#endif
     fragColor = c;
 }
 )";
 
-GLuint CompileShader(GLenum Kind, const char* Source)
+GLuint CompileShader(GLenum Kind, const char* Prefix, const char* Source)
 {
     const GLuint shader = glCreateShader(Kind);
-    glShaderSource(shader, 1, &Source, nullptr);
+    const char* const parts[] = {Prefix, Source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -75,6 +87,216 @@ BlendFactors FactorsOf(TBlendingEffect Effect)
     case beNormal: break;
     }
     return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+}
+
+// Under these effects a source of alpha 0 leaves the target as it is, dropped or not.
+bool AlphaZeroKeepsTarget(TBlendingEffect Effect)
+{
+    return Effect == beNormal || Effect == beAdd || Effect == beShadow;
+}
+
+bool Whole(float Value)
+{
+    return std::abs(Value - std::round(Value)) < 1e-3f;
+}
+
+// The quad is an upright rectangle and so is its part of the texture (mirrored or flipped or
+// not): its corners run top-left, top-right, bottom-right, bottom-left.
+bool Upright(const TGfxQuad& Quad)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    return p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x && m[0].y == m[1].y &&
+           m[2].y == m[3].y && m[0].x == m[3].x && m[1].x == m[2].x;
+}
+
+// An upright quad on whole pixels whose texture corners fall on whole texels, one texel to a
+// pixel: every pixel centre samples a texel centre, where linear filtering gives the texel itself.
+bool MapsTexelsOneToOne(const TGfxQuad& Quad)
+{
+    if (!Upright(Quad)) {
+        return false;
+    }
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    const auto w = static_cast<float>(Quad.Texture->Width());
+    const auto h = static_cast<float>(Quad.Texture->Height());
+    for (size_t i = 0; i < 4; ++i) {
+        if (!Whole(p[i].x) || !Whole(p[i].y) || !Whole(m[i].x * w) || !Whole(m[i].y * h)) {
+            return false;
+        }
+    }
+    return std::abs(std::abs(p[1].x - p[0].x) - std::abs(m[1].x - m[0].x) * w) < 1e-3f &&
+           std::abs(std::abs(p[3].y - p[0].y) - std::abs(m[3].y - m[0].y) * h) < 1e-3f;
+}
+
+// Where texel coordinates T0..T1 of an upright quad run over positions P0..P1: the positions
+// that may sample texels From..To (one texel more each side, for linear filtering), within
+// the quad. False when the texture coordinates do not change along the side.
+bool SpanOfTexels(float P0, float P1, float T0, float T1, int32_t From, int32_t To, float& Low, float& High)
+{
+    if (T1 == T0) {
+        return false;
+    }
+    const float scale = (P1 - P0) / (T1 - T0);
+    const float a = P0 + (static_cast<float>(From - 1) - T0) * scale;
+    const float b = P0 + (static_cast<float>(To + 1) - T0) * scale;
+    Low = std::max(std::min(a, b), std::min(P0, P1));
+    High = std::min(std::max(a, b), std::max(P0, P1));
+    return std::isfinite(Low) && std::isfinite(High);
+}
+
+// Rectangles gathered row by row of squares: a run directly below one of the same span joins it.
+class TRunList {
+public:
+    explicit TRunList(std::vector<TRect>& Rects) : FRects(Rects) {}
+    void NextRow()
+    {
+        FPreviousRow = FRowStart;
+        FRowStart = FRects.size();
+    }
+    void Add(const TRect& Rect)
+    {
+        if (Rect.Width() <= 0 || Rect.Height() <= 0) {
+            return;
+        }
+        const auto first = FRects.begin() + static_cast<std::ptrdiff_t>(FPreviousRow);
+        const auto last = FRects.begin() + static_cast<std::ptrdiff_t>(FRowStart);
+        const auto above = std::find_if(first, last, [&](const TRect& r) {
+            return r.Left == Rect.Left && r.Right == Rect.Right && r.Bottom == Rect.Top;
+        });
+        if (above != last) {
+            above->Bottom = Rect.Bottom;
+        } else {
+            FRects.push_back(Rect);
+        }
+    }
+
+private:
+    std::vector<TRect>& FRects;
+    size_t FPreviousRow = 0;
+    size_t FRowStart = 0;
+};
+
+// An upright one-to-one quad with its texture the right way round.
+bool RightWayRound(const TGfxQuad& Quad)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    return p[1].x > p[0].x && p[3].y > p[0].y && m[1].x > m[0].x && m[3].y > m[0].y && MapsTexelsOneToOne(Quad);
+}
+
+// Where such a quad samples the drawn squares of the target within Area, and with Undrawn
+// where it samples the others: disjoint rectangles of its pixels, so that none is drawn twice.
+void ClipToDrawnTiles(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source, const TRect& Area,
+                      std::vector<TRect>& Drawn, std::vector<TRect>* Undrawn)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    const int32_t size = TGfxRenderTargetTexture::DrawnTileSize;
+    // Pixel = texel + offset.
+    const auto dx = static_cast<int32_t>(std::lround(p[0].x - m[0].x * static_cast<float>(Source.Width())));
+    const auto dy = static_cast<int32_t>(std::lround(p[0].y - m[0].y * static_cast<float>(Source.Height())));
+    const TRect quad{static_cast<int32_t>(std::lround(p[0].x)), static_cast<int32_t>(std::lround(p[0].y)),
+                     static_cast<int32_t>(std::lround(p[1].x)), static_cast<int32_t>(std::lround(p[3].y))};
+    // The texels to go through: the drawn area alone, or all the quad samples.
+    const TRect texels = Undrawn ? TRect{quad.Left - dx, quad.Top - dy, quad.Right - dx, quad.Bottom - dy} : Area;
+    const auto pixels = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        return TRect{std::max(left + dx, quad.Left), std::max(top + dy, quad.Top), std::min(right + dx, quad.Right),
+                     std::min(bottom + dy, quad.Bottom)};
+    };
+    const auto floorDiv = [size](int32_t v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
+    TRunList drawn(Drawn);
+    std::vector<TRect> none;
+    TRunList undrawn(Undrawn ? *Undrawn : none);
+    for (int32_t ty = floorDiv(texels.Top); ty * size < texels.Bottom; ++ty) {
+        drawn.NextRow();
+        undrawn.NextRow();
+        const int32_t top = std::max(ty * size, texels.Top);
+        const int32_t bottom = std::min((ty + 1) * size, texels.Bottom);
+        for (int32_t tx = floorDiv(texels.Left); tx * size < texels.Right;) {
+            const auto isDrawn = [&](int32_t x) {
+                return x * size < Area.Right && (x + 1) * size > Area.Left && (ty + 1) * size > Area.Top &&
+                       ty * size < Area.Bottom && Source.DrawnTile(x, ty);
+            };
+            const bool kind = isDrawn(tx);
+            const int32_t first = tx;
+            while (tx * size < texels.Right && isDrawn(tx) == kind) {
+                ++tx;
+            }
+            const int32_t left = std::max(first * size, texels.Left);
+            const int32_t right = std::min(tx * size, texels.Right);
+            if (kind) {
+                // Only the drawn area within the squares holds anything but the cleared colour.
+                drawn.Add(pixels(std::max(left, Undrawn ? left : Area.Left), std::max(top, Undrawn ? top : Area.Top),
+                                 right, bottom));
+            } else if (Undrawn) {
+                undrawn.Add(pixels(left, top, right, bottom));
+            }
+        }
+    }
+}
+
+// Outside what was drawn into it since its last clear, a render target cleared to alpha 0
+// holds only pixels that change nothing whatever the effect, so a quad sampling it needs to
+// be drawn only where it may sample the drawn part. Clips gets the pixels of the target drawn
+// into that the quad is limited to (one texel more round the drawn part for linear filtering,
+// one pixel more for rounding), nothing when it is not limited; false when the quad changes
+// nothing at all.
+bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source, std::vector<TRect>& Clips)
+{
+    Clips.clear();
+    if (Source.Format() == apf_X8R8G8B8 || AlphaOf(Source.ClearedColor()) != 0) {
+        return true;
+    }
+    const int32_t w = Source.Width();
+    const int32_t h = Source.Height();
+    const TRect& drawn = Source.DrawnArea();
+    const TRect area{std::max(drawn.Left, 0), std::max(drawn.Top, 0), std::min(drawn.Right, w),
+                     std::min(drawn.Bottom, h)};
+    if (area.Width() <= 0 || area.Height() <= 0) {
+        return false;
+    }
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    // Pixel centres on texel centres: the drawn squares themselves.
+    if (RightWayRound(Quad)) {
+        ClipToDrawnTiles(Quad, Source, area, Clips, nullptr);
+        return !Clips.empty();
+    }
+    if ((area.Left == 0 && area.Top == 0 && area.Right == w && area.Bottom == h) || !Upright(Quad)) {
+        return true;
+    }
+    // Beyond the texture's edges clamping repeats the edge texels.
+    for (const TPoint2& uv : m) {
+        if (!(uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f)) {
+            return true;
+        }
+    }
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!SpanOfTexels(p[0].x, p[1].x, m[0].x * static_cast<float>(w), m[1].x * static_cast<float>(w), area.Left,
+                      area.Right, x0, x1) ||
+        !SpanOfTexels(p[0].y, p[3].y, m[0].y * static_cast<float>(h), m[3].y * static_cast<float>(h), area.Top,
+                      area.Bottom, y0, y1)) {
+        return true;
+    }
+    if (x0 >= x1 || y0 >= y1) {
+        return false;
+    }
+    const auto pixel = [](float v) {
+        return static_cast<int32_t>(std::clamp(v, -1.0f, static_cast<float>(MaxTextureSize) + 1.0f));
+    };
+    Clips.push_back(
+        {pixel(std::floor(x0)) - 1, pixel(std::floor(y0)) - 1, pixel(std::ceil(x1)) + 1, pixel(std::ceil(y1)) + 1});
+    return true;
+}
+
+bool Opaque(const TGfxQuad& Quad)
+{
+    if (Quad.Texture && Quad.Texture->Format() != apf_X8R8G8B8) {
+        return false;
+    }
+    return std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [](uint32_t c) { return AlphaOf(c) == 255; });
 }
 
 } // namespace
@@ -134,28 +356,42 @@ void TGLDevice::DoDisconnect()
 
 bool TGLDevice::CreateObjects()
 {
-    const GLuint vs = CompileShader(GL_VERTEX_SHADER, VertexShader);
-    const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, FragmentShader);
-    if (!vs || !fs) {
+    for (int32_t variant = 0; variant < ProgramVariants; ++variant) {
+        const std::string defines = std::string("#version 330 core\n#define TEXTURED ") +
+                                    ((variant & TexturedVariant) ? "1" : "0") + "\n#define DROP_TRANSPARENT " +
+                                    ((variant & DropVariant) ? "1" : "0") + "\n";
+        const GLuint vs = CompileShader(GL_VERTEX_SHADER, "#version 330 core\n", VertexShader);
+        const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, defines.c_str(), FragmentShader);
+        if (!vs || !fs) {
+            glDeleteShader(vs);
+            glDeleteShader(fs);
+            return false;
+        }
+        Program& program = FPrograms[static_cast<size_t>(variant)];
+        program.Handle = glCreateProgram();
+        glAttachShader(program.Handle, vs);
+        glAttachShader(program.Handle, fs);
+        glLinkProgram(program.Handle);
         glDeleteShader(vs);
         glDeleteShader(fs);
-        return false;
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program.Handle, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            return false;
+        }
+        program.ProjLocation = glGetUniformLocation(program.Handle, "uProj");
+        program.ProjSerial = 0;
+        glUseProgram(program.Handle);
+        glUniform1i(glGetUniformLocation(program.Handle, "uTexture"), 0);
     }
-    FProgram = glCreateProgram();
-    glAttachShader(FProgram, vs);
-    glAttachShader(FProgram, fs);
-    glLinkProgram(FProgram);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(FProgram, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        return false;
-    }
-    FProjLocation = glGetUniformLocation(FProgram, "uProj");
-    FTexturedLocation = glGetUniformLocation(FProgram, "uTextured");
-    glUseProgram(FProgram);
-    glUniform1i(glGetUniformLocation(FProgram, "uTexture"), 0);
+    FAppliedProgram = -1;
+    ++FProjSerial;
+
+    glGenSamplers(1, &FNearestSampler);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(FNearestSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     glGenVertexArrays(1, &FVao);
     glBindVertexArray(FVao);
@@ -188,9 +424,10 @@ bool TGLDevice::CreateObjects()
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
+    FBlending = true;
     glActiveTexture(GL_TEXTURE0);
     FAppliedEffect = beUnknown;
-    FAppliedTextured = -1;
+    FAppliedNearest = false;
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -205,10 +442,17 @@ void TGLDevice::ReleaseObjects()
     if (FVao) {
         glDeleteVertexArrays(1, &FVao);
     }
-    if (FProgram) {
-        glDeleteProgram(FProgram);
+    for (Program& program : FPrograms) {
+        if (program.Handle) {
+            glDeleteProgram(program.Handle);
+        }
+        program = {};
     }
-    FIbo = FVbo = FVao = FProgram = 0;
+    if (FNearestSampler) {
+        glBindSampler(0, 0);
+        glDeleteSamplers(1, &FNearestSampler);
+    }
+    FIbo = FVbo = FVao = FNearestSampler = 0;
 }
 
 void TGLDevice::SetProjection(float Width, float Height, bool FlipY)
@@ -216,9 +460,23 @@ void TGLDevice::SetProjection(float Width, float Height, bool FlipY)
     // Pixels to clip space, y growing downwards on the screen. Into a texture the picture is
     // drawn upside down in GL terms, so that texture row 0 holds its top.
     if (FlipY) {
-        glUniform4f(FProjLocation, 2.0f / Width, 2.0f / Height, -1.0f, -1.0f);
+        FProj = {2.0f / Width, 2.0f / Height, -1.0f, -1.0f};
     } else {
-        glUniform4f(FProjLocation, 2.0f / Width, -2.0f / Height, -1.0f, 1.0f);
+        FProj = {2.0f / Width, -2.0f / Height, -1.0f, 1.0f};
+    }
+    ++FProjSerial;
+}
+
+void TGLDevice::UseProgram(int32_t Variant)
+{
+    Program& program = FPrograms[static_cast<size_t>(Variant)];
+    if (Variant != FAppliedProgram) {
+        glUseProgram(program.Handle);
+        FAppliedProgram = Variant;
+    }
+    if (program.ProjSerial != FProjSerial) {
+        glUniform4f(program.ProjLocation, FProj[0], FProj[1], FProj[2], FProj[3]);
+        program.ProjSerial = FProjSerial;
     }
 }
 
@@ -227,7 +485,7 @@ bool TGLDevice::BindTarget(TGfxRenderTargetTexture* Target)
     if (!MakeCurrent()) {
         return false;
     }
-    glUseProgram(FProgram);
+    FAppliedProgram = -1;
     glBindVertexArray(FVao);
     if (Target) {
         const auto* gl = dynamic_cast<TGLRenderTargetTexture*>(Target);
@@ -237,6 +495,7 @@ bool TGLDevice::BindTarget(TGfxRenderTargetTexture* Target)
         glBindFramebuffer(GL_FRAMEBUFFER, gl->Framebuffer());
         glViewport(0, 0, Target->Width(), Target->Height());
         SetProjection(static_cast<float>(Target->Width()), static_cast<float>(Target->Height()), true);
+        FBound = {true, 1.0f, 1.0f, Target->Height()};
         return true;
     }
     const TPoint2i drawable = FSurface->DrawableSize();
@@ -244,39 +503,133 @@ bool TGLDevice::BindTarget(TGfxRenderTargetTexture* Target)
     glBindFramebuffer(GL_FRAMEBUFFER, FSurface->DefaultFramebuffer());
     glViewport(0, 0, std::max(drawable.x, 1), std::max(drawable.y, 1));
     SetProjection(static_cast<float>(size.x), static_cast<float>(size.y), false);
+    FBound = {false, static_cast<float>(std::max(drawable.x, 1)) / static_cast<float>(size.x),
+              static_cast<float>(std::max(drawable.y, 1)) / static_cast<float>(size.y), std::max(drawable.y, 1)};
     return true;
+}
+
+void TGLDevice::Scissor(const TRect& Rect)
+{
+    const auto x0 = static_cast<GLint>(std::floor(static_cast<float>(Rect.Left) * FBound.ScaleX));
+    const auto x1 = static_cast<GLint>(std::ceil(static_cast<float>(Rect.Right) * FBound.ScaleX));
+    GLint y0 = static_cast<GLint>(std::floor(static_cast<float>(Rect.Top) * FBound.ScaleY));
+    GLint y1 = static_cast<GLint>(std::ceil(static_cast<float>(Rect.Bottom) * FBound.ScaleY));
+    if (!FBound.RowsFromTop) {
+        // The frame's rows run from the bottom.
+        std::swap(y0, y1);
+        y0 = FBound.Height - y0;
+        y1 = FBound.Height - y1;
+    }
+    glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
 void TGLDevice::ClearTarget(uint32_t Color)
 {
     glClearColor(RedOf(Color) / 255.0f, GreenOf(Color) / 255.0f, BlueOf(Color) / 255.0f, AlphaOf(Color) / 255.0f);
+    // A target that holds the colour outside what was drawn since needs only that part cleared.
+    if (const TGfxRenderTargetTexture* target = CurrentTarget(); target && target->ClearedColor() == Color) {
+        const TRect& drawn = target->DrawnArea();
+        const TRect area{std::max(drawn.Left, 0), std::max(drawn.Top, 0), std::min(drawn.Right, target->Width()),
+                         std::min(drawn.Bottom, target->Height())};
+        if (area.Width() <= 0 || area.Height() <= 0) {
+            return;
+        }
+        if (area.Left > 0 || area.Top > 0 || area.Right < target->Width() || area.Bottom < target->Height()) {
+            glEnable(GL_SCISSOR_TEST);
+            Scissor(area);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+    }
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void TGLDevice::ApplyEffect(TBlendingEffect Effect)
+void TGLDevice::ApplyEffect(TBlendingEffect Effect, bool OpaqueSource)
 {
     if (Effect == beUnknown) {
         Effect = beNormal;
     }
-    if (Effect != FAppliedEffect) {
+    // An opaque source drawn normally replaces the target: source times 1 plus target times 0,
+    // and the target's alpha saturates at 1 either way.
+    const bool blend = !(OpaqueSource && Effect == beNormal);
+    if (blend != FBlending) {
+        if (blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        FBlending = blend;
+    }
+    if (blend && Effect != FAppliedEffect) {
         const BlendFactors f = FactorsOf(Effect);
         glBlendFuncSeparate(f.Src, f.Dst, GL_ONE, GL_ONE);
         FAppliedEffect = Effect;
     }
 }
 
+bool TGLDevice::DrawOverClearedColor(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source)
+{
+    // Where nothing was drawn into a target cleared to a visible colour, drawing it as it is
+    // gives what a quad of that colour gives, which needs no texture.
+    const uint32_t cleared = Source.ClearedColor();
+    if (Source.Format() == apf_X8R8G8B8 || AlphaOf(cleared) == 0 || !RightWayRound(Quad) ||
+        !std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [](uint32_t c) { return c == 0xFFFFFFFF; })) {
+        return false;
+    }
+    const TRect& drawn = Source.DrawnArea();
+    const TRect area{std::max(drawn.Left, 0), std::max(drawn.Top, 0), std::min(drawn.Right, Source.Width()),
+                     std::min(drawn.Bottom, Source.Height())};
+    FQuadClips.clear();
+    FFlatClips.clear();
+    ClipToDrawnTiles(Quad, Source, area, FQuadClips, &FFlatClips);
+    if (FFlatClips.empty()) {
+        return false;
+    }
+    TGfxQuad flat = Quad;
+    flat.Texture = nullptr;
+    flat.Colors = Colors4(cleared);
+    Append(flat, 0, FFlatClips);
+    if (!FQuadClips.empty()) {
+        Append(Quad, GLTextureHandle(Quad.Texture), FQuadClips);
+    }
+    return true;
+}
+
 void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
 {
-    const uint32_t texture = GLTextureHandle(Quad.Texture);
+    FQuadClips.clear();
+    if (const TGfxRenderTargetTexture* source = Quad.Texture ? Quad.Texture->AsRenderTarget() : nullptr) {
+        if (DrawOverClearedColor(Quad, *source) || !ClipToDrawnArea(Quad, *source, FQuadClips)) {
+            return;
+        }
+    }
+    Append(Quad, GLTextureHandle(Quad.Texture), FQuadClips);
+}
+
+void TGLDevice::Append(const TGfxQuad& Quad, uint32_t Texture, const std::vector<TRect>& Clips)
+{
     const TBlendingEffect effect = Quad.Effect == beUnknown ? beNormal : Quad.Effect;
-    if (!FBatch.empty() && (texture != FBatchTexture || effect != FBatchEffect)) {
+    // A clipped quad is a batch of its own.
+    if (!FBatch.empty() &&
+        (Texture != FBatchTexture || effect != FBatchEffect || !Clips.empty() || !FBatchClips.empty())) {
         FlushQuads();
     }
     if (FBatch.size() >= static_cast<size_t>(MaxBatchQuads) * 4) {
         FlushQuads();
     }
-    FBatchTexture = texture;
+    const bool opaque = Opaque(Quad);
+    const bool oneToOne = Texture && MapsTexelsOneToOne(Quad);
+    if (FBatch.empty()) {
+        FBatchOpaque = opaque;
+        FBatchOneToOne = oneToOne;
+    } else {
+        FBatchOpaque = FBatchOpaque && opaque;
+        FBatchOneToOne = FBatchOneToOne && oneToOne;
+    }
+    FBatchTexture = Texture;
     FBatchEffect = effect;
+    FBatchClips.assign(Clips.begin(), Clips.end());
     for (size_t i = 0; i < 4; ++i) {
         FBatch.push_back({Quad.Points[i].x, Quad.Points[i].y, Quad.Mapping[i].x, Quad.Mapping[i].y, Quad.Colors[i]});
     }
@@ -288,18 +641,34 @@ void TGLDevice::FlushQuads()
         return;
     }
     const auto quads = static_cast<GLsizei>(FBatch.size() / 4);
-    ApplyEffect(FBatchEffect);
-    const int32_t textured = FBatchTexture ? 1 : 0;
-    if (textured != FAppliedTextured) {
-        glUniform1i(FTexturedLocation, textured);
-        FAppliedTextured = textured;
+    ApplyEffect(FBatchEffect, FBatchOpaque);
+    int32_t variant = FBatchTexture ? TexturedVariant : 0;
+    if (FBlending && !AlphaZeroKeepsTarget(FBatchEffect)) {
+        variant |= DropVariant;
+    }
+    UseProgram(variant);
+    // Nearest sampling is what linear filtering gives at texel centres, at a fraction of its cost.
+    const bool nearest = FBatchTexture && FBatchOneToOne;
+    if (nearest != FAppliedNearest) {
+        glBindSampler(0, nearest ? FNearestSampler : 0);
+        FAppliedNearest = nearest;
     }
     glBindTexture(GL_TEXTURE_2D, FBatchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, FVbo);
     // Orphaning the buffer lets the driver keep drawing the previous batch from the old storage.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MaxBatchQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data());
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (FBatchClips.empty()) {
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        for (const TRect& clip : FBatchClips) {
+            Scissor(clip);
+            glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        FBatchClips.clear();
+    }
     ++FDrawCalls;
     FQuadsDrawn += quads;
     FBatch.clear();

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/GfxDevice.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,24 +48,55 @@ private:
         uint32_t Color; // ARGB; in memory B, G, R, A
     };
     static constexpr int32_t MaxBatchQuads = 4096;
+    static constexpr int32_t TexturedVariant = 1;
+    static constexpr int32_t DropVariant = 2;
+    static constexpr int32_t ProgramVariants = 4;
+    struct Program {
+        uint32_t Handle = 0;
+        int32_t ProjLocation = -1;
+        uint64_t ProjSerial = 0; // the projection it holds
+    };
 
     bool CreateObjects();
     void ReleaseObjects();
     void SetProjection(float Width, float Height, bool FlipY);
-    void ApplyEffect(TBlendingEffect Effect);
+    void UseProgram(int32_t Variant);
+    // Adds the quad to the batch; with clips it is drawn only inside them.
+    void Append(const TGfxQuad& Quad, uint32_t Texture, const std::vector<TRect>& Clips);
+    // Draws a quad over a render target cleared to a visible colour in two parts, the colour
+    // alone outside what was drawn into it; false when it does not.
+    bool DrawOverClearedColor(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source);
+    // Sets the scissor box to pixels of the bound target.
+    void Scissor(const TRect& Rect);
+    void ApplyEffect(TBlendingEffect Effect, bool OpaqueSource);
 
     GLSurface* FSurface = nullptr;
-    uint32_t FProgram = 0;
+    std::array<Program, ProgramVariants> FPrograms{};
+    int32_t FAppliedProgram = -1;
+    std::array<float, 4> FProj{};
+    uint64_t FProjSerial = 1;
     uint32_t FVao = 0;
     uint32_t FVbo = 0;
     uint32_t FIbo = 0;
-    int32_t FProjLocation = -1;
-    int32_t FTexturedLocation = -1;
+    uint32_t FNearestSampler = 0;
     std::vector<Vertex> FBatch;
     uint32_t FBatchTexture = 0;
     TBlendingEffect FBatchEffect = beNormal;
+    bool FBatchOpaque = false;      // every quad of the batch covers what lies under it
+    bool FBatchOneToOne = false;    // every quad of the batch maps one texel to one pixel
+    std::vector<TRect> FBatchClips; // when there are any, the batch is drawn only inside them
+    std::vector<TRect> FQuadClips;
+    std::vector<TRect> FFlatClips;
+    struct BoundTarget {
+        bool RowsFromTop = true; // a render target; the frame's rows run from the bottom
+        float ScaleX = 1.0f;     // GL pixels to a pixel of the picture
+        float ScaleY = 1.0f;
+        int32_t Height = 0; // in GL pixels
+    };
+    BoundTarget FBound;
     TBlendingEffect FAppliedEffect = beUnknown;
-    int32_t FAppliedTextured = -1;
+    bool FBlending = true;
+    bool FAppliedNearest = false;
     bool FCaptureFrames = false;
     std::vector<uint32_t> FFrame;
     TPoint2i FFrameSize;

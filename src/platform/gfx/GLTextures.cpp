@@ -166,6 +166,7 @@ bool TGLRenderTargetTexture::DoInitialize()
     if (complete) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
+        SetCleared(0);
     }
     // A target may be made while another one is being drawn into.
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));

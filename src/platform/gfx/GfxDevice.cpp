@@ -6,9 +6,35 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace quorvane::platform {
+
+namespace {
+
+// The pixels a quad may touch, within a picture of the size; all of it for a corner that is
+// not a finite number.
+TRect PixelBounds(const TPoint4& Points, int32_t Width, int32_t Height)
+{
+    float left = Points[0].x, right = left, top = Points[0].y, bottom = top;
+    for (const TPoint2& p : Points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            return {0, 0, Width, Height};
+        }
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    const auto clamp = [](float v, int32_t size) {
+        return static_cast<int32_t>(std::clamp(v, 0.0f, static_cast<float>(size)));
+    };
+    return {clamp(std::floor(left), Width), clamp(std::floor(top), Height), clamp(std::ceil(right), Width),
+            clamp(std::ceil(bottom), Height)};
+}
+
+} // namespace
 
 TGfxDevice::TGfxDevice() = default;
 
@@ -115,12 +141,11 @@ bool TGfxDevice::Render(uint32_t Background, const TGfxRenderHandler& Handler)
         Rebind();
         return false;
     }
-    FTargets.push_back({nullptr, false});
-    ClearTarget(Background);
+    FTargets.push_back({nullptr, false, true, Background});
     if (Handler) {
         Handler();
     }
-    FlushQuads();
+    Flush();
     FTargets.pop_back();
     PresentFrame();
     Rebind();
@@ -138,16 +163,11 @@ bool TGfxDevice::RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetText
         Rebind();
         return false;
     }
-    FTargets.push_back({Target, false});
-    if (FillBk) {
-        ClearTarget(Background);
-    }
+    FTargets.push_back({Target, false, FillBk, Background});
     if (Handler) {
         Handler();
     }
-    if (!FTargets.back().Gone) {
-        FlushQuads();
-    }
+    Flush();
     FTargets.pop_back();
     Rebind();
     return true;
@@ -165,16 +185,95 @@ TGfxRenderTargetTexture* TGfxDevice::CurrentTarget() const
     return FTargets.empty() ? nullptr : FTargets.back().Target;
 }
 
+void TGfxDevice::ClearNow(Binding& Target, uint32_t Color)
+{
+    Target.ClearPending = false;
+    ClearTarget(Color);
+    if (Target.Target) {
+        Target.Target->SetCleared(Color);
+    }
+}
+
+bool TGfxDevice::ClearInsteadOf(Binding& Target, const TGfxQuad& Quad)
+{
+    const TPoint2i size =
+        Target.Target ? TPoint2i{Target.Target->Width(), Target.Target->Height()} : MainSwapChain()->Size;
+    const auto& p = Quad.Points;
+    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+    if (!upright || std::min(p[0].x, p[1].x) > 0.0f || std::max(p[0].x, p[1].x) < static_cast<float>(size.x) ||
+        std::min(p[0].y, p[3].y) > 0.0f || std::max(p[0].y, p[3].y) < static_cast<float>(size.y)) {
+        return false;
+    }
+    if (Quad.Effect != beNormal && Quad.Effect != beUnknown) {
+        return false;
+    }
+    const uint32_t colour = Quad.Colors[0];
+    const bool flat = !Quad.Texture &&
+                      std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [colour](uint32_t c) { return c == colour; });
+    const bool opaque =
+        (!Quad.Texture || Quad.Texture->Format() == apf_X8R8G8B8) &&
+        std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [](uint32_t c) { return AlphaOf(c) == 255; });
+    if (opaque && !flat) {
+        // What lay under it never shows: the pending clear goes, and the quad is drawn.
+        if (Target.ClearPending) {
+            Target.ClearPending = false;
+            if (Target.Target) {
+                Target.Target->SetCleared(Target.ClearColor);
+            }
+        }
+        return false;
+    }
+    if (!flat) {
+        return false;
+    }
+    // The one colour the whole target holds, if it is known.
+    uint32_t under = 0;
+    if (Target.ClearPending) {
+        under = Target.ClearColor;
+    } else if (Target.Target && Target.Target->DrawnArea().Width() <= 0) {
+        under = Target.Target->ClearedColor();
+    } else {
+        return false;
+    }
+    // Only the blends that no rounding touches: an opaque colour replaces the target, and black
+    // over black leaves black while the alphas add up.
+    uint32_t result = 0;
+    if (AlphaOf(colour) == 255) {
+        result = colour;
+    } else if ((colour & 0xFFFFFF) == 0 && (under & 0xFFFFFF) == 0) {
+        result = std::min<uint32_t>(255, uint32_t{AlphaOf(colour)} + AlphaOf(under)) << 24;
+    } else {
+        return false;
+    }
+    FlushQuads();
+    ClearNow(Target, result);
+    return true;
+}
+
 void TGfxDevice::DrawQuad(const TGfxQuad& Quad)
 {
-    if (Drawing() && !FTargets.back().Gone) {
-        SubmitQuad(Quad);
+    if (!Drawing() || FTargets.back().Gone) {
+        return;
     }
+    Binding& binding = FTargets.back();
+    if (ClearInsteadOf(binding, Quad)) {
+        return;
+    }
+    if (binding.ClearPending) {
+        ClearNow(binding, binding.ClearColor);
+    }
+    if (TGfxRenderTargetTexture* target = binding.Target) {
+        target->AddDrawn(PixelBounds(Quad.Points, target->Width(), target->Height()));
+    }
+    SubmitQuad(Quad);
 }
 
 void TGfxDevice::Flush()
 {
     if (Drawing() && !FTargets.back().Gone) {
+        if (FTargets.back().ClearPending) {
+            ClearNow(FTargets.back(), FTargets.back().ClearColor);
+        }
         FlushQuads();
     }
 }

@@ -107,8 +107,15 @@ private:
     struct Binding {
         TGfxRenderTargetTexture* Target; // nil: the frame
         bool Gone;                       // the target was freed while drawn into: quads are dropped
+        // The clear waits for the first quad, which may cover it or stand for it.
+        bool ClearPending = false;
+        uint32_t ClearColor = 0;
     };
     void Rebind();
+    void ClearNow(Binding& Target, uint32_t Color);
+    // Clears the target (pending or not) to what the quad would make of it, when the quad covers
+    // all of it over one known colour; false when it does not.
+    bool ClearInsteadOf(Binding& Target, const TGfxQuad& Quad);
 
     std::vector<Binding> FTargets;
     std::vector<TGfxTexture*> FTextures;

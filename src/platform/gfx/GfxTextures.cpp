@@ -2,6 +2,8 @@
 
 #include "platform/gfx/GfxDevice.h"
 
+#include <algorithm>
+
 namespace quorvane::platform {
 
 TGfxTexture::TGfxTexture(TGfxDevice* Device) : FDevice(Device)
@@ -63,6 +65,47 @@ void TGfxTexture::Finalize()
         DoFinalize();
         FActive = false;
     }
+}
+
+void TGfxRenderTargetTexture::SetCleared(uint32_t Color)
+{
+    FClearedColor = Color;
+    FDrawnArea = {};
+    FTileColumns = (Width() + DrawnTileSize - 1) / DrawnTileSize;
+    const int32_t rows = (Height() + DrawnTileSize - 1) / DrawnTileSize;
+    FDrawnTiles.assign(static_cast<size_t>(std::max(FTileColumns * rows, 0)), false);
+}
+
+bool TGfxRenderTargetTexture::DrawnTile(int32_t TileX, int32_t TileY) const
+{
+    if (FDrawnTiles.empty() || TileX < 0 || TileY < 0 || TileX >= FTileColumns) {
+        return true;
+    }
+    const auto index = static_cast<size_t>(TileY) * static_cast<size_t>(FTileColumns) + static_cast<size_t>(TileX);
+    return index >= FDrawnTiles.size() || FDrawnTiles[index];
+}
+
+void TGfxRenderTargetTexture::AddDrawn(const TRect& Rect)
+{
+    if (Rect.Width() <= 0 || Rect.Height() <= 0) {
+        return;
+    }
+    if (!FDrawnTiles.empty()) {
+        const int32_t rows = static_cast<int32_t>(FDrawnTiles.size()) / std::max(FTileColumns, 1);
+        const int32_t right = std::min((Rect.Right - 1) / DrawnTileSize, FTileColumns - 1);
+        const int32_t bottom = std::min((Rect.Bottom - 1) / DrawnTileSize, rows - 1);
+        for (int32_t y = std::max(Rect.Top, 0) / DrawnTileSize; y <= bottom; ++y) {
+            for (int32_t x = std::max(Rect.Left, 0) / DrawnTileSize; x <= right; ++x) {
+                FDrawnTiles[static_cast<size_t>(y) * static_cast<size_t>(FTileColumns) + static_cast<size_t>(x)] = true;
+            }
+        }
+    }
+    if (FDrawnArea.Width() <= 0 || FDrawnArea.Height() <= 0) {
+        FDrawnArea = Rect;
+        return;
+    }
+    FDrawnArea = {std::min(FDrawnArea.Left, Rect.Left), std::min(FDrawnArea.Top, Rect.Top),
+                  std::max(FDrawnArea.Right, Rect.Right), std::max(FDrawnArea.Bottom, Rect.Bottom)};
 }
 
 void TGfxTexture::DetachDevice()

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/gfx/GfxPixelFormats.h"
+#include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace quorvane::platform {
 
 class TGfxDevice;
+class TGfxRenderTargetTexture;
 
 // A texture on a device. The size, format and flags are set before Initialize; changing the
 // size of an initialized texture makes it anew (empty). The device may choose another pixel
@@ -37,6 +40,9 @@ public:
 
     virtual void HandleDeviceReset() {}
     virtual void HandleDeviceLost() {}
+
+    // nil unless the texture is a render target.
+    virtual const TGfxRenderTargetTexture* AsRenderTarget() const { return nullptr; }
 
 protected:
     virtual bool DoInitialize() = 0;
@@ -82,11 +88,34 @@ class TGfxRenderTargetTexture : public TGfxTexture {
 public:
     using TGfxTexture::TGfxTexture;
 
+    const TGfxRenderTargetTexture* AsRenderTarget() const override { return this; }
+
     bool DepthStencil() const { return FDepthStencil; }
     void SetDepthStencil(bool Value) { FDepthStencil = Value; }
 
+    // What the device knows of the picture: outside DrawnArea (pixels from the top-left, which
+    // may reach beyond the picture) every pixel holds ClearedColor. Until a backend says how
+    // it made the texture, all of it counts as drawn.
+    const TRect& DrawnArea() const { return FDrawnArea; }
+    uint32_t ClearedColor() const { return FClearedColor; }
+    // Finer: whether anything was drawn into the square of DrawnTileSize pixels at column TileX,
+    // row TileY of such squares, within DrawnArea. True where the device does not know.
+    static constexpr int32_t DrawnTileSize = 32;
+    bool DrawnTile(int32_t TileX, int32_t TileY) const;
+
+protected:
+    // The whole picture now holds the colour.
+    void SetCleared(uint32_t Color);
+
 private:
+    friend class TGfxDevice;
+    void AddDrawn(const TRect& Rect);
+
     bool FDepthStencil = false;
+    TRect FDrawnArea{0, 0, MaxTextureSize, MaxTextureSize};
+    uint32_t FClearedColor = 0;
+    int32_t FTileColumns = 0;
+    std::vector<bool> FDrawnTiles; // empty: not known
 };
 
 } // namespace quorvane::platform

@@ -4,6 +4,7 @@
 #include "platform/window/PixelCanvas.h"
 #include "platform/window/SdlHostWindow.h"
 #include "platform/window/WindowTimer.h"
+#include "platform/window/X11Display.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -42,7 +43,7 @@ TSdlSplash::~TSdlSplash()
 {
     host_.DetachSplash(this);
     if (window_)
-        SDL_DestroyWindow(window_);
+        DestroyGuardedWindow(window_);
 }
 
 uint32_t TSdlSplash::WindowId() const

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace quorvane::platform {
 
@@ -17,6 +19,8 @@ std::atomic<bool> displayLost{false};
 std::atomic<bool> connectionLost{false};
 // The first error is written out; those that follow it (every later request) are not.
 std::atomic<bool> lossWritten{false};
+// The thread that runs the window and reads its events.
+std::atomic<std::thread::id> windowThread{};
 
 // Xlib forbids requests to the display inside its handlers, so they only write the message and
 // leave the close to the host's next pass.
@@ -29,12 +33,20 @@ int OnDisplayError(Display*, XErrorEvent* error)
     return 0;
 }
 
+// Xlib reports the loss from inside the call that met it, and that call then returns whatever
+// the failed request left behind: SDL's event handling, meeting the loss in the middle of its
+// pumping, reads the name of an atom it never got through a null pointer. So on the window's
+// thread nothing returns into the caller: the program ends here, and the shut-down registered
+// with atexit (the GUI, the graphics, the sound output) runs first, as for any exit(). Another
+// thread only marks the loss, and the host closes on its next pass.
 int OnDisplayLost(Display*)
 {
     displayLost = true;
-    connectionLost = true;
+    const bool first = !connectionLost.exchange(true);
     if (!lossWritten.exchange(true))
         std::fputs("Quorvane: the connection to the display was lost; closing\n", stderr);
+    if (first && std::this_thread::get_id() == windowThread.load())
+        std::exit(0);
     return 0;
 }
 
@@ -58,6 +70,7 @@ void GuardX11Display(SDL_Window* window)
     displayLost = false;
     connectionLost = false;
     lossWritten = false;
+    windowThread = std::this_thread::get_id();
     XSetErrorHandler(OnDisplayError);
     XSetIOErrorHandler(OnDisplayLost);
     XSetIOErrorExitHandler(info.info.x11.display, KeepRunningAfterLoss, nullptr);

@@ -8,8 +8,10 @@ namespace quorvane::platform {
 // Xlib's own handlers end the process with exit() when the display reports an error (a
 // request on a window destroyed from outside) or the connection is lost (the client killed,
 // the server gone), which runs the static destructors under the audio thread and the open
-// window. With these handlers such an error only marks the display as lost, and the host
-// closes the game as if the player had closed its window.
+// window. With these handlers an error reported by the display only marks it as lost, and the
+// host closes the game as if the player had closed its window. A connection lost on the
+// window's thread ends the program at once with status 0, through exit() and so through the
+// shut-down registered with atexit, as the call that met the loss cannot be returned into.
 
 // Installs the handlers when SDL runs the window on X11; nothing otherwise. They stay for the
 // rest of the process, as the display does.

@@ -1,0 +1,37 @@
+#pragma once
+
+// The host window's keys, mouse buttons, moves and wheel. The GUI root has the first chance at
+// each; in the game view the rest acts on the map: scrolling and speed keys, the panel of a
+// clicked territory or building, the map mouse tools and the zoom.
+
+#include "platform/window/InputCodes.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace quorvane {
+
+using platform::TMouseButton;
+using platform::TShiftState;
+using platform::TVirtualKey;
+
+// Key 0 is the key-press path: the typed character goes to the root's KeyPress. Nothing at all
+// happens while there is no game state object.
+void MainFormKeyDown(TVirtualKey key, TShiftState shift, char16_t character = 0);
+void MainFormKeyUp(TVirtualKey key, TShiftState shift);
+void MainFormMouseDown(TMouseButton button, TShiftState shift, float x, float y);
+void MainFormMouseMove(float x, float y);
+void MainFormMouseUp(TMouseButton button, TShiftState shift, float x, float y);
+// Zooms out for a negative delta and in for a positive one, unless handled already; nothing
+// while there is no game state object.
+void MainFormMouseWheel(TShiftState shift, std::int32_t wheelDelta, bool& handled);
+
+// What a key asks of a unit not built with the routing. Filled by the unit named; an empty one
+// is skipped.
+struct tInputHooks {
+    // The main menu: Esc over the open menu of a running game closes it (RemoveMainMenu).
+    std::function<void()> RemoveMainMenu;
+};
+extern tInputHooks InputHooks;
+
+} // namespace quorvane

@@ -1,0 +1,86 @@
+#pragma once
+
+// The mouse tools of the map: dragging out a territory to rent or buy, dragging a road and
+// positioning a building. Each works while its window is open (the territory window in buy
+// mode, the farmers centre with a road or a building in PlayerCommand) and keeps its result in
+// the tool flags of the game variables, which the frame's overlay draws. The geometry lives in
+// plain functions of the cells.
+
+#include "core/UGameVariables.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quorvane {
+
+// The corners of the drag on the map: where the left press was, and the cell under the mouse
+// while the left button is held on the map ((-1, -1) until it moves).
+extern tMapCoordinate DragStartCell;
+extern tMapCoordinate DragCurrentCell;
+// The mouse position at the last step of a right-button (or Ctrl) drag.
+struct tScreenPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+extern tScreenPoint RightDragLast;
+
+// What the tools and the map's presses and hovers ask of the windows and panels that own the
+// answer. Each is filled by the unit named with it; an empty one is skipped (a test as false).
+struct tMapToolHooks {
+    // The territory window: open in buy mode; the area dragged out, after which it refreshes.
+    std::function<bool()> TerritoryBuyModeActive;
+    std::function<void(const tMapCoordinate& territoryPos, std::int32_t sizeX, std::int32_t sizeY,
+                       std::int32_t enableBuyRent)>
+        TerritoryAreaDragged;
+    // The farmers centre: the confirmation of a purchase placed on the map.
+    std::function<void(tConfirmType type, tFarmersCenterMainCategory category, std::int32_t quantity, std::int32_t cost,
+                       const std::string& itemName)>
+        CreateConfirmWindow;
+    // The territory panels: the control part of one shown on a click, every panel faded on a
+    // hover, and the border round the territory under the mouse (-1 none).
+    std::function<void(std::int32_t territoryID)> ShowTerritoryControlPanel;
+    std::function<void()> FadeTerritoryPanels;
+    std::function<void(std::int32_t territoryID, bool forceRefresh)> CreateTerritoryBorder;
+    // The building panels: likewise, and the panel of the building under the mouse (-1 none).
+    std::function<void(std::int32_t buildingID)> ShowBuildingControlPanel;
+    std::function<void()> FadeBuildingPanels;
+    std::function<void(std::int32_t buildingID, bool forceRefresh)> ShowBuildingPanel;
+};
+extern tMapToolHooks MapToolHooks;
+
+// A road segment two cells wide from the press to the mouse, along the longer axis (along Y
+// when both are as long), with ordered corners.
+struct tRoadSegment {
+    tMapCoordinate topLeft;
+    tMapCoordinate bottomRight;
+};
+tRoadSegment RoadSegmentOf(const tMapCoordinate& start, const tMapCoordinate& end);
+// Both cells beyond one end of the segment carry a road.
+bool RoadSegmentConnected(const tRoadSegment& segment);
+// Connected, and every cell free for a road.
+bool RoadSegmentPlaceable(const tRoadSegment& segment);
+// The cells charged for a segment from fromPos to toPos: its length along its longer axis.
+std::int32_t RoadSegmentLength(const tMapCoordinate& fromPos, const tMapCoordinate& toPos);
+// A building's footprint from fromPos to toPos: 1 placeable, 2 no road along it, 3 a cell taken.
+std::uint8_t BuildingFootprintState(const tMapCoordinate& fromPos, const tMapCoordinate& toPos);
+// A dragged territory from tl to br: 0 free with a road along it, 4 free without one, 1 not
+// free; free is every cell free to build on for the player.
+std::int32_t TerritoryAreaState(const tMapCoordinate& topLeft, const tMapCoordinate& bottomRight, bool& free);
+
+// The tools on a mouse move over the map, moved when the cell under the mouse changed; each is
+// true when it is active and took the move.
+bool DragTerritorySelection(bool moved);
+bool DragRoadPlacement(bool moved);
+bool DragBuildingPlacement(bool moved);
+
+// The frame's step of a right-button (or Ctrl) drag: while the button is held and the mouse
+// moved since RightDragLast, the view follows the drag unless the point it would bring to the
+// screen's centre is off the map; RightDragLast follows the mouse either way.
+void ScrollByRightDrag();
+
+// Zoom 1, no cursor cell, the night and fast-forward music off, and whether "autosave.dat" is
+// in the user folder: at start-up, before a new game and before a load.
+void ResetViewState();
+
+} // namespace quorvane

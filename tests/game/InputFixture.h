@@ -1,0 +1,90 @@
+#pragma once
+
+// The window world in the game view, centred on cell (15, 15) at zoom 1, with the map tools'
+// and the key routing's hooks recording what they are asked.
+
+#include "game/WindowFixture.h"
+#include "shell/MainFormInput.h"
+#include "shell/MapMouseTools.h"
+#include "simulation/UGround.h"
+#include "simulation/UMap.h"
+#include "simulation/UMissionData.h"
+#include "simulation/URoad.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvane::testing {
+
+class InputWorld : public WindowWorld {
+protected:
+    void SetUp() override
+    {
+        WindowWorld::SetUp();
+        MissionData->SetGameMainArea(gmaMission);
+        InitRoadData();
+        MapZoom = 1.0;
+        GroundAt(15, 15)->SetScreenCenteredThisObject();
+        MapToolHooks.CreateConfirmWindow = [this](tConfirmType type, tFarmersCenterMainCategory category,
+                                                  int32_t quantity, int32_t cost, const std::string& name) {
+            calls.push_back(fmt::format("confirm {} {} {} {} {}", int(type), int(category), quantity, cost, name));
+        };
+        MapToolHooks.ShowTerritoryControlPanel = [this](int32_t id) {
+            calls.push_back(fmt::format("territory {}", id));
+        };
+        MapToolHooks.ShowBuildingControlPanel = [this](int32_t id) { calls.push_back(fmt::format("building {}", id)); };
+        MapToolHooks.CreateTerritoryBorder = [this](int32_t id, bool) {
+            hovered.push_back(fmt::format("border {}", id));
+        };
+        MapToolHooks.ShowBuildingPanel = [this](int32_t id, bool) { hovered.push_back(fmt::format("panel {}", id)); };
+    }
+    void TearDown() override
+    {
+        MissionWindows = {};
+        RoadDataList.clear();
+        WindowWorld::TearDown();
+    }
+
+    // The screen point in the middle of the cell.
+    static float ScreenX(int32_t x, int32_t y)
+    {
+        return static_cast<float>((MapToScreenX(x, y) + 32 - MapScrollX) * MapZoom);
+    }
+    static float ScreenY(int32_t x, int32_t y)
+    {
+        return static_cast<float>((MapToScreenY(x, y) + 16 - MapScrollY) * MapZoom);
+    }
+
+    void MoveTo(int32_t x, int32_t y) { MainFormMouseMove(ScreenX(x, y), ScreenY(x, y)); }
+    void PressAt(int32_t x, int32_t y, TMouseButton button = platform::mbLeft, TShiftState shift = 0)
+    {
+        MoveTo(x, y);
+        MainFormMouseDown(button, shift, ScreenX(x, y), ScreenY(x, y));
+    }
+    void ReleaseAt(int32_t x, int32_t y, TMouseButton button = platform::mbLeft, TShiftState shift = 0)
+    {
+        MainFormMouseUp(button, shift, ScreenX(x, y), ScreenY(x, y));
+    }
+    void Road(int32_t x, int32_t y) { GroundAt(x, y)->properties.assignedToRoad = roPlayer; }
+
+    // The farmers centre open, placing the item of the category.
+    void Placing(tFarmersCenterMainCategory category, const std::string& item)
+    {
+        if (!farmersCentre)
+            farmersCentre = std::make_unique<TGUIeWindow>(0.0f, 0.0f, 0, 0, uint8_t{255});
+        MissionWindows[mwFarmersCenter] = farmersCentre.get();
+        PlayerCommand.Reset();
+        PlayerCommand.itemType = category;
+        PlayerCommand.itemName = item;
+    }
+
+    std::unique_ptr<TGUIeWindow> farmersCentre;
+    std::vector<std::string> calls;
+    std::vector<std::string> hovered;
+};
+
+} // namespace quorvane::testing
