@@ -1,7 +1,7 @@
 // Plays a new game without a display, a line a day, for checks and timings:
 //
 //   scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N
-//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]
+//            [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM] [--live]] [--size WxH]]
 //            [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]
 //            [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]
 //            [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]
@@ -9,6 +9,9 @@
 //            [--pen X,Y,ACTION[,DAY] ...]
 //            [--contracts accept,finish,collect] [--confirm]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game] [--log info|warning|error:TEXT ...]
+//
+// With --live the last day is played only up to the --hour, so that the picture catches the
+// vehicles where they drive at that time; otherwise the clock is set to that hour after the day.
 //
 // --mid-game starts from the mid-game scenario of the seed (a campaign of difficulty 1 in
 // Australia two game years on; --country, --difficulty and --mode are not needed) and prints
@@ -105,6 +108,7 @@ struct tOptions {
     std::int64_t days = -1;
     bool quiet = false;
     bool confirm = false;
+    bool live = false;
     std::string png;
     std::int32_t atX = 13;
     std::int32_t atY = 92;
@@ -166,7 +170,7 @@ struct tOptions {
 
 constexpr const char* kUsage =
     "usage: scenario --seed N --country NAME --difficulty D [--mode campaign|freeplay|tutorial] --days N\n"
-    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM]] [--size WxH]]\n"
+    "                [--quiet] [--png FILE [--at X,Y] [--zoom Z] [--hour H[:MM] [--live]] [--size WxH]]\n"
     "                [--field X,Y,W,H,PLANT[,YYYY-MM-DD]]\n"
     "                [--road X1,Y1,X2,Y2[,tarmac] ...] [--path X1,Y1,X2,Y2 ...]\n"
     "                [--building NAME,player|ai,X1,Y1,X2,Y2 ...] [--production X,Y,RAW,TONNES,PRODUCT,RATE ...]\n"
@@ -352,6 +356,10 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::string_view(argv[++i]);
         };
         std::optional<std::string_view> v;
+        if (arg == "--live") {
+            o.live = true;
+            continue;
+        }
         if (arg == "--quiet" || arg == "--confirm") {
             (arg == "--quiet" ? o.quiet : o.confirm) = true;
             continue;
@@ -919,6 +927,18 @@ void RunPenActions(const tOptions& o, std::int64_t day)
 }
 
 // Every pen's herd, the animal goods in store and the average soil of the map.
+// Ticks the day up to its hour and minute; false when the game has ended.
+bool PlayDayUntil(THeadlessGame& game, std::int32_t hour, std::int32_t minute)
+{
+    const TDateTime until = DateOf(GameState.gameDate) + EncodeTime(hour, minute, 0, 0);
+    while (GameState.gameDate < until) {
+        if (GameState.gameEnded)
+            return false;
+        game.Tick();
+    }
+    return !GameState.gameEnded;
+}
+
 void PrintPens()
 {
     for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
@@ -928,10 +948,11 @@ void PrintPens()
             continue;
         const tAnimalProperties& h = p.animalProperties;
         const bool ai = p.BuildingOwner() == otAIRented || p.BuildingOwner() == otAIBought;
-        std::printf("pen id=%d %s animal=%s count=%d of %d state=%d weight=%.1f quality=%.2f food=%d auto=%s "
+        std::printf("pen id=%d at=%d,%d %s animal=%s count=%d of %d state=%d weight=%.1f quality=%.2f food=%d auto=%s "
                     "organic=%s fence=%.2f/%d ill=%d:%s:%d,%d:%s:%d sprites=%zu\n",
-                    p.ID, ai ? "ai" : "player", h.animalNameShort.Empty() ? "none" : h.animalNameShort.Str().c_str(),
-                    h.FActualNumberOfAnimals, h.maxNumberOfAnimals, h.FEvolveState, static_cast<double>(h.FWeight),
+                    p.ID, b.baseProperties.mapPos.X, b.baseProperties.mapPos.Y, ai ? "ai" : "player",
+                    h.animalNameShort.Empty() ? "none" : h.animalNameShort.Str().c_str(), h.FActualNumberOfAnimals,
+                    h.maxNumberOfAnimals, h.FEvolveState, static_cast<double>(h.FWeight),
                     static_cast<double>(h.FAnimalsQuality), h.foodAndWaterBuffer, h.isAutoFodderOn ? "on" : "off",
                     h.FIsOrganic ? "yes" : "no", static_cast<double>(h.FFenceQuality), h.FFenceState, h.ill1_day,
                     h.ill1_rolled ? "struck" : "spared", h.ill1_animalLost, h.ill2_day,
@@ -971,8 +992,7 @@ int main(int argc, char** argv)
     }
     const auto started = std::chrono::steady_clock::now();
     THeadlessGame game;
-    if (options->midGame ? !BuildMidGameScenario(game, options->setup.seed, error)
-                         : !game.Start(options->setup, error)) {
+    if (options->midGame ? !BuildMidGameScenario(game, options->setup, error) : !game.Start(options->setup, error)) {
         std::fprintf(stderr, "scenario: %s\n", error.c_str());
         return 1;
     }
@@ -1044,7 +1064,9 @@ int main(int argc, char** argv)
             SowField(*field, *plant);
             sown = true;
         }
-        const bool goesOn = game.RunDay();
+        const bool goesOn = options->live && options->hour >= 0 && day + 1 == options->days
+                                ? PlayDayUntil(game, options->hour, options->minute)
+                                : game.RunDay();
         std::vector<std::string> presses;
         PressContractButtons(*options, presses);
         PrintLines(game, options->quiet);
@@ -1088,7 +1110,8 @@ int main(int argc, char** argv)
     int status = 0;
     if (options->hour >= 0) {
         // The view at that time of the last day, the tint recomputed as at the normal speed.
-        GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
+        if (!options->live)
+            GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
         GameState.gameSpeed = 1;
     }
     if (options->confirm)

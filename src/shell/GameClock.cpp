@@ -3,6 +3,7 @@
 #include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
@@ -129,6 +130,8 @@ void AdvanceGameClock()
         DoDailyWork(mission);
     }
     if (HourOf(GameState.gameDate) != oldHour) {
+        // An autosave's failure reaches the log at a set time of the game, not when its worker ends.
+        WaitForAutosave();
         Run(GameWork.DoProductions);
         if (!GameState.freePlay && !GameState.tutorial)
             Run(GameWork.FarmerCheck);

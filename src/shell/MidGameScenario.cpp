@@ -354,8 +354,16 @@ bool BuildMidGameScenario(THeadlessGame& game, std::uint64_t seed, std::string& 
 {
     tHeadlessGameSetup setup;
     setup.seed = seed;
+    return BuildMidGameScenario(game, setup, error);
+}
+
+bool BuildMidGameScenario(THeadlessGame& game, const tHeadlessGameSetup& view, std::string& error)
+{
+    tHeadlessGameSetup setup = view;
     setup.country = "AUSTRALIA";
     setup.difficulty = 1;
+    setup.freePlay = false;
+    setup.tutorial = false;
     if (!game.Start(setup, error))
         return false;
     ChangeMoney(kStartingCapital, 1, kOtherIncome, false);

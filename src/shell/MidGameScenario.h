@@ -15,6 +15,7 @@
 namespace quorvane {
 
 class THeadlessGame;
+struct tHeadlessGameSetup;
 class TBuilding;
 class TTerritory;
 
@@ -34,6 +35,9 @@ struct tMidGameFigures {
 // Starts the game on the host and plays the two years; false with the reason when the game does
 // not start or ends early.
 bool BuildMidGameScenario(THeadlessGame& game, std::uint64_t seed, std::string& error);
+// The same with the view of the setup (pictures, window size, data folder); its seed is the
+// scenario's, its country, difficulty and mode are the scenario's own.
+bool BuildMidGameScenario(THeadlessGame& game, const tHeadlessGameSetup& view, std::string& error);
 
 tMidGameFigures CountMidGameFigures();
 

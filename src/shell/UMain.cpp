@@ -292,6 +292,7 @@ void StartContentReadAhead()
 
 void ReleaseContent()
 {
+    WaitForAutosave();
     ContentReadAhead.reset();
     ReleaseMapWorld();
     VehicleList.reset();

@@ -429,38 +429,99 @@ void TRunningGameSnapshot::Restore() const
     NewDayUpdatePending = updatePending_;
 }
 
-std::vector<std::uint8_t> SaveGameToBytes()
+namespace {
+
+// What the header holds, taken when the body is written.
+struct tSaveHeaderFields {
+    double saveTime = 0;
+    std::uint8_t difficulty = 0;
+    FixedString countryID;
+};
+
+tSaveHeaderFields HeaderOfRunningGame()
+{
+    return {Now(), GameState.difficulty, GameState.countryID};
+}
+
+// The whole file of a body. Touches nothing of the game, so a worker may run it.
+std::vector<std::uint8_t> FileOfBody(std::span<const std::uint8_t> body, const tSaveHeaderFields& header)
+{
+    const std::vector<std::uint8_t> compressed = ZCompressBlocks(body, kZlibDefaultLevel);
+    TMemoryStream file;
+    file.Reserve(kSaveHeaderSize + static_cast<std::int64_t>(compressed.size()));
+    file.WriteInt32(kSaveGameVersion);
+    file.WriteDouble(header.saveTime);
+    file.WriteUInt8(header.difficulty);
+    file.WriteFixedString(header.countryID);
+    file.WriteBuffer(compressed.data(), static_cast<std::int64_t>(compressed.size()));
+    return file.TakeBytes();
+}
+
+void WriteSaveFile(const std::string& path, std::span<const std::uint8_t> file)
+{
+    RemoveStaleTemporaries(path);
+    AtomicWriteFile(path, file);
+}
+
+void ReportAutosaveFailure()
+{
+    if (MissionHooks.AddGUILogMessage)
+        MissionHooks.AddGUILogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, 0);
+}
+
+// An autosave being compressed and written on its worker; it hands back the body's memory and
+// the error, empty when the file was written.
+struct tAutosaveResult {
+    std::vector<std::uint8_t> body;
+    std::string error;
+};
+std::future<tAutosaveResult> PendingAutosave;
+
+} // namespace
+
+// The body of the running game, its clock stopped for the moment of writing as a save stops it.
+tSaveBody WriteRunningBody()
 {
     const bool clockRunning = GameState.clockRunning;
     GameState.clockRunning = false;
     try {
         tSaveBody body = WriteSaveBody(std::exchange(SpareBody, {}));
         GameState.clockRunning = clockRunning;
-        const std::vector<std::uint8_t> compressed = ZCompressBlocks(body.bytes, kZlibDefaultLevel);
-        SpareBody = std::move(body.bytes);
-        TMemoryStream file;
-        file.Reserve(kSaveHeaderSize + static_cast<std::int64_t>(compressed.size()));
-        file.WriteInt32(kSaveGameVersion);
-        file.WriteDouble(Now());
-        file.WriteUInt8(GameState.difficulty);
-        file.WriteFixedString(GameState.countryID);
-        file.WriteBuffer(compressed.data(), static_cast<std::int64_t>(compressed.size()));
-        return file.TakeBytes();
+        return body;
     } catch (...) {
         GameState.clockRunning = clockRunning;
         throw;
     }
 }
 
+void WaitForAutosave()
+{
+    if (!PendingAutosave.valid())
+        return;
+    tAutosaveResult result = PendingAutosave.get();
+    if (result.body.capacity() > SpareBody.capacity())
+        SpareBody = std::move(result.body);
+    if (!result.error.empty())
+        ReportAutosaveFailure();
+}
+
+std::vector<std::uint8_t> SaveGameToBytes()
+{
+    WaitForAutosave();
+    tSaveBody body = WriteRunningBody();
+    std::vector<std::uint8_t> file = FileOfBody(body.bytes, HeaderOfRunningGame());
+    SpareBody = std::move(body.bytes);
+    return file;
+}
+
 void SaveGameToFile(const std::string& path)
 {
-    const std::vector<std::uint8_t> file = SaveGameToBytes();
-    RemoveStaleTemporaries(path);
-    AtomicWriteFile(path, file);
+    WriteSaveFile(path, SaveGameToBytes());
 }
 
 bool LoadGameFromBytes(std::span<const std::uint8_t> file)
 {
+    WaitForAutosave();
     LoadGameError.clear();
     if (static_cast<std::int64_t>(file.size()) < kSaveHeaderSize) {
         LoadGameError = fmt::format("the header is cut short: {} of {} bytes", file.size(), kSaveHeaderSize);
@@ -513,6 +574,7 @@ bool LoadGameFromFile(const std::string& path)
 
 bool LoadSaveSection(int section, std::span<const std::uint8_t> bytes)
 {
+    WaitForAutosave();
     LoadGameError.clear();
     if (section < 1 || section > kSaveSectionCount) {
         LoadGameError = fmt::format("there is no section {}", section);
@@ -538,11 +600,24 @@ const std::string& LastLoadGameError()
 
 void AutosaveGame(const std::string& path)
 {
+    WaitForAutosave();
     try {
-        SaveGameToFile(path);
+        tSaveBody body = WriteRunningBody();
+        PendingAutosave = std::async(std::launch::async,
+                                     [bytes = std::move(body.bytes), header = HeaderOfRunningGame(), path]() mutable {
+                                         tAutosaveResult result;
+                                         try {
+                                             WriteSaveFile(path, FileOfBody(bytes, header));
+                                         } catch (const std::exception& e) {
+                                             result.error = e.what();
+                                             if (result.error.empty())
+                                                 result.error = "the autosave failed";
+                                         }
+                                         result.body = std::move(bytes);
+                                         return result;
+                                     });
     } catch (const std::exception&) {
-        if (MissionHooks.AddGUILogMessage)
-            MissionHooks.AddGUILogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, 0);
+        ReportAutosaveFailure();
     }
 }
 

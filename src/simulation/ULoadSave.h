@@ -108,9 +108,13 @@ bool LoadSaveSection(int section, std::span<const std::uint8_t> bytes);
 // Why the last load failed: the section, the body offset and what was wrong.
 const std::string& LastLoadGameError();
 
-// The monthly autosave: saves to the path and never throws; a failure keeps the old file and is
-// written to the log.
+// The monthly autosave: writes the body at once, then compresses and writes the file on a worker,
+// touching nothing of the game; never throws. A failure keeps the old file and is written to the
+// log when the autosave is waited for.
 void AutosaveGame(const std::string& path);
+// Waits for an autosave still being written and logs its failure. Every save and load waits
+// first, the clock at the next hour of the game, the program before it ends.
+void WaitForAutosave();
 
 // The slot files of the load and save pages: 1 "autosave.dat", 2..8 "save01.dat".."save07.dat";
 // empty outside 1..8.

@@ -143,11 +143,18 @@ TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
         log.push_back(text);
     };
     const std::string path = folder / "autosave.dat";
+    const tSaveBody running = WriteSaveBody();
     AutosaveGame(path);
+    // The next save waits for the file; it holds the game as it was at the autosave.
+    const std::vector<std::uint8_t> saved = SaveGameToBytes();
     const std::vector<std::uint8_t> old = ReadAll(path);
+    EXPECT_EQ(fixtures::BodyOfFile(old), running.bytes);
+    EXPECT_EQ(fixtures::BodyOfFile(saved), running.bytes);
     EXPECT_TRUE(log.empty());
     // The folder cannot take a temporary file: it is a plain file.
     AutosaveGame(folder / "autosave.dat/autosave.dat");
+    // The failure is told once the worker is waited for, at the latest by the next hour.
+    WaitForAutosave();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("saved automatically"), std::string::npos) << log[0];
     EXPECT_EQ(ReadAll(path), old);

@@ -117,18 +117,37 @@ void Cylinder(cairo_t* cr, const Ground& g, double u, double v, double r, double
         SetColour(cr, wall.Darker(0.3).WithAlpha(0.6));
         cairo_stroke(cr);
     }
-    cairo_save(cr);
-    cairo_translate(cr, x, y - h);
     if (dome) {
-        cairo_move_to(cr, -r, 0);
-        cairo_curve_to(cr, -r, -r * 0.9, r, -r * 0.9, r, 0);
-        cairo_scale(cr, r, r / 2);
-        cairo_arc(cr, 0, 0, 1, 0, M_PI);
-    } else {
-        cairo_scale(cr, r, r / 2);
+        // A cone roof, its half turned to the light lighter, with a hatch at the top.
+        const double apex = r * 0.8;
+        for (const bool sunny : {true, false}) {
+            cairo_save(cr);
+            cairo_translate(cr, x, y - h);
+            cairo_move_to(cr, 0, -apex);
+            cairo_line_to(cr, sunny ? -r : r, 0);
+            cairo_scale(cr, r, r / 2);
+            if (sunny)
+                cairo_arc_negative(cr, 0, 0, 1, M_PI, M_PI / 2);
+            else
+                cairo_arc(cr, 0, 0, 1, 0, M_PI / 2);
+            cairo_restore(cr);
+            cairo_close_path(cr);
+            FillOutlined(cr, sunny ? cap.Lighter(0.1) : cap.Darker(0.2), sunny ? 0.35 : 0.25);
+        }
+        cairo_save(cr);
+        cairo_translate(cr, x, y - h - apex + r * 0.12);
+        cairo_scale(cr, r * 0.22, r * 0.11);
         cairo_new_sub_path(cr);
         cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr);
+        FillOutlined(cr, wall.Lighter(0.1), 0.4);
+        return;
     }
+    cairo_save(cr);
+    cairo_translate(cr, x, y - h);
+    cairo_scale(cr, r, r / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
     cairo_restore(cr);
     FillOutlined(cr, cap, 0.35);
 }
