@@ -8,15 +8,18 @@
 #include "core/GfxImages.h"
 #include "core/UGameProcedures.h"
 #include "gui/UGUI.h"
+#include "gui/UGUIeButton.h"
 #include "platform/gfx/GLDevice.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
+#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/UMissionData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -136,6 +139,63 @@ void BM_ScreenFrame_Hud(benchmark::State& state)
     TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
 }
 BENCHMARK(BM_ScreenFrame_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A button of the open main menu clicked as the player releases it: by its ID, or the page's
+// Next button.
+void ClickMenuButton(int32_t id, bool next = false)
+{
+    if (!GUIMainMenu)
+        return;
+    const std::string nextHint = TranslatedName("[MENU button next]");
+    for (int32_t i = 0; i < GUIMainMenu->container->Count(); ++i) {
+        auto* button = dynamic_cast<TGUIeButton*>(GUIMainMenu->container->GetItem(i));
+        if (button && (next ? button->HintText == nextHint : button->ID == id && button->HintText.empty())) {
+            // The menu may free itself in the handler: the root keeps it until the event ends.
+            const TGUI::TEventScope scope(*GUIRoot);
+            button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
+            return;
+        }
+    }
+}
+
+// The main page over the game, as Esc opens it.
+void BM_ScreenFrame_MainMenu(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    MissionData->CreateGUIMainMenu();
+    TimeFrames(state);
+    TGUIpMainMenu::RemoveMainMenu();
+}
+BENCHMARK(BM_ScreenFrame_MainMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The view just after a campaign was started through the menu's pages, with a confirmation open.
+void BM_ScreenFrame_NewGame(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    GameSettings.tutorialDone = true;
+    MissionData->CreateGUIMainMenu();
+    ClickMenuButton(1);
+    ClickMenuButton(10);
+    for (int page = 0; page < 4; ++page)
+        ClickMenuButton(0, true);
+    if (GUIMainMenu) {
+        state.SkipWithError("the new game did not start");
+        return;
+    }
+    OpenAdviceConfirmation();
+    TimeFrames(state);
+}
+BENCHMARK(BM_ScreenFrame_NewGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -120,11 +120,14 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
             return false;
         }
         StartMainTimer();
+        OpenMainMenuAtStart = setup.mainMenu;
         for (int i = 0; i < kStartUpPasses && !(MissionData && GUIRoot && GameImages); ++i) {
             host_->AdvanceTime(10.0);
             host_->RunPasses(1);
         }
+        OpenMainMenuAtStart = false;
     } catch (const EProgramHalt& halt) {
+        OpenMainMenuAtStart = false;
         error = halt.what();
         return false;
     }
@@ -132,10 +135,12 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
         error = "the content did not load";
         return false;
     }
-    // Ticks are run by hand from here on, never by the loop's timer.
-    MainTimer.SetEnabled(false);
     if (auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get()))
         device->SetCaptureFrames(true);
+    if (setup.mainMenu)
+        return true;
+    // Ticks are run by hand from here on, never by the loop's timer.
+    MainTimer.SetEnabled(false);
 
     RandSeed(setup.seed);
     tNewGameChoice choice;

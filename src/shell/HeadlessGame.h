@@ -29,6 +29,9 @@ struct tHeadlessGameSetup {
     std::int32_t screenHeight = 0;
     // The folder holding DATA; empty for the program's own folder.
     std::string programFolder;
+    // Opens on the main menu as the program does, with no game and the main loop running on the
+    // host's passes; the rest of the set-up is the menu's to choose.
+    bool mainMenu = false;
 };
 
 // The real start-up on the headless host (manual clocks for the window and the audio), then a

@@ -13,6 +13,8 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/gfx/GfxFactory.h"
 #include "platform/window/WindowTimer.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIpMainMenu.h"
 #include "shell/CloseSignal.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainFormInput.h"
@@ -224,6 +226,17 @@ void StartMainTimer()
     MainTimer.SetEnabled(true);
 }
 
+void EnableWaitTimer()
+{
+    if (WaitTimer)
+        WaitTimer->SetEnabled(true);
+}
+
+bool WaitTimerEnabled()
+{
+    return WaitTimer && WaitTimer->Enabled();
+}
+
 void MainFormResize()
 {
     const platform::TClientSize size = MainForm->ClientSize();
@@ -234,6 +247,8 @@ void MainFormResize()
     }
     if (GameImages)
         ApplyScreenSize();
+    if (auto* menu = dynamic_cast<TGUIpMainMenu*>(GUIMainMenu))
+        menu->ResetData();
 }
 
 void MainFormClose()
@@ -272,7 +287,7 @@ int RunApplication()
         return 1;
     }
     MainForm = host.get();
-    OpenNewGameAtStart = true;
+    OpenMainMenuAtStart = true;
 
     int status = 0;
     try {

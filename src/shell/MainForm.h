@@ -21,6 +21,9 @@ inline constexpr platform::TClientSize MinimumClientSize{1100, 768};
 bool MainFormCreate(const std::string& programFolder);
 // The wait timer's end: the main-loop timer starts.
 void StartMainTimer();
+// A long operation is over: in a second the wait timer starts the main loop again.
+void EnableWaitTimer();
+bool WaitTimerEnabled();
 void MainFormResize();
 void MainFormClose();
 // Stops the main loop and frees the graphics objects.

@@ -4,6 +4,7 @@
 #include "core/UGameVariables.h"
 #include "gui/UGUI.h"
 #include "shell/GameClock.h"
+#include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"
@@ -210,6 +211,7 @@ bool StartChosenGame(const tNewGameChoice& choice, std::string& error)
     GameState.playerColour = colour;
     GameState.aiColour = PickOtherColour(colour);
     MissionData->GameCountryID = FindClimateIndexByName(GameState.countryID);
+    ResetViewState();
     GameState.freePlay = choice.freePlay && !choice.tutorial;
     GameState.tutorial = choice.tutorial;
     StartNewGame();

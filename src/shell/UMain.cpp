@@ -15,6 +15,7 @@
 #include "gui/UGUIeWindow.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
@@ -28,10 +29,10 @@
 #include "shell/HUDBarServices.h"
 #include "shell/HUDServices.h"
 #include "shell/MainForm.h"
+#include "shell/MainFormInput.h"
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
-#include "shell/NewGame.h"
 #include "shell/TerritoryServices.h"
 #include "simulation/UAI.h"
 #include "simulation/UAnimals.h"
@@ -89,22 +90,6 @@ constexpr std::array<TContentFolder, 10> ContentFolders{{
 
 bool ContentLoaded = false;
 
-// The program opens straight onto a game while no main menu can choose one: a campaign in the
-// first country, running at the first speed.
-void OpenFirstCountrysGame()
-{
-    if (ClimateDataArray.empty())
-        return;
-    tNewGameChoice choice;
-    choice.country = ClimateDataArray.front().climateName.Str();
-    std::string error;
-    if (!StartChosenGame(choice, error)) {
-        std::fprintf(stderr, "Quorvane: %s\n", error.c_str());
-        return;
-    }
-    GameState.gameSpeed = 1;
-    GameState.clockRunning = true;
-}
 std::unique_ptr<TImageReadAhead> ContentReadAhead;
 
 // The names of the "*.asvf" files directly in a content folder, in listing order.
@@ -132,7 +117,7 @@ TGfxArchive* FindFontArchive()
 
 } // namespace
 
-bool OpenNewGameAtStart = false;
+bool OpenMainMenuAtStart = false;
 
 void TMain::OnGfxCreate(platform::TGfxEventParam&)
 {
@@ -268,6 +253,8 @@ bool LoadContentAndCreateWorld()
     ConnectFarmerServices();
     ConnectHUDServices();
     ConnectHUDBarServices();
+    // Esc over the open menu goes back to a game in play, unless a question of the menu stands.
+    InputHooks.RemoveMainMenu = [] { TGUIpMainMenu::LeaveByEscape(); };
 
     CreateGameGUI();
     PanelPinned = false;
@@ -279,8 +266,8 @@ bool LoadContentAndCreateWorld()
     mainFont->SetKerning(0.0f);
     StartMenuMusic();
     ContentLoaded = true;
-    if (OpenNewGameAtStart)
-        OpenFirstCountrysGame();
+    if (OpenMainMenuAtStart && !GUIMainMenu)
+        GUIMainMenu = GUIRoot->AddNew<TGUIpMainMenu>();
     return true;
 }
 
@@ -351,6 +338,12 @@ void ReleaseGameGUI()
     GUIHintOnTimer = nullptr;
     GameHintHandler.reset();
     ScreenWindow = nullptr;
+    // The menu's elements go with the root.
+    GUIMainMenu = nullptr;
+    GUIMenuMessageBox = nullptr;
+    GUIPleaseWait = nullptr;
+    CountryDescriptionLabel = ColourDescriptionLabel = nullptr;
+    CountryImage = ColourImage = nullptr;
     if (BuildingList)
         BuildingList->ForgetPanels();
     ReleaseGUIMission();

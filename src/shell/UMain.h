@@ -67,8 +67,8 @@ bool LoadContentAndCreateWorld();
 // images of its sprites): a window shown before would sit unanswered for seconds, its close
 // or the loss of its display seen only once that work ends.
 void ShowMainWindowOnce();
-// Set by the program itself (not by tests or tools): once the world is made, a new game opens.
-extern bool OpenNewGameAtStart;
+// Set by the program itself (not by tests or tools): once the world is made, the main menu opens.
+extern bool OpenMainMenuAtStart;
 // Begins reading the content archives' image records on worker threads while start-up waits
 // for its first frame; LoadContentAndCreateWorld takes what is done and ends it.
 void StartContentReadAhead();

@@ -7,10 +7,12 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
+#include "gui/UGUIeHint.h"
 #include "gui/UGUIeMessageBox.h"
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxDevice.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
@@ -287,12 +289,20 @@ bool TMissionData::OpenWindow(tMissionWindow kind, const char* sound)
 void TMissionData::CreateGUIMainMenu()
 {
     StartMenuMusic();
+    if (GUIHintTimer)
+        GUIHintTimer->SetEnabled(false);
+    if (TGUIObject* hint = GUIHint) {
+        GUIHint = nullptr;
+        if (GUIRoot)
+            GUIRoot->Remove(hint);
+    }
     if (TGUIObject* open = MissionWindows[mwMainMenu]) {
+        MissionWindows[mwMainMenu] = nullptr;
         if (GUIRoot)
             GUIRoot->Remove(open);
-        MissionWindows[mwMainMenu] = nullptr;
     }
-    OpenWindow(mwMainMenu, nullptr);
+    if (GUIRoot)
+        MissionWindows[mwMainMenu] = GUIRoot->AddNew<TGUIpMainMenu>();
 }
 
 void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,

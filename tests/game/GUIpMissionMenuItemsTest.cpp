@@ -3,6 +3,7 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
@@ -80,14 +81,10 @@ TEST_F(GUIpMissionMenuItems, AnOpenWindowDisablesTheOthersButNotTheMainMenu)
     EXPECT_TRUE(column.GUILeftButtonsMarket->Down());
     EXPECT_EQ(column.GUILeftButtonsMarket->Pattern(), 14) << "the open window's button shows itself on";
     EXPECT_EQ(Enabled(column), (std::vector<bool>{true, false, false, true, false, false, false, true}));
-    int opened = 0;
-    MissionWindowMakers[mwMainMenu] = [&opened]() -> TGUIObject* {
-        ++opened;
-        return nullptr;
-    };
     Click(*column.GUILeftButtonsMainMenu);
-    EXPECT_EQ(opened, 1);
-    MissionWindowMakers[mwMainMenu] = nullptr;
+    EXPECT_NE(dynamic_cast<TGUIpMainMenu*>(GUIMainMenu), nullptr) << "the main menu opens";
+    GUIRoot->Remove(GUIMainMenu);
+    GUIMainMenu = nullptr;
 
     CloseGameWindow(mwMarket);
     Open(mwMonthlySummary, "Market");

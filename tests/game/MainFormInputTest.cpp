@@ -3,6 +3,7 @@
 #include "core/UBuildings.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeMessageBox.h"
+#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/URoad.h"
 
@@ -78,21 +79,17 @@ TEST_F(MainFormInput, KeysOneToFourPressTheSpeedButtonsAndEscOpensTheMenu)
 {
     std::vector<int32_t> speeds;
     HUDHooks.GameSpeedKey = [&](int32_t button) { speeds.push_back(button); };
-    int menus = 0;
-    MissionWindowMakers[mwMainMenu] = [&]() -> TGUIObject* {
-        ++menus;
-        return nullptr;
-    };
     for (const TVirtualKey key : {VK_1, VK_2, VK_3, VK_4, VK_5, VK_NUMPAD1})
         MainFormKeyDown(key, 0);
     EXPECT_EQ(speeds, (std::vector<int32_t>{0, 1, 2, 3}));
     MainFormKeyDown(VK_ESCAPE, 0);
-    EXPECT_EQ(menus, 1);
+    EXPECT_NE(dynamic_cast<TGUIpMainMenu*>(GUIMainMenu), nullptr) << "the main menu opens";
+    screen->Root->Remove(GUIMainMenu);
+    GUIMainMenu = nullptr;
     // The key reached the root first, and typed text goes to its key press.
     EXPECT_FALSE(screen->Root->KeyPressList.empty());
     MainFormKeyDown(0, 0, u'x');
     EXPECT_EQ(screen->Root->KeyPressed.Key, u'x');
-    MissionWindowMakers = {};
 }
 
 TEST_F(MainFormInput, EscOverTheMenuOfARunningGameClosesItUnlessTheMenuAsks)

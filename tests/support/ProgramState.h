@@ -33,6 +33,7 @@
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormInput.h"
@@ -66,7 +67,8 @@ inline auto GlobalValues()
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
                     GUIMission, GUIMouseEvents, DayNightTint, HUDHooks, DragStartCell, DragCurrentCell, RightDragLast,
-                    MapToolHooks, InputHooks);
+                    MapToolHooks, InputHooks, SelectedCountryIndex, SelectedColour, SelectedDifficulty,
+                    CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()

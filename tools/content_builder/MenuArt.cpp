@@ -106,10 +106,11 @@ void MenuPanel(Picture& p, const Rgb& accent)
     Panel(p.cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 8, 14, false});
     // A band behind the header picture and a thin coloured rule under it.
     cairo_t* cr = p.cr;
-    RoundedRectPath(cr, 12, 11, p.width - 28, 134, 8);
+    // Both end above the pages' titles at 144.
+    RoundedRectPath(cr, 12, 11, p.width - 28, 130, 8);
     SetColour(cr, Palette::Wood.WithAlpha(0.18));
     cairo_fill(cr);
-    cairo_rectangle(cr, 24, 146, p.width - 52, 2);
+    cairo_rectangle(cr, 24, 141, p.width - 52, 2);
     SetColour(cr, accent);
     cairo_fill(cr);
     // Corner leaves in the accent colour at the bottom.
@@ -156,28 +157,139 @@ void Logo(Picture& p)
     DrawGlyph(cr, Glyph::Wheat, 48, 42, 34, Palette::CropGold.Lighter(0.15));
 }
 
+// One line of the credits in the builder's font, centred on the page at the baseline y.
+void CreditLine(cairo_t* cr, double centre, double y, const char* text, double size, bool bold, const Rgb& colour)
+{
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text, &ext);
+    cairo_move_to(cr, centre - ext.width / 2 - ext.x_bearing, y);
+    SetColour(cr, colour);
+    cairo_show_text(cr, text);
+}
+
 void Credits(Picture& p, const Picture& mill)
 {
     cairo_t* cr = p.cr;
     Panel(cr, 0, 0, p.width, p.height, PanelStyle{Palette::Wood, Palette::Parchment, 8, 14, false});
-    RoundedRectPath(cr, 24, 24, p.width - 52, 210, 8);
+    RoundedRectPath(cr, 24, 24, p.width - 52, 170, 8);
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    Picture scene(p.width, 240);
+    Picture scene(p.width, 200);
     Landscape(scene, 33, false);
-    cairo_set_source_surface(cr, scene.surface, 0, 20);
+    cairo_set_source_surface(cr, scene.surface, 0, 14);
     cairo_paint(cr);
-    PlaceBuilding(cr, mill, 196, 222, 0.55);
-    Vehicle(cr, 96, 200, 2, VehicleStyle{Palette::FarmYellow});
+    PlaceBuilding(cr, mill, 196, 184, 0.5);
+    Vehicle(cr, 96, 166, 2, VehicleStyle{Palette::FarmYellow});
     cairo_restore(cr);
     SetColour(cr, Palette::Wood.Darker(0.3));
     cairo_stroke(cr);
-    // Ruled lines where the game writes the credits text.
-    for (double y = 262; y < p.height - 70; y += 26) {
-        cairo_rectangle(cr, 40, y, p.width - 84, 1);
-        SetColour(cr, Palette::Wood.WithAlpha(0.2));
+
+    // The title, painted as on the splash, then the credits in sections with a heading each.
+    const double centre = (p.width - 4) / 2.0;
+    const Rgb ink = Palette::Wood.Darker(0.45), heading = Palette::FarmGreen.Darker(0.25);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 30);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, "Quorvane", &ext);
+    cairo_move_to(cr, centre - ext.width / 2 - ext.x_bearing, 234);
+    cairo_text_path(cr, "Quorvane");
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 210, 0, 234);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.89, 0.62, 0.18);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, Rgb::Hex(0x5E3F26));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    CreditLine(cr, centre, 252, "A farm business game", 11, false, ink);
+
+    struct Section {
+        const char* heading;
+        std::vector<const char*> lines;
+    };
+    const Section sections[] = {
+        {"Pictures, sounds and music", {"drawn, synthesized and composed", "by its own content builder"}},
+        {"Built on",
+         {"SDL2, OpenGL through libepoxy, EGL", "libsndfile, zlib, libpng, pugixml, fmt", "Cairo and FreeType"}},
+        {"Font", {"DejaVu Sans"}},
+        {"Thank you for playing!", {}},
+    };
+    // Clear of the back button at 489.
+    double y = 276;
+    for (const Section& section : sections) {
+        cairo_rectangle(cr, 60, y - 15, p.width - 124, 1);
+        SetColour(cr, Palette::Wood.WithAlpha(0.25));
+        cairo_fill(cr);
+        CreditLine(cr, centre, y + 2, section.heading, 12, true, heading);
+        y += 18;
+        for (const char* line : section.lines) {
+            CreditLine(cr, centre, y, line, 11, false, ink);
+            y += 16;
+        }
+        y += 12;
+    }
+}
+
+// A round radio button: a sunk well, with a lit dot in the farm green when it is selected.
+Picture RadioButton(bool selected)
+{
+    Picture p(32, 32);
+    cairo_t* cr = p.cr;
+    cairo_arc(cr, 16, 16, 12, 0, 2 * M_PI);
+    cairo_pattern_t* well = cairo_pattern_create_linear(0, 4, 0, 28);
+    const Rgb top = Palette::UiBeige.Darker(0.25), bottom = Palette::UiBeige.Lighter(0.4);
+    cairo_pattern_add_color_stop_rgb(well, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(well, 1, bottom.r, bottom.g, bottom.b);
+    cairo_set_source(cr, well);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(well);
+    SetColour(cr, Palette::Wood.Darker(0.3));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    if (selected) {
+        cairo_arc(cr, 16, 16, 7, 0, 2 * M_PI);
+        FillOutlined(cr, Palette::FarmGreen);
+        cairo_arc(cr, 14, 14, 2.5, 0, 2 * M_PI);
+        SetColour(cr, Rgb::Hex(0xFFFFFF, 0.6));
         cairo_fill(cr);
     }
+    return p;
+}
+
+// A small square step button with an arrow up (the previous entry) or down (the next).
+Picture StepButton(bool up)
+{
+    Picture p(16, 16);
+    ButtonFace(p.cr, 0, 0, 16, 16, Palette::UiBeige.Mix(Palette::Wood, 0.25), 3);
+    DrawGlyph(p.cr, up ? Glyph::ArrowUp : Glyph::ArrowDown, 7.5, 7.5, 11, Palette::Wood.Darker(0.35));
+    return p;
+}
+
+// A farmyard in one farm colour: the barn-red-roofed shed and the silo take the colour, the
+// meadow and the track stay the same.
+Picture Farmyard(const BuildContext& ctx, char letter)
+{
+    Picture p(150, 90);
+    cairo_t* cr = p.cr;
+    RoundedRectPath(cr, 0.5, 0.5, 149, 89, 6);
+    cairo_save(cr);
+    cairo_clip_preserve(cr);
+    Picture scene(150, 90);
+    Landscape(scene, 41, false);
+    cairo_set_source_surface(cr, scene.surface, 0, 0);
+    cairo_paint(cr);
+    PlaceBuilding(cr, BuildingPicture(ctx, "GARAGE SMALL", letter), 52, 84, 0.42);
+    PlaceBuilding(cr, BuildingPicture(ctx, "SILO SMALL", letter), 112, 74, 0.34);
+    Vehicle(cr, 104, 80, 3, VehicleStyle{Palette::FarmColour(letter)});
+    cairo_restore(cr);
+    SetColour(cr, Palette::Wood.Darker(0.3));
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    return p;
 }
 
 Picture ButtonWithGlyph(int w, int h, const Rgb& fill, Glyph glyph, const Rgb& glyphColour)
@@ -207,7 +319,12 @@ void MainMenu(const BuildContext& ctx)
     Vehicle(s.cr, 770, 380, 1, VehicleStyle{});
     Vehicle(s.cr, 230, 560, 2, VehicleStyle{Palette::FarmBlue});
     // Fade the edges into the background.
-    cairo_pattern_t* edge = cairo_pattern_create_radial(500, 320, 300, 500, 320, 560);
+    // An ellipse that reaches the picture's edges, so that no straight edge shows.
+    cairo_pattern_t* edge = cairo_pattern_create_radial(0, 0, 0.6, 0, 0, 1.0);
+    cairo_matrix_t toUnit;
+    cairo_matrix_init_scale(&toUnit, 1.0 / 500, 1.0 / 320);
+    cairo_matrix_translate(&toUnit, -500, -320);
+    cairo_pattern_set_matrix(edge, &toUnit);
     cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 1);
     cairo_pattern_add_color_stop_rgba(edge, 1, 0, 0, 0, 0);
     Picture faded(1000, 640);
@@ -259,6 +376,21 @@ void MainMenu(const BuildContext& ctx)
     ImageSheet credits("credits", 335, 543);
     Credits(credits.AddPattern(), BuildingPicture(ctx, "PROCESSING MILL SMALL", 'r'));
     archive.AddImage(credits);
+
+    ImageSheet radio("radio_btn_32x32", 32, 32);
+    radio.AddPatterns(ButtonStates(RadioButton(true)));
+    radio.AddPatterns(ButtonStates(RadioButton(false)));
+    archive.AddImage(radio);
+
+    ImageSheet steps("btn_16x16", 16, 16);
+    steps.AddPatterns(ButtonStates(StepButton(true)));
+    steps.AddPatterns(ButtonStates(StepButton(false)));
+    archive.AddImage(steps);
+
+    ImageSheet colours("colors_150x90", 150, 90);
+    for (const char letter : {'g', 'r', 'b', 'y'})
+        colours.AddPattern(Farmyard(ctx, letter));
+    archive.AddImage(colours);
 
     ImageSheet icons("gui_64x64", 64, 64);
     Picture& error = icons.AddPattern();

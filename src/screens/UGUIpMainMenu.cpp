@@ -1,0 +1,425 @@
+#include "screens/UGUIpMainMenu.h"
+
+#include "core/DefinitionRecords.h"
+#include "core/GfxImages.h"
+#include "core/UGameVariables.h"
+#include "core/USoundMusic.h"
+#include "core/UTranslate.h"
+#include "core/rtl/FileUtils.h"
+#include "core/rtl/MathUtils.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeHint.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeMessageBox.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
+#include "shell/GfxTimer.h"
+#include "shell/MainForm.h"
+#include "shell/UMain.h"
+#include "simulation/UGameProcedures.h"
+#include "simulation/ULoadSave.h"
+#include "simulation/UMissionData.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quorvane {
+
+std::int32_t SelectedCountryIndex = 0;
+std::uint8_t SelectedColour = 0;
+std::uint8_t SelectedDifficulty = 1;
+TGUIeFragmentedLabel* CountryDescriptionLabel = nullptr;
+TGUIeImage* CountryImage = nullptr;
+TGUIeFragmentedLabel* ColourDescriptionLabel = nullptr;
+TGUIeImage* ColourImage = nullptr;
+std::int32_t MenuLabelSkin = 8;
+std::int32_t MenuSelectedLabelSkin = 7;
+
+namespace {
+
+constexpr std::uint8_t kMenuSkin = 10;
+constexpr std::uint8_t kDisabledCaptionSkin = 14;
+constexpr std::uint8_t kBuildLabelSkin = 2;
+constexpr std::uint8_t kCaptionFontSize = 2;
+constexpr std::uint8_t kPleaseWaitSkin = 8;
+constexpr int32_t kCaptionTop = 7;
+constexpr int32_t kSaveSlotCount = 8;
+constexpr const char* kBuildText = "build 398";
+
+struct tMainButton {
+    int32_t id;
+    int32_t top;
+    const char* captionKey;
+};
+
+constexpr std::array<tMainButton, 7> kMainButtons{{
+    {0, 154, "[MENU Continue Game]"},
+    {1, 195, "[MENU New Game]"},
+    {2, 259, "[MENU Load Game]"},
+    {3, 300, "[MENU Save Game]"},
+    {4, 359, "[MENU Settings]"},
+    {5, 400, "[MENU Credits]"},
+    {6, 459, "[MENU Quit]"},
+}};
+
+std::string Tr(const std::string& key)
+{
+    return TranslatedName(key);
+}
+
+TGfxImage* MenuImage(const std::string& name)
+{
+    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
+}
+
+platform::TPoint2i PatternSizeOf(const TGfxImage* image)
+{
+    return image ? image->PatternSize() : platform::TPoint2i{};
+}
+
+int32_t ScreenWidth()
+{
+    return GUIRoot ? GUIRoot->ScreenWidth : 0;
+}
+int32_t ScreenHeight()
+{
+    return GUIRoot ? GUIRoot->ScreenHeight : 0;
+}
+
+// The place that centres a size on the screen's size, halves to the even pixel.
+float Centred(int32_t screen, int32_t size)
+{
+    return static_cast<float>(Round(screen / 2.0 - size / 2.0));
+}
+
+// The pages the load, save and settings buttons lead to come with their own units; until then
+// those buttons stay disabled.
+bool PageAvailable(TGUIpMainMenu::TPageType page)
+{
+    return page != TGUIpMainMenu::pageLoad && page != TGUIpMainMenu::pageSave && page != TGUIpMainMenu::pageSettings;
+}
+
+std::string LanguageFolder()
+{
+    return Translate ? Translate->GetLangDir(Translate->selectedLanguage) : std::string();
+}
+
+} // namespace
+
+bool GameInPlay()
+{
+    return GameExists && !GameState.gameEnded && !GUIGameEnd;
+}
+
+TGUIpMainMenu::TGUIpMainMenu() : TGUIeWindow(0, 0, ScreenWidth(), ScreenHeight(), kMenuSkin, "", false, false, false)
+{
+    FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    MenuLabelSkin = 8;
+    MenuSelectedLabelSkin = 7;
+    SetZ(kMainMenuZ);
+    actualPage = pageMainMenu;
+    resolutionChanged = false;
+    if (MissionData)
+        MissionData->SetGameMainArea(gmaMainMenu);
+    GameState.clockRunning = false;
+    GameState.gameSpeed = 1;
+    ResetData();
+}
+
+void TGUIpMainMenu::ResetData()
+{
+    container->Clear();
+    CountryDescriptionLabel = nullptr;
+    CountryImage = nullptr;
+    ColourDescriptionLabel = nullptr;
+    ColourImage = nullptr;
+    langSpinEdit = nullptr;
+    headerImage = nullptr;
+    const int32_t sw = ScreenWidth();
+    const int32_t sh = ScreenHeight();
+    SetWidth(sw);
+    SetHeight(sh);
+
+    auto* background =
+        container->AddNew<TGUIeImage>(0.0f, 0.0f, MenuImage("mainbg-bg"), 0, " ", false, 0xFFFFFFFF, sw, sh);
+    background->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+    background->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+
+    TGfxImage* scene = MenuImage("mainbg");
+    const platform::TPoint2i sceneSize = PatternSizeOf(scene);
+    container->AddNew<TGUIeImage>(Centred(sw, sceneSize.x), Centred(sh, sceneSize.y), scene, 0);
+
+    const char* panelName = "gui_window_335x543";
+    if (actualPage == pageNewGame || actualPage == pageNewGameDifficulty)
+        panelName = "gui_window_new_game_335x543";
+    else if (actualPage == pageNewGameCountry || actualPage == pageNewGameColor)
+        panelName = "gui_window_new_game_country_335x543";
+    TGfxImage* panelImage = MenuImage(panelName);
+    const platform::TPoint2i panelSize = PatternSizeOf(panelImage);
+    tPanel panel{Centred(sw, panelSize.x), Centred(sh, panelSize.y), panelSize.x, panelSize.y};
+    menuImage = container->AddNew<TGUIeImage>(panel.x, panel.y, panelImage, 0);
+
+    if (actualPage != pageCredits)
+        headerImage = container->AddNew<TGUIeImage>(panel.x + 15, panel.y + 14,
+                                                    MenuImage("menu_header_image_305x128_" + LanguageFolder()), 0);
+    container->AddNew<TGUIeImage>(panel.x, panel.y, MenuImage("main_logo"), 0);
+
+    switch (actualPage) {
+    case pageMainMenu: BuildMainPage(panel); break;
+    case pageNewGame: BuildNewGamePage(panel); break;
+    case pageNewGameCountry: BuildCountryPage(panel); break;
+    case pageNewGameColor: BuildColorPage(panel); break;
+    case pageNewGameDifficulty: BuildDifficultyPage(panel); break;
+    case pageCredits: BuildCreditsPage(panel); break;
+    default: break;
+    }
+}
+
+TGUIeButton* TGUIpMainMenu::AddButton(float x, float y, TGfxImage* image, int32_t pattern, THandler handler,
+                                      const std::string& hintKey)
+{
+    auto* button = container->AddNew<TGUIeButton>(x, y, image, pattern, -1, -1, -1, false, true,
+                                                  hintKey.empty() ? std::string() : Tr(hintKey));
+    button->ClickSound = 1;
+    button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    button->FMouseUpEvent = [this, handler](TGUIObject* Sender, int32_t MX, int32_t MY, TMouseButton Button,
+                                            TShiftState Shift) { (this->*handler)(Sender, MX, MY, Button, Shift); };
+    return button;
+}
+
+TGUIeLabel* TGUIpMainMenu::AddCaption(const TGUIeButton& button, const std::string& key, std::uint8_t skin)
+{
+    auto* caption = container->AddNew<TGUIeLabel>(0.0f, button.Y() + kCaptionTop, skin, Tr(key), "", FFontNum, false,
+                                                  kCaptionFontSize);
+    caption->SetX(static_cast<float>(Round(button.X() + button.Width() / 2.0 - caption->Width() / 2.0)));
+    return caption;
+}
+
+TGUIeLabel* TGUIpMainMenu::AddLabel(float x, float y, const std::string& key, std::int32_t skin)
+{
+    return container->AddNew<TGUIeLabel>(x, y, static_cast<std::uint8_t>(skin), Tr(key), "", -1, false,
+                                         kCaptionFontSize);
+}
+
+void TGUIpMainMenu::BuildMainPage(const tPanel& panel)
+{
+    TGfxImage* image = MenuImage("main_btn_242x37");
+    const int32_t buttonWidth = PatternSizeOf(image).x;
+    const float x = static_cast<float>(Round(panel.x + panel.w / 2.0 - buttonWidth / 2.0));
+    const bool inPlay = GameInPlay();
+    for (const tMainButton& entry : kMainButtons) {
+        bool enabled = true;
+        switch (entry.id) {
+        case 0: enabled = inPlay || (AutosaveExists && PageAvailable(pageLoad)); break;
+        case 2: enabled = PageAvailable(pageLoad) && IsThereAnySavedGame(); break;
+        case 3: enabled = PageAvailable(pageSave) && inPlay && !GameState.tutorial; break;
+        case 4: enabled = PageAvailable(pageSettings); break;
+        default: break;
+        }
+        TGUIeButton* button =
+            AddButton(x, panel.y + static_cast<float>(entry.top), image, 0, &TGUIpMainMenu::MenuButtonClickEvent);
+        button->ID = entry.id;
+        button->SetButtonEnabled(enabled);
+        // The save caption keeps its colour in a tutorial game: there is a game, it only may
+        // not be saved.
+        const bool greyed = entry.id == 3 ? !inPlay : !enabled;
+        AddCaption(*button, entry.captionKey, greyed ? kDisabledCaptionSkin : skinNum);
+    }
+    auto* build =
+        container->AddNew<TGUIeLabel>(0.0f, 0.0f, kBuildLabelSkin, kBuildText, "", -1, false, kCaptionFontSize);
+    build->SetX(static_cast<float>(ScreenWidth() - build->Width() - 6));
+    build->SetY(static_cast<float>(ScreenHeight() - build->Height() - 3));
+}
+
+void TGUIpMainMenu::BuildCreditsPage(const tPanel& panel)
+{
+    container->AddNew<TGUIeImage>(panel.x, panel.y, MenuImage("credits"), 0);
+    AddButton(static_cast<float>(Round(panel.x + panel.w / 2.0 - 24)), panel.y + static_cast<float>(panel.h - 54),
+              MenuImage("gui_buttons_48x32"), 0, &TGUIpMainMenu::BackButtonClickEvent, "[MENU button back]");
+}
+
+void TGUIpMainMenu::SetPage(TPageType page)
+{
+    actualPage = page;
+}
+
+void TGUIpMainMenu::MenuButtonClickEvent(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
+{
+    if ((Sender && !Sender->ObjectEnabled()) || GUIMenuMessageBox)
+        return;
+    switch (Sender ? Sender->ID : -1) {
+    case 0:
+        if (GameInPlay()) {
+            if (MissionData)
+                MissionData->forceRefresh = true;
+            RemoveMainMenu();
+        }
+        break;
+    case 1:
+        SetPage(pageNewGame);
+        SelectedDifficulty = 1;
+        if (!GameSettings.tutorialDone) {
+            MenuTutorialChoice = true;
+            MenuFreePlayChoice = false;
+        } else {
+            MenuTutorialChoice = false;
+        }
+        break;
+    case 2: SetPage(pageLoad); break;
+    case 3: SetPage(pageSave); break;
+    case 4:
+        SetPage(pageSettings);
+        resolutionChanged = false;
+        break;
+    case 5: SetPage(pageCredits); break;
+    case 6: ShowMessageBox(GameSaved || !GameInPlay() ? "[GUI quit text]" : "[GUI quit unsaved text]", 0, true); break;
+    case 10:
+    case 11:
+        SetPage(pageNewGameCountry);
+        SelectedCountryIndex = 0;
+        break;
+    case 12:
+        SetPage(pageNewGameColor);
+        SelectedColour = 0;
+        break;
+    case 13: SetPage(pageNewGameDifficulty); break;
+    default: break;
+    }
+    // Continue frees the menu from inside this handler.
+    if (GUIMainMenu == this)
+        ResetData();
+}
+
+void TGUIpMainMenu::BackButtonClickEvent(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState)
+{
+    SetPage(pageMainMenu);
+    ResetData();
+}
+
+void TGUIpMainMenu::ShowMessageBox(const std::string& textKey, int32_t iconPattern, bool question)
+{
+    if (!GUIRoot || GUIMenuMessageBox)
+        return;
+    auto* box = GUIRoot->AddNew<TGUIeMessageBox>(
+        static_cast<std::uint8_t>(MenuLabelSkin), iconPattern, MenuImage("gui_64x64"), MenuImage("gui_buttons_48x32"),
+        0, question ? 4 : -1, Tr(question ? "[GUI header confirmation]" : "[GUI header error]"), Tr(textKey), 0);
+    GUIMenuMessageBox = box;
+    const auto bind = [this](THandler handler) {
+        return [this, handler](TGUIObject* Sender, int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift) {
+            (this->*handler)(Sender, MX, MY, Button, Shift);
+        };
+    };
+    if (question) {
+        box->YesButtonClick = bind(&TGUIpMainMenu::QuitYesClickEvent);
+        box->NoButtonClick = bind(&TGUIpMainMenu::MessageBoxCloseClickEvent);
+    } else {
+        box->YesButtonClick = bind(&TGUIpMainMenu::MessageBoxCloseClickEvent);
+    }
+    box->SetAppearSound(1);
+}
+
+void TGUIpMainMenu::QuitYesClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift)
+{
+    if (GUIMouseEvents)
+        GUIMouseEvents->ButtonClick(Sender, X, Y, Button, Shift);
+    if (GameInPlay()) {
+        try {
+            SaveGameToFile(UserDataFolder + "autosave.dat");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "Quorvane: the autosave failed: %s\n", e.what());
+            MessageBoxCloseClickEvent(Sender, X, Y, Button, Shift);
+            ShowMessageBox("[MENU ERROR autosave failed]", 0, true);
+            GUIMenuMessageBox->YesButtonClick = [this](TGUIObject* S, int32_t MX, int32_t MY, TMouseButton B,
+                                                       TShiftState Sh) { QuitAfterAutosaveFailed(S, MX, MY, B, Sh); };
+            return;
+        }
+    }
+    MainFormClose();
+}
+
+void TGUIpMainMenu::QuitAfterAutosaveFailed(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
+                                            TShiftState Shift)
+{
+    if (GUIMouseEvents)
+        GUIMouseEvents->ButtonClick(Sender, X, Y, Button, Shift);
+    MainFormClose();
+}
+
+void TGUIpMainMenu::MessageBoxCloseClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
+                                              TShiftState Shift)
+{
+    if (GUIMouseEvents)
+        GUIMouseEvents->ButtonClick(Sender, X, Y, Button, Shift);
+    if (GUIMenuMessageBox) {
+        TGUIeMessageBox* box = GUIMenuMessageBox;
+        GUIMenuMessageBox = nullptr;
+        if (GUIRoot)
+            GUIRoot->Remove(box);
+    }
+}
+
+void TGUIpMainMenu::RemoveMainMenu()
+{
+    if (TGUIObject* menu = GUIMainMenu) {
+        GUIMainMenu = nullptr;
+        if (GUIRoot)
+            GUIRoot->Remove(menu);
+    }
+    CountryDescriptionLabel = nullptr;
+    CountryImage = nullptr;
+    ColourDescriptionLabel = nullptr;
+    ColourImage = nullptr;
+    StartGameMusic();
+    ResumeSoundEffects();
+    GameSaved = false;
+    if (GUIHintTimer)
+        GUIHintTimer->SetEnabled(true);
+    GameState.clockRunning = true;
+    if (MissionData)
+        MissionData->SetGameMainArea(gmaMission);
+}
+
+bool TGUIpMainMenu::LeaveByEscape()
+{
+    if (!GUIMainMenu || GUIMenuMessageBox || !GameInPlay())
+        return false;
+    RemoveMainMenu();
+    return true;
+}
+
+bool TGUIpMainMenu::IsThereAnySavedGame()
+{
+    for (int32_t slot = 1; slot <= kSaveSlotCount; ++slot)
+        if (FileExists(UserDataFolder + SaveSlotFileName(slot)))
+            return true;
+    return false;
+}
+
+void TGUIpMainMenu::ShowPleaseWait()
+{
+    if (!GUIPleaseWait && GUIRoot)
+        GUIPleaseWait = GUIRoot->AddNew<TGUIpForceHint>(kPleaseWaitSkin, Tr("[MENU please wait]"));
+    MainEvents.TimerEvent();
+    // Paint and timers only: a click or key that comes meanwhile must not act in the middle.
+    if (MainForm)
+        MainForm->ProcessPaintMessages();
+}
+
+TLongOperation::TLongOperation()
+{
+    MainTimer.SetEnabled(false);
+    TGUIpMainMenu::ShowPleaseWait();
+}
+
+TLongOperation::~TLongOperation()
+{
+    if (TGUIObject* hint = GUIPleaseWait) {
+        GUIPleaseWait = nullptr;
+        if (GUIRoot)
+            GUIRoot->Remove(hint);
+    }
+    EnableWaitTimer();
+}
+
+} // namespace quorvane
