@@ -556,6 +556,8 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
 
 bool LoadGameFromFile(const std::string& path)
 {
+    // The file may be the autosave its worker is still writing.
+    WaitForAutosave();
     std::vector<std::uint8_t> bytes;
     try {
         TFileStream file(path, TFileMode::fmOpenRead);

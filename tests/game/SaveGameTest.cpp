@@ -162,6 +162,16 @@ TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
     EXPECT_TRUE(game->RunDay());
 }
 
+// A load of the autosave right after it began reads the file its worker writes, not the one before.
+TEST_F(SaveGame, LoadingTheAutosaveWaitsForItsWorker)
+{
+    const std::string path = folder / "autosave.dat";
+    const tSaveBody running = WriteSaveBody();
+    AutosaveGame(path);
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    EXPECT_EQ(fixtures::FirstDifference(running, WriteSaveBody()), "");
+}
+
 TEST_F(SaveGame, SlotNamesAndHeaders)
 {
     const std::pair<int, const char*> slots[] = {
