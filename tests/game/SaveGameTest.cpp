@@ -2,6 +2,7 @@
 
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
+#include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
@@ -279,6 +280,20 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     }
     // The game goes on as if nothing had been tried.
     EXPECT_TRUE(game->RunDay());
+}
+
+// The log is the last section: a file with bytes after it fails, and the messages it held are
+// not kept.
+TEST_F(LoadGame, AFailureAfterTheLogSectionKeepsNoneOfItsMessages)
+{
+    tLogMessage message;
+    message.logMessageStr = "kept";
+    LogMessages = {message};
+    std::vector<std::uint8_t> body = WriteSaveBody().bytes;
+    body.push_back(0);
+    EXPECT_FALSE(LoadGameFromBytes(fixtures::SaveFileOf(body)));
+    ASSERT_EQ(LogMessages.size(), 1u);
+    EXPECT_EQ(LogMessages[0].logMessageStr.Str(), "kept");
 }
 
 TEST_F(LoadGame, ReasonNamesTheSectionAndOffset)
