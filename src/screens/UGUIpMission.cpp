@@ -152,6 +152,15 @@ std::int32_t LoadLogMessages(TStream& Stream)
     return static_cast<std::int32_t>(read.size());
 }
 
+void KeepLogMessages(std::size_t count)
+{
+    if (count >= LogMessages.size())
+        return;
+    LogMessages.resize(count);
+    if (TGUIpMissionLogMessages* log = GUIMission ? GUIMission->LogWindow() : nullptr)
+        log->MessageAdded();
+}
+
 TGUIpMissionLogMessages::TGUIpMissionLogMessages()
     : TGUIpMissionWindow(LogLeft(), LogTop(), kLogWidth, kLogHeight, 255, "", false, true, true)
 {

@@ -160,6 +160,9 @@ void WriteLogMessageSection(TStream& Stream, const std::vector<tLogMessage>& Mes
 // log when there is one, which then shows the newest); a load without a HUD fills them too.
 void SaveLogMessages(TStream& Stream);
 std::int32_t LoadLogMessages(TStream& Stream);
+// Drops the messages after the first count, as a load that fails after its log section was read
+// must not keep what it read; the log shows the newest again.
+void KeepLogMessages(std::size_t count);
 
 // Replaces GUIMission, hidden, with an empty log; the previous HUD goes with its restore button.
 void CreateGUIMission();

@@ -280,14 +280,17 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGam
     const bool clockRunning = GameState.clockRunning;
     SaveFileVersion = version;
     TMemoryStream body(std::move(bytes));
+    const std::size_t logBefore = LogMessages.size();
     bool ok = ReadSections(body, 1, kSaveSectionCount, reason);
     if (ok && body.Remaining() != 0) {
         reason = fmt::format("{} bytes are left over after the last section", body.Remaining());
         ok = false;
     }
     SpareInflated = body.TakeBytes();
-    if (!ok)
+    if (!ok) {
+        KeepLogMessages(logBefore);
         snapshot.Restore();
+    }
     SpareBody = snapshot.TakeBody();
     if (!ok)
         return false;
@@ -556,6 +559,8 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
 
 bool LoadGameFromFile(const std::string& path)
 {
+    // The file may be the autosave its worker is still writing.
+    WaitForAutosave();
     std::vector<std::uint8_t> bytes;
     try {
         TFileStream file(path, TFileMode::fmOpenRead);

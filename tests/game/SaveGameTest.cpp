@@ -2,6 +2,7 @@
 
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
+#include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
@@ -162,6 +163,16 @@ TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
     EXPECT_TRUE(game->RunDay());
 }
 
+// A load of the autosave right after it began reads the file its worker writes, not the one before.
+TEST_F(SaveGame, LoadingTheAutosaveWaitsForItsWorker)
+{
+    const std::string path = folder / "autosave.dat";
+    const tSaveBody running = WriteSaveBody();
+    AutosaveGame(path);
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    EXPECT_EQ(fixtures::FirstDifference(running, WriteSaveBody()), "");
+}
+
 TEST_F(SaveGame, SlotNamesAndHeaders)
 {
     const std::pair<int, const char*> slots[] = {
@@ -269,6 +280,20 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     }
     // The game goes on as if nothing had been tried.
     EXPECT_TRUE(game->RunDay());
+}
+
+// The log is the last section: a file with bytes after it fails, and the messages it held are
+// not kept.
+TEST_F(LoadGame, AFailureAfterTheLogSectionKeepsNoneOfItsMessages)
+{
+    tLogMessage message;
+    message.logMessageStr = "kept";
+    LogMessages = {message};
+    std::vector<std::uint8_t> body = WriteSaveBody().bytes;
+    body.push_back(0);
+    EXPECT_FALSE(LoadGameFromBytes(fixtures::SaveFileOf(body)));
+    ASSERT_EQ(LogMessages.size(), 1u);
+    EXPECT_EQ(LogMessages[0].logMessageStr.Str(), "kept");
 }
 
 TEST_F(LoadGame, ReasonNamesTheSectionAndOffset)
