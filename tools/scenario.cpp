@@ -626,7 +626,7 @@ void OpenAdviceConfirmation()
     confirm->forceShow = true;
     confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
     confirm->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
-                        "500" + GetCurrencyName());
+                        " 500" + GetCurrencyName());
     confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
 }
 

@@ -193,7 +193,7 @@ void ClipToDrawnTiles(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Sourc
 {
     const auto& p = Quad.Points;
     const auto& m = Quad.Mapping;
-    const int32_t size = TGfxRenderTargetTexture::DrawnTileSize;
+    constexpr int32_t size = TGfxRenderTargetTexture::DrawnTileSize;
     // Pixel = texel + offset.
     const auto dx = static_cast<int32_t>(std::lround(p[0].x - m[0].x * static_cast<float>(Source.Width())));
     const auto dy = static_cast<int32_t>(std::lround(p[0].y - m[0].y * static_cast<float>(Source.Height())));
@@ -205,7 +205,7 @@ void ClipToDrawnTiles(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Sourc
         return TRect{std::max(left + dx, quad.Left), std::max(top + dy, quad.Top), std::min(right + dx, quad.Right),
                      std::min(bottom + dy, quad.Bottom)};
     };
-    const auto floorDiv = [size](int32_t v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
+    const auto floorDiv = [](int32_t v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
     TRunList drawn(Drawn);
     std::vector<TRect> none;
     TRunList undrawn(Undrawn ? *Undrawn : none);
