@@ -36,6 +36,7 @@
 #include <future>
 #include <limits>
 #include <utility>
+#include <sys/mman.h>
 #include <vector>
 
 namespace quorvane {
@@ -346,6 +347,19 @@ void KeepUnitsValid()
     GameSettings.weightUnit = 3;
 }
 
+// Fresh room for a body, asked to come in large pages: touched for the first time, small pages
+// cost one fault each, more than writing the body itself. A refused hint changes nothing.
+void ReserveFreshBody(std::vector<std::uint8_t>& bytes, std::size_t size)
+{
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    bytes.reserve(size);
+    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = (start + bytes.capacity()) & ~(kLargePage - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
 } // namespace
 
 const char* SaveSectionName(int section)
@@ -365,16 +379,15 @@ std::span<const std::uint8_t> tSaveBody::Section(int section) const
 tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
 {
     reuse.clear();
-    const auto capacity = static_cast<std::int64_t>(reuse.capacity());
-    TMemoryStream stream(std::move(reuse));
     // Room for the whole body at once: a list's reserve for itself alone would move the sections
     // before it again. Memory of an earlier body with room enough is kept as it is: fresh memory
     // costs more to touch than the whole body costs to write.
     static std::int64_t lastSize = 0;
     const std::int64_t cells = GroundList ? GroundList->Count() : 0;
     const std::int64_t needed = std::max(lastSize, cells * kGroundCellSize) + (std::int64_t{1} << 20);
-    if (capacity < needed)
-        stream.Reserve(needed * 9 / 8 + (std::int64_t{1} << 22));
+    if (static_cast<std::int64_t>(reuse.capacity()) < needed)
+        ReserveFreshBody(reuse, static_cast<std::size_t>(needed * 9 / 8 + (std::int64_t{1} << 22)));
+    TMemoryStream stream(std::move(reuse));
     tSaveBody body;
     for (int section = 1; section <= kSaveSectionCount; ++section) {
         body.start[static_cast<std::size_t>(section - 1)] = stream.Position();

@@ -127,16 +127,33 @@ std::vector<std::uint8_t> DeflateBlock(std::span<const std::uint8_t> block, int 
 {
     TDeflater deflater(level);
     z_stream& zs = deflater.zs;
-    std::vector<std::uint8_t> out(deflateBound(&zs, static_cast<uLong>(block.size())) + 16);
+    // The room starts at a part of the block and grows when deflate fills it: room for the
+    // worst case would be zeroed and touched for every block, though the bodies shrink to a
+    // few per cent. The bytes deflate gives do not depend on how its room is handed out.
+    const std::size_t bound = deflateBound(&zs, static_cast<uLong>(block.size())) + 16;
+    std::vector<std::uint8_t> out(std::min(bound, block.size() / 8 + 4096));
     zs.next_in = const_cast<Bytef*>(block.data());
     zs.avail_in = static_cast<uInt>(block.size());
-    zs.next_out = out.data();
-    zs.avail_out = static_cast<uInt>(out.size());
-    const int code = deflate(&zs, last ? Z_FINISH : Z_FULL_FLUSH);
-    if ((last && code != Z_STREAM_END) || (!last && code != Z_OK) || zs.avail_in != 0) {
-        throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
+    const int flush = last ? Z_FINISH : Z_FULL_FLUSH;
+    std::size_t used = 0;
+    for (;;) {
+        zs.next_out = out.data() + used;
+        zs.avail_out = static_cast<uInt>(out.size() - used);
+        const int code = deflate(&zs, flush);
+        used = out.size() - zs.avail_out;
+        if (code == Z_STREAM_ERROR) {
+            throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
+        }
+        const bool done = last ? code == Z_STREAM_END : zs.avail_in == 0 && zs.avail_out != 0;
+        if (done) {
+            break;
+        }
+        if (out.size() >= bound * 2) {
+            throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
+        }
+        out.resize(std::min(out.size() * 2, bound * 2));
     }
-    out.resize(out.size() - zs.avail_out);
+    out.resize(used);
     return out;
 }
 
