@@ -106,6 +106,21 @@ void SetColour(cairo_t* cr, const Rgb& c)
     cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
 }
 
+void GoldenTitle(cairo_t* cr, double x, double baseline, double height, double outlineWidth)
+{
+    cairo_move_to(cr, x, baseline);
+    cairo_text_path(cr, "Quorvane");
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, baseline - height, 0, baseline);
+    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.89, 0.62, 0.18);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColour(cr, Rgb::Hex(0x5E3F26));
+    cairo_set_line_width(cr, outlineWidth);
+    cairo_stroke(cr);
+}
+
 void FillOutlined(cairo_t* cr, const Rgb& fill, double outlineDarker)
 {
     SetColour(cr, fill);

@@ -87,6 +87,9 @@ void SetColour(cairo_t* cr, const Rgb& c);
 // Fills the current path with the colour and strokes it with 1 pixel of its darker shade.
 void FillOutlined(cairo_t* cr, const Rgb& fill, double outlineDarker = 0.35);
 void RoundedRectPath(cairo_t* cr, double x, double y, double w, double h, double radius);
+// The game's name in the current font at (x, baseline): golden from the top of its letters,
+// height pixels above the baseline, down, with a dark brown outline of the given width.
+void GoldenTitle(cairo_t* cr, double x, double baseline, double height, double outlineWidth);
 // A vertical gradient over the current path's height from top to bottom colour.
 void FillVertical(cairo_t* cr, double y0, double y1, const Rgb& top, const Rgb& bottom);
 // Deterministic noise in 0..1 for a seed and a position.

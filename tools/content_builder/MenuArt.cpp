@@ -194,17 +194,7 @@ void Credits(Picture& p, const Picture& mill)
     cairo_set_font_size(cr, 30);
     cairo_text_extents_t ext;
     cairo_text_extents(cr, "Quorvane", &ext);
-    cairo_move_to(cr, centre - ext.width / 2 - ext.x_bearing, 234);
-    cairo_text_path(cr, "Quorvane");
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 210, 0, 234);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.55);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.89, 0.62, 0.18);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb::Hex(0x5E3F26));
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    GoldenTitle(cr, centre - ext.width / 2 - ext.x_bearing, 234, 24, 1.5);
     CreditLine(cr, centre, 252, "A farm business game", 11, false, ink);
 
     struct Section {

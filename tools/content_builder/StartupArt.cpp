@@ -93,17 +93,7 @@ void Splash(const BuildContext& ctx)
     cairo_text_path(cr, "Quorvane");
     SetColour(cr, Rgb{0, 0, 0, 0.3});
     cairo_fill(cr);
-    cairo_move_to(cr, tx, ty);
-    cairo_text_path(cr, "Quorvane");
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, ty - 44, 0, ty);
-    cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.93, 0.55);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.89, 0.62, 0.18);
-    cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(g);
-    SetColour(cr, Rgb::Hex(0x5E3F26));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    GoldenTitle(cr, tx, ty, 44, 2.5);
     // A thin frame keeps the borderless splash window from melting into the desktop.
     cairo_rectangle(cr, 0.5, 0.5, 449, 279);
     SetColour(cr, Palette::Wood.Darker(0.3));
