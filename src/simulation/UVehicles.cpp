@@ -182,6 +182,23 @@ bool Usable(const TVehicle* vehicle)
     return vehicle && !vehicle->Deaded();
 }
 
+// The first idle vehicle or worker of the owner with this type and size, in the list's order.
+bool FindFree(const TMapElementItems& items, tFarmersCenterSubCategory type, std::uint8_t sizeType,
+              tOwnerType ownerType, std::int32_t& vehicleID)
+{
+    for (TMapElementClass* item : items) {
+        const auto* candidate = static_cast<const TVehicle*>(item);
+        const tVehicleProperties& p = candidate->vehicleProperties;
+        if (Usable(candidate) && !p.isBusy && p.FvehicleType == type && p.vehicleSizeType == sizeType &&
+            p.ownerType == ownerType) {
+            vehicleID = p.ID;
+            return true;
+        }
+    }
+    vehicleID = -1;
+    return false;
+}
+
 } // namespace
 
 // ---- TVehiclePropeller ---------------------------------------------------------------------------
@@ -1155,17 +1172,7 @@ std::string TVehicleList::GetVehicleStat(const FixedString& vehicleName) const
 bool TVehicleList::GetFreeVehicleFromType(const tVehicleData& vehicle, tOwnerType ownerType,
                                           std::int32_t& vehicleID) const
 {
-    for (TMapElementClass* item : FItems) {
-        const auto* candidate = static_cast<const TVehicle*>(item);
-        const tVehicleProperties& p = candidate->vehicleProperties;
-        if (Usable(candidate) && !p.isBusy && p.FvehicleType == vehicle.vehicleType &&
-            p.vehicleSizeType == vehicle.vehicleSizeType && p.ownerType == ownerType) {
-            vehicleID = p.ID;
-            return true;
-        }
-    }
-    vehicleID = -1;
-    return false;
+    return FindFree(FItems, vehicle.vehicleType, vehicle.vehicleSizeType, ownerType, vehicleID);
 }
 
 bool TVehicleList::GetFreeVehicleFromType(const tVehicleData& vehicle, tOwnerType ownerType) const
@@ -1177,17 +1184,7 @@ bool TVehicleList::GetFreeVehicleFromType(const tVehicleData& vehicle, tOwnerTyp
 bool TVehicleList::GetFreeWorkerFromType(const tFarmWorkerData& worker, tOwnerType ownerType,
                                          std::int32_t& vehicleID) const
 {
-    for (TMapElementClass* item : FItems) {
-        const auto* candidate = static_cast<const TVehicle*>(item);
-        const tVehicleProperties& p = candidate->vehicleProperties;
-        if (Usable(candidate) && !p.isBusy && p.FvehicleType == sbFarmWorker && p.vehicleSizeType == worker.sizeType &&
-            p.ownerType == ownerType) {
-            vehicleID = p.ID;
-            return true;
-        }
-    }
-    vehicleID = -1;
-    return false;
+    return FindFree(FItems, sbFarmWorker, worker.sizeType, ownerType, vehicleID);
 }
 
 bool TVehicleList::GetFreeWorkerFromType(const tFarmWorkerData& worker, tOwnerType ownerType) const
