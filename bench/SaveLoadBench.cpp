@@ -8,6 +8,7 @@
 #include "shell/HeadlessGame.h"
 #include "shell/MidGameScenario.h"
 #include "simulation/ULoadSave.h"
+#include "screens/UGUIpMission.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +61,7 @@ void BM_LoadGame(benchmark::State& state)
     }
     const std::vector<std::uint8_t> file = SaveGameToBytes();
     for (auto _ : state)
-        if (!LoadGameFromBytes(file)) {
+        if (LogMessages.clear(), !LoadGameFromBytes(file)) {
             state.SkipWithError(LastLoadGameError().c_str());
             return;
         }

@@ -10,6 +10,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/FileUtils.h"
+#include "core/rtl/LargeBuffer.h"
 #include "core/rtl/ZlibUtils.h"
 #include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
@@ -36,7 +37,6 @@
 #include <future>
 #include <limits>
 #include <utility>
-#include <sys/mman.h>
 #include <vector>
 
 namespace quorvane {
@@ -347,19 +347,6 @@ void KeepUnitsValid()
     GameSettings.weightUnit = 3;
 }
 
-// Fresh room for a body, asked to come in large pages: touched for the first time, small pages
-// cost one fault each, more than writing the body itself. A refused hint changes nothing.
-void ReserveFreshBody(std::vector<std::uint8_t>& bytes, std::size_t size)
-{
-    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-    bytes.reserve(size);
-    const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-    const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = (start + bytes.capacity()) & ~(kLargePage - 1);
-    if (end > first)
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-}
-
 } // namespace
 
 const char* SaveSectionName(int section)
@@ -386,7 +373,7 @@ tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
     const std::int64_t cells = GroundList ? GroundList->Count() : 0;
     const std::int64_t needed = std::max(lastSize, cells * kGroundCellSize) + (std::int64_t{1} << 20);
     if (static_cast<std::int64_t>(reuse.capacity()) < needed)
-        ReserveFreshBody(reuse, static_cast<std::size_t>(needed * 9 / 8 + (std::int64_t{1} << 22)));
+        ReserveLargeBuffer(reuse, static_cast<std::size_t>(needed * 9 / 8 + (std::int64_t{1} << 22)));
     TMemoryStream stream(std::move(reuse));
     tSaveBody body;
     for (int section = 1; section <= kSaveSectionCount; ++section) {

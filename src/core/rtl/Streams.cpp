@@ -64,6 +64,14 @@ long double ExtendedFromBytes(const std::uint8_t bytes[10])
 
 void ExtendedToBytes(long double v, std::uint8_t bytes[10])
 {
+    if constexpr (kNativeExtended) {
+        // A normal number or a zero is stored as the machine holds it, bit for bit.
+        const int kind = std::fpclassify(v);
+        if (kind == FP_NORMAL || kind == FP_ZERO) {
+            std::memcpy(bytes, &v, 10);
+            return;
+        }
+    }
     std::uint16_t signExp = std::signbit(v) ? 0x8000 : 0;
     std::uint64_t mantissa = 0;
     const long double magnitude = std::fabs(v);

@@ -1,11 +1,16 @@
 #include "core/rtl/ZlibUtils.h"
 
+#include "core/rtl/LargeBuffer.h"
+
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <exception>
 #include <limits>
 #include <thread>
 
 #include <fmt/format.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace quorvane {
@@ -33,51 +38,31 @@ struct TInflater {
     TInflater& operator=(const TInflater&) = delete;
 };
 
-enum class TInflateEnd { ieStreamEnd, ieOutputFull };
-
-// Inflates into at most maxOutput bytes. With checkBeyond, a full output is tested for
-// one more byte, so that output beyond the cap is told apart from a stream that ends there.
-TInflateEnd Inflate(std::span<const std::uint8_t> data, std::size_t maxOutput, bool checkBeyond,
-                    std::vector<std::uint8_t>& out)
+// Inflates into at most maxOutput bytes and stops there.
+void InflatePrefix(std::span<const std::uint8_t> data, std::size_t maxOutput, std::vector<std::uint8_t>& out)
 {
     TInflater inflater;
     z_stream& zs = inflater.zs;
     out.clear();
     std::size_t inUsed = 0;
     std::size_t chunk = std::clamp<std::size_t>(data.size() * 4, 4096, 1u << 20);
-    for (;;) {
+    while (out.size() < maxOutput) {
         if (zs.avail_in == 0 && inUsed < data.size()) {
             const std::size_t n = std::min(data.size() - inUsed, kSlice);
             zs.next_in = const_cast<Bytef*>(data.data() + inUsed);
             zs.avail_in = static_cast<uInt>(n);
             inUsed += n;
         }
-        const bool full = out.size() >= maxOutput;
-        if (full && !checkBeyond) {
-            return TInflateEnd::ieOutputFull;
-        }
-        std::uint8_t probe = 0;
         const std::size_t before = out.size();
-        if (full) {
-            zs.next_out = &probe;
-            zs.avail_out = 1;
-        } else {
-            const std::size_t room = std::min({chunk, maxOutput - before, kSlice});
-            out.resize(before + room);
-            zs.next_out = out.data() + before;
-            zs.avail_out = static_cast<uInt>(room);
-            chunk = std::min(chunk * 2, kSlice);
-        }
+        const std::size_t room = std::min({chunk, maxOutput - before, kSlice});
+        out.resize(before + room);
+        zs.next_out = out.data() + before;
+        zs.avail_out = static_cast<uInt>(room);
+        chunk = std::min(chunk * 2, kSlice);
         const int code = inflate(&zs, Z_NO_FLUSH);
-        if (full) {
-            if (zs.avail_out == 0) {
-                return TInflateEnd::ieOutputFull;
-            }
-        } else {
-            out.resize(out.size() - zs.avail_out);
-        }
+        out.resize(out.size() - zs.avail_out);
         if (code == Z_STREAM_END) {
-            return TInflateEnd::ieStreamEnd;
+            return;
         }
         if (code == Z_BUF_ERROR && zs.avail_in == 0 && inUsed == data.size()) {
             throw EZlibError("Decompression failed: the data ends before the zlib stream does");
@@ -108,83 +93,132 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
 
 namespace {
 
-struct TDeflater {
-    z_stream zs{};
-    explicit TDeflater(int level)
+// Where the header of a raw deflate stream's final block starts and where the stream ends, in
+// bits from its start.
+struct tFinalBlock {
+    std::size_t headerBit = 0;
+    std::size_t endBit = 0;
+};
+
+// Compresses blocks one after another on one thread, with the memory it needs kept from one
+// block to the next: fresh memory for every block costs page faults that the threads wait on
+// each other for.
+class TBlockDeflater {
+public:
+    explicit TBlockDeflater(int level) : compressor_(libdeflate_alloc_compressor(level))
     {
-        // Raw deflate: the one zlib header and trailer are written around all the blocks.
-        if (deflateInit2(&zs, std::clamp(level, -1, 9), Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        if (!compressor_)
+            throw EZlibError("Compression failed: the compressor could not start");
+        if (inflateInit2(&walker_, -MAX_WBITS) != Z_OK) {
+            libdeflate_free_compressor(compressor_);
             throw EZlibError("Compression failed: zlib could not start");
         }
     }
-    ~TDeflater() { deflateEnd(&zs); }
-    TDeflater(const TDeflater&) = delete;
-    TDeflater& operator=(const TDeflater&) = delete;
-};
-
-// One block as raw deflate data ending in a full flush, or for the last block the final one.
-std::vector<std::uint8_t> DeflateBlock(std::span<const std::uint8_t> block, int level, bool last)
-{
-    TDeflater deflater(level);
-    z_stream& zs = deflater.zs;
-    // The room starts at a part of the block and grows when deflate fills it: room for the
-    // worst case would be zeroed and touched for every block, though the bodies shrink to a
-    // few per cent. The bytes deflate gives do not depend on how its room is handed out.
-    const std::size_t bound = deflateBound(&zs, static_cast<uLong>(block.size())) + 16;
-    std::vector<std::uint8_t> out(std::min(bound, block.size() / 8 + 4096));
-    zs.next_in = const_cast<Bytef*>(block.data());
-    zs.avail_in = static_cast<uInt>(block.size());
-    const int flush = last ? Z_FINISH : Z_FULL_FLUSH;
-    std::size_t used = 0;
-    for (;;) {
-        zs.next_out = out.data() + used;
-        zs.avail_out = static_cast<uInt>(out.size() - used);
-        const int code = deflate(&zs, flush);
-        used = out.size() - zs.avail_out;
-        if (code == Z_STREAM_ERROR) {
-            throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
-        }
-        const bool done = last ? code == Z_STREAM_END : zs.avail_in == 0 && zs.avail_out != 0;
-        if (done) {
-            break;
-        }
-        if (out.size() >= bound * 2) {
-            throw EZlibError(fmt::format("Compression failed: zlib code {}", code));
-        }
-        out.resize(std::min(out.size() * 2, bound * 2));
+    ~TBlockDeflater()
+    {
+        inflateEnd(&walker_);
+        libdeflate_free_compressor(compressor_);
     }
-    out.resize(used);
-    return out;
-}
+    TBlockDeflater(const TBlockDeflater&) = delete;
+    TBlockDeflater& operator=(const TBlockDeflater&) = delete;
+
+    // One block as raw deflate data ending in a full flush, or for the last block the final
+    // one. The compressor makes a whole stream; for a block that others follow, its final flag
+    // is cleared and the empty stored block of a full flush is put after it, so that the next
+    // block starts on a byte with nothing before it to refer back to.
+    std::vector<std::uint8_t> Deflate(std::span<const std::uint8_t> block, bool last)
+    {
+        room_.resize(std::max(room_.size(), libdeflate_deflate_compress_bound(compressor_, block.size()) + 8));
+        const std::size_t size =
+            libdeflate_deflate_compress(compressor_, block.data(), block.size(), room_.data(), room_.size());
+        if (size == 0)
+            throw EZlibError("Compression failed: the block does not fit its bound");
+        if (last)
+            return {room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(size)};
+        const tFinalBlock final = FindFinalBlock(std::span<const std::uint8_t>(room_).first(size));
+        room_[final.headerBit / 8] &= static_cast<std::uint8_t>(~(1u << (final.headerBit % 8)));
+        // The stored block's three header bits are zeros after the end, then LEN 0, NLEN 0xFFFF.
+        std::vector<std::uint8_t> out(room_.begin(),
+                                      room_.begin() + static_cast<std::ptrdiff_t>((final.endBit + 7) / 8));
+        if (final.endBit % 8 != 0)
+            out.back() &= static_cast<std::uint8_t>((1u << (final.endBit % 8)) - 1);
+        if (final.endBit % 8 == 0 || final.endBit % 8 > 5)
+            out.push_back(0);
+        out.insert(out.end(), {0x00, 0x00, 0xFF, 0xFF});
+        return out;
+    }
+
+private:
+    // Inflates the stream block by block to find its final block.
+    tFinalBlock FindFinalBlock(std::span<const std::uint8_t> raw)
+    {
+        inflateReset(&walker_);
+        walker_.next_in = const_cast<Bytef*>(raw.data());
+        walker_.avail_in = static_cast<uInt>(raw.size());
+        tFinalBlock found;
+        int code = Z_OK;
+        do {
+            walker_.next_out = scratch_.data();
+            walker_.avail_out = static_cast<uInt>(scratch_.size());
+            code = inflate(&walker_, Z_BLOCK);
+            // Stopped at the end of a block: before the final one, the next bit read is the next
+            // block's final flag; after it, the stream ends there, before the padding to a byte.
+            const std::size_t bit = walker_.total_in * 8 - static_cast<std::size_t>(walker_.data_type & 63);
+            if (code == Z_OK && (walker_.data_type & 128) != 0) {
+                if ((walker_.data_type & 64) == 0)
+                    found.headerBit = bit;
+                else
+                    found.endBit = bit;
+            }
+        } while (code == Z_OK);
+        if (code != Z_STREAM_END || found.endBit <= found.headerBit)
+            throw EZlibError(fmt::format("Compression failed: a block does not read back (zlib code {})", code));
+        return found;
+    }
+
+    libdeflate_compressor* compressor_;
+    z_stream walker_{};
+    std::vector<std::uint8_t> room_;
+    std::array<std::uint8_t, 1u << 16> scratch_{};
+};
 
 } // namespace
 
 std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level, std::size_t blockSize)
 {
     blockSize = std::clamp<std::size_t>(blockSize, 1u << 16, kSlice);
+    const int shownLevel = level < 0 ? 6 : std::min(level, 9);
     const std::size_t blocks = std::max<std::size_t>(1, (data.size() + blockSize - 1) / blockSize);
     std::vector<std::vector<std::uint8_t>> parts(blocks);
     std::vector<uLong> sums(blocks);
     std::vector<std::exception_ptr> errors(blocks);
-    const auto work = [&](std::size_t first, std::size_t step) {
-        for (std::size_t i = first; i < blocks; i += step) {
-            try {
-                const std::span<const std::uint8_t> block =
-                    data.subspan(std::min(i * blockSize, data.size()),
-                                 std::min(blockSize, data.size() - std::min(i * blockSize, data.size())));
-                parts[i] = DeflateBlock(block, level, i + 1 == blocks);
-                sums[i] = adler32(1, block.data(), static_cast<uInt>(block.size()));
-            } catch (...) {
-                errors[i] = std::current_exception();
+    // The threads take the next block as they come free: blocks of the ground cells compress
+    // faster than the rest.
+    std::atomic<std::size_t> next{0};
+    const auto work = [&](std::size_t thread) {
+        try {
+            TBlockDeflater deflater(shownLevel);
+            for (std::size_t i = next++; i < blocks; i = next++) {
+                try {
+                    const std::span<const std::uint8_t> block =
+                        data.subspan(std::min(i * blockSize, data.size()),
+                                     std::min(blockSize, data.size() - std::min(i * blockSize, data.size())));
+                    parts[i] = deflater.Deflate(block, i + 1 == blocks);
+                    sums[i] = adler32(1, block.data(), static_cast<uInt>(block.size()));
+                } catch (...) {
+                    errors[i] = std::current_exception();
+                }
             }
+        } catch (...) {
+            errors[thread] = std::current_exception();
         }
     };
     const std::size_t threads =
         std::min<std::size_t>(blocks, std::max(1u, std::min(std::thread::hardware_concurrency(), 16u)));
     std::vector<std::thread> workers;
     for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(work, t, threads);
-    work(0, threads);
+        workers.emplace_back(work, t);
+    work(0);
     for (std::thread& worker : workers)
         worker.join();
     for (const std::exception_ptr& error : errors)
@@ -196,8 +230,7 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
         total += part.size();
     std::vector<std::uint8_t> out;
     out.reserve(total);
-    // The header zlib itself writes for its default level: deflate, 32 KiB window, check bits.
-    const int shownLevel = level < 0 ? 6 : level;
+    // The header zlib itself writes for the level: deflate, 32 KiB window, check bits.
     const std::uint8_t flags = shownLevel < 2 ? 0x01 : shownLevel < 6 ? 0x5E : shownLevel == 6 ? 0x9C : 0xDA;
     out.push_back(0x78);
     out.push_back(flags);
@@ -212,26 +245,67 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
     return out;
 }
 
+namespace {
+
+struct TDecompressor {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    TDecompressor()
+    {
+        if (!d)
+            throw EZlibError("Decompression failed: the decompressor could not start");
+    }
+    ~TDecompressor() { libdeflate_free_decompressor(d); }
+    TDecompressor(const TDecompressor&) = delete;
+    TDecompressor& operator=(const TDecompressor&) = delete;
+};
+
+// The stream is inflated whole into room that starts at what out already holds, or a guess from
+// the input's size, and doubles up to maxOutput when the output does not fit.
+void InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
+{
+    TDecompressor decompressor;
+    std::size_t room = std::min(maxOutput, std::max({out.capacity(), data.size() * 32, std::size_t{1} << 16}));
+    for (;;) {
+        out.clear();
+        ReserveLargeBuffer(out, room);
+        out.resize(room);
+        std::size_t size = 0;
+        const libdeflate_result result =
+            libdeflate_zlib_decompress(decompressor.d, data.data(), data.size(), out.data(), room, &size);
+        if (result == LIBDEFLATE_SUCCESS) {
+            out.resize(size);
+            return;
+        }
+        if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
+            out.clear();
+            throw EZlibError("Decompression failed: the data is damaged or ends before the zlib stream does");
+        }
+        if (room == maxOutput) {
+            out.clear();
+            throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
+        }
+        room = room > maxOutput / 2 ? maxOutput : room * 2;
+    }
+}
+
+} // namespace
+
 std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::size_t maxOutput)
 {
     std::vector<std::uint8_t> out;
-    if (Inflate(data, maxOutput, true, out) == TInflateEnd::ieOutputFull) {
-        throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
-    }
+    InflateWhole(data, out, maxOutput);
     return out;
 }
 
 void ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
 {
-    if (Inflate(data, maxOutput, true, out) == TInflateEnd::ieOutputFull) {
-        throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
-    }
+    InflateWhole(data, out, maxOutput);
 }
 
 std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput)
 {
     std::vector<std::uint8_t> out;
-    Inflate(data, maxOutput, false, out);
+    InflatePrefix(data, maxOutput, out);
     return out;
 }
 

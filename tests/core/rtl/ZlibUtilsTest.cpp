@@ -2,6 +2,8 @@
 
 #include <numeric>
 
+#include <zlib.h>
+
 #include "core/rtl/ZlibUtils.h"
 
 namespace quorvane {
@@ -27,20 +29,53 @@ TEST(ZlibUtils, RoundTrip)
     }
 }
 
+// Bytes no compressor can shrink, so the blocks come out stored, ending on a byte.
+std::vector<std::uint8_t> Noise(std::size_t n, std::uint32_t seed)
+{
+    std::vector<std::uint8_t> v(n);
+    for (std::uint8_t& byte : v) {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return v;
+}
+
 // Blocks compressed side by side make one stream any inflater reads, its header zlib's own.
+// Each block but the last has its final flag taken off and a full flush put after it, wherever
+// in a byte its last code ends: the cases give patterned, stored and mixed blocks of many sizes,
+// and blocks long enough to be split into several by the compressor.
 TEST(ZlibUtils, BlocksMakeOneStream)
 {
     constexpr std::size_t kBlock = 1 << 16;
     const std::pair<int, std::uint8_t> levels[] = {{-1, 0x9C}, {1, 0x01}, {4, 0x5E}, {9, 0xDA}};
-    for (std::size_t n : {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 5}) {
-        const auto data = Sample(n);
+    std::vector<std::pair<std::vector<std::uint8_t>, std::size_t>> cases;
+    for (std::size_t n : {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 3 * kBlock + 5})
+        cases.emplace_back(Sample(n), kBlock);
+    for (std::size_t n = 1; n < 9; ++n) {
+        std::vector<std::uint8_t> mixed = Noise(kBlock * n / 3 + n, static_cast<std::uint32_t>(n));
+        const std::vector<std::uint8_t> pattern = Sample(kBlock * 2 + 97 * n);
+        mixed.insert(mixed.end(), pattern.begin(), pattern.end());
+        cases.emplace_back(std::move(mixed), kBlock);
+    }
+    std::vector<std::uint8_t> long_ = Sample(1 << 21);
+    const std::vector<std::uint8_t> noise = Noise(1 << 19, 7);
+    long_.insert(long_.begin() + (1 << 20), noise.begin(), noise.end());
+    cases.emplace_back(std::move(long_), std::size_t{1} << 20);
+    for (const auto& [data, block] : cases) {
+        const std::size_t n = data.size();
         for (const auto& [level, flags] : levels) {
-            const auto packed = ZCompressBlocks(data, level, kBlock);
+            const auto packed = ZCompressBlocks(data, level, block);
             ASSERT_GE(packed.size(), 2u);
             EXPECT_EQ(packed[0], 0x78);
             EXPECT_EQ(packed[1], flags) << level;
             EXPECT_EQ(ZDecompress(packed), data) << n << " at level " << level;
-            EXPECT_EQ(packed, ZCompressBlocks(data, level, kBlock)) << "the same bytes every time";
+            std::vector<std::uint8_t> read(n + 1);
+            uLongf size = static_cast<uLongf>(read.size());
+            ASSERT_EQ(uncompress(read.data(), &size, packed.data(), static_cast<uLong>(packed.size())), Z_OK)
+                << "zlib reads the stream too: " << n << " at level " << level;
+            read.resize(size);
+            EXPECT_EQ(read, data);
+            EXPECT_EQ(packed, ZCompressBlocks(data, level, block)) << "the same bytes every time";
         }
     }
     auto damaged = ZCompressBlocks(Sample(3 * kBlock), -1, kBlock);
