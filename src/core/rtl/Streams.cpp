@@ -327,7 +327,7 @@ void TMemoryStream::ThrowShortRead(std::int64_t count) const
 
 std::int64_t TMemoryStream::Read(void* buffer, std::int64_t count)
 {
-    const std::int64_t n = std::clamp<std::int64_t>(Size() - FPosition, 0, std::max<std::int64_t>(count, 0));
+    const std::int64_t n = std::clamp<std::int64_t>(FSize - FPosition, 0, std::max<std::int64_t>(count, 0));
     if (n > 0) {
         std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(n));
         FPosition += n;
@@ -340,13 +340,15 @@ std::int64_t TMemoryStream::Write(const void* buffer, std::int64_t count)
     if (count <= 0) {
         return 0;
     }
-    const std::int64_t end = FPosition + count;
-    if (end > Size()) {
-        FData.resize(static_cast<std::size_t>(end));
-    }
-    std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
-    FPosition = end;
+    WriteExact(buffer, count);
     return count;
+}
+
+void TMemoryStream::GrowRoom(std::int64_t end)
+{
+    const auto room = static_cast<std::int64_t>(FData.size());
+    const std::int64_t step = std::clamp<std::int64_t>(room / 2, 4096, std::int64_t{1} << 18);
+    FData.resize(static_cast<std::size_t>(std::max(end, room + step)));
 }
 
 std::int64_t TMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin)
@@ -361,17 +363,21 @@ void TMemoryStream::SetSize(std::int64_t newSize)
         throw EStreamError(fmt::format("Stream size cannot be negative ({})", newSize));
     }
     FData.resize(static_cast<std::size_t>(newSize));
+    FSize = newSize;
     FPosition = std::min(FPosition, newSize);
 }
 
 void TMemoryStream::Assign(std::vector<std::uint8_t> bytes)
 {
     FData = std::move(bytes);
-    FPosition = std::min(FPosition, static_cast<std::int64_t>(FData.size()));
+    FSize = static_cast<std::int64_t>(FData.size());
+    FPosition = std::min(FPosition, FSize);
 }
 
 std::vector<std::uint8_t> TMemoryStream::TakeBytes()
 {
+    FData.resize(static_cast<std::size_t>(FSize));
+    FSize = 0;
     FPosition = 0;
     return std::exchange(FData, {});
 }
@@ -380,6 +386,7 @@ void TMemoryStream::Clear()
 {
     FData.clear();
     FData.shrink_to_fit();
+    FSize = 0;
     FPosition = 0;
 }
 
@@ -395,6 +402,7 @@ void TMemoryStream::LoadFromStream(TStream& source)
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(source.Size()));
     source.ReadBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
     FData = std::move(bytes);
+    FSize = static_cast<std::int64_t>(FData.size());
     FPosition = 0;
 }
 

@@ -112,15 +112,20 @@ long double ExtendedFromBytes(const std::uint8_t bytes[10]);
 void ExtendedToBytes(long double v, std::uint8_t bytes[10]);
 
 // A growable stream in memory.
+// Bytes in memory. The buffer may run past the content (Size) with zeros, so that the many
+// small writes of a record each cost a copy and no growth of the buffer.
 class TMemoryStream : public TStream {
 public:
     TMemoryStream() = default;
-    explicit TMemoryStream(std::vector<std::uint8_t> bytes) : FData(std::move(bytes)) {}
+    explicit TMemoryStream(std::vector<std::uint8_t> bytes)
+        : FData(std::move(bytes)), FSize(static_cast<std::int64_t>(FData.size()))
+    {
+    }
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
-    std::int64_t Size() const override { return static_cast<std::int64_t>(FData.size()); }
+    std::int64_t Size() const override { return FSize; }
     void SetSize(std::int64_t newSize) override;
     // Takes over the bytes as the stream's whole content; the position stays where it was,
     // held to the new size.
@@ -130,13 +135,17 @@ public:
 
     std::uint8_t* Memory() { return FData.data(); }
     const std::uint8_t* Memory() const { return FData.data(); }
-    const std::vector<std::uint8_t>& Bytes() const { return FData; }
+    const std::vector<std::uint8_t>& Bytes() const
+    {
+        FData.resize(static_cast<std::size_t>(FSize));
+        return FData;
+    }
     void Clear();
     // Whole transfers without a virtual call, for readers and writers of many small fields:
     // a short read throws EStreamError.
     void ReadExact(void* buffer, std::int64_t count)
     {
-        if (count < 0 || count > Size() - FPosition) [[unlikely]]
+        if (count < 0 || count > FSize - FPosition) [[unlikely]]
             ThrowShortRead(count);
         std::memcpy(buffer, FData.data() + FPosition, static_cast<std::size_t>(count));
         FPosition += count;
@@ -145,13 +154,11 @@ public:
     {
         if (count <= 0)
             return;
-        if (FPosition != Size()) {
-            WriteBuffer(buffer, count);
-            return;
-        }
-        const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-        FData.insert(FData.end(), bytes, bytes + count);
+        if (FPosition + count > static_cast<std::int64_t>(FData.size())) [[unlikely]]
+            GrowRoom(FPosition + count);
+        std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
         FPosition += count;
+        FSize = std::max(FSize, FPosition);
     }
     // Makes room for a size the stream will grow to, so that writing up to it moves no bytes.
     void Reserve(std::int64_t size) { FData.reserve(static_cast<std::size_t>(std::max<std::int64_t>(size, 0))); }
@@ -164,8 +171,12 @@ public:
 
 private:
     [[noreturn]] void ThrowShortRead(std::int64_t count) const;
+    // Zero-filled room up to at least end, in steps small enough to be written while cached.
+    void GrowRoom(std::int64_t end);
 
-    std::vector<std::uint8_t> FData;
+    // Past FSize the buffer holds only zeros, so a write beyond the end leaves zeros before it.
+    mutable std::vector<std::uint8_t> FData;
+    std::int64_t FSize = 0;
     std::int64_t FPosition = 0;
 };
 

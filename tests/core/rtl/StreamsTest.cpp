@@ -111,6 +111,32 @@ TEST(Streams, SeekPastEndThenWriteGrowsWithZeros)
     EXPECT_EQ(s.Position(), 2);
 }
 
+// The buffer runs ahead of the content: reads, sizes and the bytes handed out end at the
+// content, and bytes cut off by a smaller size come back as zeros when the stream grows again.
+TEST(Streams, MemoryStreamContentEndsAtItsSize)
+{
+    TMemoryStream s;
+    for (int i = 0; i < 3; ++i)
+        s.WriteInt32(-1);
+    EXPECT_EQ(s.Size(), 12);
+    EXPECT_EQ(s.Bytes().size(), 12u);
+    s.SetPosition(8);
+    std::uint8_t buffer[8] = {};
+    EXPECT_EQ(s.Read(buffer, 8), 4) << "a read stops at the content's end";
+    s.SetSize(4);
+    s.Seek(4, TSeekOrigin::soEnd);
+    s.WriteUInt8(5);
+    const std::vector<std::uint8_t> expected = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 5};
+    EXPECT_EQ(s.Bytes(), expected);
+    s.WriteUInt8(6);
+    EXPECT_EQ(s.Size(), 10) << "writing after the bytes were looked at goes on at the end";
+    const std::vector<std::uint8_t> taken = s.TakeBytes();
+    EXPECT_EQ(taken.size(), 10u);
+    EXPECT_EQ(taken.back(), 6);
+    EXPECT_EQ(s.Size(), 0);
+    EXPECT_THROW(s.ReadUInt8(), EStreamError);
+}
+
 TEST(Streams, FixedStringsKeepTheirWholeBlock)
 {
     FixedString50 name("Feld \xC3\xA4"); // UTF-8 a-umlaut becomes one byte
