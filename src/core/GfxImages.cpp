@@ -442,14 +442,21 @@ void TGfxImages::RebuildSearch() const
             SearchObjects.push_back(int32_t(i));
     SortNameIndex(SearchObjects, [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
     SearchDirty = false;
+    LastName.clear();
+    LastIndex = -1;
 }
 
 int32_t TGfxImages::IndexOf(const std::string& name) const
 {
     if (SearchDirty)
         RebuildSearch();
-    return SearchNameIndex(SearchObjects, name,
-                           [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
+    if (LastIndex >= 0 && name == LastName)
+        return LastIndex;
+    const int32_t index = SearchNameIndex(
+        SearchObjects, name, [this](int32_t i) -> const std::string& { return Images[size_t(i)]->Name(); });
+    LastName = name;
+    LastIndex = index;
+    return index;
 }
 
 int32_t TGfxImages::IndexOf(const TGfxImage* element) const

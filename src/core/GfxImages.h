@@ -158,6 +158,10 @@ private:
     std::vector<std::unique_ptr<TGfxImage>> Images;
     mutable std::vector<int32_t> SearchObjects;
     mutable bool SearchDirty = true;
+    // The last name looked up and what it found, until the search is rebuilt: the cells of a
+    // map read back one after another mostly name the image of the cell before.
+    mutable std::string LastName;
+    mutable int32_t LastIndex = -1;
     TGfxArchive Archive;
     std::vector<int32_t> Subscriptions;
 };

@@ -344,6 +344,8 @@ TEST_F(ImageListTest, FindsImagesIgnoringCaseAndRefillsEmptySlots)
     EXPECT_EQ(images.IndexOf(images.Items(1)), 1);
     EXPECT_EQ(images.IndexOf(static_cast<const TGfxImage*>(nullptr)), -1);
 
+    // A name just found is found no more once its image goes.
+    ASSERT_NE(images.GetImage("tahoma9b.image"), nullptr);
     images.Remove(0);
     EXPECT_EQ(images.Items(0), nullptr);
     EXPECT_EQ(images.GetImage("tahoma9b.image"), nullptr);
