@@ -11,9 +11,12 @@ namespace quorvane {
 void ConnectHUDServices()
 {
     GameWork.CreateGUIMission = CreateGUIMission;
+    // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.
     GameWork.ShowHUD = [] {
-        if (GUIMission)
-            GUIMission->ShowAll();
+        if (!GUIMission)
+            return;
+        GUIMission->ShowAll();
+        GUIMission->doGUIRefresh = true;
     };
     MissionHooks.MainAreaChanged = [](tGameMainAreas area) {
         if (!GUIMission)
@@ -23,6 +26,7 @@ void ConnectHUDServices()
         } else {
             GUIMission->RefreshScreenPos();
             GUIMission->ShowAll();
+            GUIMission->doGUIRefresh = true;
         }
     };
     MissionHooks.AddGUILogMessage = [](tLogMessageType type, const std::string& text, tObjectType objectType,

@@ -156,11 +156,19 @@ void SizeLevelToScreen()
         return;
     const double z = MapZoom;
     if (platform::TGfxRenderTargets* targets = MissionData->GameTargetsOfLevel.get()) {
-        targets->RemoveAll();
         const auto width = static_cast<int32_t>(Ceil(DisplaySize.x / z));
         const auto height = static_cast<int32_t>(Ceil(DisplaySize.y / z));
-        targets->Add(1, width, height, platform::apf_X8R8G8B8);
-        targets->Add(1, width, height, platform::apf_A8R8G8B8);
+        // Targets of that size already there are kept: the ground is drawn afresh all the same,
+        // and the objects every frame. Each load sets the zoom, mostly to the one it had.
+        const auto fits = [&](int32_t index, platform::TGfxPixelFormat format) {
+            const platform::TGfxRenderTargetTexture* target = targets->GetTexture(index);
+            return target && target->Width() == width && target->Height() == height && target->Format() == format;
+        };
+        if (targets->Count() != 2 || !fits(0, platform::apf_X8R8G8B8) || !fits(1, platform::apf_A8R8G8B8)) {
+            targets->RemoveAll();
+            targets->Add(1, width, height, platform::apf_X8R8G8B8);
+            targets->Add(1, width, height, platform::apf_A8R8G8B8);
+        }
     }
     for (const auto& engine : MissionData->SpriteEngineOfLevel) {
         if (engine) {

@@ -9,6 +9,9 @@
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpTutorial.h"
 #include "shell/HUDBarServices.h"
+#include "shell/GameClock.h"
+#include "shell/HUDServices.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +189,31 @@ TEST_F(GUIpMissionMenuItems, AShownFarmersCentreKeepsItsCommandAndAHiddenOneStar
     Click(*column.GUILeftButtonsFarmersCenter);
     EXPECT_EQ(PlayerCommand.selectedTerritoryID, -1);
     EXPECT_EQ(PlayerCommand.selectedItemCost1, 0);
+}
+
+// A HUD shown for a new game, or again after the menu, fills its boxes on its first frame,
+// before the clock has ticked.
+TEST_F(GUIpMissionMenuItems, AShownHUDFillsItsBoxesAtOnce)
+{
+    const tGameWorkHooks savedWork = GameWork;
+    const tMissionHooks savedMission = MissionHooks;
+    const tSaveGameHooks savedSave = SaveGameHooks;
+    ConnectHUDServices();
+    ConnectHUDBarServices();
+    CreateGUIMission();
+    auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
+    ASSERT_TRUE(bar);
+    GameState.money = 1234;
+    GameWork.ShowHUD();
+    GUIMission->RefreshData();
+    EXPECT_EQ(bar->GUIMoney->OutText(), "1234");
+    GameState.money = 4321;
+    MissionHooks.MainAreaChanged(gmaMission);
+    GUIMission->RefreshData();
+    EXPECT_EQ(bar->GUIMoney->OutText(), "4321");
+    GameWork = savedWork;
+    MissionHooks = savedMission;
+    SaveGameHooks = savedSave;
 }
 
 // The game's own wiring: the HUD makes both windows, the keys press the speed buttons, a new

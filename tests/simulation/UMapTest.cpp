@@ -153,10 +153,16 @@ TEST_F(MapProcedures, ZoomSizesTheLevelTargetsAndViewsToTheScreen)
     SetZoom(0.5);
     expectSized("SetZoom");
     SetZoom(1.0);
+    EXPECT_NE(MissionData->GameTargetsOfLevel->GetTexture(0)->Width(), 2200) << "a new zoom, new targets";
     MissionData->forceRefresh = false;
     for (int32_t i = 0; i < 10; ++i)
         ZoomOut();
     expectSized("ten ZoomOuts");
+    const platform::TGfxRenderTargetTexture* ground = MissionData->GameTargetsOfLevel->GetTexture(0);
+    MissionData->forceRefresh = false;
+    SetZoom(0.5);
+    expectSized("the same zoom again");
+    EXPECT_EQ(MissionData->GameTargetsOfLevel->GetTexture(0), ground) << "targets of the same size are kept";
 }
 
 TEST_F(MapProcedures, CameraMovesBothEnginesAndAsksForARedraw)
