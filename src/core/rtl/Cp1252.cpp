@@ -1,6 +1,7 @@
 #include "core/rtl/Cp1252.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text/Utf16.h"
 
@@ -34,7 +35,17 @@ char ByteFor(char32_t cp)
 
 bool IsAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; });
+    // Eight bytes at a time: every name of every object passes here when a game is saved or read.
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, 8);
+        seen |= word;
+    }
+    for (; i < text.size(); ++i)
+        seen |= static_cast<std::uint8_t>(text[i]);
+    return (seen & 0x8080808080808080ULL) == 0;
 }
 
 std::string Cp1252ToUtf8(std::string_view cp1252)

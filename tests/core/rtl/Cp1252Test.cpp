@@ -36,5 +36,21 @@ TEST(Cp1252, KnownCharacters)
               "?b"); // an overlong form never becomes a NUL byte
 }
 
+// One byte of 0x80 or above anywhere makes a text other than plain ASCII, in the whole words
+// and in the bytes after them.
+TEST(Cp1252, IsAsciiLooksAtEveryByte)
+{
+    EXPECT_TRUE(IsAscii(""));
+    for (std::size_t length = 1; length < 20; ++length) {
+        const std::string plain(length, '\x7F');
+        EXPECT_TRUE(IsAscii(plain)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string text = plain;
+            text[at] = '\x80';
+            EXPECT_FALSE(IsAscii(text)) << length << " at " << at;
+        }
+    }
+}
+
 } // namespace
 } // namespace quorvane
