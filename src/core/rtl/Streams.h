@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/rtl/FixedString.h"
@@ -121,6 +122,25 @@ public:
         : FData(std::move(bytes)), FSize(static_cast<std::int64_t>(FData.size()))
     {
     }
+    TMemoryStream(const TMemoryStream&) = default;
+    TMemoryStream& operator=(const TMemoryStream&) = default;
+    // A stream moved from is left empty, its size with it.
+    TMemoryStream(TMemoryStream&& other) noexcept
+        : FData(std::move(other.FData)), FSize(std::exchange(other.FSize, 0)),
+          FPosition(std::exchange(other.FPosition, 0))
+    {
+        other.FData.clear();
+    }
+    TMemoryStream& operator=(TMemoryStream&& other) noexcept
+    {
+        if (this != &other) {
+            FData = std::move(other.FData);
+            other.FData.clear();
+            FSize = std::exchange(other.FSize, 0);
+            FPosition = std::exchange(other.FPosition, 0);
+        }
+        return *this;
+    }
 
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
@@ -135,6 +155,7 @@ public:
 
     std::uint8_t* Memory() { return FData.data(); }
     const std::uint8_t* Memory() const { return FData.data(); }
+    // The content, exactly; the reference holds until the next write, which may grow the buffer.
     const std::vector<std::uint8_t>& Bytes() const
     {
         FData.resize(static_cast<std::size_t>(FSize));

@@ -192,6 +192,7 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
     std::vector<std::vector<std::uint8_t>> parts(blocks);
     std::vector<uLong> sums(blocks);
     std::vector<std::exception_ptr> errors(blocks);
+    std::vector<std::exception_ptr> startErrors(blocks);
     // The threads take the next block as they come free: blocks of the ground cells compress
     // faster than the rest.
     std::atomic<std::size_t> next{0};
@@ -210,7 +211,7 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
                 }
             }
         } catch (...) {
-            errors[thread] = std::current_exception();
+            startErrors[thread] = std::current_exception();
         }
     };
     const std::size_t threads =
@@ -221,9 +222,10 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
     work(0);
     for (std::thread& worker : workers)
         worker.join();
-    for (const std::exception_ptr& error : errors)
-        if (error)
-            std::rethrow_exception(error);
+    for (const auto* list : {&startErrors, &errors})
+        for (const std::exception_ptr& error : *list)
+            if (error)
+                std::rethrow_exception(error);
 
     std::size_t total = 6;
     for (const auto& part : parts)
@@ -259,12 +261,16 @@ struct TDecompressor {
     TDecompressor& operator=(const TDecompressor&) = delete;
 };
 
-// The stream is inflated whole into room that starts at what out already holds, or a guess from
-// the input's size, and doubles up to maxOutput when the output does not fit.
+// The stream is inflated whole into room that starts at the size of what out held before (the
+// last body read into it) or a guess from the input's size, and doubles up to maxOutput when the
+// output does not fit. A failure gives the memory back: a hostile file must not leave the room
+// of its cap behind for every later read.
 void InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
 {
     TDecompressor decompressor;
-    std::size_t room = std::min(maxOutput, std::max({out.capacity(), data.size() * 32, std::size_t{1} << 16}));
+    constexpr std::size_t kLargestGuess = std::size_t{1} << 27;
+    std::size_t room = std::min(maxOutput, std::max({out.size() + out.size() / 8,
+                                                     std::min(data.size() * 32, kLargestGuess), std::size_t{1} << 16}));
     for (;;) {
         out.clear();
         ReserveLargeBuffer(out, room);
@@ -277,11 +283,11 @@ void InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>&
             return;
         }
         if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
-            out.clear();
+            std::vector<std::uint8_t>().swap(out);
             throw EZlibError("Decompression failed: the data is damaged or ends before the zlib stream does");
         }
         if (room == maxOutput) {
-            out.clear();
+            std::vector<std::uint8_t>().swap(out);
             throw EZlibError(fmt::format("Decompression failed: the output is larger than {} bytes", maxOutput));
         }
         room = room > maxOutput / 2 ? maxOutput : room * 2;

@@ -135,6 +135,18 @@ TEST(Streams, MemoryStreamContentEndsAtItsSize)
     EXPECT_EQ(taken.back(), 6);
     EXPECT_EQ(s.Size(), 0);
     EXPECT_THROW(s.ReadUInt8(), EStreamError);
+
+    TMemoryStream from;
+    from.WriteInt32(3);
+    TMemoryStream to(std::move(from));
+    EXPECT_EQ(to.Size(), 4);
+    EXPECT_EQ(from.Size(), 0) << "a stream moved from is empty";
+    from.SetPosition(0);
+    EXPECT_THROW(from.ReadUInt8(), EStreamError);
+    from.WriteUInt8(1);
+    from = std::move(to);
+    EXPECT_EQ(from.Size(), 4);
+    EXPECT_EQ(to.Size(), 0);
 }
 
 TEST(Streams, FixedStringsKeepTheirWholeBlock)

@@ -110,6 +110,28 @@ TEST(ZlibUtils, OutputCapIsEnforcedWithoutAllocatingTheBomb)
     EXPECT_EQ(ZDecompressPrefix(ZCompress(ten), 4), std::vector<std::uint8_t>(ten.begin(), ten.begin() + 4));
 }
 
+// The output's room is guessed and grows until the stream fits: far more output than the guess,
+// exactly the cap, and room held over from an earlier output all give the exact bytes; a failure
+// gives the room back.
+TEST(ZlibUtils, DecompressIntoRoomOfAnySize)
+{
+    const std::vector<std::uint8_t> zeros(20'000'000, 0);
+    const auto packed = ZCompress(zeros);
+    EXPECT_EQ(ZDecompress(packed), zeros) << "a thousand times the input";
+    EXPECT_EQ(ZDecompress(packed, zeros.size()), zeros) << "the cap exactly";
+    std::vector<std::uint8_t> out(30'000'000, 7);
+    const auto data = Sample(100000);
+    ZDecompressInto(ZCompress(data), out);
+    EXPECT_EQ(out, data) << "into a larger earlier output";
+    std::vector<std::uint8_t> damaged = ZCompress(data);
+    damaged[damaged.size() / 2] ^= 0xFF;
+    EXPECT_THROW(ZDecompressInto(damaged, out), EZlibError);
+    EXPECT_EQ(out.capacity(), 0u);
+    out.assign(30'000'000, 7);
+    EXPECT_THROW(ZDecompressInto(packed, out, 1'000'000), EZlibError);
+    EXPECT_EQ(out.capacity(), 0u);
+}
+
 TEST(ZlibUtils, Crc32)
 {
     const std::string text = "123456789";
