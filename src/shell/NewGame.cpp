@@ -11,6 +11,7 @@
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
@@ -181,6 +182,7 @@ void StartNewGame()
     if (GameWork.ShowHUD)
         GameWork.ShowHUD();
     GameExists = true;
+    PrepareSaveBody();
 }
 
 bool StartChosenGame(const tNewGameChoice& choice, std::string& error)

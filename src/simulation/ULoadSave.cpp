@@ -347,6 +347,21 @@ void KeepUnitsValid()
     GameSettings.weightUnit = 3;
 }
 
+// The size of the last body written, the least room the next one needs.
+std::int64_t LastBodySize = 0;
+
+// Room for a body of the running game, at the least, and as asked for when it is new.
+std::size_t BodyRoomNeeded()
+{
+    const std::int64_t cells = GroundList ? GroundList->Count() : 0;
+    return static_cast<std::size_t>(std::max(LastBodySize, cells * kGroundCellSize) + (std::int64_t{1} << 20));
+}
+
+std::size_t BodyRoomAsked()
+{
+    return BodyRoomNeeded() * 9 / 8 + (std::size_t{1} << 22);
+}
+
 } // namespace
 
 const char* SaveSectionName(int section)
@@ -369,11 +384,8 @@ tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
     // Room for the whole body at once: a list's reserve for itself alone would move the sections
     // before it again. Memory of an earlier body with room enough is kept as it is: fresh memory
     // costs more to touch than the whole body costs to write.
-    static std::int64_t lastSize = 0;
-    const std::int64_t cells = GroundList ? GroundList->Count() : 0;
-    const std::int64_t needed = std::max(lastSize, cells * kGroundCellSize) + (std::int64_t{1} << 20);
-    if (static_cast<std::int64_t>(reuse.capacity()) < needed)
-        ReserveLargeBuffer(reuse, static_cast<std::size_t>(needed * 9 / 8 + (std::int64_t{1} << 22)));
+    if (reuse.capacity() < BodyRoomNeeded())
+        ReserveLargeBuffer(reuse, BodyRoomAsked());
     TMemoryStream stream(std::move(reuse));
     tSaveBody body;
     for (int section = 1; section <= kSaveSectionCount; ++section) {
@@ -381,7 +393,7 @@ tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
         kSections[static_cast<std::size_t>(section - 1)].write(stream);
     }
     body.start[kSaveSectionCount] = stream.Position();
-    lastSize = stream.Position();
+    LastBodySize = stream.Position();
     body.bytes = stream.TakeBytes();
     return body;
 }
@@ -472,8 +484,8 @@ void ReportAutosaveFailure()
         MissionHooks.AddGUILogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, 0);
 }
 
-// An autosave being compressed and written on its worker; it hands back the body's memory and
-// the error, empty when the file was written.
+// An autosave being compressed and written on its worker, or fresh memory for the next body
+// being touched there; it hands back the body's memory and the error, empty when all went well.
 struct tAutosaveResult {
     std::vector<std::uint8_t> body;
     std::string error;
@@ -624,6 +636,20 @@ void AutosaveGame(const std::string& path)
     } catch (const std::exception&) {
         ReportAutosaveFailure();
     }
+}
+
+void PrepareSaveBody()
+{
+    WaitForAutosave();
+    if (SpareBody.capacity() >= BodyRoomNeeded())
+        return;
+    PendingAutosave = std::async(std::launch::async, [size = BodyRoomAsked()] {
+        tAutosaveResult result;
+        ReserveLargeBuffer(result.body, size);
+        result.body.resize(result.body.capacity());
+        result.body.clear();
+        return result;
+    });
 }
 
 std::string SaveSlotFileName(int slot)

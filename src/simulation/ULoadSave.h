@@ -115,6 +115,10 @@ void AutosaveGame(const std::string& path);
 // Waits for an autosave still being written and logs its failure. Every save and load waits
 // first, the clock at the next hour of the game, the program before it ends.
 void WaitForAutosave();
+// Makes the room the next body is written into on a worker, when there is none of that size yet:
+// fresh memory costs more to touch the first time than the whole body costs to write, and the
+// first autosave of a new game would pay it within a game tick.
+void PrepareSaveBody();
 
 // The slot files of the load and save pages: 1 "autosave.dat", 2..8 "save01.dat".."save07.dat";
 // empty outside 1..8.
