@@ -5,10 +5,10 @@
 
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/ZlibUtils.h"
+#include "screens/UGUIpMission.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MidGameScenario.h"
 #include "simulation/ULoadSave.h"
-#include "screens/UGUIpMission.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,11 +60,14 @@ void BM_LoadGame(benchmark::State& state)
         return;
     }
     const std::vector<std::uint8_t> file = SaveGameToBytes();
-    for (auto _ : state)
-        if (LogMessages.clear(), !LoadGameFromBytes(file)) {
+    for (auto _ : state) {
+        // The caller of a load empties the log first; else every load would add the file's again.
+        LogMessages.clear();
+        if (!LoadGameFromBytes(file)) {
             state.SkipWithError(LastLoadGameError().c_str());
             return;
         }
+    }
     state.counters["file_bytes"] = static_cast<double>(file.size());
 }
 

@@ -112,8 +112,7 @@ private:
 long double ExtendedFromBytes(const std::uint8_t bytes[10]);
 void ExtendedToBytes(long double v, std::uint8_t bytes[10]);
 
-// A growable stream in memory.
-// Bytes in memory. The buffer may run past the content (Size) with zeros, so that the many
+// A growable stream in memory. The buffer may run past the content (Size) with zeros, so that the many
 // small writes of a record each cost a copy and no growth of the buffer.
 class TMemoryStream : public TStream {
 public:

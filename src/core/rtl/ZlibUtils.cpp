@@ -192,7 +192,9 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
     std::vector<std::vector<std::uint8_t>> parts(blocks);
     std::vector<uLong> sums(blocks);
     std::vector<std::exception_ptr> errors(blocks);
-    std::vector<std::exception_ptr> startErrors(blocks);
+    const std::size_t threads =
+        std::min<std::size_t>(blocks, std::max(1u, std::min(std::thread::hardware_concurrency(), 16u)));
+    std::vector<std::exception_ptr> startErrors(threads);
     // The threads take the next block as they come free: blocks of the ground cells compress
     // faster than the rest.
     std::atomic<std::size_t> next{0};
@@ -214,8 +216,6 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
             startErrors[thread] = std::current_exception();
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>(blocks, std::max(1u, std::min(std::thread::hardware_concurrency(), 16u)));
     std::vector<std::thread> workers;
     for (std::size_t t = 1; t < threads; ++t)
         workers.emplace_back(work, t);
