@@ -72,17 +72,22 @@ tMapCoordinate TTerritory::GetEndPosForVehicle(tFarmersCenterCommand commandType
     const tTerritoryProperties& p = properties;
     const int32_t w = p.territoryWidth;
     const int32_t h = p.territoryHeight;
-    const bool looksUpPlant = commandType == fccSow_stage2 || commandType == fccSpray1_stage2 ||
-                              commandType == fccSpray2_stage2 || commandType == fccHarvestMechanical ||
+    // The jobs that ask for the tree lanes: on a tree field they end where the lanes end, every
+    // other job drives the serpentine over all cells and ends at its last cell.
+    const bool treeLaneJob =
+        commandType == fccFertilize_stage2 || commandType == fccSpray1_stage2 || commandType == fccSpray2_stage2;
+    const bool looksUpPlant = treeLaneJob || commandType == fccSow_stage2 || commandType == fccHarvestMechanical ||
                               commandType == fccHarvestManual;
     const tPlantData* plant = looksUpPlant ? FindPlantDefinition(p.plantName) : nullptr;
     const tMapCoordinate serpentineEnd{p.territoryPos.X + w - 1,
                                        w % 2 != 0 ? p.territoryPos.Y + h - 1 : p.territoryPos.Y, 0};
-    if (!plant || plant->plantBaseType == 2 || plant->plantBaseType == 3)
+    // Fertilizing asks the plant only whether the field is an orchard.
+    if (!plant || plant->plantBaseType == 2 || plant->plantBaseType == 3 ||
+        (commandType == fccFertilize_stage2 && plant->plantBaseType != 1))
         return serpentineEnd;
     if (plant->plantBaseType != 1)
         return kNoCell;
-    if (commandType == fccSow_stage2 || commandType == fccHarvestManual)
+    if (!treeLaneJob)
         return serpentineEnd;
     const int32_t k = (w - 1) / 2;
     return {p.territoryPos.X + 2 * k, k % 2 == 0 ? p.territoryPos.Y + TreeTurnRow(h) : p.territoryPos.Y, 0};

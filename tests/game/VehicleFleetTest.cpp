@@ -1,6 +1,9 @@
 #include "game/VehicleFixture.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
 
 namespace quorvane::testing {
 namespace {
@@ -237,11 +240,72 @@ TEST_F(VehicleFleet, OnATreeFieldSprayingTakesTheLanesAndTheHarvestTheSerpentine
         Buy(Vehicle("HARVESTER", sbVehicles_HarvesterMechanical, 0, 6, 2, 1, "harvester_?"), otOwnRented);
     ASSERT_EQ(Order(fccHarvestMechanical, orchard, harvester), ecNone);
     const auto serpentine = worked(Run(harvester));
-    ASSERT_EQ(serpentine.size(), 25u);
+    ASSERT_EQ(serpentine.size(), 28u);
     EXPECT_EQ(serpentine[4], (std::array<int32_t, 2>{1, 3}));
-    EXPECT_EQ(serpentine.back(), (std::array<int32_t, 2>{6, 0}));
+    EXPECT_EQ(serpentine.back(), (std::array<int32_t, 2>{6, 3}));
     EXPECT_EQ(orchard.properties.TerritoryGrowState(), gs_Picked);
     EXPECT_EQ(orchard.properties.TerritoryButtonState(), tbsWinter);
+}
+
+TEST_F(VehicleFleet, EveryOrchardJobDrivesItsWholeRouteToItsEnd)
+{
+    using tCell = std::array<int32_t, 2>;
+    const tPlantData& apple = Crop("APPLE", {0, 0, 5, 5, 5, 5, 5, 5}, 1);
+    auto fertilizer = std::make_unique<tFertilizerData>();
+    fertilizer->fertilizerName = "[FERTILIZER F]";
+    FertilizerDataList.push_back(std::move(fertilizer));
+    auto spray = std::make_unique<tSprayData>();
+    spray->sprayName = "[SPRAY S]";
+    SprayDataList.push_back(std::move(spray));
+    const tVehicleData& spreader = Vehicle("SPREADER", sbVehicles_Fertilizer, 0, 6, 2, 1, "sprayer_?");
+    const tVehicleData& sprayer = Vehicle("SPRAYER", sbVehicles_Sprayer, 0, 6, 2, 1, "sprayer_?");
+    const tVehicleData& harvester = Vehicle("HARVESTER", sbVehicles_HarvesterMechanical, 0, 6, 2, 1, "harvester_?");
+    // The cells the job's vehicle stood on while it worked; a route of one cell ends in the tick
+    // it starts, so it counts as its start.
+    const auto drive = [&](tFarmersCenterCommand job, const TTerritory& field, const tVehicleData& definition,
+                           const std::string& item) {
+        TVehicle& vehicle = Buy(definition, otOwnRented);
+        EXPECT_EQ(Order(job, field, vehicle, item), ecNone);
+        auto cells = Cells(Run(vehicle), [](const tStep& s) { return s.working; });
+        return cells.empty() ? std::vector<tCell>{{0, 0}} : cells;
+    };
+    for (int32_t w = 1; w <= 8; ++w)
+        for (int32_t h = 1; h <= 5; ++h) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            ClearFields();
+            TTerritory& orchard = Growing(apple, gs_Harvestable, w, h);
+            std::vector<TPlant*> trees;
+            for (int32_t x = 1; x < w; x += 2)
+                for (int32_t y = 1; y < h; y += 2)
+                    trees.push_back(&PlantOn(orchard, x, y, gs_Harvestable));
+            // The tree lanes run down and up the even columns to the last even row and cross
+            // the odd columns at their turns; the trees of an even height's bottom row are passed by none.
+            const int32_t turn = h - 1 - (h - 1) % 2;
+            const int32_t k = (w - 1) / 2;
+            for (const auto& [job, definition, item] : {std::tuple{fccFertilize_stage2, &spreader, "[FERTILIZER F]"},
+                                                        std::tuple{fccSpray1_stage2, &sprayer, "[SPRAY S]"}}) {
+                const std::vector<tCell> lanes = drive(job, orchard, *definition, item);
+                const std::set<tCell> seen(lanes.begin(), lanes.end());
+                EXPECT_EQ(seen.size(), lanes.size()) << job;
+                EXPECT_EQ(lanes.size(), static_cast<size_t>((k + 1) * (turn + 1) + k)) << job;
+                EXPECT_EQ(lanes.back(), (tCell{2 * k, k % 2 == 0 ? turn : 0})) << job;
+                for (const TPlant* tree : trees) {
+                    const tCell at{tree->properties.mapX, tree->properties.mapY};
+                    EXPECT_EQ(seen.count(at), 0u) << job;
+                    if (at[1] <= turn) {
+                        EXPECT_EQ(seen.count({at[0] - 1, at[1]}), 1u) << job;
+                    }
+                }
+            }
+            // The harvester drives the serpentine over every cell and picks every tree.
+            const std::vector<tCell> serpentine = drive(fccHarvestMechanical, orchard, harvester, {});
+            EXPECT_EQ(std::set<tCell>(serpentine.begin(), serpentine.end()).size(), static_cast<size_t>(w * h));
+            EXPECT_EQ(serpentine.size(), static_cast<size_t>(w * h));
+            EXPECT_EQ(serpentine.back(), (tCell{w - 1, w % 2 != 0 ? h - 1 : 0}));
+            for (const TPlant* tree : trees)
+                EXPECT_EQ(tree->properties.growState, gs_Picked)
+                    << tree->properties.mapX << "," << tree->properties.mapY;
+        }
 }
 
 TEST_F(VehicleFleet, AnAircraftFliesStraightButWorksTheFieldsLanes)
