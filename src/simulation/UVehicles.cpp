@@ -279,8 +279,11 @@ bool TVehicle::IsPlayers() const
 
 void TVehicle::SetHideItOfAttached(bool hide)
 {
-    if (propellerImage && !propellerImage->ImageName().empty())
+    if (propellerImage && !propellerImage->ImageName().empty()) {
         propellerImage->baseProperties.SetHideIt(hide);
+        // A hidden vehicle's propeller stands still; it turns again when the vehicle shows.
+        propellerImage->SetDoAnimate(!hide);
+    }
 }
 
 namespace {
@@ -657,7 +660,8 @@ bool TVehicle::SetProperAnimImageRegardingStatus(tGrowState)
     if (!images || !images->GetImage(name))
         return false;
     if (worker) {
-        SetAnim(name, 0, std::max(PatternCount() - 1, 1), 0.5f, true, pmForward);
+        // The run is counted on the new picture, not on the one the worker shows now.
+        SetAnim(name, 0, std::max(images->GetImage(name)->PatternCount() - 1, 1), 0.5f, true, pmForward);
     } else {
         SetImageName(name);
         SetDoAnimate(false);

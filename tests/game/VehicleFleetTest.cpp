@@ -333,6 +333,21 @@ TEST_F(VehicleFleet, AnAircraftFliesStraightButWorksTheFieldsLanes)
     EXPECT_EQ(plane.status(), vsInGarage);
 }
 
+TEST_F(VehicleFleet, APropellerTurnsOnlyWhileItsVehicleShows)
+{
+    tVehicleData& definition = Vehicle("PLANE", sbVehicles_Fertilizer, 1, 8, 4, 1, "plane_?", gtAir, 1);
+    definition.imgNamePropeller = "rotor_64x64";
+    TVehicle& plane = Buy(definition);
+    ASSERT_NE(plane.propellerImage, nullptr);
+    const TVehiclePropeller& propeller = *plane.propellerImage;
+    for (const bool hide : {false, true, false, true}) {
+        plane.baseProperties.SetHideIt(hide);
+        EXPECT_EQ(propeller.Visible(), !hide) << hide;
+        EXPECT_EQ(propeller.DoAnimate(), !hide) << hide;
+        EXPECT_EQ(propeller.baseProperties.HideIt(), hide) << hide;
+    }
+}
+
 TEST_F(VehicleFleet, SellingTakesTheLastBoughtOneOfThatModelInTheGarage)
 {
     tVehicleData& small = SmallPlough();

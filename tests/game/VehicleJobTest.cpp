@@ -187,5 +187,21 @@ TEST_F(VehicleWorker, AWorkerPicksByHandInThePictureOfItsFieldsPlant)
     EXPECT_EQ(free, -1);
 }
 
+TEST_F(VehicleWorker, AWorkersRunTakesThePatternsOfItsNewPicture)
+{
+    const tPlantData& apple = Crop("APPLE", {0, 0, 5, 5, 5, 5, 5, 5}, 1);
+    fixtures::AddPatternImage(*GameImages, "climber_trees_g", 32, 48, 32, 48, 7);
+    tFarmWorkerData& climber = Worker("CLIMBER", 2, 0.8L);
+    climber.imgNameForTrees = "climber_trees_?";
+    TTerritory& orchard = Growing(apple, gs_Harvestable, 3, 3);
+    TVehicle& worker = Hire(climber);
+    ASSERT_EQ(worker.PatternCount(), 4);
+    ASSERT_EQ(Order(fccHarvestManual, orchard, worker), ecNone);
+    EXPECT_EQ(worker.ImageName(), "climber_trees_g");
+    // Patterns 0 .. 5 of the seven.
+    EXPECT_EQ(worker.AnimStart(), 0);
+    EXPECT_EQ(worker.AnimCount(), 6);
+}
+
 } // namespace
 } // namespace quorvane::testing
