@@ -46,7 +46,8 @@ public:
     THeadlessGame(const THeadlessGame&) = delete;
     THeadlessGame& operator=(const THeadlessGame&) = delete;
 
-    // False with the reason when start-up stopped or the country is unknown.
+    // False with the reason when start-up stopped or the country is unknown; the country may
+    // be named in any case.
     bool Start(const tHeadlessGameSetup& setup, std::string& error);
     // One game tick as the main loop runs it.
     void Tick();
