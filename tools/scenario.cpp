@@ -33,7 +33,9 @@
 // definition, ITEM the fertilizer, spray or seed. A farm run ploughs, fertilizes (the first
 // fertilizer), sows the field's plant and harvests the field with the fleet's vehicles, each
 // job once the last has ended; the field is then not sown by itself. At speed 20 an order is
-// finished at once, as closing the farmers centre does; at 10 the vehicles drive.
+// finished at once, as closing the farmers centre does; at 10 the vehicles drive. The run holds
+// its speed: when the game slows down for an alert, as it does for a player, the next tick sets
+// it back, with a line saying so even when quiet.
 // Buildings (NAME as in "[BUILDING NAME]") are placed on their rectangles before the first day,
 // X2,Y2 the far corner; a production sets the plant covering X,Y to make PRODUCT out of TONNES
 // of first-class RAW stored for its side, at the change rate, as the production window does.
@@ -179,6 +181,12 @@ constexpr const char* kUsage =
     "                [--contracts accept,finish,collect] [--confirm]\n"
     "                [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]\n"
     "                [--log info|warning|error:TEXT ...]\n";
+
+// The options followed by a value: one of them last on the line lacks it, any other is unknown.
+constexpr std::string_view kValueOptions[] = {
+    "--seed",       "--reseed", "--load",      "--save",  "--png",     "--country", "--difficulty", "--mode",
+    "--days",       "--size",   "--at",        "--road",  "--path",    "--hour",    "--zoom",       "--building",
+    "--production", "--pen",    "--contracts", "--speed", "--vehicle", "--job",     "--log",        "--field"};
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -369,7 +377,9 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             continue;
         }
         if (!(v = value())) {
-            error = fmt::format("{} needs a value", arg);
+            const bool known =
+                std::find(std::begin(kValueOptions), std::end(kValueOptions), arg) != std::end(kValueOptions);
+            error = known ? fmt::format("{} needs a value", arg) : fmt::format("unknown option {}", arg);
             return std::nullopt;
         }
         if (arg == "--seed") {
@@ -409,7 +419,7 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
                 return error = "--days takes a number of 0 to 100000", std::nullopt;
             o.days = *n;
         } else if (arg == "--png") {
-            o.png = std::string(*v);
+            o.png = std::filesystem::absolute(std::string(*v)).string();
         } else if (arg == "--size") {
             const std::size_t x = v->find('x');
             const auto w = x == std::string_view::npos ? std::nullopt : ParseInt(v->substr(0, x), 1100, 7680);
@@ -892,10 +902,11 @@ void PrintFarmer()
                 static_cast<double>(tonnes));
 }
 
+// The game's lines; a quiet run still says where it set its speed back.
 void PrintLines(THeadlessGame& game, bool quiet)
 {
     for (const std::string& line : game.TakeLines())
-        if (!quiet)
+        if (!quiet || line.starts_with("speed "))
             std::printf("  %s\n", line.c_str());
 }
 
@@ -1020,6 +1031,7 @@ int main(int argc, char** argv)
             return 1;
         GameState.gameSpeed = options->speed;
     }
+    game.HoldSpeed(options->speed);
     std::int64_t runningCostsPaid = 0;
     const std::function<void()> payRunningCosts = GameWork.DoRunningCost;
     GameWork.DoRunningCost = [&] {

@@ -5,6 +5,7 @@
 #include "gui/UGUI.h"
 #include "shell/GfxTimer.h"
 #include "core/UGameProcedures.h"
+#include "core/rtl/DateUtils.h"
 #include "core/rtl/Random.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/gfx/EglSurface.h"
@@ -22,6 +23,8 @@
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +56,39 @@ const char* LogTypeName(tLogMessageType type)
 }
 
 constexpr int kStartUpPasses = 200;
+
+// The country as the content spells it, the name given in any case; empty when there is none.
+std::string CountryNamed(const std::string& given)
+{
+    const auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    };
+    for (const auto& climate : ClimateDataArray)
+        if (upper(climate.climateName.Str()) == upper(given))
+            return climate.climateName.Str();
+    return {};
+}
+
+std::string CountryNames()
+{
+    std::string names;
+    for (const auto& climate : ClimateDataArray)
+        if (!climate.climateName.Empty())
+            names += (names.empty() ? "" : ", ") + climate.climateName.Str();
+    return names;
+}
+
+// A blinking element is drawn only on the rising half of its cycle, and at its brightest near
+// the top: the next frame's step leaves the element and everything under it there.
+void CatchBlinkingLit(TGUIObject& element)
+{
+    element.FlashDir = element.FlashSpeed;
+    element.FlashValue = std::max<float>(element.FlashMin, element.FlashMax - 2 * element.FlashSpeed);
+    for (std::int32_t i = 0; i < element.container->Count(); ++i)
+        CatchBlinkingLit(*element.container->GetItem(i));
+}
 
 } // namespace
 
@@ -144,7 +180,11 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
 
     RandSeed(setup.seed);
     tNewGameChoice choice;
-    choice.country = setup.country;
+    choice.country = setup.tutorial ? setup.country : CountryNamed(setup.country);
+    if (choice.country.empty()) {
+        error = fmt::format("unknown country: {} (the countries are {})", setup.country, CountryNames());
+        return false;
+    }
     choice.difficulty = setup.difficulty;
     choice.freePlay = setup.freePlay;
     choice.tutorial = setup.tutorial;
@@ -201,6 +241,14 @@ void THeadlessGame::AfterTick()
 
 void THeadlessGame::Tick()
 {
+    if (heldSpeed_ != 0 && GameState.gameSpeed < heldSpeed_) {
+        int year = 0, month = 0, day = 0;
+        DecodeDate(GameState.gameDate, year, month, day);
+        lines_.push_back(fmt::format("speed {} set back to {} at {:04}-{:02}-{:02} {:02}:{:02}",
+                                     static_cast<int>(GameState.gameSpeed), static_cast<int>(heldSpeed_), year, month,
+                                     day, HourOf(GameState.gameDate), MinuteOf(GameState.gameDate)));
+        GameState.gameSpeed = heldSpeed_;
+    }
     const auto started = std::chrono::steady_clock::now();
     ProcessGameTick();
     lastTickMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -247,6 +295,9 @@ bool THeadlessGame::SaveView(const std::string& fileName, std::int32_t cellX, st
     if (TGround* cell = GroundAt(cellX, cellY))
         cell->SetScreenCenteredThisObject();
     MissionData->forceRefresh = true;
+    if (GUIRoot)
+        for (std::int32_t i = 0; i < GUIRoot->Count(); ++i)
+            CatchBlinkingLit(*GUIRoot->GetItem(i));
     RunFrame();
     std::vector<uint32_t> pixels;
     platform::TPoint2i size;

@@ -46,10 +46,14 @@ public:
     THeadlessGame(const THeadlessGame&) = delete;
     THeadlessGame& operator=(const THeadlessGame&) = delete;
 
-    // False with the reason when start-up stopped or the country is unknown.
+    // False with the reason when start-up stopped or the country is unknown; the country may
+    // be named in any case.
     bool Start(const tHeadlessGameSetup& setup, std::string& error);
     // One game tick as the main loop runs it.
     void Tick();
+    // Keeps the game at this speed (0 for none): a tick that finds it lower, as an alert leaves
+    // it for the player, sets it back first and keeps a line saying so.
+    void HoldSpeed(std::uint8_t speed) { heldSpeed_ = speed; }
     // Ticks until the daily work of the next date has run; false when the game has ended.
     bool RunDay();
     bool GameEndShown() const { return gameEndShown_; }
@@ -65,7 +69,8 @@ public:
     std::vector<std::string> TakeLines();
 
     // Draws a frame with the view centred on the cell at the zoom and writes it as a PNG of the
-    // window's size; false without pictures or when it cannot be written.
+    // window's size, blinking elements caught lit; false without pictures or when it cannot be
+    // written.
     bool SaveView(const std::string& fileName, std::int32_t cellX, std::int32_t cellY, double zoom);
 
 private:
@@ -79,6 +84,7 @@ private:
     bool hadXdg_ = false;
     bool started_ = false;
     bool gameEndShown_ = false;
+    std::uint8_t heldSpeed_ = 0;
     std::int64_t ticks_ = 0;
     double lastTickMs_ = 0;
     std::vector<std::string> lines_;

@@ -124,6 +124,8 @@ bool StartAudio()
     }
     if (!platform::BASS_Start())
         ShowError(fmt::format("{} fails, error code: {}", "BASS_Start", platform::BASS_ErrorGetCode()));
+    if (platform::AudioDriverName() == "dummy")
+        std::fprintf(stderr, "Quorvane: no sound device found, the game runs without sound\n");
     return true;
 }
 

@@ -1,11 +1,16 @@
 #include "core/GfxArchives.h"
 #include "platform/window/PngImage.h"
+#include "gui/UGUIeLabel.h"
+#include "screens/UGUIpMission.h"
+#include "screens/UGUIpMissionControl.h"
+#include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
+#include "support/TempFolder.h"
 #include "simulation/UTerritory.h"
 
 #include <gtest/gtest.h>
@@ -197,15 +202,92 @@ TEST_F(HeadlessGame, OnlyACampaignSetsUpAndRunsTheComputerFarmer)
     }
 }
 
-TEST_F(HeadlessGame, AnUnknownCountryIsRefused)
+TEST_F(HeadlessGame, ACountryIsNamedInAnyCaseAndAnUnknownOneGetsTheList)
 {
     LinkContent();
+    {
+        THeadlessGame game;
+        tHeadlessGameSetup setup;
+        setup.country = "Germany";
+        std::string error;
+        ASSERT_TRUE(game.Start(setup, error)) << error;
+        EXPECT_EQ(GameState.countryID.Str(), "GERMANY");
+    }
     THeadlessGame game;
     tHeadlessGameSetup setup;
     setup.country = "NOWHERE";
     std::string error;
     EXPECT_FALSE(game.Start(setup, error));
-    EXPECT_EQ(error, "unknown country: NOWHERE");
+    EXPECT_EQ(error, "unknown country: NOWHERE (the countries are AUSTRALIA, CANADA, GERMANY, SPAIN)");
+}
+
+// An alert slows the game to the normal speed for the player; a held speed comes back before
+// the next tick, which then steps as far as that speed does.
+TEST_F(HeadlessGame, AHeldSpeedIsSetBackBeforeTheNextTick)
+{
+    LinkContent();
+    THeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(tHeadlessGameSetup{}, error)) << error;
+    struct Case {
+        std::uint8_t held, found, ticked;
+        const char* line;
+    };
+    for (const Case c :
+         {Case{20, 1, 20, "speed 1 set back to 20 at 2014-03-01 "}, Case{10, 1, 10, "speed 1 set back to 10 at "},
+          Case{10, 20, 20, nullptr}, Case{0, 1, 1, nullptr}}) {
+        SCOPED_TRACE(std::to_string(c.held) + " held, " + std::to_string(c.found) + " found");
+        game.TakeLines();
+        game.HoldSpeed(c.held);
+        GameState.gameSpeed = c.found;
+        const TDateTime before = GameState.gameDate;
+        game.Tick();
+        EXPECT_EQ(GameState.gameSpeed, c.ticked);
+        EXPECT_NEAR((GameState.gameDate - before) * 86400.0, GameClockStepSeconds(c.ticked), 0.01);
+        const std::vector<std::string> lines = game.TakeLines();
+        if (c.line)
+            EXPECT_TRUE(
+                std::any_of(lines.begin(), lines.end(), [&c](const std::string& l) { return l.starts_with(c.line); }));
+        else
+            EXPECT_TRUE(
+                std::none_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("speed "); }));
+    }
+}
+
+// At the fastest speed the date blinks and is drawn only on half of its frames; a picture
+// shows it however its blinking stood.
+TEST_F(HeadlessGame, APictureAtTheFastestSpeedShowsTheBlinkingDate)
+{
+    LinkContent();
+    THeadlessGame game;
+    tHeadlessGameSetup setup;
+    setup.pictures = true;
+    std::string error;
+    ASSERT_TRUE(game.Start(setup, error)) << error;
+    ASSERT_EQ(GameState.gameSpeed, 20);
+    auto* bar = GUIMission ? dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[0]) : nullptr;
+    ASSERT_NE(bar, nullptr);
+    TGUIeLabel& date = *bar->GUIGameTime;
+    const fixtures::TempFolder folder("blink");
+    const auto dateArea = [&](bool shown) {
+        date.SetObjectVisible(shown);
+        // Where a frame's step leaves the label on the falling, unlit half.
+        date.FlashValue = date.FlashMax;
+        date.FlashDir = -date.FlashSpeed;
+        EXPECT_TRUE(game.SaveView(folder / "view.png", 13, 92, 1.0));
+        const auto image = platform::LoadPngRgba(folder / "view.png");
+        std::vector<std::uint8_t> area;
+        if (!image)
+            return area;
+        for (std::int32_t y = static_cast<std::int32_t>(date.Y()); y < date.Y() + date.Height(); ++y)
+            for (std::int32_t x = static_cast<std::int32_t>(date.X()); x < date.X() + date.Width(); ++x)
+                area.insert(area.end(), image->Pixel(x, y), image->Pixel(x, y) + 4);
+        return area;
+    };
+    const std::vector<std::uint8_t> hidden = dateArea(false);
+    ASSERT_FALSE(hidden.empty());
+    ASSERT_GT(date.Width(), 0);
+    EXPECT_NE(dateArea(true), hidden);
 }
 
 } // namespace

@@ -121,6 +121,24 @@ TEST_F(ProgramRun, RunsFramesAndClosesCleanlyOnRequest)
     EXPECT_TRUE(fs::exists(userData / "Quorvane" / "settings.dat"));
 }
 
+// Without a sound device the game plays on the dummy output, and says so in one line instead
+// of the sound library's own messages.
+TEST_F(ProgramRun, SaysOnceThatItRunsWithoutSound)
+{
+    TEnvironment environment = Offscreen();
+    environment["SDL_AUDIODRIVER"] = "alsa";
+    environment["AUDIODEV"] = "quorvane-no-such-device";
+    const pid_t pid = Start(environment);
+    ASSERT_GT(pid, 0);
+    // The sound starts after the window: the line comes once the game is under way.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Errors().empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
+    EXPECT_EQ(Errors(), "Quorvane: no sound device found, the game runs without sound\n");
+}
+
 TEST_F(ProgramRun, SaysSoWhenThereIsNoDisplay)
 {
     const pid_t pid = Start({});

@@ -96,6 +96,27 @@ TEST_F(HostStart, TheOutputRunsOnTheChosenDriverOrFallsBackToTheDummyOne)
     }
 }
 
+// ALSA's library reports every failed step of opening a device on stderr; the fallback to the
+// dummy driver covers the failure, so nothing of it reaches the terminal.
+TEST_F(HostStart, ADeviceThatDoesNotOpenLeavesNoMessagesOfTheSoundLibrary)
+{
+    ::setenv("SDL_AUDIODRIVER", "alsa", 1);
+    ::setenv("AUDIODEV", "quorvane-no-such-device", 1);
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "opened by BASS_Init");
+        ::testing::internal::CaptureStderr();
+        if (prepared)
+            AudioPrepareOutput();
+        const bool initialized = BASS_Init(-1, 44100, 0, nullptr, nullptr);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(initialized) << BASS_ErrorGetCode();
+        EXPECT_EQ(AudioDriverName(), "dummy");
+        EXPECT_EQ(errors, "");
+        AudioShutdown();
+    }
+    ::unsetenv("AUDIODEV");
+}
+
 TEST_F(HostStart, AnOutputOpenedAheadIsClosedWhenNobodyTakesItOver)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -5,6 +5,7 @@
 #include "platform/text/Utf16.h"
 
 #include <SDL.h>
+#include <alsa/error.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -77,12 +78,17 @@ SDL_AudioDeviceID OpenDevice()
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
 
+// ALSA's library writes each failed step of opening a device to stderr, eight lines on a
+// machine without a sound card; the dummy driver then takes over, and the game says so once.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 // The default driver's device, else the dummy driver's; the device starts paused. A driver
 // that was brought up and then could not open its device is quit again. Touches only the
 // audio part of SDL, so it may run on a worker while the main thread uses the video part.
 TOpenedOutput OpenOutput()
 {
     TOpenedOutput out;
+    snd_lib_error_set_handler(IgnoreAlsaError);
     if (SDL_AudioInit(nullptr) == 0) {
         out.driverUp = true;
         out.device = OpenDevice();
@@ -98,6 +104,8 @@ TOpenedOutput OpenOutput()
         SDL_AudioQuit();
         out.driverUp = false;
     }
+    // A device that opened reports its later troubles as ALSA always does.
+    snd_lib_error_set_handler(nullptr);
     return out;
 }
 

@@ -1,0 +1,82 @@
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct tRun {
+    int status = -1;
+    std::string output;
+};
+
+// The scenario tool run in the folder with the arguments, its output and errors together.
+tRun RunScenario(const fs::path& folder, const std::string& arguments)
+{
+    const fs::path output = folder / "output.txt";
+    const std::string command = "cd '" + folder.string() + "' && " + QV_BUILD_DIR + "/scenario " + arguments + " > '" +
+                                output.string() + "' 2>&1";
+    tRun run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(output);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    return run;
+}
+
+TEST(ScenarioTool, NamesAWrongOptionForWhatItIs)
+{
+    const fixtures::TempFolder folder("scenario-options");
+    struct Case {
+        const char* arguments;
+        const char* error;
+    };
+    for (const Case c : {Case{"--seed 1 --days 1 --bogus", "scenario: unknown option --bogus\n"},
+                         Case{"--seed 1 --bogus 3", "scenario: unknown option --bogus\n"},
+                         Case{"--days 1 --seed", "scenario: --seed needs a value\n"}}) {
+        SCOPED_TRACE(c.arguments);
+        const tRun run = RunScenario(folder.path, c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output.rfind(c.error, 0), 0u) << run.output;
+    }
+}
+
+// The game works in its program folder; the picture is named from where the tool was started.
+TEST(ScenarioTool, WritesThePictureWhereItWasStarted)
+{
+    const fixtures::TempFolder folder("scenario-png");
+    const tRun run =
+        RunScenario(folder.path, "--seed 1 --country CANADA --difficulty 1 --days 0 --quiet --png view.png");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(folder.path / "view.png")) << run.output;
+    EXPECT_FALSE(fs::exists(fs::path(QV_BUILD_DIR) / "view.png"));
+}
+
+// A field turning harvestable slows the game to the normal speed; the tool goes back to its
+// own at once, so the days after it take as few ticks as those before.
+TEST(ScenarioTool, HoldsItsSpeedAfterAnAlert)
+{
+    const fixtures::TempFolder folder("scenario-speed");
+    const tRun run =
+        RunScenario(folder.path, "--seed 7 --country GERMANY --difficulty 1 --days 96 --field 20,20,10,4,WHEAT");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\n  speed 1 set back to 20 at 2014-06-01 "), std::string::npos) << run.output;
+    const std::size_t ticks = run.output.rfind("time ticks=");
+    ASSERT_NE(ticks, std::string::npos) << run.output;
+    // Some 29 ticks a day at the fastest speed; a day at the normal speed takes 28800.
+    EXPECT_LT(std::stoll(run.output.substr(ticks + 11)), 96 * 40) << run.output.substr(ticks);
+}
+
+} // namespace
+} // namespace quorvane
