@@ -534,8 +534,8 @@ int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& a
         for (int32_t i = 0; i < source.Archive->RecordCount(); ++i) {
             if (source.Archive->RecordType(i) != artImage)
                 continue;
-            Entry entry{source.Archive, ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)), false,
-                        false, {}};
+            Entry entry{
+                source.Archive, ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)), false, false, {}};
             entry.Ahead = ahead && ahead->Take(*source.Archive, i, entry.Record);
             entry.Read = entry.Ahead;
             if (!entry.Ahead)

@@ -268,6 +268,7 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
     host.PostMouseMove(int32_t(next->X()) + 5, int32_t(next->Y()) + 5);
     Play(host, 1200);
     ASSERT_NE(GUIHint, nullptr);
+    EXPECT_EQ(GUIHint->HintRenderColor >> 24, 255u) << "the button below shows through the balloon";
     ExpectReadable(Screenshot("read-hint.png"), *GUIRoot, "hint");
     host.PostMouseMove(0, 0);
     Play(host, 600);
