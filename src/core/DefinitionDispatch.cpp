@@ -12,6 +12,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/TextUtils.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace quorvane {
@@ -74,29 +75,45 @@ bool DispatchDefinitionLines(int32_t archiveIndex, int32_t recordIndex, const st
     return true;
 }
 
-bool DispatchDefinitionRecord(int32_t archiveIndex, int32_t recordIndex)
+namespace {
+
+enum class TRecordRead { Taken, NotTaken, Unreadable };
+
+TRecordRead ReadDefinitionRecord(int32_t archiveIndex, int32_t recordIndex)
 {
     if (archiveIndex < 0 || static_cast<std::size_t>(archiveIndex) >= MediaFiles.size())
-        return false;
+        return TRecordRead::NotTaken;
     TGfxArchive* archive = MediaFiles[std::size_t(archiveIndex)].MediaFile.get();
     if (!archive || recordIndex < 0 || recordIndex >= archive->RecordCount() ||
         archive->RecordType(recordIndex) != artFile)
-        return false;
+        return TRecordRead::NotTaken;
     std::vector<uint8_t> data;
     if (!archive->ReadRecord(archive->RecordKey(recordIndex), data))
-        return false;
+        return TRecordRead::Unreadable;
     const auto lines = DefinitionLines(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-    return DispatchDefinitionLines(archiveIndex, recordIndex, lines);
+    return DispatchDefinitionLines(archiveIndex, recordIndex, lines) ? TRecordRead::Taken : TRecordRead::NotTaken;
 }
 
-int32_t ReadAllDefinitionRecords()
+} // namespace
+
+bool DispatchDefinitionRecord(int32_t archiveIndex, int32_t recordIndex)
+{
+    return ReadDefinitionRecord(archiveIndex, recordIndex) == TRecordRead::Taken;
+}
+
+int32_t ReadAllDefinitionRecords(std::vector<const TGfxArchive*>* damaged)
 {
     int32_t taken = 0;
     for (std::size_t a = 0; a < MediaFiles.size(); ++a) {
         const TGfxArchive* archive = MediaFiles[a].MediaFile.get();
         const int32_t count = archive ? archive->RecordCount() : 0;
-        for (int32_t r = 0; r < count; ++r)
-            taken += DispatchDefinitionRecord(static_cast<int32_t>(a), r) ? 1 : 0;
+        for (int32_t r = 0; r < count; ++r) {
+            const TRecordRead read = ReadDefinitionRecord(static_cast<int32_t>(a), r);
+            taken += read == TRecordRead::Taken ? 1 : 0;
+            if (read == TRecordRead::Unreadable && damaged &&
+                std::find(damaged->begin(), damaged->end(), archive) == damaged->end())
+                damaged->push_back(archive);
+        }
     }
     return taken;
 }

@@ -12,6 +12,8 @@
 
 namespace quorvane {
 
+class TGfxArchive;
+
 using TDefinitionReader =
     std::function<void(int32_t archiveIndex, int32_t recordIndex, const std::vector<std::string>& lines)>;
 
@@ -29,8 +31,9 @@ bool DispatchDefinitionLines(int32_t archiveIndex, int32_t recordIndex, const st
 // false when it is no text record, fails to read or names no kind.
 bool DispatchDefinitionRecord(int32_t archiveIndex, int32_t recordIndex);
 // Every text record of every archive of MediaFiles, in archive and record order. Gives the
-// number of records a reader took.
-int32_t ReadAllDefinitionRecords();
+// number of records a reader took. Each archive with a text record that fails to read is listed
+// once in `damaged`, when given.
+int32_t ReadAllDefinitionRecords(std::vector<const TGfxArchive*>* damaged = nullptr);
 
 // Empties every catalogue (a fresh start-up, and tests).
 void ClearCatalogues();

@@ -518,9 +518,11 @@ int32_t AddArchiveImages(TGfxImages& images, TGfxArchive& archive, const std::st
     return AddArchiveImages(images, {TImageArchive{&archive, mediaFileName}});
 }
 
-int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives, TImageReadAhead* ahead)
+int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives, TImageReadAhead* ahead,
+                         std::vector<const TGfxArchive*>* damaged)
 {
     struct Entry {
+        const TGfxArchive* Archive;
         std::string Name;
         bool Ahead; // read already: Record holds it, and Read says whether it could be
         bool Read;
@@ -532,7 +534,8 @@ int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& a
         for (int32_t i = 0; i < source.Archive->RecordCount(); ++i) {
             if (source.Archive->RecordType(i) != artImage)
                 continue;
-            Entry entry{ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)), false, false, {}};
+            Entry entry{
+                source.Archive, ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)), false, false, {}};
             entry.Ahead = ahead && ahead->Take(*source.Archive, i, entry.Record);
             entry.Read = entry.Ahead;
             if (!entry.Ahead)
@@ -546,11 +549,11 @@ int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& a
     for (Entry& entry : entries) {
         if (!entry.Ahead)
             entry.Read = records.Next(entry.Record);
-        if (!entry.Read)
-            continue;
         TMemoryStream head(std::move(entry.Record.Head));
-        if (images.AddDeferred(entry.Name, std::move(entry.Record.Packed), head) >= 0)
+        if (entry.Read && images.AddDeferred(entry.Name, std::move(entry.Record.Packed), head) >= 0)
             ++added;
+        else if (damaged && std::find(damaged->begin(), damaged->end(), entry.Archive) == damaged->end())
+            damaged->push_back(entry.Archive);
     }
     return added;
 }

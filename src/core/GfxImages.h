@@ -187,8 +187,9 @@ struct TImageArchive {
 class TImageReadAhead;
 
 // The same for several archives, one after the other, read ahead as one list; records that
-// `ahead` has read already are taken from it.
+// `ahead` has read already are taken from it. Each archive with a record that was skipped is
+// listed once in `damaged`, when given.
 int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& archives,
-                         TImageReadAhead* ahead = nullptr);
+                         TImageReadAhead* ahead = nullptr, std::vector<const TGfxArchive*>* damaged = nullptr);
 
 } // namespace quorvane

@@ -14,6 +14,10 @@ platform::TWindowTimer* GUIHintTimer = nullptr;
 
 namespace {
 
+// Dark text on an opaque balloon: whatever lies below must not show through the words.
+constexpr uint8_t kHintSkin = 8;
+constexpr uint32_t kHintAlpha = 255;
+
 // The nine background images, all of them or none.
 std::array<TGfxImage*, 9> BackgroundImages()
 {
@@ -103,7 +107,7 @@ void TGUIHintOnTimer::OnTimer(platform::TWindowTimer&)
     if (text.empty() || text == " ")
         return;
     GUIHint = GUIRoot->AddNew<TGUIeHint>(static_cast<float>(GUIRoot->MouseX + 20),
-                                         static_cast<float>(GUIRoot->MouseY + 22), uint8_t(4), text, 234u);
+                                         static_cast<float>(GUIRoot->MouseY + 22), kHintSkin, text, kHintAlpha);
 }
 
 } // namespace quorvane

@@ -34,15 +34,22 @@ TGUIeImage* CountryImage = nullptr;
 TGUIeFragmentedLabel* ColourDescriptionLabel = nullptr;
 TGUIeImage* ColourImage = nullptr;
 std::int32_t MenuLabelSkin = 8;
-std::int32_t MenuSelectedLabelSkin = 7;
+// The filled radio marks the choice; its label reads as strongly as the others.
+std::int32_t MenuSelectedLabelSkin = 8;
 
 namespace {
 
 constexpr std::uint8_t kMenuSkin = 10;
-constexpr std::uint8_t kDisabledCaptionSkin = 14;
+// The captions stand on the light menu buttons: dark text, a softer one on a disabled button.
+constexpr std::uint8_t kCaptionSkin = 8;
+constexpr std::uint8_t kDisabledCaptionSkin = 11;
 constexpr std::uint8_t kBuildLabelSkin = 2;
+// A dark plate under the build label, so that it reads on any part of the map.
+constexpr std::uint8_t kBuildPlateSkin = 20;
+constexpr int32_t kBuildPlateMargin = 4;
 constexpr std::uint8_t kCaptionFontSize = 2;
 constexpr std::uint8_t kPleaseWaitSkin = 8;
+constexpr std::int32_t kPleaseWaitGap = 8;
 constexpr int32_t kCaptionTop = 7;
 constexpr int32_t kSaveSlotCount = 8;
 constexpr const char* kBuildText = "build 398";
@@ -116,7 +123,7 @@ TGUIpMainMenu::TGUIpMainMenu() : TGUIeWindow(0, 0, ScreenWidth(), ScreenHeight()
 {
     FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
     MenuLabelSkin = 8;
-    MenuSelectedLabelSkin = 7;
+    MenuSelectedLabelSkin = 8;
     SetZ(kMainMenuZ);
     actualPage = pageMainMenu;
     resolutionChanged = false;
@@ -224,12 +231,17 @@ void TGUIpMainMenu::BuildMainPage(const tPanel& panel)
         // The save caption keeps its colour in a tutorial game: there is a game, it only may
         // not be saved.
         const bool greyed = entry.id == 3 ? !inPlay : !enabled;
-        AddCaption(*button, entry.captionKey, greyed ? kDisabledCaptionSkin : skinNum);
+        AddCaption(*button, entry.captionKey, greyed ? kDisabledCaptionSkin : kCaptionSkin);
     }
+    auto* plate = container->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kBuildPlateSkin, "", false, true, false);
     auto* build =
         container->AddNew<TGUIeLabel>(0.0f, 0.0f, kBuildLabelSkin, kBuildText, "", -1, false, kCaptionFontSize);
     build->SetX(static_cast<float>(ScreenWidth() - build->Width() - 6));
     build->SetY(static_cast<float>(ScreenHeight() - build->Height() - 3));
+    plate->SetX(build->X() - kBuildPlateMargin);
+    plate->SetY(build->Y() - kBuildPlateMargin / 2);
+    plate->SetWidth(build->Width() + 2 * kBuildPlateMargin);
+    plate->SetHeight(build->Height() + kBuildPlateMargin);
 }
 
 void TGUIpMainMenu::BuildCreditsPage(const tPanel& panel)
@@ -398,8 +410,13 @@ bool TGUIpMainMenu::IsThereAnySavedGame()
 
 void TGUIpMainMenu::ShowPleaseWait()
 {
-    if (!GUIPleaseWait && GUIRoot)
+    if (!GUIPleaseWait && GUIRoot) {
         GUIPleaseWait = GUIRoot->AddNew<TGUIpForceHint>(kPleaseWaitSkin, Tr("[MENU please wait]"));
+        // Centred on the screen it would cover the page's middle; below the panel it covers no text.
+        const auto* menu = dynamic_cast<const TGUIpMainMenu*>(GUIMainMenu);
+        if (menu && menu->menuImage)
+            GUIPleaseWait->SetY(menu->menuImage->Y() + static_cast<float>(menu->menuImage->Height() + kPleaseWaitGap));
+    }
     MainEvents.TimerEvent();
     // Paint and timers only: a click or key that comes meanwhile must not act in the middle.
     if (MainForm)

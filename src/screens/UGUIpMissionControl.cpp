@@ -193,7 +193,8 @@ void TGUIpMissionControl::CreateGUI()
     GUICapacityPBarGarageGround = AddBar(*this, x + 684, y + 31);
     GUICapacityPBarGarageAir = AddBar(*this, x + 684, y + 43);
     AddImage(*this, x + 750, y + 12, "hud_top_232x60", 0, "[GUI INFO GAME TIME]");
-    GUIGameTime = container->AddNew<TGUIeLabel>(x + 808, y + 31, std::uint8_t{8}, "",
+    // Clear of the weather button, which ends at x + 813.
+    GUIGameTime = container->AddNew<TGUIeLabel>(x + 820, y + 31, std::uint8_t{8}, "",
                                                 TranslatedName("[GUI INFO GAME TIME]"), -1, false, std::uint8_t{2});
     GUIShowSoilQuality = AddButton(*this, x, y + 76, "button_gui_show_soil_quality_54x29", 0, true,
                                    "[GUI SHOW SOIL QUALITY]", &TGUIpMissionControl::MouseUpShowSoilQuality);

@@ -105,6 +105,19 @@ std::string ContentFolderPath(const TContentFolder& content)
     return std::filesystem::current_path().string() + "/" + content.Folder;
 }
 
+// A content file that is there but cannot be read whole. The game would run without some of its
+// pictures or records, and quitting it would write that game over the autosave, so it stops.
+[[noreturn]] void HaltOnDamagedContent(const std::string& file)
+{
+    HaltWithError("Content data file damaged: " + file);
+}
+
+// An archive's file as the player finds it, below the program's folder.
+std::string ContentFileOf(const TGfxArchive& archive)
+{
+    return std::filesystem::path(archive.FileName()).lexically_relative(std::filesystem::current_path()).string();
+}
+
 // The last archive named exactly "Fonts.asvf", or nil.
 TGfxArchive* FindFontArchive()
 {
@@ -200,6 +213,8 @@ void CreateGraphicsAndOpenArchives()
             media.MediaFile = std::make_unique<TGfxArchive>();
             media.MediaFile->SetOpenMode(aomReadOnly);
             media.MediaFile->SetFileName(folder + file);
+            if (!media.MediaFile->Ready())
+                HaltOnDamagedContent(content.Folder + file);
             MediaFiles.push_back(std::move(media));
         }
     }
@@ -231,12 +246,15 @@ bool LoadContentAndCreateWorld()
     std::vector<TImageArchive> imageArchives;
     for (const tMediaFile& media : MediaFiles)
         imageArchives.push_back({media.MediaFile.get(), media.MediaFileName.Str()});
-    AddArchiveImages(*GameImages, imageArchives, ContentReadAhead.get());
+    std::vector<const TGfxArchive*> damaged;
+    AddArchiveImages(*GameImages, imageArchives, ContentReadAhead.get(), &damaged);
     ContentReadAhead.reset();
     CountryDefinitionReader = [](int32_t archive, int32_t record, const std::vector<std::string>& lines) {
         ParseClimateDescription(archive, record, lines);
     };
-    ReadAllDefinitionRecords();
+    ReadAllDefinitionRecords(&damaged);
+    if (!damaged.empty())
+        HaltOnDamagedContent(ContentFileOf(*damaged.front()));
     BuildProductChains();
     CreateStorageLists();
     TerritoryList = std::make_unique<TTerritoryList>();

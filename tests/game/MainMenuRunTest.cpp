@@ -5,7 +5,10 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/UGameVariables.h"
+#include "gui/UGUIConst.h"
 #include "gui/UGUIeButton.h"
+#include "gui/UGUIeHint.h"
+#include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
 #include "platform/gfx/GLDevice.h"
 #include "platform/gfx/GfxScreenshot.h"
@@ -14,6 +17,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
+#include "screens/UGUIpMissionControl.h"
 #include "shell/GfxTimer.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainForm.h"
@@ -23,8 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -177,6 +184,139 @@ TEST_F(MainMenuRun, FromTheMenuIntoAGameAndOutThroughQuit)
     ClickAt(host, GUIMenuMessageBox->buttons[0]);
     EXPECT_TRUE(host.Terminated());
     EXPECT_TRUE(fs::exists(autosave));
+}
+
+// The accessibility contrast ratio of two opaque colours, as the skin table's test measures it.
+double Contrast(uint32_t a, uint32_t b)
+{
+    const auto luminance = [](uint32_t c) {
+        const auto lin = [](uint32_t v) {
+            const double s = double(v & 0xFF) / 255;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c >> 16) + 0.7152 * lin(c >> 8) + 0.0722 * lin(c);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What a text is drawn on: the commonest colour of the frame in its rectangle, found to 3 bits
+// less per channel so that a gradient's neighbouring rows count together.
+uint32_t Background(const std::vector<uint32_t>& frame, const TGUIObject& text)
+{
+    std::map<uint32_t, std::pair<int, uint32_t>> seen;
+    const int left = int(text.X()) + text.OffsetX(), top = int(text.Y()) + text.OffsetY();
+    for (int y = std::max(0, top); y < std::min(768, top + text.Height()); ++y)
+        for (int x = std::max(0, left); x < std::min(1100, left + text.Width()); ++x) {
+            const uint32_t pixel = frame[std::size_t(y) * 1100 + std::size_t(x)];
+            auto& [count, first] = seen[pixel & 0xF8F8F8];
+            first = count++ == 0 ? pixel : first;
+        }
+    const auto most = std::max_element(seen.begin(), seen.end(),
+                                       [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
+    return most == seen.end() ? 0 : most->second.second;
+}
+
+// Every label shown in the list and below it reads on what the frame shows behind it: both ends
+// of its text colour's gradient reach 4.5:1.
+void ExpectReadable(const std::vector<uint32_t>& frame, const TGUIObjectList& list, const std::string& where)
+{
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TGUIObject* item = list.GetItem(i);
+        if (!item->ObjectVisible())
+            continue;
+        const auto* label = dynamic_cast<const TGUIeLabel*>(item);
+        if (label && label->OutText().find_first_not_of(' ') != std::string::npos) {
+            const uint32_t back = Background(frame, *label);
+            for (int32_t column : label->highlight ? std::array{6, 7} : std::array{3, 4})
+                EXPECT_GE(Contrast(SkinColor(label->skinNum, column), back), 4.5)
+                    << where << ": \"" << label->OutText() << "\" in skin " << int(label->skinNum) << " column "
+                    << column << " on " << std::hex << back;
+        }
+        ExpectReadable(frame, *item->container, where);
+    }
+}
+
+bool Overlap(const TGUIObject& a, const TGUIObject& b)
+{
+    return a.X() < b.X() + float(b.Width()) && b.X() < a.X() + float(a.Width()) && a.Y() < b.Y() + float(b.Height()) &&
+           b.Y() < a.Y() + float(a.Height());
+}
+
+// Every page of a new game, a hint, the balloon of a long operation, the HUD and the quit
+// question: each text stands clear of the others and reads on its background.
+TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
+{
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
+    THeadlessGame game;
+    tHeadlessGameSetup setup;
+    setup.mainMenu = true;
+    setup.pictures = true;
+    std::string error;
+    if (!game.Start(setup, error))
+        GTEST_SKIP() << error;
+    platform::THeadlessHostWindow& host = game.Host();
+    Play(host, 300);
+    ExpectReadable(Screenshot("read-main-menu.png"), *GUIRoot, "main menu");
+
+    GameSettings.tutorialDone = true;
+    ClickAt(host, MenuButton(1));
+    // The hint timer shows Next's hint over the page.
+    const TGUIeButton* next = NextButton();
+    ASSERT_NE(next, nullptr);
+    host.PostMouseMove(int32_t(next->X()) + 5, int32_t(next->Y()) + 5);
+    Play(host, 1200);
+    ASSERT_NE(GUIHint, nullptr);
+    EXPECT_EQ(GUIHint->HintRenderColor >> 24, 255u) << "the button below shows through the balloon";
+    ExpectReadable(Screenshot("read-hint.png"), *GUIRoot, "hint");
+    host.PostMouseMove(0, 0);
+    Play(host, 600);
+
+    ClickAt(host, MenuButton(10));
+    ClickAt(host, NextButton());
+    ExpectReadable(Screenshot("read-country.png"), *GUIRoot, "country page");
+    ClickAt(host, NextButton());
+    ExpectReadable(Screenshot("read-colour.png"), *GUIRoot, "colour page");
+    ClickAt(host, NextButton());
+    for (int32_t difficulty = 2; difficulty >= 0; --difficulty) {
+        ClickAt(host, MenuButton(difficulty));
+        host.PostMouseMove(0, 0);
+        Play(host, 90);
+        ExpectReadable(Screenshot("read-difficulty-" + std::to_string(difficulty) + ".png"), *GUIRoot,
+                       "difficulty " + std::to_string(difficulty));
+    }
+
+    // The balloon that a long operation shows covers none of the page's texts.
+    {
+        const TLongOperation operation;
+        ASSERT_NE(GUIPleaseWait, nullptr);
+        const std::vector<uint32_t> frame = Screenshot("read-please-wait.png");
+        ExpectReadable(frame, *GUIPleaseWait->container, "please wait");
+        for (int32_t i = 0; i < GUIMainMenu->container->Count(); ++i) {
+            const TGUIObject* item = GUIMainMenu->container->GetItem(i);
+            if (const auto* label = dynamic_cast<const TGUIeLabel*>(item); label && label->ObjectVisible()) {
+                EXPECT_FALSE(Overlap(*GUIPleaseWait, *label)) << label->OutText();
+            }
+        }
+    }
+
+    ClickAt(host, NextButton());
+    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
+    Play(host, 1500);
+    ASSERT_NE(GUIMission, nullptr);
+    const auto* bar = dynamic_cast<const TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
+    ASSERT_NE(bar, nullptr);
+    // The date and time stand beside the weather button, not on it.
+    EXPECT_GE(bar->GUIGameTime->X(), bar->GUIWeather->X() + float(bar->GUIWeather->Width()) + 4);
+    ExpectReadable(Screenshot("read-hud.png"), *bar->container, "HUD bar");
+
+    PressEscape(host);
+    ClickAt(host, MenuButton(6));
+    ASSERT_NE(GUIMenuMessageBox, nullptr);
+    host.PostMouseMove(0, 0);
+    Play(host, 90);
+    ExpectReadable(Screenshot("read-quit.png"), *GUIMenuMessageBox->container, "quit question");
 }
 
 } // namespace

@@ -257,12 +257,12 @@ TEST_F(MainMenu, ButtonsAndCaptionsFollowTheGameInMemory)
         GameState.tutorial = c.tutorial;
         OpenMenu();
         EXPECT_EQ(Button(0)->ButtonEnabled(), c.continueEnabled);
-        EXPECT_EQ(Label("[MENU Continue Game]")->skinNum, c.continueEnabled ? 10 : 14);
+        EXPECT_EQ(Label("[MENU Continue Game]")->skinNum, c.continueEnabled ? 8 : 11);
         // The load, save and settings pages are not there yet.
         for (const int32_t id : {2, 3, 4})
             EXPECT_FALSE(Button(id)->ButtonEnabled()) << id;
-        EXPECT_EQ(Label("[MENU Save Game]")->skinNum, c.saveCaptionGrey ? 14 : 10);
-        EXPECT_EQ(Label("[MENU Load Game]")->skinNum, 14);
+        EXPECT_EQ(Label("[MENU Save Game]")->skinNum, c.saveCaptionGrey ? 11 : 8);
+        EXPECT_EQ(Label("[MENU Load Game]")->skinNum, 11);
         for (const int32_t id : {1, 5, 6})
             EXPECT_TRUE(Button(id)->ButtonEnabled()) << id;
     }
@@ -282,7 +282,7 @@ TEST_F(MainMenu, AnEndedGameCannotBeContinued)
         end();
         OpenMenu();
         EXPECT_FALSE(Button(0)->ButtonEnabled());
-        EXPECT_EQ(Label("[MENU Save Game]")->skinNum, 14);
+        EXPECT_EQ(Label("[MENU Save Game]")->skinNum, 11);
         Click(Button(0));
         EXPECT_FALSE(TGUIpMainMenu::LeaveByEscape());
         EXPECT_NE(GUIMainMenu, nullptr);

@@ -1,3 +1,4 @@
+#include "support/ContentCopy.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -145,6 +148,30 @@ TEST_F(ProgramRun, SaysSoWhenThereIsNoDisplay)
     ASSERT_GT(pid, 0);
     EXPECT_NE(WaitFor(pid, std::chrono::seconds(20)), 0);
     EXPECT_NE(Errors().find("no display found"), std::string::npos) << Errors();
+}
+
+// A content file cut short, its table past its end, stops the game at start-up with the error
+// and a failure, before a game could be played and quit over the autosave.
+TEST_F(ProgramRun, StopsOnACutContentFileAndLeavesTheAutosave)
+{
+    const std::pair<const char*, std::uintmax_t> cuts[] = {{"DATA/graphics/MissionGUI.asvf", 200 * 1024},
+                                                           {"DATA/graphics/Map.asvf", 150 * 1024}};
+    const fs::path autosave = userData / "Quorvane" / "autosave.dat";
+    fs::create_directories(autosave.parent_path());
+    const std::string saved = "a good autosave";
+    std::ofstream(autosave) << saved;
+    for (const auto& [file, size] : cuts) {
+        SCOPED_TRACE(file);
+        fs::remove_all(root / "game" / "DATA");
+        quorvane::fixtures::LinkBuiltContent(root / "game");
+        quorvane::fixtures::CutContentFile(root / "game", file, size);
+        const pid_t pid = Start();
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(WaitFor(pid, std::chrono::seconds(30)), 1);
+        EXPECT_NE(Errors().find(std::string("Content data file damaged: ") + file), std::string::npos) << Errors();
+        std::ifstream in(autosave);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+    }
 }
 
 // A display server of the test's own, on the first free display number.

@@ -14,12 +14,15 @@
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
+#include "support/ArchiveFixtures.h"
+#include "support/ContentCopy.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 namespace quorvane {
@@ -155,6 +158,50 @@ TEST_F(Startup, ContentWithoutFontsHalts)
     StartMainTimer();
     EXPECT_EQ(RunUntilHalt(5), "Font file missing.");
     EXPECT_EQ(MediaFiles.size(), 10u);
+}
+
+// A content file that does not open, or holds a record that does not read, stops the start-up
+// as a missing one does.
+TEST_F(Startup, DamagedContentHaltsNamingTheFile)
+{
+    // The font's description is read beside the executable.
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
+    const auto withBadChecksum = [](const char* key, uint8_t type) {
+        const std::string text = "[PRODUCT]\nname=[PRODUCT DAMAGED]\n";
+        fixtures::RawRecord record = fixtures::RawRecord::Of(key, std::vector<uint8_t>(text.begin(), text.end()), type);
+        ++record.checksum;
+        return fixtures::RawArchive{.records = {record}}.Bytes();
+    };
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> damage;
+    } cases[] = {
+        {"DATA/graphics/MissionGUI.asvf",
+         [](const fs::path& dir) { fixtures::CutContentFile(dir, "DATA/graphics/MissionGUI.asvf", 200 * 1024); }},
+        {"DATA/graphics/Products/Damaged.asvf",
+         [&](const fs::path& dir) {
+             fixtures::WriteBytes(dir / "DATA/graphics/Products/Damaged.asvf", withBadChecksum("damaged.txt", artFile));
+         }},
+        {"DATA/graphics/Damaged.asvf",
+         [&](const fs::path& dir) {
+             fixtures::WriteBytes(dir / "DATA/graphics/Damaged.asvf", withBadChecksum("damaged.image", artImage));
+         }},
+    };
+    for (const auto& [file, damage] : cases) {
+        SCOPED_TRACE(file);
+        fs::remove_all(folder / "DATA");
+        fixtures::LinkBuiltContent(folder);
+        damage(folder);
+        ASSERT_TRUE(MainFormCreate(folder.string()));
+        StartMainTimer();
+        const std::string message = std::string("Content data file damaged: ") + file;
+        EXPECT_EQ(RunUntilHalt(5), message);
+        EXPECT_EQ(LastDialog(), message);
+        EXPECT_FALSE(host.Visible());
+        MainFormDestroy();
+        platform::AudioShutdown();
+    }
 }
 
 TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)

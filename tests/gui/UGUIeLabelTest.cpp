@@ -141,7 +141,7 @@ TEST_F(GuiHintTest, BalloonAppearsOnTheTickAfterTheMouseRestsAndFollowsIt)
     const TGUIObject* centre = GUIHint->container->GetItem(4);
     EXPECT_FLOAT_EQ(centre->X(), 82.0f);
     EXPECT_EQ(centre->Width(), GUIHint->Width() - 24);
-    EXPECT_EQ(static_cast<const TGUIeImage*>(centre)->FRenderColor, 0xEAFFFFFFu);
+    EXPECT_EQ(static_cast<const TGUIeImage*>(centre)->FRenderColor, 0xFFFFFFFFu);
     EXPECT_NE(dynamic_cast<TGUIeFragmentedLabel*>(GUIHint->container->GetItem(9)), nullptr);
 
     scene.Root->MouseMove(60, 55);

@@ -267,7 +267,7 @@ TEST_F(Money, APopupCounterIsRegisteredOnceAndKeepsItsCount)
     EXPECT_EQ(CounterDictionary.at(12), 4);
 }
 
-TEST(ForceHint, StandsInTheMiddleOfTheScreenWithItsText)
+TEST(ForceHint, StandsOpaqueInTheMiddleOfTheScreenWithItsText)
 {
     {
         fixtures::GuiScene scene;
@@ -275,7 +275,7 @@ TEST(ForceHint, StandsInTheMiddleOfTheScreenWithItsText)
         EXPECT_EQ(hint.Width(), 11 * fixtures::TestLetterWidth + 30);
         EXPECT_FLOAT_EQ(hint.X(), 400.0f - 48.0f);
         EXPECT_FLOAT_EQ(hint.Y(), static_cast<float>(Round(300.0 - hint.Height() / 2.0)));
-        EXPECT_EQ(hint.HintRenderColor, (234u << 24) | 0xFFFFFFu);
+        EXPECT_EQ(hint.HintRenderColor, 0xFFFFFFFFu);
         ASSERT_NE(hint.MessageLabel(), nullptr);
         EXPECT_FLOAT_EQ(hint.MessageLabel()->X(), hint.X() + 15.0f);
     }
