@@ -209,7 +209,7 @@ long double AverageUnitCost(long double cost, long double quantity, long double 
 }
 
 TGUIpForceHint::TGUIpForceHint(std::uint8_t setSkinNum, std::string setOutText)
-    : TGUIeHint(0, 0, setSkinNum, std::move(setOutText), 234)
+    : TGUIeHint({.skin = setSkinNum, .text = std::move(setOutText)})
 {
     const double screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
     const double screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;
