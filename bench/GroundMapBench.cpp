@@ -85,7 +85,7 @@ public:
         ground.BeginDrawListUpdate();
         for (int32_t x = 0; x < kMapSize; ++x) {
             for (int32_t y = 0; y < kMapSize; ++y) {
-                auto* cell = new TGround(&ground, true);
+                auto* cell = TSprite::AddNew<TGround>(&ground, true);
                 cell->SetImageName("Map.asvfground_mature_64x32");
                 cell->SetPatternIndex((x * 7 + y * 3) % 20);
                 cell->properties.groundProperties[0] = (x + y) % 101;

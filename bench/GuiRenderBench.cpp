@@ -36,11 +36,12 @@ struct Scene {
         root->ScreenHeight = 800;
         const int64_t windows = Elements / 10;
         for (int64_t w = 0; w < windows; ++w) {
-            auto* window = root->AddNew<TGUIeWindow>(float(w % 10) * 120, float(w / 10 % 10) * 80, 110, 70, uint8_t(4));
+            auto* window = root->AddNew<TGUIeWindow>(
+                {.x = float(w % 10) * 120, .y = float(w / 10 % 10) * 80, .width = 110, .height = 70, .skin = 4});
             window->SetZ(static_cast<int32_t>(windows - w));
             for (int b = 0; b < 9; ++b)
-                window->container->AddNew<TGUIeButton>(window->X() + float(b % 5) * 20, window->Y() + float(b / 5) * 30,
-                                                       nullptr, 0);
+                window->container->AddNew<TGUIeButton>(
+                    {.x = window->X() + float(b % 5) * 20, .y = window->Y() + float(b / 5) * 30});
         }
     }
     ~Scene() { root.reset(); }

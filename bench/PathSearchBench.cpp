@@ -31,7 +31,7 @@ struct PathWorld {
         GroundList = new TGroundList();
         for (int x = 0; x < kMapSize; ++x)
             for (int y = 0; y < kMapSize; ++y) {
-                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->EnterIntoGroundMap();
                 if (!roads)

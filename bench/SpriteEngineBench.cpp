@@ -67,7 +67,7 @@ void MoveAndDrawSprites(benchmark::State& State)
         engine.SetVisibleWidth(1100);
         engine.SetVisibleHeight(768);
         for (int i = 0; i < count; ++i) {
-            auto* sprite = new TAnimatedSprite(&engine);
+            auto* sprite = TSprite::AddNew<TAnimatedSprite>(&engine);
             sprite->SetAnim("tile.image", (i % 8) * 4, 4, 0.25f, true, i % 2 == 0, true, pmForward);
             const float x = static_cast<float>((i * 37) % 1036);
             const float y = static_cast<float>((i * 53) % 736);

@@ -85,7 +85,7 @@ struct TerritoryWorld {
         GroundList = new TGroundList();
         for (int x = 0; x < kMapSize; ++x)
             for (int y = 0; y < kMapSize; ++y) {
-                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->properties.groundProperties = {60, 50, 30};
                 cell->EnterIntoGroundMap();

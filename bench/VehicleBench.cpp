@@ -52,7 +52,7 @@ struct FleetWorld {
         GroundList = new TGroundList();
         for (int x = 0; x < kMapSize; ++x)
             for (int y = 0; y < kMapSize; ++y) {
-                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->EnterIntoGroundMap();
             }
@@ -100,7 +100,7 @@ struct FleetWorld {
         // Garages in the blocks' corners at the four quarters, fields in the other blocks.
         const int blocks = kMapSize / kBlock;
         for (const auto& [bx, by] : {std::pair{4, 4}, std::pair{14, 4}, std::pair{4, 14}, std::pair{14, 14}}) {
-            auto* g = new TBuilding(MissionData->SpriteEngineOfLevel[1].get(), true);
+            auto* g = TSprite::AddNew<TBuilding>(MissionData->SpriteEngineOfLevel[1].get(), true);
             g->baseProperties.mapPos = {bx * kBlock + 3, by * kBlock + 3, 0};
             g->buildingProperties.widthOnMap = 2;
             g->buildingProperties.heightOnMap = 2;
@@ -169,7 +169,7 @@ struct FleetWorld {
         p.cropQuality = 100;
         for (int x = 0; sow && x < 10; ++x)
             for (int y = 0; y < 10; ++y) {
-                auto* plant = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), true);
+                auto* plant = TSprite::AddNew<TPlant>(MissionData->SpriteEngineOfLevel[1].get(), true);
                 plant->properties.plantType = 1;
                 plant->properties.plantName = p.plantName;
                 plant->baseProperties.mapPos = {p.territoryPos.X + x, p.territoryPos.Y + y, 0};

@@ -46,45 +46,71 @@ bool AddArchive(TGfxImages& Images, TGfxArchive& Archive, const std::string& Nam
 // The window with one element of every kind.
 void BuildShowcase(TGUI& Root, TGfxImages& Images)
 {
-    auto* window = Root.AddNew<TGUIeWindow>(40.0f, 40.0f, 600, 600, uint8_t(2), "Element showcase", true);
+    auto* window = Root.AddNew<TGUIeWindow>({.x = 40,
+                                             .y = 40,
+                                             .width = 600,
+                                             .height = 600,
+                                             .skin = 2,
+                                             .header = "Element showcase",
+                                             .headerVisible = true});
     window->SetZ(20000);
     TGUIObjectList& items = *window->container;
 
-    items.AddNew<TGUIeLabel>(60.0f, 75.0f, uint8_t(2), "A label in the text colours of skin 2");
-    auto* highlighted = items.AddNew<TGUIeLabel>(60.0f, 95.0f, uint8_t(2), "A highlighted label");
+    items.AddNew<TGUIeLabel>({.x = 60, .y = 75, .skin = 2, .text = "A label in the text colours of skin 2"});
+    auto* highlighted = items.AddNew<TGUIeLabel>({.x = 60, .y = 95, .skin = 2, .text = "A highlighted label"});
     highlighted->highlight = true;
-    auto* right = items.AddNew<TGUIeLabel>(570.0f, 95.0f, uint8_t(11), "right-aligned, skin 11");
+    auto* right = items.AddNew<TGUIeLabel>({.x = 570, .y = 95, .skin = 11, .text = "right-aligned, skin 11"});
     right->SetTextAlign(aRight);
-    items.AddNew<TGUIeFragmentedLabel>(
-        60.0f, 120.0f, 260, 80, 2,
-        "A fragmented label wraps a long text into lines within its width. <br> A break token starts a new line.",
-        false, 0);
+    items.AddNew<TGUIeFragmentedLabel>({.x = 60,
+                                        .y = 120,
+                                        .width = 260,
+                                        .height = 80,
+                                        .skin = 2,
+                                        .text = "A fragmented label wraps a long text into lines within its width. "
+                                                "<br> A break token starts a new line."});
 
-    items.AddNew<TGUIeImage>(360.0f, 120.0f, Images.Image("gui_64x64"), 1);
-    items.AddNew<TGUIeAnimatedImage>(440.0f, 140.0f, Images.Image("icon_gui_Alerts_26x26"), 0, 8, 0.05f, uint8_t(0));
-    auto* flashing = items.AddNew<TGUIeImage>(490.0f, 140.0f, Images.Image("icon_gui_Alerts_26x26"), 8);
+    items.AddNew<TGUIeImage>({.x = 360, .y = 120, .image = Images.Image("gui_64x64"), .pattern = 1});
+    items.AddNew<TGUIeAnimatedImage>(
+        {.x = 440, .y = 140, .image = Images.Image("icon_gui_Alerts_26x26"), .animCount = 8, .animSpeed = 0.05f});
+    auto* flashing =
+        items.AddNew<TGUIeImage>({.x = 490, .y = 140, .image = Images.Image("icon_gui_Alerts_26x26"), .pattern = 8});
     flashing->SetFlash(true);
 
-    auto* play = items.AddNew<TGUIeButton>(60.0f, 215.0f, Images.Image("main_btn_242x37"), 0);
+    auto* play = items.AddNew<TGUIeButton>({.x = 60, .y = 215, .image = Images.Image("main_btn_242x37")});
     play->SetButtonText("Normal button");
-    auto* hovered = items.AddNew<TGUIeButton>(320.0f, 215.0f, Images.Image("main_btn_242x37"), 0);
+    auto* hovered = items.AddNew<TGUIeButton>({.x = 320, .y = 215, .image = Images.Image("main_btn_242x37")});
     hovered->SetButtonText("Hovered button");
     hovered->ImageChangeHoover();
-    auto* yes = items.AddNew<TGUIeButton>(60.0f, 265.0f, Images.Image("gui_buttons_48x32"), 0, -1, -1, -1, true);
+    auto* yes =
+        items.AddNew<TGUIeButton>({.x = 60, .y = 265, .image = Images.Image("gui_buttons_48x32"), .sticky = true});
     yes->SetDown(true);
-    items.AddNew<TGUIeButton>(120.0f, 265.0f, Images.Image("gui_buttons_48x32"), 4);
-    items.AddNew<TGUIeButton>(180.0f, 265.0f, Images.Image("gui_buttons_48x32"), 4, -1, -1, -1, false, false);
-    auto* framed = items.AddNew<TGUIeButton>(240.0f, 265.0f, Images.Image("button_close_16x16"), 0);
+    items.AddNew<TGUIeButton>({.x = 120, .y = 265, .image = Images.Image("gui_buttons_48x32"), .patternNormal = 4});
+    items.AddNew<TGUIeButton>(
+        {.x = 180, .y = 265, .image = Images.Image("gui_buttons_48x32"), .patternNormal = 4, .enabled = false});
+    auto* framed = items.AddNew<TGUIeButton>({.x = 240, .y = 265, .image = Images.Image("button_close_16x16")});
     framed->skinNum = 2;
-    items.AddNew<TGUIeCheckBox>(280.0f, 270.0f, Images.Image("button_min_max_16x16"), 0, true);
-    items.AddNew<TGUIeCheckBox>(305.0f, 270.0f, Images.Image("button_min_max_16x16"), 0, false);
+    items.AddNew<TGUIeCheckBox>({.x = 280, .y = 270, .image = Images.Image("button_min_max_16x16"), .checked = true});
+    items.AddNew<TGUIeCheckBox>({.x = 305, .y = 270, .image = Images.Image("button_min_max_16x16")});
 
     TGfxImage* arrows = Images.Image("button_min_max_16x16");
-    auto* number = items.AddNew<TGUIeSpinEdit>(60.0f, 315.0f, uint8_t(2), arrows, 0, 4, TGUIeSpinEdit::StyleNumber);
+    auto* number =
+        items.AddNew<TGUIeSpinEdit>({.x = 60, .y = 315, .skin = 2, .buttonImage = arrows, .secondPattern = 4});
     number->SetValue(42);
-    auto* time = items.AddNew<TGUIeSpinEdit>(180.0f, 315.0f, uint8_t(5), arrows, 0, 4, TGUIeSpinEdit::StyleTime, 90);
+    auto* time = items.AddNew<TGUIeSpinEdit>({.x = 180,
+                                              .y = 315,
+                                              .skin = 5,
+                                              .buttonImage = arrows,
+                                              .secondPattern = 4,
+                                              .style = TGUIeSpinEdit::StyleTime,
+                                              .width = 90});
     time->SetValue(13 * 60 + 25);
-    auto* list = items.AddNew<TGUIeSpinEdit>(320.0f, 315.0f, uint8_t(12), arrows, 0, 4, TGUIeSpinEdit::StyleList, 100);
+    auto* list = items.AddNew<TGUIeSpinEdit>({.x = 320,
+                                              .y = 315,
+                                              .skin = 12,
+                                              .buttonImage = arrows,
+                                              .secondPattern = 4,
+                                              .style = TGUIeSpinEdit::StyleList,
+                                              .width = 100});
     list->ValueList() = {"Spring", "Summer", "Autumn", "Winter"};
     list->SetValue(1);
 
@@ -92,27 +118,57 @@ void BuildShowcase(TGUI& Root, TGfxImages& Images)
     const tImageHolder up{Images.Image("scrollbar_buttons_26x26"), 0, 0, 0};
     const tImageHolder down{Images.Image("scrollbar_buttons_26x26"), 4, 0, 0};
     const tImageHolder knob{Images.Image("scrollbar_pos_26x10"), 0, 0, 0};
-    auto* scroll = items.AddNew<TGUIeScrollBar>(590.0f, 75.0f, 26, 240, track, up, down, knob, oVertical, 4, true);
+    auto* scroll = items.AddNew<TGUIeScrollBar>({.x = 590,
+                                                 .y = 75,
+                                                 .width = 26,
+                                                 .height = 240,
+                                                 .background = track,
+                                                 .up = up,
+                                                 .down = down,
+                                                 .positioner = knob,
+                                                 .offsetFromButtons = 4,
+                                                 .backgroundHandlesPosition = true});
     scroll->SetShowedItemsCount(5);
     scroll->SetMaxValue(20);
     scroll->SetPosition(6);
 
-    items.AddNew<TGUIeProgressbar>(60.0f, 375.0f, uint8_t(7), 200, 14, 0, 100, 37, false, " %");
-    items.AddNew<TGUIeProgressbar>(300.0f, 375.0f, uint8_t(16), 160, 14, 0, 500, 420, true, "");
-    items.AddNew<TGUIeChart>(60.0f, 415.0f, 510, 200, uint8_t(7),
-                             std::vector<int32_t>{120, 340, 260, 410, 380, 520, 470, 300, 150, 220, 390, 610});
+    items.AddNew<TGUIeProgressbar>(
+        {.x = 60, .y = 375, .skin = 7, .width = 200, .height = 14, .currentValue = 37, .suffix = " %"});
+    items.AddNew<TGUIeProgressbar>({.x = 300,
+                                    .y = 375,
+                                    .skin = 16,
+                                    .width = 160,
+                                    .height = 14,
+                                    .maxValue = 500,
+                                    .currentValue = 420,
+                                    .showMinMax = true});
+    items.AddNew<TGUIeChart>(
+        {.x = 60,
+         .y = 415,
+         .width = 510,
+         .height = 200,
+         .skin = 7,
+         .data = std::vector<int32_t>{120, 340, 260, 410, 380, 520, 470, 300, 150, 220, 390, 610}});
 
     // Moved aside, and its blocker (which dims everything below a modal box) hidden, so that
     // the showcase shows its own colours.
-    auto* box = Root.AddNew<TGUIeMessageBox>(
-        uint8_t(4), 1, Images.Image("gui_64x64"), Images.Image("gui_buttons_48x32"), 0, 4, "Question",
-        "Do you want to leave the farm for today? Everything is saved first.", 1, "Yes", "No");
+    auto* box =
+        Root.AddNew<TGUIeMessageBox>({.skin = 4,
+                                      .iconPattern = 1,
+                                      .iconImage = Images.Image("gui_64x64"),
+                                      .buttonImage = Images.Image("gui_buttons_48x32"),
+                                      .patternButtonDown = 4,
+                                      .header = "Question",
+                                      .text = "Do you want to leave the farm for today? Everything is saved first.",
+                                      .backgroundImageIdx = 1,
+                                      .button1hint = "Yes",
+                                      .button2hint = "No"});
     box->SetX(700);
     box->SetY(420);
     box->clickBlock->SetObjectVisible(false);
 
-    GUIHint = Root.AddNew<TGUIeHint>(720.0f, 120.0f, uint8_t(4), "A hint balloon follows the mouse <br> over two lines",
-                                     234u);
+    GUIHint = Root.AddNew<TGUIeHint>(
+        {.x = 720, .y = 120, .skin = 4, .text = "A hint balloon follows the mouse <br> over two lines"});
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 
 namespace quorvane {
 
-uint8_t ArchiveSource = kArchiveFromPath;
+tArchiveSource ArchiveSource = kArchiveFromPath;
 
 namespace {
 
@@ -230,7 +230,7 @@ std::string TGfxArchive::ReadSourcePath() const
         return {};
     if (FOpenMode == aomUpdate)
         return ArchiveSource == kArchiveFromPath ? FFileName : std::string();
-    switch (FSource != kArchiveSourceGlobal ? FSource : ArchiveSource) {
+    switch (FSource.value_or(ArchiveSource)) {
     case kArchiveFromPath: return FFileName;
     case kArchiveFromProgramFolder: return ProgramFolder() + ExtractFileName(FFileName);
     default: return {};

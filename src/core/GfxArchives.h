@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,16 @@ struct TPackedRecord {
 // damaged, too short or do not match the checksum (the buffer's contents are then unspecified).
 bool UnpackRecord(const TPackedRecord& packed, std::vector<uint8_t>& buffer);
 
-// Where read-only archives take their bytes from (the values of ArchiveSource).
-// The file at its path; the only source that lets an archive be created or written.
-inline constexpr uint8_t kArchiveFromPath = 0;
-// A resource of the program: there are none on this platform, so nothing can be read.
-inline constexpr uint8_t kArchiveFromResource = 1;
-// The file of the same name in the program's folder.
-inline constexpr uint8_t kArchiveFromProgramFolder = 2;
-extern uint8_t ArchiveSource;
+// Where read-only archives take their bytes from.
+enum tArchiveSource : uint8_t {
+    // The file at its path; the only source that lets an archive be created or written.
+    kArchiveFromPath = 0,
+    // A resource of the program: there are none on this platform, so nothing can be read.
+    kArchiveFromResource = 1,
+    // The file of the same name in the program's folder.
+    kArchiveFromProgramFolder = 2,
+};
+extern tArchiveSource ArchiveSource;
 
 class TGfxArchive {
 public:
@@ -67,10 +70,9 @@ public:
 
     TArchiveOpenMode OpenMode() const { return FOpenMode; }
     void SetOpenMode(TArchiveOpenMode mode) { FOpenMode = mode; }
-    // Where a read-only archive takes its bytes from, as ArchiveSource says, but for this
-    // archive alone; kArchiveSourceGlobal (the default) follows ArchiveSource.
-    void SetSource(int source) { FSource = source; }
-    static constexpr int kArchiveSourceGlobal = -1;
+    // Where a read-only archive takes its bytes from, for this archive alone; until this is
+    // called the archive follows ArchiveSource.
+    void SetSource(tArchiveSource source) { FSource = source; }
 
     const std::string& FileName() const { return FFileName; }
     // Opens the named file; a failed open leaves the name empty. An empty name closes.
@@ -120,7 +122,7 @@ private:
     bool WriteTable(std::FILE* file);
 
     TArchiveOpenMode FOpenMode = aomUpdate;
-    int FSource = kArchiveSourceGlobal;
+    std::optional<tArchiveSource> FSource;
     std::string FFileName;
     int64_t FFileSize = 0;
     std::vector<TArchiveRecord> Records;

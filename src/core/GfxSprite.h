@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -41,6 +42,14 @@ public:
     virtual ~TSprite();
     TSprite(const TSprite&) = delete;
     TSprite& operator=(const TSprite&) = delete;
+
+    // Creates a sprite of type T under AParent (T's constructor takes the parent first, then the
+    // arguments); the parent owns it as every child, and a nil parent leaves it free-standing.
+    template <class T, class Parent, class... Args>
+    static T* AddNew(Parent* AParent, Args&&... args)
+    {
+        return new T(AParent, std::forward<Args>(args)...);
+    }
 
     // DoDraw, then the engine's draw count + 1.
     virtual void Draw();

@@ -64,6 +64,15 @@ public:
         Add(std::move(item));
         return raw;
     }
+    // Creates an element from its options: AddNew<TGUIeLabel>({.x = 10, .skin = 8, .text = "Farm"}).
+    template <class T>
+    T* AddNew(const typename T::tOptions& options)
+    {
+        auto item = std::make_unique<T>(options);
+        T* raw = item.get();
+        Add(std::move(item));
+        return raw;
+    }
     void Remove(TGUIObject* AItem);
     void Clear();
 

@@ -11,26 +11,25 @@
 
 namespace quorvane {
 
-TGUIeButton::TGUIeButton(float setX, float setY, TGfxImage* Image, int32_t PatternNormal, int32_t PatternHoover,
-                         int32_t PatternClicked, int32_t PatternDisabled, bool isSticky, bool isEnabled,
-                         std::string setHintText)
-    : TGUIObject(0, std::move(setHintText)), FImage(Image), FPatternNormal(PatternNormal),
-      FPatternHoover(PatternHoover == -1 ? PatternNormal + 1 : PatternHoover),
-      FPatternClicked(PatternClicked == -1 ? PatternNormal + 2 : PatternClicked),
-      FPatternDisabled(PatternDisabled == -1 ? PatternNormal + 3 : PatternDisabled), FSticky(isSticky)
+TGUIeButton::TGUIeButton(const tOptions& options)
+    : TGUIObject(0, options.hint), FImage(options.image), FPatternNormal(options.patternNormal),
+      FPatternHoover(options.patternHoover == -1 ? options.patternNormal + 1 : options.patternHoover),
+      FPatternClicked(options.patternClicked == -1 ? options.patternNormal + 2 : options.patternClicked),
+      FPatternDisabled(options.patternDisabled == -1 ? options.patternNormal + 3 : options.patternDisabled),
+      FSticky(options.sticky)
 {
-    SetX(setX);
-    SetY(setY);
-    FObjectEnabled = isEnabled;
-    FPatternDisplayed = isEnabled ? FPatternNormal : FPatternDisabled;
-    if (Image) {
-        FPatternWidth = Image->PatternSize().x;
+    SetX(options.x);
+    SetY(options.y);
+    FObjectEnabled = options.enabled;
+    FPatternDisplayed = options.enabled ? FPatternNormal : FPatternDisabled;
+    if (options.image) {
+        FPatternWidth = options.image->PatternSize().x;
         SetWidth(FPatternWidth);
-        FPatternHeight = Image->PatternSize().y;
+        FPatternHeight = options.image->PatternSize().y;
         SetHeight(FPatternHeight);
     }
-    buttonLabel = container->AddNew<TGUIeLabel>(setX, setY, uint8_t(8), " ", "", -1, false, uint8_t(2));
-    buttonLabel->SetY(setY + (FPatternHeight - buttonLabel->Height()) / 2);
+    buttonLabel = container->AddNew<TGUIeLabel>({.x = options.x, .y = options.y, .skin = 8, .text = " "});
+    buttonLabel->SetY(options.y + (FPatternHeight - buttonLabel->Height()) / 2);
 }
 
 void TGUIeButton::SetButtonText(std::string Value)

@@ -17,9 +17,19 @@ using THooverEvent = std::function<void(TGUIObject* Sender, bool hooverEnabled)>
 class TGUIeButton : public TGUIObject {
 public:
     // A pattern of -1 takes the normal pattern + 1 (hover), + 2 (clicked) or + 3 (disabled).
-    TGUIeButton(float setX, float setY, TGfxImage* Image, int32_t PatternNormal, int32_t PatternHoover = -1,
-                int32_t PatternClicked = -1, int32_t PatternDisabled = -1, bool isSticky = false, bool isEnabled = true,
-                std::string setHintText = "");
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        TGfxImage* image = nullptr;
+        int32_t patternNormal = 0;
+        int32_t patternHoover = -1;
+        int32_t patternClicked = -1;
+        int32_t patternDisabled = -1;
+        bool sticky = false;
+        bool enabled = true;
+        std::string hint = "";
+    };
+    explicit TGUIeButton(const tOptions& options);
 
     TGfxImage* Image() const { return FImage; }
     int32_t Pattern() const { return FPatternDisplayed; }

@@ -9,10 +9,13 @@
 
 namespace quorvane {
 
-TGUIeChartWindow::TGUIeChartWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, int32_t setChartSkin,
-                                   std::vector<int32_t> setChartData)
-    : TGUIeWindow(setX, setY, setWidth, setHeight, static_cast<uint8_t>(setChartSkin), "", false, false, false),
-      chartData(std::move(setChartData)), chartSkin(setChartSkin)
+TGUIeChartWindow::TGUIeChartWindow(const tOptions& options)
+    : TGUIeWindow({.x = options.x,
+                   .y = options.y,
+                   .width = options.width,
+                   .height = options.height,
+                   .skin = static_cast<uint8_t>(options.skin)}),
+      chartData(options.data), chartSkin(options.skin)
 {
     Scale();
 }
@@ -56,27 +59,35 @@ void TGUIeChartWindow::RenderToTarget()
     }
 }
 
-TGUIeChart::TGUIeChart(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setChartSkin,
-                       std::vector<int32_t> setChartData, int32_t setFontNum)
-    : TGUIeWindow(setX, setY, setWidth, setHeight, GUINoSkin, "", false, true, true),
-      chartData(std::move(setChartData)), chartSkin(setChartSkin)
+TGUIeChart::TGUIeChart(const tOptions& options)
+    : TGUIeWindow({.x = options.x,
+                   .y = options.y,
+                   .width = options.width,
+                   .height = options.height,
+                   .frameless = true,
+                   .noBackground = true}),
+      chartData(options.data), chartSkin(options.skin)
 {
-    if (setFontNum > -1)
-        FFontNum = setFontNum;
+    if (options.fontNum > -1)
+        FFontNum = options.fontNum;
     ResetData();
 }
 
 void TGUIeChart::ResetData()
 {
     container->Clear();
-    chartWindow = container->AddNew<TGUIeChartWindow>(X(), Y() + 10, Width(), Height() - 10, chartSkin, chartData);
+    chartWindow = container->AddNew<TGUIeChartWindow>(
+        {.x = X(), .y = Y() + 10, .width = Width(), .height = Height() - 10, .skin = chartSkin, .data = chartData});
     // Each value label sits inside the chart's frame over its point's column; a label that would
     // touch the one before it in its row goes down to the next row.
     const int32_t n = static_cast<int32_t>(chartData.size());
     std::vector<float> rowEnds;
     for (int32_t i = 0; i < n; ++i) {
-        auto* label = container->AddNew<TGUIeLabel>(X(), Y(), static_cast<uint8_t>(chartSkin),
-                                                    std::to_string(chartData[i]), "", FFontNum, false, uint8_t(2));
+        auto* label = container->AddNew<TGUIeLabel>({.x = X(),
+                                                     .y = Y(),
+                                                     .skin = static_cast<uint8_t>(chartSkin),
+                                                     .text = std::to_string(chartData[i]),
+                                                     .fontNum = FFontNum});
         const float width = static_cast<float>(label->Width());
         const float centre =
             static_cast<float>(Round((Width() - 2.0) / n / 2.0 + X() + static_cast<double>(i) * Width() / n));

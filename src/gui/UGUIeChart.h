@@ -9,8 +9,15 @@ namespace quorvane {
 // The framed drawing area of a chart with the line through its values.
 class TGUIeChartWindow : public TGUIeWindow {
 public:
-    TGUIeChartWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, int32_t setChartSkin,
-                     std::vector<int32_t> setChartData);
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t skin = 0;
+        std::vector<int32_t> data = {};
+    };
+    explicit TGUIeChartWindow(const tOptions& options);
 
     // The y of a value's point: the range from the lowest (at most 0) to the highest value (at
     // least 0) fills the drawing area, so negative values stay inside it too.
@@ -31,8 +38,16 @@ private:
 class TGUIeChart : public TGUIeWindow {
 public:
     // A font number above -1 is taken for the labels. A chart needs at least one value.
-    TGUIeChart(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setChartSkin,
-               std::vector<int32_t> setChartData, int32_t setFontNum = -1);
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint8_t skin = 0;
+        std::vector<int32_t> data = {};
+        int32_t fontNum = -1;
+    };
+    explicit TGUIeChart(const tOptions& options);
 
     // Builds the chart window and the labels anew from chartData.
     void ResetData();

@@ -2,11 +2,17 @@
 
 namespace quorvane {
 
-TGUIeCheckBox::TGUIeCheckBox(float setX, float setY, TGfxImage* Image, int32_t FirstPattern, bool setChecked,
-                             bool isEnabled, std::string setHintText)
-    : TGUIeButton(setX, setY, Image, FirstPattern, FirstPattern, FirstPattern, FirstPattern, false, isEnabled,
-                  std::move(setHintText)),
-      FFirstPattern(FirstPattern), FChecked(setChecked)
+TGUIeCheckBox::TGUIeCheckBox(const tOptions& options)
+    : TGUIeButton({.x = options.x,
+                   .y = options.y,
+                   .image = options.image,
+                   .patternNormal = options.firstPattern,
+                   .patternHoover = options.firstPattern,
+                   .patternClicked = options.firstPattern,
+                   .patternDisabled = options.firstPattern,
+                   .enabled = options.enabled,
+                   .hint = options.hint}),
+      FFirstPattern(options.firstPattern), FChecked(options.checked)
 {
     UpdatePattern();
 }

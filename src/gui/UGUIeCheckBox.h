@@ -12,8 +12,16 @@ using TCheckBoxChangeEvent = std::function<void(TGUIObject* Sender, bool Checked
 // unchecked, enabled checked, disabled unchecked, disabled checked.
 class TGUIeCheckBox : public TGUIeButton {
 public:
-    TGUIeCheckBox(float setX, float setY, TGfxImage* Image, int32_t FirstPattern, bool setChecked = false,
-                  bool isEnabled = true, std::string setHintText = "");
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        TGfxImage* image = nullptr;
+        int32_t firstPattern = 0;
+        bool checked = false;
+        bool enabled = true;
+        std::string hint = "";
+    };
+    explicit TGUIeCheckBox(const tOptions& options);
 
     bool Checked() const { return FChecked; }
     // Ignored when read-only; raises the change event with the new state.

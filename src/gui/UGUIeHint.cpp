@@ -34,9 +34,9 @@ std::array<TGfxImage*, 9> BackgroundImages()
 
 } // namespace
 
-TGUIeHint::TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string MessageText, uint32_t alpha)
-    : TGUIeWindow(setX, setY, 1, 1, setSkinNum, "", false, false, false), HintRenderColor((alpha << 24) | 0xFFFFFF),
-      FMessageText(std::move(MessageText))
+TGUIeHint::TGUIeHint(const tOptions& options)
+    : TGUIeWindow({.x = options.x, .y = options.y, .width = 1, .height = 1, .skin = options.skin}),
+      HintRenderColor((options.alpha << 24) | 0xFFFFFF), FMessageText(options.text)
 {
     const std::array<TGfxImage*, 9> images = BackgroundImages();
     const bool withImages = images[0] != nullptr;
@@ -44,17 +44,21 @@ TGUIeHint::TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string Mes
     noBG = withImages;
     SetZ(70000);
 
-    auto label =
-        std::make_unique<TGUIeFragmentedLabel>(setX + 15, setY + 17, 400, 500, setSkinNum, FMessageText, false, 0);
+    auto label = std::make_unique<TGUIeFragmentedLabel>(TGUIeFragmentedLabel::tOptions{.x = options.x + 15,
+                                                                                       .y = options.y + 17,
+                                                                                       .width = 400,
+                                                                                       .height = 500,
+                                                                                       .skin = options.skin,
+                                                                                       .text = FMessageText});
     SetWidth(label->Width() + 30);
     SetHeight(label->Height() + 15);
     const int32_t screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
     const int32_t screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;
-    if (setX + Width() > screenWidth) {
+    if (options.x + Width() > screenWidth) {
         SetX(static_cast<float>(screenWidth - Width()));
         label->SetX(static_cast<float>(screenWidth - Width() + 15));
     }
-    if (setY + Height() > screenHeight) {
+    if (options.y + Height() > screenHeight) {
         SetY(static_cast<float>(screenHeight - Height() - 22));
         label->SetY(static_cast<float>(screenHeight - Height() - 3));
     }
@@ -81,8 +85,12 @@ TGUIeHint::TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string Mes
             {x + W - w(9), y + H - h(9), -1, -1},
         };
         for (int32_t i = 0; i < 9; ++i)
-            container->AddNew<TGUIeImage>(parts[i].x, parts[i].y, images[i], 0, "", false, HintRenderColor,
-                                          parts[i].width, parts[i].height, false);
+            container->AddNew<TGUIeImage>({.x = parts[i].x,
+                                           .y = parts[i].y,
+                                           .image = images[i],
+                                           .renderColor = HintRenderColor,
+                                           .fixWidth = parts[i].width,
+                                           .fixHeight = parts[i].height});
     }
     FMessageLabel = label.get();
     container->Add(std::move(label));
@@ -106,8 +114,11 @@ void TGUIHintOnTimer::OnTimer(platform::TWindowTimer&)
     const std::string text = GUIRoot->MouseHint(GUIRoot->MouseX, GUIRoot->MouseY);
     if (text.empty() || text == " ")
         return;
-    GUIHint = GUIRoot->AddNew<TGUIeHint>(static_cast<float>(GUIRoot->MouseX + 20),
-                                         static_cast<float>(GUIRoot->MouseY + 22), kHintSkin, text, kHintAlpha);
+    GUIHint = GUIRoot->AddNew<TGUIeHint>({.x = static_cast<float>(GUIRoot->MouseX + 20),
+                                          .y = static_cast<float>(GUIRoot->MouseY + 22),
+                                          .skin = kHintSkin,
+                                          .text = text,
+                                          .alpha = kHintAlpha});
 }
 
 } // namespace quorvane

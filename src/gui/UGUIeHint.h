@@ -16,7 +16,15 @@ class TGUIeFragmentedLabel;
 // around a wrapped text, or a plain skin window when one of the images is missing.
 class TGUIeHint : public TGUIeWindow {
 public:
-    TGUIeHint(float setX, float setY, uint8_t setSkinNum, std::string MessageText, uint32_t alpha);
+    // The alpha tints the background images.
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        uint8_t skin = 0;
+        std::string text = "";
+        uint32_t alpha = 234;
+    };
+    explicit TGUIeHint(const tOptions& options);
     ~TGUIeHint() override;
 
     TGUIeFragmentedLabel* MessageLabel() const { return FMessageLabel; }

@@ -18,27 +18,25 @@ int32_t RoundInt(double Value)
 
 } // namespace
 
-TGUIeImage::TGUIeImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, std::string setHintText,
-                       bool setFlash, uint32_t setRenderColor, int32_t setfixWidth, int32_t setfixHeight,
-                       bool setcentered)
-    : TGUIObject(0, std::move(setHintText)), FImage(Image), FPattern(Pattern), centered(setcentered)
+TGUIeImage::TGUIeImage(const tOptions& options)
+    : TGUIObject(0, options.hint), FImage(options.image), FPattern(options.pattern), centered(options.centered)
 {
-    SetX(setX);
-    SetY(setY);
-    if (Image) {
-        FPatternWidth = Image->PatternSize().x;
+    SetX(options.x);
+    SetY(options.y);
+    if (options.image) {
+        FPatternWidth = options.image->PatternSize().x;
         SetWidth(FPatternWidth);
-        FPatternHeight = Image->PatternSize().y;
+        FPatternHeight = options.image->PatternSize().y;
         SetHeight(FPatternHeight);
     }
-    if (setfixWidth >= 0)
-        SetWidth(setfixWidth);
-    if (setfixHeight >= 0)
-        SetHeight(setfixHeight);
-    fixWidth = setfixWidth == -1 ? Width() : setfixWidth;
-    fixHeight = setfixHeight == -1 ? Height() : setfixHeight;
-    FRenderColor = setRenderColor;
-    FFlash = setFlash;
+    if (options.fixWidth >= 0)
+        SetWidth(options.fixWidth);
+    if (options.fixHeight >= 0)
+        SetHeight(options.fixHeight);
+    fixWidth = options.fixWidth == -1 ? Width() : options.fixWidth;
+    fixHeight = options.fixHeight == -1 ? Height() : options.fixHeight;
+    FRenderColor = options.renderColor;
+    FFlash = options.flash;
 }
 
 void TGUIeImage::Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget)
@@ -72,14 +70,21 @@ void TGUIeImage::RenderToTarget()
     FGameCanvas->TexMap(MakeRotatedQuadCentered(centre, size, FAngle, 1.0f, 1.0f), platform::Colors4(color), effect);
 }
 
-TGUIeAnimatedImage::TGUIeAnimatedImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, int32_t setAnimCount,
-                                       float setAnimSpeed, uint8_t setAnimPlayMode, int32_t setHooverStart,
-                                       std::string setHintText, bool setFlash, uint32_t setRenderColor,
-                                       int32_t setfixWidth, int32_t setfixHeight, bool setcentered)
-    : TGUIeImage(setX, setY, Image, Pattern, std::move(setHintText), setFlash, setRenderColor, setfixWidth,
-                 setfixHeight, setcentered),
-      animStart(Pattern), animCount(setAnimCount), animSpeed(setAnimPlayMode == 1 ? -setAnimSpeed : setAnimSpeed),
-      animPos(static_cast<float>(Pattern)), animHooverStart(setHooverStart), animPlayMode(setAnimPlayMode)
+TGUIeAnimatedImage::TGUIeAnimatedImage(const tOptions& options)
+    : TGUIeImage({.x = options.x,
+                  .y = options.y,
+                  .image = options.image,
+                  .pattern = options.pattern,
+                  .hint = options.hint,
+                  .flash = options.flash,
+                  .renderColor = options.renderColor,
+                  .fixWidth = options.fixWidth,
+                  .fixHeight = options.fixHeight,
+                  .centered = options.centered}),
+      animStart(options.pattern), animCount(options.animCount),
+      animSpeed(options.animPlayMode == 1 ? -options.animSpeed : options.animSpeed),
+      animPos(static_cast<float>(options.pattern)), animHooverStart(options.hooverStart),
+      animPlayMode(options.animPlayMode)
 {
 }
 

@@ -13,9 +13,19 @@ class TGfxImage;
 class TGUIeImage : public TGUIObject {
 public:
     // A fixed size of -1 keeps the pattern's size.
-    TGUIeImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, std::string setHintText = "",
-               bool setFlash = false, uint32_t setRenderColor = 0xFFFFFFFF, int32_t setfixWidth = -1,
-               int32_t setfixHeight = -1, bool setcentered = false);
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        TGfxImage* image = nullptr;
+        int32_t pattern = 0;
+        std::string hint = "";
+        bool flash = false;
+        uint32_t renderColor = 0xFFFFFFFF;
+        int32_t fixWidth = -1;
+        int32_t fixHeight = -1;
+        bool centered = false;
+    };
+    explicit TGUIeImage(const tOptions& options);
 
     TGfxImage* Image() const { return FImage; }
     void SetImage(TGfxImage* Value) { FImage = Value; }
@@ -53,10 +63,24 @@ public:
 // 2 ping-pong, 3 still; with a hover run it switches runs while the mouse is over it.
 class TGUIeAnimatedImage : public TGUIeImage {
 public:
-    TGUIeAnimatedImage(float setX, float setY, TGfxImage* Image, int32_t Pattern, int32_t setAnimCount,
-                       float setAnimSpeed, uint8_t setAnimPlayMode, int32_t setHooverStart = -1,
-                       std::string setHintText = "", bool setFlash = false, uint32_t setRenderColor = 0xFFFFFFFF,
-                       int32_t setfixWidth = -1, int32_t setfixHeight = -1, bool setcentered = false);
+    // The run starts at the pattern; a hover start of -1 gives no hover run.
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        TGfxImage* image = nullptr;
+        int32_t pattern = 0;
+        int32_t animCount = 0;
+        float animSpeed = 0;
+        uint8_t animPlayMode = 0;
+        int32_t hooverStart = -1;
+        std::string hint = "";
+        bool flash = false;
+        uint32_t renderColor = 0xFFFFFFFF;
+        int32_t fixWidth = -1;
+        int32_t fixHeight = -1;
+        bool centered = false;
+    };
+    explicit TGUIeAnimatedImage(const tOptions& options);
 
     // One animation step.
     void Animate();

@@ -34,13 +34,12 @@ const std::string LineBreak = "<br> ";
 // ---------------------------------------------------------------------------------------------
 // TGUIeLabel
 
-TGUIeLabel::TGUIeLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, std::string setHintText,
-                       int32_t setFontNum, bool setPrecisePut, uint8_t setFontSize)
-    : TGUIObject(setFontNum <= 0 ? 0 : setFontNum, std::move(setHintText)), FText(std::move(OutText)),
-      FprecisePut(setPrecisePut), skinNum(setSkinNum), FontSize(setFontSize)
+TGUIeLabel::TGUIeLabel(const tOptions& options)
+    : TGUIObject(options.fontNum <= 0 ? 0 : options.fontNum, options.hint), FText(options.text),
+      FprecisePut(options.precisePut), skinNum(options.skin), FontSize(options.fontSize)
 {
-    SetX(setX);
-    SetY(setY);
+    SetX(options.x);
+    SetY(options.y);
     Measure();
 }
 
@@ -126,10 +125,9 @@ void TGUIeLabel::RenderToTarget()
 // ---------------------------------------------------------------------------------------------
 // TGUIeIconLabel
 
-TGUIeIconLabel::TGUIeIconLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, TGfxImage* Image,
-                               int32_t Pattern, std::string setHintText, int32_t distance)
-    : TGUIeLabel(setX, setY, setSkinNum, std::move(OutText), std::move(setHintText), -1, false, 2), FImage(Image),
-      FPattern(Pattern), FTextDistance(distance < 0 ? 5 : distance)
+TGUIeIconLabel::TGUIeIconLabel(const tOptions& options)
+    : TGUIeLabel({.x = options.x, .y = options.y, .skin = options.skin, .text = options.text, .hint = options.hint}),
+      FImage(options.image), FPattern(options.pattern), FTextDistance(options.distance < 0 ? 5 : options.distance)
 {
     setText(FText);
 }
@@ -167,12 +165,14 @@ void TGUIeIconLabel::RenderToTarget()
 // ---------------------------------------------------------------------------------------------
 // TGUIeFragmentedLabel
 
-TGUIeFragmentedLabel::TGUIeFragmentedLabel(float setX, float setY, int32_t setWidth, int32_t setHeight,
-                                           int32_t setSkinNum, std::string MessageText, bool setPrecisePut,
-                                           int32_t setStartLine)
-    : TGUIeWindow(setX, setY, 0, 0, static_cast<uint8_t>(setSkinNum), "", false, true, true),
-      FText(std::move(MessageText)), precisePut(setPrecisePut), FStartLine(setStartLine), maxWidth(setWidth),
-      maxHeight(setHeight)
+TGUIeFragmentedLabel::TGUIeFragmentedLabel(const tOptions& options)
+    : TGUIeWindow({.x = options.x,
+                   .y = options.y,
+                   .skin = static_cast<uint8_t>(options.skin),
+                   .frameless = true,
+                   .noBackground = true}),
+      FText(options.text), precisePut(options.precisePut), FStartLine(options.startLine), maxWidth(options.width),
+      maxHeight(options.height)
 {
     ResetData();
 }
@@ -226,8 +226,13 @@ void TGUIeFragmentedLabel::ResetData()
                 rest = rest.substr(LineBreak.size());
             const float d = printed == 0 ? 0.0f : static_cast<float>(FTextDistance);
             if (sumOfLines >= FStartLine && accumulated + h <= maxHeight) {
-                auto label = std::make_unique<TGUIeLabel>(X(), Y() + (FcurrentLabelID - 1) * (h + d), skinNum, line, "",
-                                                          FFontNum, precisePut, 2);
+                auto label =
+                    std::make_unique<TGUIeLabel>(TGUIeLabel::tOptions{.x = X(),
+                                                                      .y = Y() + (FcurrentLabelID - 1) * (h + d),
+                                                                      .skin = skinNum,
+                                                                      .text = line,
+                                                                      .fontNum = FFontNum,
+                                                                      .precisePut = precisePut});
                 label->SetOffsetX(FOffsetX);
                 label->SetOffsetY(FOffsetY);
                 container->Add(std::move(label));

@@ -17,8 +17,17 @@ using TTextEditedEvent = std::function<void(TGUIObject* Sender)>;
 class TGUIeLabel : public TGUIObject {
 public:
     // A font number of -1 or 0 takes the root's default font.
-    TGUIeLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, std::string setHintText = "",
-               int32_t setFontNum = -1, bool setPrecisePut = false, uint8_t setFontSize = 2);
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        uint8_t skin = 0;
+        std::string text = "";
+        std::string hint = "";
+        int32_t fontNum = -1;
+        bool precisePut = false;
+        uint8_t fontSize = 2;
+    };
+    explicit TGUIeLabel(const tOptions& options);
 
     const std::string& OutText() const { return FText; }
     // Stores the text, measures it again and applies the alignment again.
@@ -50,8 +59,18 @@ protected:
 // A label with an image pattern before its text.
 class TGUIeIconLabel : public TGUIeLabel {
 public:
-    TGUIeIconLabel(float setX, float setY, uint8_t setSkinNum, std::string OutText, TGfxImage* Image, int32_t Pattern,
-                   std::string setHintText = "", int32_t distance = -1);
+    // A distance of -1 puts 5 pixels between the image and the text.
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        uint8_t skin = 0;
+        std::string text = "";
+        TGfxImage* image = nullptr;
+        int32_t pattern = 0;
+        std::string hint = "";
+        int32_t distance = -1;
+    };
+    explicit TGUIeIconLabel(const tOptions& options);
 
     int32_t Pattern() const { return FPattern; }
     void SetPattern(int32_t Value) { FPattern = Value; }
@@ -67,8 +86,18 @@ public:
 // and the printing may start at a later line.
 class TGUIeFragmentedLabel : public TGUIeWindow {
 public:
-    TGUIeFragmentedLabel(float setX, float setY, int32_t setWidth, int32_t setHeight, int32_t setSkinNum,
-                         std::string MessageText, bool setPrecisePut = false, int32_t setStartLine = 0);
+    // The width and height bound the text's lines.
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t skin = 0;
+        std::string text = "";
+        bool precisePut = false;
+        int32_t startLine = 0;
+    };
+    explicit TGUIeFragmentedLabel(const tOptions& options);
 
     const std::string& OutText() const { return FText; }
     void setText(std::string Value);

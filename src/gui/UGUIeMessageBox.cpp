@@ -24,8 +24,8 @@ void Nothing(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {}
 } // namespace
 
 TGUIeMessageBoxBlocker::TGUIeMessageBoxBlocker(TGUIeMessageBox* setOwner)
-    : TGUIeWindow(0, 0, GUIRoot ? GUIRoot->ScreenWidth : 0, GUIRoot ? GUIRoot->ScreenHeight : 0, 10, "", false, false,
-                  false),
+    : TGUIeWindow(
+          {.width = GUIRoot ? GUIRoot->ScreenWidth : 0, .height = GUIRoot ? GUIRoot->ScreenHeight : 0, .skin = 10}),
       Owner(setOwner)
 {
     FMouseDownEvent = Nothing;
@@ -41,14 +41,11 @@ TGUIeMessageBoxBlocker::~TGUIeMessageBoxBlocker()
         Owner->clickBlock = nullptr;
 }
 
-TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, TGfxImage* iconImage, TGfxImage* Image,
-                                 int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText,
-                                 std::string messageText, int32_t backgroundImageIdx, std::string button1hint,
-                                 std::string button2hint)
-    : TGUIeWindow(0, 0, 0, 0, setSkinNum, std::move(HeaderText), false, true, true),
-      FMessageText(std::move(messageText))
+TGUIeMessageBox::TGUIeMessageBox(const tOptions& options)
+    : TGUIeWindow({.skin = options.skin, .header = options.header, .frameless = true, .noBackground = true}),
+      FMessageText(options.text)
 {
-    const bool small = backgroundImageIdx != 0;
+    const bool small = options.backgroundImageIdx != 0;
     const int32_t messageHeight = small ? 75 : 335;
     TGfxImage* panel = GuiImage(small ? "gui_panel_MessageBox_small" : "gui_panel_MessageBox_large");
     SetZ(60001);
@@ -60,10 +57,11 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
     }
 
     if (panel)
-        Images = container->AddNew<TGUIeImage>(0.0f, 0.0f, panel, 0);
-    TGUIeImage* icon = container->AddNew<TGUIeImage>(5.0f, 25.0f, iconImage, IconImagePattern);
-    messageLabel =
-        container->AddNew<TGUIeFragmentedLabel>(98.0f, 24.0f, 370, messageHeight, setSkinNum, FMessageText, false, 0);
+        Images = container->AddNew<TGUIeImage>({.image = panel});
+    TGUIeImage* icon =
+        container->AddNew<TGUIeImage>({.x = 5, .y = 25, .image = options.iconImage, .pattern = options.iconPattern});
+    messageLabel = container->AddNew<TGUIeFragmentedLabel>(
+        {.x = 98, .y = 24, .width = 370, .height = messageHeight, .skin = options.skin, .text = FMessageText});
     messageLabel->setTextDistance(-2);
 
     if (panel) {
@@ -80,9 +78,11 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
     SetX(static_cast<float>(Round(screenWidth / 2.0 - Width() / 2.0)));
     SetY(static_cast<float>(Round(screenHeight / 2.0 - Height() / 2.0)));
 
-    buttons[0] = AddButton(Image, PatternButtonUp, std::move(button1hint), &TGUIeMessageBox::YesButtonClick, 1);
-    if (PatternButtonDown != -1)
-        buttons[1] = AddButton(Image, PatternButtonDown, std::move(button2hint), &TGUIeMessageBox::NoButtonClick, 3);
+    buttons[0] = AddButton(options.buttonImage, options.patternButtonUp, options.button1hint,
+                           &TGUIeMessageBox::YesButtonClick, 1);
+    if (options.patternButtonDown != -1)
+        buttons[1] = AddButton(options.buttonImage, options.patternButtonDown, options.button2hint,
+                               &TGUIeMessageBox::NoButtonClick, 3);
     const int32_t buttonWidth = buttons[0]->Width();
     const float centre = X() + static_cast<float>(Round((Width() - buttonWidth) / 2.0));
     if (buttons[1]) {
@@ -99,8 +99,16 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
         const tImageHolder up{arrows, 0, 0, 8};
         const tImageHolder down{arrows, 4, 0, 0};
         const tImageHolder positioner{GuiImage("scrollbar_pos_26x10"), 0, 0, 0};
-        ScrollBar = container->AddNew<TGUIeScrollBar>(X() + 476, Y() + 6, track ? track->PatternSize().x : 26, 350,
-                                                      background, up, down, positioner, oVertical, 4, true);
+        ScrollBar = container->AddNew<TGUIeScrollBar>({.x = X() + 476,
+                                                       .y = Y() + 6,
+                                                       .width = track ? track->PatternSize().x : 26,
+                                                       .height = 350,
+                                                       .background = background,
+                                                       .up = up,
+                                                       .down = down,
+                                                       .positioner = positioner,
+                                                       .offsetFromButtons = 4,
+                                                       .backgroundHandlesPosition = true});
         ScrollBar->SetShowedItemsCount(14);
         ScrollBar->SetOnPositionChange(
             [this](TGUIObject*, int32_t Position, tValueDirection) { messageLabel->setStartLine(Position); });
@@ -109,7 +117,7 @@ TGUIeMessageBox::TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, T
     // over the message.
     if (!FHeaderText.empty())
         titleLabel =
-            container->AddNew<TGUIeLabel>(X() + 98, Y() + 7, setSkinNum, FHeaderText, "", -1, false, uint8_t(2));
+            container->AddNew<TGUIeLabel>({.x = X() + 98, .y = Y() + 7, .skin = options.skin, .text = FHeaderText});
     setMessageText(FMessageText);
 }
 
@@ -127,8 +135,11 @@ TGUIeButton* TGUIeMessageBox::AddButton(TGfxImage* Image, int32_t Pattern, std::
                                         TMouseClickEvent TGUIeMessageBox::*Event, uint8_t Sound)
 {
     const int32_t patternHeight = Image ? Image->PatternSize().y : 0;
-    auto* button = container->AddNew<TGUIeButton>(X(), Y() + Height() - patternHeight - 8, Image, Pattern, -1, -1, -1,
-                                                  false, true, std::move(Hint));
+    auto* button = container->AddNew<TGUIeButton>({.x = X(),
+                                                   .y = Y() + Height() - patternHeight - 8,
+                                                   .image = Image,
+                                                   .patternNormal = Pattern,
+                                                   .hint = std::move(Hint)});
     button->ClickSound = Sound;
     button->FMouseDownEvent = [](TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState) {
         auto* pressed = static_cast<TGUIeButton*>(Sender);

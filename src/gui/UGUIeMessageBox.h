@@ -31,9 +31,20 @@ class TGUIeMessageBox : public TGUIeWindow {
 public:
     // A backgroundImageIdx other than 0 takes the small panel, 0 the large one with a scroll
     // bar. A PatternButtonDown of -1 gives a single button.
-    TGUIeMessageBox(uint8_t setSkinNum, int32_t IconImagePattern, TGfxImage* iconImage, TGfxImage* Image,
-                    int32_t PatternButtonUp, int32_t PatternButtonDown, std::string HeaderText, std::string messageText,
-                    int32_t backgroundImageIdx, std::string button1hint = "", std::string button2hint = "");
+    struct tOptions {
+        uint8_t skin = 0;
+        int32_t iconPattern = 0;
+        TGfxImage* iconImage = nullptr;
+        TGfxImage* buttonImage = nullptr;
+        int32_t patternButtonUp = 0;
+        int32_t patternButtonDown = -1;
+        std::string header = "";
+        std::string text = "";
+        int32_t backgroundImageIdx = 0;
+        std::string button1hint = "";
+        std::string button2hint = "";
+    };
+    explicit TGUIeMessageBox(const tOptions& options);
     ~TGUIeMessageBox() override;
 
     const std::string& messageText() const { return FMessageText; }

@@ -10,18 +10,15 @@
 
 namespace quorvane {
 
-TGUIeProgressbar::TGUIeProgressbar(float setX, float setY, uint8_t setSkinNum, int32_t setWidth, int32_t setHeight,
-                                   int32_t setMinValue, int32_t setMaxValue, int32_t setCurrentValue,
-                                   bool setShowMinMax, std::string setSuffix, std::string setOutText,
-                                   uint8_t setFontSize)
-    : TGUIObject(0, ""), minValue(setMinValue), maxValue(setMaxValue), currentValue(setCurrentValue),
-      skinNum(setSkinNum), fontSize(setFontSize), showMinMax(setShowMinMax), suffix(std::move(setSuffix)),
-      outText(std::move(setOutText))
+TGUIeProgressbar::TGUIeProgressbar(const tOptions& options)
+    : TGUIObject(0, ""), minValue(options.minValue), maxValue(options.maxValue), currentValue(options.currentValue),
+      skinNum(options.skin), fontSize(options.fontSize), showMinMax(options.showMinMax), suffix(options.suffix),
+      outText(options.text)
 {
-    SetX(setX);
-    SetY(setY);
-    SetWidth(setWidth);
-    SetHeight(setHeight);
+    SetX(options.x);
+    SetY(options.y);
+    SetWidth(options.width);
+    SetHeight(options.height);
 }
 
 int32_t TGUIeProgressbar::FilledWidth() const

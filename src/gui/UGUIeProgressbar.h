@@ -9,9 +9,21 @@ namespace quorvane {
 // A filled bar with its value text, optionally with the minimum left and the maximum right.
 class TGUIeProgressbar : public TGUIObject {
 public:
-    TGUIeProgressbar(float setX, float setY, uint8_t setSkinNum, int32_t setWidth, int32_t setHeight,
-                     int32_t setMinValue, int32_t setMaxValue, int32_t setCurrentValue, bool setShowMinMax = false,
-                     std::string setSuffix = "", std::string setOutText = "", uint8_t setFontSize = 2);
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        uint8_t skin = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t minValue = 0;
+        int32_t maxValue = 100;
+        int32_t currentValue = 0;
+        bool showMinMax = false;
+        std::string suffix = "";
+        std::string text = "";
+        uint8_t fontSize = 2;
+    };
+    explicit TGUIeProgressbar(const tOptions& options);
 
     // The filled width in pixels, held inside the bar.
     int32_t FilledWidth() const;

@@ -24,86 +24,93 @@ platform::TTimerQueue& Queue()
 
 } // namespace
 
-TGUIeScrollBar::TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t setHeight,
-                               tImageHolder backgroundImage, tImageHolder upImage, tImageHolder downImage,
-                               tImageHolder positionImage, tOrientation orient, int32_t offsetFromButtons,
-                               bool backgroundHandlePositionChange)
-    : TGUIObject(0, ""), FbackgroundImageHolder(backgroundImage), FupImageHolder(upImage), FdownImageHolder(downImage),
-      FpositionImageHolder(positionImage)
+TGUIeScrollBar::TGUIeScrollBar(const tOptions& options)
+    : TGUIObject(0, ""), FbackgroundImageHolder(options.background), FupImageHolder(options.up),
+      FdownImageHolder(options.down), FpositionImageHolder(options.positioner)
 {
     FPreButtonHoldTimer = std::make_unique<platform::TWindowTimer>(500, false, Queue());
     FPreButtonHoldTimer->OnTimer = [this](platform::TWindowTimer&) { PreButtonHoldTimerOnTimer(); };
     FButtonHoldTimer = std::make_unique<platform::TWindowTimer>(75, false, Queue());
     FButtonHoldTimer->OnTimer = [this](platform::TWindowTimer&) { ButtonHoldTimerOnTimer(); };
-    SetX(static_cast<float>(Round(setX)));
-    SetY(static_cast<float>(Round(setY)));
-    FOriginalWidth = setWidth;
+    SetX(static_cast<float>(Round(options.x)));
+    SetY(static_cast<float>(Round(options.y)));
+    FOriginalWidth = options.width;
     SetWidth(FOriginalWidth);
-    FOriginalHeight = setHeight;
+    FOriginalHeight = options.height;
     SetHeight(FOriginalHeight);
-    FProperties.FOrientation = orient;
-    FProperties.FOffsetFromButton = offsetFromButtons;
+    FProperties.FOrientation = options.orientation;
+    FProperties.FOffsetFromButton = options.offsetFromButtons;
 
-    const bool horizontal = orient == oHorizontal;
-    const platform::TPoint2i b = PatternSize(backgroundImage);
-    const platform::TPoint2i u = PatternSize(upImage);
-    const platform::TPoint2i d = PatternSize(downImage);
-    const platform::TPoint2i p = PatternSize(positionImage);
+    const bool horizontal = options.orientation == oHorizontal;
+    const platform::TPoint2i b = PatternSize(options.background);
+    const platform::TPoint2i u = PatternSize(options.up);
+    const platform::TPoint2i d = PatternSize(options.down);
+    const platform::TPoint2i p = PatternSize(options.positioner);
     const auto handler = [this](void (TGUIeScrollBar::*Method)(int32_t, int32_t)) {
         return [this, Method](TGUIObject*, int32_t X, int32_t Y, TMouseButton, TShiftState) { (this->*Method)(X, Y); };
     };
     const auto stop = [this](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { StopHoldTimers(); };
 
-    if (backgroundImage.imageHolder) {
-        float x = X() + backgroundImage.relativePosX;
-        float y = Y() + backgroundImage.relativePosY;
+    if (options.background.imageHolder) {
+        float x = X() + options.background.relativePosX;
+        float y = Y() + options.background.relativePosY;
         int32_t w, h;
         if (horizontal) {
-            x += upImage.relativePosX + u.x;
-            w = setWidth - u.x - d.x;
+            x += options.up.relativePosX + u.x;
+            w = options.width - u.x - d.x;
             h = b.y;
         } else {
-            y += upImage.relativePosY + u.y;
+            y += options.up.relativePosY + u.y;
             w = b.x;
-            h = setHeight - u.y - d.y;
+            h = options.height - u.y - d.y;
         }
-        FBackgroundImage =
-            container->AddNew<TGUIeImage>(x, y, backgroundImage.imageHolder, backgroundImage.imagePatternIdx + 1, "",
-                                          false, 0xFFFFFFFFu, w, h, false);
-        if (backgroundHandlePositionChange)
+        FBackgroundImage = container->AddNew<TGUIeImage>({.x = x,
+                                                          .y = y,
+                                                          .image = options.background.imageHolder,
+                                                          .pattern = options.background.imagePatternIdx + 1,
+                                                          .fixWidth = w,
+                                                          .fixHeight = h});
+        if (options.backgroundHandlesPosition)
             FBackgroundImage->FMouseDownEvent = handler(&TGUIeScrollBar::BackgroundClick);
         else
             FBackgroundImage->FMouseDownEvent = stop;
         FBackgroundImage->FMouseUpEvent = stop;
     }
-    if (upImage.imageHolder) {
-        const float x =
-            horizontal ? setX + upImage.relativePosX : setX + Round((setWidth - u.x) / 2.0) + upImage.relativePosX;
-        const float y =
-            horizontal ? setY + Round((setHeight - u.y) / 2.0) + upImage.relativePosY : setY + upImage.relativePosY;
-        FDecrementButton = container->AddNew<TGUIeButton>(x, y, upImage.imageHolder, upImage.imagePatternIdx, -1, -1,
-                                                          -1, false, false, "");
+    if (options.up.imageHolder) {
+        const float x = horizontal ? options.x + options.up.relativePosX
+                                   : options.x + Round((options.width - u.x) / 2.0) + options.up.relativePosX;
+        const float y = horizontal ? options.y + Round((options.height - u.y) / 2.0) + options.up.relativePosY
+                                   : options.y + options.up.relativePosY;
+        FDecrementButton = container->AddNew<TGUIeButton>({.x = x,
+                                                           .y = y,
+                                                           .image = options.up.imageHolder,
+                                                           .patternNormal = options.up.imagePatternIdx,
+                                                           .enabled = false});
         FDecrementButton->FMouseDownEvent = handler(&TGUIeScrollBar::DecrementButtonClick);
         FDecrementButton->FMouseUpEvent = stop;
     }
-    if (downImage.imageHolder) {
-        const float x =
-            horizontal ? setX + downImage.relativePosX : setX + Round((setWidth - d.x) / 2.0) + downImage.relativePosX;
-        const float y = horizontal ? setY + Round((setHeight - d.y) / 2.0) + downImage.relativePosY
-                                   : setY + setHeight - d.y + downImage.relativePosY;
-        FIncrementButton = container->AddNew<TGUIeButton>(x, y, downImage.imageHolder, downImage.imagePatternIdx, -1,
-                                                          -1, -1, false, false, "");
+    if (options.down.imageHolder) {
+        const float x = horizontal ? options.x + options.down.relativePosX
+                                   : options.x + Round((options.width - d.x) / 2.0) + options.down.relativePosX;
+        const float y = horizontal ? options.y + Round((options.height - d.y) / 2.0) + options.down.relativePosY
+                                   : options.y + options.height - d.y + options.down.relativePosY;
+        FIncrementButton = container->AddNew<TGUIeButton>({.x = x,
+                                                           .y = y,
+                                                           .image = options.down.imageHolder,
+                                                           .patternNormal = options.down.imagePatternIdx,
+                                                           .enabled = false});
         FIncrementButton->FMouseDownEvent = handler(&TGUIeScrollBar::IncrementButtonClick);
         FIncrementButton->FMouseUpEvent = stop;
     }
-    if (positionImage.imageHolder) {
-        const int32_t offset = offsetFromButtons;
-        const float x = horizontal ? setX + positionImage.relativePosX + offset
-                                   : setX + Trunc((setWidth - p.x) / 2.0) + positionImage.relativePosX;
-        const float y = horizontal ? setY + Trunc((setHeight - p.y) / 2.0) + positionImage.relativePosY + 1
-                                   : setY + positionImage.relativePosY + offset;
-        FPositionerImage = container->AddNew<TGUIeImage>(x, y, positionImage.imageHolder, positionImage.imagePatternIdx,
-                                                         "", false, 0xFFFFFFFFu, -1, -1, false);
+    if (options.positioner.imageHolder) {
+        const int32_t offset = options.offsetFromButtons;
+        const float x = horizontal ? options.x + options.positioner.relativePosX + offset
+                                   : options.x + Trunc((options.width - p.x) / 2.0) + options.positioner.relativePosX;
+        const float y = horizontal
+                            ? options.y + Trunc((options.height - p.y) / 2.0) + options.positioner.relativePosY + 1
+                            : options.y + options.positioner.relativePosY + offset;
+        FPositionerImage = container->AddNew<TGUIeImage>(
+            {.x = x, .y = y, .image = options.positioner.imageHolder, .pattern = options.positioner.imagePatternIdx});
         FPositionerImage->SetObjectEnabled(false);
         FPositionerImage->FMouseDownEvent = handler(&TGUIeScrollBar::PositionerMouseDown);
         FPositionerImage->FMouseUpEvent = handler(&TGUIeScrollBar::PositionerMouseUp);

@@ -37,9 +37,21 @@ using TOnPositionChange = std::function<void(TGUIObject* Sender, int32_t Positio
 // turning clicks, holds and drags into an integer position. It draws only through its children.
 class TGUIeScrollBar : public TGUIObject {
 public:
-    TGUIeScrollBar(float setX, float setY, int32_t setWidth, int32_t setHeight, tImageHolder backgroundImage,
-                   tImageHolder upImage, tImageHolder downImage, tImageHolder positionImage, tOrientation orient,
-                   int32_t offsetFromButtons, bool backgroundHandlePositionChange);
+    // A background that handles the position change moves the positioner where it is clicked.
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        tImageHolder background = {};
+        tImageHolder up = {};
+        tImageHolder down = {};
+        tImageHolder positioner = {};
+        tOrientation orientation = oVertical;
+        int32_t offsetFromButtons = 0;
+        bool backgroundHandlesPosition = false;
+    };
+    explicit TGUIeScrollBar(const tOptions& options);
     ~TGUIeScrollBar() override;
 
     int32_t Position() const { return FProperties.FPositionIdx; }

@@ -21,13 +21,13 @@ std::string TwoDigits(int32_t Value)
 
 } // namespace
 
-TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxImage* ButtonImage, int32_t FirstPattern,
-                             int32_t SecondPattern, uint8_t setStyle, int32_t setWidth, int32_t setHeight,
-                             bool noButtons, tSpinAlign setSpinAlign)
-    : TGUIeWindow(static_cast<float>(Round(setX)), static_cast<float>(Round(setY)),
-                  setWidth == -1 ? (noButtons ? 64 : 80) : setWidth, setHeight == -1 ? 34 : setHeight, setSkinNum, "",
-                  false, false, false),
-      FStyle(setStyle), FSpinAlign(setSpinAlign)
+TGUIeSpinEdit::TGUIeSpinEdit(const tOptions& options)
+    : TGUIeWindow({.x = static_cast<float>(Round(options.x)),
+                   .y = static_cast<float>(Round(options.y)),
+                   .width = options.width == -1 ? (options.noButtons ? 64 : 80) : options.width,
+                   .height = options.height == -1 ? 34 : options.height,
+                   .skin = options.skin}),
+      FStyle(options.style), FSpinAlign(options.spinAlign)
 {
     switch (FStyle) {
     case StyleTime:
@@ -44,9 +44,9 @@ TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxIma
         FValueMax = 100;
         break;
     }
-    if (!noButtons) {
+    if (!options.noButtons) {
         const float w = static_cast<float>(Width());
-        const platform::TPoint2i size = ButtonImage ? ButtonImage->PatternSize() : platform::TPoint2i{};
+        const platform::TPoint2i size = options.buttonImage ? options.buttonImage->PatternSize() : platform::TPoint2i{};
         const float pw = static_cast<float>(size.x), ph = static_cast<float>(size.y);
         float x1 = X() + w, y1 = Y(), x2 = X() + w, y2 = Y() + ph;
         if (FStyle == StyleTime) {
@@ -66,22 +66,25 @@ TGUIeSpinEdit::TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxIma
                 return [this, Handler](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
                                        TShiftState Shift) { (this->*Handler)(Sender, X, Y, Button, Shift); };
             };
-        FButtons[0] = AddButton(x1, y1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::UpButtonClick));
-        FButtons[1] = AddButton(x2, y2, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::DownButtonClick));
+        FButtons[0] =
+            AddButton(x1, y1, options.buttonImage, options.firstPattern, press(&TGUIeSpinEdit::UpButtonClick));
+        FButtons[1] =
+            AddButton(x2, y2, options.buttonImage, options.secondPattern, press(&TGUIeSpinEdit::DownButtonClick));
         if (FStyle == StyleTime) {
-            FButtons[2] = AddButton(X() + 1, Y() + 1, ButtonImage, FirstPattern, press(&TGUIeSpinEdit::Up2ButtonClick));
-            FButtons[3] =
-                AddButton(X() + 1, Y() + 15, ButtonImage, SecondPattern, press(&TGUIeSpinEdit::Down2ButtonClick));
+            FButtons[2] = AddButton(X() + 1, Y() + 1, options.buttonImage, options.firstPattern,
+                                    press(&TGUIeSpinEdit::Up2ButtonClick));
+            FButtons[3] = AddButton(X() + 1, Y() + 15, options.buttonImage, options.secondPattern,
+                                    press(&TGUIeSpinEdit::Down2ButtonClick));
         }
     }
-    FValueLabel = container->AddNew<TGUIeLabel>(X() + (FStyle == StyleTime ? 20 : 15), Y() + 8, skinNum, "", "", -1,
-                                                false, uint8_t(2));
+    FValueLabel =
+        container->AddNew<TGUIeLabel>({.x = X() + (FStyle == StyleTime ? 20 : 15), .y = Y() + 8, .skin = skinNum});
     RefreshValueLabel();
 }
 
 TGUIeButton* TGUIeSpinEdit::AddButton(float X, float Y, TGfxImage* Image, int32_t Pattern, TMouseClickEvent Press)
 {
-    auto* button = container->AddNew<TGUIeButton>(X, Y, Image, Pattern, -1, -1, -1, false, true, "");
+    auto* button = container->AddNew<TGUIeButton>({.x = X, .y = Y, .image = Image, .patternNormal = Pattern});
     button->SetPatternWidth(16);
     button->SetPatternHeight(16);
     button->FMouseDownEvent = std::move(Press);

@@ -26,9 +26,20 @@ public:
     static constexpr uint8_t StyleTime = 1, StyleNumber = 2, StyleList = 3, StyleNumberInside = 4;
 
     // A width or height of -1 gives 64 x 34 without buttons and 80 x 34 with them.
-    TGUIeSpinEdit(float setX, float setY, uint8_t setSkinNum, TGfxImage* ButtonImage, int32_t FirstPattern,
-                  int32_t SecondPattern, uint8_t setStyle, int32_t setWidth = -1, int32_t setHeight = -1,
-                  bool noButtons = false, tSpinAlign setSpinAlign = saVertical);
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        uint8_t skin = 0;
+        TGfxImage* buttonImage = nullptr;
+        int32_t firstPattern = 0;
+        int32_t secondPattern = 0;
+        uint8_t style = StyleNumber;
+        int32_t width = -1;
+        int32_t height = -1;
+        bool noButtons = false;
+        tSpinAlign spinAlign = saVertical;
+    };
+    explicit TGUIeSpinEdit(const tOptions& options);
 
     uint8_t Style() const { return FStyle; }
     long double Value() const { return FValue; }

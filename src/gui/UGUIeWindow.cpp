@@ -26,16 +26,15 @@ void RenderElement(TGUIObject& Element, platform::TGfxDevice* GameDevice,
     Element.TGUIObject::Render(GameDevice, RenderTarget);
 }
 
-TGUIeWindow::TGUIeWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setSkinNum,
-                         std::string HeaderText, bool headerVisible, bool frameless, bool setnoBG)
-    : FHeaderText(std::move(HeaderText)), FHeaderVisible(headerVisible), Fframeless(frameless), skinNum(setSkinNum),
-      noBG(setnoBG)
+TGUIeWindow::TGUIeWindow(const tOptions& options)
+    : FHeaderText(options.header), FHeaderVisible(options.headerVisible), Fframeless(options.frameless),
+      skinNum(options.skin), noBG(options.noBackground)
 {
-    SetX(setX);
-    SetY(setY);
-    FOriginalWidth = setWidth;
+    SetX(options.x);
+    SetY(options.y);
+    FOriginalWidth = options.width;
     SetWidth(FOriginalWidth);
-    FOriginalHeight = setHeight;
+    FOriginalHeight = options.height;
     SetHeight(FOriginalHeight);
     if (skinNum == GUINoSkin) {
         Fframeless = true;

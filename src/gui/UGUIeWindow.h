@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/UGUI.h"
+#include "gui/UGUIConst.h"
 
 #include <string>
 
@@ -10,8 +11,19 @@ namespace quorvane {
 // composite elements and of every in-game screen.
 class TGUIeWindow : public TGUIObject {
 public:
-    TGUIeWindow(float setX, float setY, int32_t setWidth, int32_t setHeight, uint8_t setSkinNum,
-                std::string HeaderText = "", bool headerVisible = false, bool frameless = false, bool setnoBG = false);
+    // Without a skin the window is an invisible container: no frame, no fill, no header.
+    struct tOptions {
+        float x = 0;
+        float y = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        uint8_t skin = GUINoSkin;
+        std::string header = "";
+        bool headerVisible = false;
+        bool frameless = false;
+        bool noBackground = false;
+    };
+    explicit TGUIeWindow(const tOptions& options);
 
     const std::string& HeaderText() const { return FHeaderText; }
     void SetHeaderText(std::string Value) { FHeaderText = std::move(Value); }

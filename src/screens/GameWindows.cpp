@@ -54,8 +54,9 @@ bool OpenWindowKind(const TGUIObject* window, tMissionWindow& kind)
 }
 
 TGUIpClickBlocker::TGUIpClickBlocker(std::uint8_t setSkinNum, std::int32_t setZ, TGUIeWindow** setHolder)
-    : TGUIeWindow(0, 0, GUIRoot ? GUIRoot->ScreenWidth : 0, GUIRoot ? GUIRoot->ScreenHeight : 0, setSkinNum, "", false,
-                  false, false),
+    : TGUIeWindow({.width = GUIRoot ? GUIRoot->ScreenWidth : 0,
+                   .height = GUIRoot ? GUIRoot->ScreenHeight : 0,
+                   .skin = setSkinNum}),
       holder_(setHolder)
 {
     FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
@@ -84,8 +85,10 @@ tWindowPosition OpeningPosition(tMissionWindow kind)
 } // namespace
 
 TGUIpGameWindow::TGUIpGameWindow(tMissionWindow kind)
-    : TGUIeWindow(static_cast<float>(OpeningPosition(kind).X), static_cast<float>(OpeningPosition(kind).Y), 0, 0, 255,
-                  "", false, true, true),
+    : TGUIeWindow({.x = static_cast<float>(OpeningPosition(kind).X),
+                   .y = static_cast<float>(OpeningPosition(kind).Y),
+                   .frameless = true,
+                   .noBackground = true}),
       kind_(kind)
 {
     FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::TopWindowClick);
@@ -119,7 +122,7 @@ TGUIeImage* TGUIpGameWindow::CreatePanel(const std::string& name)
 {
     container->Clear();
     TGfxImage* image = GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image("gui_panel_" + name) : nullptr;
-    auto* panel = container->AddNew<TGUIeImage>(X(), Y(), image, 0);
+    auto* panel = container->AddNew<TGUIeImage>({.x = X(), .y = Y(), .image = image});
     SetWidth(panel->Width());
     SetHeight(panel->Height());
     return panel;

@@ -32,7 +32,11 @@ TGfxImage* GuiImage(const std::string& name)
 TGUIpConfirm::TGUIpConfirm(std::uint8_t setSkinNum, TGfxImage*, std::int32_t IconImagePattern, TGfxImage* iconImage,
                            TGfxImage* Image, std::int32_t PatternButtonUp, std::int32_t PatternButtonDown,
                            std::string HeaderText, std::string MessageText, bool)
-    : TGUIeWindow(0, 0, kConfirmWidth, kConfirmHeight, setSkinNum, "", false, true, true),
+    : TGUIeWindow({.width = kConfirmWidth,
+                   .height = kConfirmHeight,
+                   .skin = setSkinNum,
+                   .frameless = true,
+                   .noBackground = true}),
       FHeaderText(std::move(HeaderText)), FMessageText(std::move(MessageText))
 {
     const int32_t screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
@@ -47,11 +51,15 @@ TGUIpConfirm::TGUIpConfirm(std::uint8_t setSkinNum, TGfxImage*, std::int32_t Ico
         GUIRoot->Add(std::move(block));
     }
 
-    Images = container->AddNew<TGUIeImage>(X(), Y(), GuiImage("gui_panel_MessageBox_small"), 0);
-    auto* icon = container->AddNew<TGUIeImage>(X() + kIconX, Y() + kIconY, iconImage, IconImagePattern);
-    messageLabel =
-        container->AddNew<TGUIeFragmentedLabel>(X() + static_cast<float>(icon->Width() + kMessageGap), Y() + kMessageY,
-                                                kMessageMaxWidth, kMessageMaxHeight, setSkinNum, FMessageText);
+    Images = container->AddNew<TGUIeImage>({.x = X(), .y = Y(), .image = GuiImage("gui_panel_MessageBox_small")});
+    auto* icon = container->AddNew<TGUIeImage>(
+        {.x = X() + kIconX, .y = Y() + kIconY, .image = iconImage, .pattern = IconImagePattern});
+    messageLabel = container->AddNew<TGUIeFragmentedLabel>({.x = X() + static_cast<float>(icon->Width() + kMessageGap),
+                                                            .y = Y() + kMessageY,
+                                                            .width = kMessageMaxWidth,
+                                                            .height = kMessageMaxHeight,
+                                                            .skin = setSkinNum,
+                                                            .text = FMessageText});
     PlaceMessage();
 
     buttons[0] = AddButton(Image, PatternButtonUp, &TGUIpConfirm::FYesButtonClick);
@@ -84,7 +92,10 @@ TGUIeButton* TGUIpConfirm::AddButton(TGfxImage* Image, std::int32_t Pattern, TMo
 {
     const int32_t patternHeight = Image ? Image->PatternSize().y : 0;
     auto* button = container->AddNew<TGUIeButton>(
-        X(), Y() + static_cast<float>(kConfirmHeight - patternHeight - kButtonBottomGap), Image, Pattern);
+        {.x = X(),
+         .y = Y() + static_cast<float>(kConfirmHeight - patternHeight - kButtonBottomGap),
+         .image = Image,
+         .patternNormal = Pattern});
     button->ClickSound = 1;
     button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
     button->FMouseUpEvent = [this, Event](TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,

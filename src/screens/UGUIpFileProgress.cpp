@@ -28,7 +28,7 @@ int32_t ScreenHeight()
 } // namespace
 
 TGUIpFileProgressWin::TGUIpFileProgressWin()
-    : TGUIeWindow(0, 0, ScreenWidth(), ScreenHeight(), 20, "", false, false, false)
+    : TGUIeWindow({.width = ScreenWidth(), .height = ScreenHeight(), .skin = 20})
 {
     SetZ(kFileProgressZ);
     FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
@@ -36,11 +36,17 @@ TGUIpFileProgressWin::TGUIpFileProgressWin()
     FMouseMoveEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseMove);
     const int32_t left = (ScreenWidth() - kBarWidth) / 2;
     const int32_t middle = ScreenHeight() / 2;
-    FTextLabel = container->AddNew<TGUIeLabel>(static_cast<float>(left + 4), static_cast<float>(middle + 5), uint8_t{5},
-                                               "", " ", -1, false, uint8_t{9});
-    FProgressBar =
-        container->AddNew<TGUIeProgressbar>(static_cast<float>(left - 1), static_cast<float>(middle + 25), uint8_t{21},
-                                            kBarWidth, kBarHeight, 0, 100, 0, false, "%", "", uint8_t{2});
+    FTextLabel = container->AddNew<TGUIeLabel>({.x = static_cast<float>(left + 4),
+                                                .y = static_cast<float>(middle + 5),
+                                                .skin = 5,
+                                                .hint = " ",
+                                                .fontSize = 9});
+    FProgressBar = container->AddNew<TGUIeProgressbar>({.x = static_cast<float>(left - 1),
+                                                        .y = static_cast<float>(middle + 25),
+                                                        .skin = 21,
+                                                        .width = kBarWidth,
+                                                        .height = kBarHeight,
+                                                        .suffix = "%"});
 }
 
 void TGUIpFileProgressWin::ShowWin()

@@ -119,7 +119,7 @@ bool GameInPlay()
     return GameExists && !GameState.gameEnded && !GUIGameEnd;
 }
 
-TGUIpMainMenu::TGUIpMainMenu() : TGUIeWindow(0, 0, ScreenWidth(), ScreenHeight(), kMenuSkin, "", false, false, false)
+TGUIpMainMenu::TGUIpMainMenu() : TGUIeWindow({.width = ScreenWidth(), .height = ScreenHeight(), .skin = kMenuSkin})
 {
     FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
     MenuLabelSkin = 8;
@@ -149,13 +149,13 @@ void TGUIpMainMenu::ResetData()
     SetHeight(sh);
 
     auto* background =
-        container->AddNew<TGUIeImage>(0.0f, 0.0f, MenuImage("mainbg-bg"), 0, " ", false, 0xFFFFFFFF, sw, sh);
+        container->AddNew<TGUIeImage>({.image = MenuImage("mainbg-bg"), .hint = " ", .fixWidth = sw, .fixHeight = sh});
     background->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
     background->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
 
     TGfxImage* scene = MenuImage("mainbg");
     const platform::TPoint2i sceneSize = PatternSizeOf(scene);
-    container->AddNew<TGUIeImage>(Centred(sw, sceneSize.x), Centred(sh, sceneSize.y), scene, 0);
+    container->AddNew<TGUIeImage>({.x = Centred(sw, sceneSize.x), .y = Centred(sh, sceneSize.y), .image = scene});
 
     const char* panelName = "gui_window_335x543";
     if (actualPage == pageNewGame || actualPage == pageNewGameDifficulty)
@@ -165,12 +165,14 @@ void TGUIpMainMenu::ResetData()
     TGfxImage* panelImage = MenuImage(panelName);
     const platform::TPoint2i panelSize = PatternSizeOf(panelImage);
     tPanel panel{Centred(sw, panelSize.x), Centred(sh, panelSize.y), panelSize.x, panelSize.y};
-    menuImage = container->AddNew<TGUIeImage>(panel.x, panel.y, panelImage, 0);
+    menuImage = container->AddNew<TGUIeImage>({.x = panel.x, .y = panel.y, .image = panelImage});
 
     if (actualPage != pageCredits)
-        headerImage = container->AddNew<TGUIeImage>(panel.x + 15, panel.y + 14,
-                                                    MenuImage("menu_header_image_305x128_" + LanguageFolder()), 0);
-    container->AddNew<TGUIeImage>(panel.x, panel.y, MenuImage("main_logo"), 0);
+        headerImage =
+            container->AddNew<TGUIeImage>({.x = panel.x + 15,
+                                           .y = panel.y + 14,
+                                           .image = MenuImage("menu_header_image_305x128_" + LanguageFolder())});
+    container->AddNew<TGUIeImage>({.x = panel.x, .y = panel.y, .image = MenuImage("main_logo")});
 
     switch (actualPage) {
     case pageMainMenu: BuildMainPage(panel); break;
@@ -186,8 +188,11 @@ void TGUIpMainMenu::ResetData()
 TGUIeButton* TGUIpMainMenu::AddButton(float x, float y, TGfxImage* image, int32_t pattern, THandler handler,
                                       const std::string& hintKey)
 {
-    auto* button = container->AddNew<TGUIeButton>(x, y, image, pattern, -1, -1, -1, false, true,
-                                                  hintKey.empty() ? std::string() : Tr(hintKey));
+    auto* button = container->AddNew<TGUIeButton>({.x = x,
+                                                   .y = y,
+                                                   .image = image,
+                                                   .patternNormal = pattern,
+                                                   .hint = hintKey.empty() ? std::string() : Tr(hintKey)});
     button->ClickSound = 1;
     button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
     button->FMouseUpEvent = [this, handler](TGUIObject* Sender, int32_t MX, int32_t MY, TMouseButton Button,
@@ -197,16 +202,19 @@ TGUIeButton* TGUIpMainMenu::AddButton(float x, float y, TGfxImage* image, int32_
 
 TGUIeLabel* TGUIpMainMenu::AddCaption(const TGUIeButton& button, const std::string& key, std::uint8_t skin)
 {
-    auto* caption = container->AddNew<TGUIeLabel>(0.0f, button.Y() + kCaptionTop, skin, Tr(key), "", FFontNum, false,
-                                                  kCaptionFontSize);
+    auto* caption = container->AddNew<TGUIeLabel>({.y = button.Y() + kCaptionTop,
+                                                   .skin = skin,
+                                                   .text = Tr(key),
+                                                   .fontNum = FFontNum,
+                                                   .fontSize = kCaptionFontSize});
     caption->SetX(static_cast<float>(Round(button.X() + button.Width() / 2.0 - caption->Width() / 2.0)));
     return caption;
 }
 
 TGUIeLabel* TGUIpMainMenu::AddLabel(float x, float y, const std::string& key, std::int32_t skin)
 {
-    return container->AddNew<TGUIeLabel>(x, y, static_cast<std::uint8_t>(skin), Tr(key), "", -1, false,
-                                         kCaptionFontSize);
+    return container->AddNew<TGUIeLabel>(
+        {.x = x, .y = y, .skin = static_cast<std::uint8_t>(skin), .text = Tr(key), .fontSize = kCaptionFontSize});
 }
 
 void TGUIpMainMenu::BuildMainPage(const tPanel& panel)
@@ -235,7 +243,7 @@ void TGUIpMainMenu::BuildMainPage(const tPanel& panel)
     }
     auto* plate = container->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kBuildPlateSkin, "", false, true, false);
     auto* build =
-        container->AddNew<TGUIeLabel>(0.0f, 0.0f, kBuildLabelSkin, kBuildText, "", -1, false, kCaptionFontSize);
+        container->AddNew<TGUIeLabel>({.skin = kBuildLabelSkin, .text = kBuildText, .fontSize = kCaptionFontSize});
     build->SetX(static_cast<float>(ScreenWidth() - build->Width() - 6));
     build->SetY(static_cast<float>(ScreenHeight() - build->Height() - 3));
     plate->SetX(build->X() - kBuildPlateMargin);
@@ -246,7 +254,7 @@ void TGUIpMainMenu::BuildMainPage(const tPanel& panel)
 
 void TGUIpMainMenu::BuildCreditsPage(const tPanel& panel)
 {
-    container->AddNew<TGUIeImage>(panel.x, panel.y, MenuImage("credits"), 0);
+    container->AddNew<TGUIeImage>({.x = panel.x, .y = panel.y, .image = MenuImage("credits")});
     AddButton(static_cast<float>(Round(panel.x + panel.w / 2.0 - 24)), panel.y + static_cast<float>(panel.h - 54),
               MenuImage("gui_buttons_48x32"), 0, &TGUIpMainMenu::BackButtonClickEvent, "[MENU button back]");
 }
@@ -313,9 +321,14 @@ void TGUIpMainMenu::ShowMessageBox(const std::string& textKey, int32_t iconPatte
 {
     if (!GUIRoot || GUIMenuMessageBox)
         return;
-    auto* box = GUIRoot->AddNew<TGUIeMessageBox>(
-        static_cast<std::uint8_t>(MenuLabelSkin), iconPattern, MenuImage("gui_64x64"), MenuImage("gui_buttons_48x32"),
-        0, question ? 4 : -1, Tr(question ? "[GUI header confirmation]" : "[GUI header error]"), Tr(textKey), 0);
+    auto* box =
+        GUIRoot->AddNew<TGUIeMessageBox>({.skin = static_cast<std::uint8_t>(MenuLabelSkin),
+                                          .iconPattern = iconPattern,
+                                          .iconImage = MenuImage("gui_64x64"),
+                                          .buttonImage = MenuImage("gui_buttons_48x32"),
+                                          .patternButtonDown = question ? 4 : -1,
+                                          .header = Tr(question ? "[GUI header confirmation]" : "[GUI header error]"),
+                                          .text = Tr(textKey)});
     GUIMenuMessageBox = box;
     const auto bind = [this](THandler handler) {
         return [this, handler](TGUIObject* Sender, int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift) {

@@ -73,8 +73,12 @@ int32_t EntryOf(const TGUIObject* sender)
 
 TGUIeFragmentedLabel* TGUIpMainMenu::AddDescription(float x, float y, const std::string& text)
 {
-    auto* label =
-        container->AddNew<TGUIeFragmentedLabel>(x, y, kDescriptionWidth, kDescriptionHeight, MenuLabelSkin, text);
+    auto* label = container->AddNew<TGUIeFragmentedLabel>({.x = x,
+                                                           .y = y,
+                                                           .width = kDescriptionWidth,
+                                                           .height = kDescriptionHeight,
+                                                           .skin = MenuLabelSkin,
+                                                           .text = text});
     label->setTextDistance(kDescriptionLineDistance);
     return label;
 }
@@ -99,9 +103,14 @@ void TGUIpMainMenu::AddNextBack(const tPanel& panel, int32_t nextID, THandler ne
 
 TGUIeSpinEdit* TGUIpMainMenu::AddList(const tPanel& panel, std::vector<std::string> entries, int32_t shown)
 {
-    auto* list =
-        container->AddNew<TGUIeSpinEdit>(panel.x + 32, panel.y + 170, kListSkin, MenuImage("btn_16x16"), 0, 4,
-                                         TGUIeSpinEdit::StyleList, panel.w - 76, kListHeight, false, saVertical);
+    auto* list = container->AddNew<TGUIeSpinEdit>({.x = panel.x + 32,
+                                                   .y = panel.y + 170,
+                                                   .skin = kListSkin,
+                                                   .buttonImage = MenuImage("btn_16x16"),
+                                                   .secondPattern = 4,
+                                                   .style = TGUIeSpinEdit::StyleList,
+                                                   .width = panel.w - 76,
+                                                   .height = kListHeight});
     list->ValueList() = std::move(entries);
     // The value goes in before the handler: writing it raises the change event.
     list->SetValue(shown);
@@ -162,8 +171,10 @@ void TGUIpMainMenu::BuildCountryPage(const tPanel& panel)
     const auto index = static_cast<std::size_t>(shown);
     CountryDescriptionLabel = AddDescription(panel.x + 38, panel.y + 320,
                                              countries ? TranslatedName(CountryKey(index, "DESC")) : std::string());
-    CountryImage = container->AddNew<TGUIeImage>(panel.x + 92, panel.y + 213, MenuImage("countries_150x90"),
-                                                 countries ? ClimateDataArray[index].iconPattern : 0);
+    CountryImage = container->AddNew<TGUIeImage>({.x = panel.x + 92,
+                                                  .y = panel.y + 213,
+                                                  .image = MenuImage("countries_150x90"),
+                                                  .pattern = countries ? ClimateDataArray[index].iconPattern : 0});
     CountryImage->SetObjectVisible(countries);
     list->SetValueChangeEvent([this](TGUIObject* Sender) { CountryChangeEvent(Sender); });
     AddNextBack(panel, 12, &TGUIpMainMenu::MenuButtonClickEvent, &TGUIpMainMenu::Back2ButtonClickEvent, countries);
@@ -192,7 +203,8 @@ void TGUIpMainMenu::BuildColorPage(const tPanel& panel)
     SelectedColour = static_cast<std::uint8_t>(shown);
     TGUIeSpinEdit* list = AddList(panel, std::move(names), shown);
     ColourDescriptionLabel = AddDescription(panel.x + 38, panel.y + 320, TranslatedName(ColourDescriptionKey(shown)));
-    ColourImage = container->AddNew<TGUIeImage>(panel.x + 92, panel.y + 213, MenuImage("colors_150x90"), shown);
+    ColourImage = container->AddNew<TGUIeImage>(
+        {.x = panel.x + 92, .y = panel.y + 213, .image = MenuImage("colors_150x90"), .pattern = shown});
     list->SetValueChangeEvent([this](TGUIObject* Sender) { ColorChangeEvent(Sender); });
     AddNextBack(panel, 13, &TGUIpMainMenu::MenuButtonClickEvent, &TGUIpMainMenu::Back3ButtonClickEvent);
 }

@@ -162,13 +162,21 @@ void KeepLogMessages(std::size_t count)
 }
 
 TGUIpMissionLogMessages::TGUIpMissionLogMessages()
-    : TGUIpMissionWindow(LogLeft(), LogTop(), kLogWidth, kLogHeight, 255, "", false, true, true)
+    : TGUIpMissionWindow({.x = LogLeft(),
+                          .y = LogTop(),
+                          .width = kLogWidth,
+                          .height = kLogHeight,
+                          .frameless = true,
+                          .noBackground = true})
 {
     ID = static_cast<std::int32_t>(kHUDLogSlot);
     if (GUIRoot) {
-        logWindowRestoreButton = GUIRoot->AddNew<TGUIeButton>(
-            X() + kMinimiseX, static_cast<float>(ScreenHeight() - kRestoreBottomGap), GuiImage("button_min_max_16x16"),
-            4, -1, -1, -1, false, true, Translated("[RESTORE LOG WINDOW]"));
+        logWindowRestoreButton =
+            GUIRoot->AddNew<TGUIeButton>({.x = X() + kMinimiseX,
+                                          .y = static_cast<float>(ScreenHeight() - kRestoreBottomGap),
+                                          .image = GuiImage("button_min_max_16x16"),
+                                          .patternNormal = 4,
+                                          .hint = Translated("[RESTORE LOG WINDOW]")});
         logWindowRestoreButton->ClickSound = 1;
         logWindowRestoreButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
         logWindowRestoreButton->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY,
@@ -187,14 +195,15 @@ void TGUIpMissionLogMessages::CreateGUI()
     ScrollBar = nullptr;
     messageWindow = nullptr;
 
-    auto* panel = container->AddNew<TGUIeImage>(X(), Y(), GuiImage("gui_panel_Log"), 0);
+    auto* panel = container->AddNew<TGUIeImage>({.x = X(), .y = Y(), .image = GuiImage("gui_panel_Log")});
     // Presses on the panel end here and never reach the map.
     panel->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
     panel->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
 
-    auto* minimise =
-        container->AddNew<TGUIeButton>(X() + kMinimiseX, Y() + kMinimiseY, GuiImage("button_min_max_16x16"), 0, -1, -1,
-                                       -1, false, true, Translated("[MINIMIZE LOG WINDOW]"));
+    auto* minimise = container->AddNew<TGUIeButton>({.x = X() + kMinimiseX,
+                                                     .y = Y() + kMinimiseY,
+                                                     .image = GuiImage("button_min_max_16x16"),
+                                                     .hint = Translated("[MINIMIZE LOG WINDOW]")});
     minimise->ClickSound = 1;
     minimise->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
     minimise->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
@@ -207,9 +216,16 @@ void TGUIpMissionLogMessages::CreateGUI()
     const tImageHolder up{arrows, 0, 0, 8};
     const tImageHolder down{arrows, 4, 0, 0};
     const tImageHolder positioner{GuiImage("scrollbar_pos_26x10"), 0, 0, 0};
-    ScrollBar = container->AddNew<TGUIeScrollBar>(
-        static_cast<float>(Round(X()) + kScrollBarX), static_cast<float>(Round(Y()) + kScrollBarY),
-        track ? track->PatternSize().x : 26, kScrollBarHeight, background, up, down, positioner, oVertical, 4, true);
+    ScrollBar = container->AddNew<TGUIeScrollBar>({.x = static_cast<float>(Round(X()) + kScrollBarX),
+                                                   .y = static_cast<float>(Round(Y()) + kScrollBarY),
+                                                   .width = track ? track->PatternSize().x : 26,
+                                                   .height = kScrollBarHeight,
+                                                   .background = background,
+                                                   .up = up,
+                                                   .down = down,
+                                                   .positioner = positioner,
+                                                   .offsetFromButtons = 4,
+                                                   .backgroundHandlesPosition = true});
     const auto count = static_cast<std::int32_t>(LogMessages.size());
     ScrollBar->SetMaxValue(count);
     ScrollBar->SetShowedItemsCount(logMessageNumOfLinesVisible);
@@ -219,7 +235,7 @@ void TGUIpMissionLogMessages::CreateGUI()
     if (count < logMessagesPosition)
         logMessagesPosition = count - 1;
 
-    messageWindow = container->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, 255, "", false, true, true);
+    messageWindow = container->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
     RefreshData();
 }
 
@@ -239,28 +255,42 @@ void TGUIpMissionLogMessages::RefreshData()
         const float top = Y() + static_cast<float>(kLineTop + line * 2 * halfLineHeight);
         const float centre = top + static_cast<float>(halfLineHeight);
 
-        auto* lineWindow = messageWindow->container->AddNew<TGUIeWindow>(
-            X() + kLineLeft, top - 1.0f, kLineWidth, 2 * halfLineHeight, 255, "", false, true, true);
+        auto* lineWindow = messageWindow->container->AddNew<TGUIeWindow>({.x = X() + kLineLeft,
+                                                                          .y = top - 1.0f,
+                                                                          .width = kLineWidth,
+                                                                          .height = 2 * halfLineHeight,
+                                                                          .frameless = true,
+                                                                          .noBackground = true});
         lineWindow->ID = index;
         lineWindow->FMouseDownEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                              TShiftState Shift) { MouseDownLogLine(Sender, MX, MY, Button, Shift); };
         lineWindow->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
 
         // The date and the time take a row each: on one row they would run under the icon.
-        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre - static_cast<float>(2 * halfTextHeight), 8,
-                                                  LogDate(message.dateTime), "", -1, false, std::uint8_t{2});
-        lineWindow->container->AddNew<TGUIeLabel>(X() + kTimeX, centre, 8, LogTime(message.dateTime), "", -1, false,
-                                                  std::uint8_t{2});
+        lineWindow->container->AddNew<TGUIeLabel>({.x = X() + kTimeX,
+                                                   .y = centre - static_cast<float>(2 * halfTextHeight),
+                                                   .skin = 8,
+                                                   .text = LogDate(message.dateTime)});
+        lineWindow->container->AddNew<TGUIeLabel>(
+            {.x = X() + kTimeX, .y = centre, .skin = 8, .text = LogTime(message.dateTime)});
         if (!message.logImgName.Empty()) {
             if (TGfxImage* icon = GuiImage(message.logImgName.Str())) {
                 const platform::TPoint2i size = icon->PatternSize();
-                lineWindow->container->AddNew<TGUIeImage>(X() + kIconX, centre + 3.0f, icon, message.logImagePattIdx,
-                                                          "", false, 0xFFFFFFFF, size.x, size.y, true);
+                lineWindow->container->AddNew<TGUIeImage>({.x = X() + kIconX,
+                                                           .y = centre + 3.0f,
+                                                           .image = icon,
+                                                           .pattern = message.logImagePattIdx,
+                                                           .fixWidth = size.x,
+                                                           .fixHeight = size.y,
+                                                           .centered = true});
             }
         }
-        auto* text = lineWindow->container->AddNew<TGUIeFragmentedLabel>(
-            X() + kTextX, centre + 3.0f, kTextWidth, kTextHeight, SkinOfType(message.logMessageType),
-            message.logMessageStr.Str());
+        auto* text = lineWindow->container->AddNew<TGUIeFragmentedLabel>({.x = X() + kTextX,
+                                                                          .y = centre + 3.0f,
+                                                                          .width = kTextWidth,
+                                                                          .height = kTextHeight,
+                                                                          .skin = SkinOfType(message.logMessageType),
+                                                                          .text = message.logMessageStr.Str()});
         text->setTextDistance(kTextLineDistance);
         text->SetY(text->Y() - static_cast<float>(text->textHeight()) / 2.0f);
     }
@@ -337,7 +367,7 @@ TGUIpMission::TGUIpMission()
     if (!GUIRoot)
         return;
     root_ = GUIRoot;
-    baseGUI = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, 255, "", false, true, true);
+    baseGUI = GUIRoot->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
     for (std::size_t slot : {kHUDControlSlot, kHUDMenuSlot}) {
         if (!HUDHooks.MakeWindow[slot])
             continue;

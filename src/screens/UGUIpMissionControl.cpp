@@ -132,8 +132,12 @@ using TControlHandler = void (TGUIpMissionControl::*)(TGUIObject*, std::int32_t,
 TGUIeButton* AddButton(TGUIpMissionControl& bar, float x, float y, const std::string& image, std::int32_t pattern,
                        bool sticky, const char* hintKey, TControlHandler handler)
 {
-    auto* button = bar.container->AddNew<TGUIeButton>(x, y, Picture(image), pattern, -1, -1, -1, sticky, true,
-                                                      TranslatedName(hintKey));
+    auto* button = bar.container->AddNew<TGUIeButton>({.x = x,
+                                                       .y = y,
+                                                       .image = Picture(image),
+                                                       .patternNormal = pattern,
+                                                       .sticky = sticky,
+                                                       .hint = TranslatedName(hintKey)});
     button->ClickSound = 1;
     button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
     button->FMouseUpEvent = [&bar, handler](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
@@ -144,26 +148,26 @@ TGUIeButton* AddButton(TGUIpMissionControl& bar, float x, float y, const std::st
 TGUIeImage* AddImage(TGUIpMissionControl& bar, float x, float y, const std::string& image, std::int32_t pattern,
                      const char* hintKey)
 {
-    return bar.container->AddNew<TGUIeImage>(x, y, Picture(image), pattern, hintKey ? TranslatedName(hintKey) : "");
+    return bar.container->AddNew<TGUIeImage>(
+        {.x = x, .y = y, .image = Picture(image), .pattern = pattern, .hint = hintKey ? TranslatedName(hintKey) : ""});
 }
 
 TGUIeLabel* AddValueLabel(TGUIpMissionControl& bar, float x, float y, const char* hintKey)
 {
-    auto* label = bar.container->AddNew<TGUIeLabel>(x, y, std::uint8_t{8}, "", TranslatedName(hintKey), -1, false,
-                                                    std::uint8_t{2});
+    auto* label = bar.container->AddNew<TGUIeLabel>({.x = x, .y = y, .skin = 8, .hint = TranslatedName(hintKey)});
     label->SetTextAlign(aRight);
     return label;
 }
 
 TGUIeProgressbar* AddBar(TGUIpMissionControl& bar, float x, float y)
 {
-    return bar.container->AddNew<TGUIeProgressbar>(x, y, std::uint8_t{19}, 45, 10, 0, 100, 0, false, "", " ",
-                                                   std::uint8_t{2});
+    return bar.container->AddNew<TGUIeProgressbar>(
+        {.x = x, .y = y, .skin = 19, .width = 45, .height = 10, .text = " "});
 }
 
 } // namespace
 
-TGUIpMissionControl::TGUIpMissionControl() : TGUIpMissionWindow(0, 20, 0, 0, GUINoSkin, "", false, true, true)
+TGUIpMissionControl::TGUIpMissionControl() : TGUIpMissionWindow({.y = 20, .frameless = true, .noBackground = true})
 {
     ID = 0;
     CreateGUI();
@@ -194,8 +198,8 @@ void TGUIpMissionControl::CreateGUI()
     GUICapacityPBarGarageAir = AddBar(*this, x + 684, y + 43);
     AddImage(*this, x + 750, y + 12, "hud_top_232x60", 0, "[GUI INFO GAME TIME]");
     // Clear of the weather button, which ends at x + 813.
-    GUIGameTime = container->AddNew<TGUIeLabel>(x + 820, y + 31, std::uint8_t{8}, "",
-                                                TranslatedName("[GUI INFO GAME TIME]"), -1, false, std::uint8_t{2});
+    GUIGameTime = container->AddNew<TGUIeLabel>(
+        {.x = x + 820, .y = y + 31, .skin = 8, .hint = TranslatedName("[GUI INFO GAME TIME]")});
     GUIShowSoilQuality = AddButton(*this, x, y + 76, "button_gui_show_soil_quality_54x29", 0, true,
                                    "[GUI SHOW SOIL QUALITY]", &TGUIpMissionControl::MouseUpShowSoilQuality);
     GUIShowOwnedTerritory = AddButton(*this, x + 60, y + 76, "button_gui_show_soil_territory_54x29", 0, true,

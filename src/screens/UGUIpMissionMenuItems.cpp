@@ -63,7 +63,7 @@ void OpenIfDown(const TGUIObject* sender, void (TMissionData::*opener)())
 
 } // namespace
 
-TGUIpMissionMenuItems::TGUIpMissionMenuItems() : TGUIpMissionWindow(32, 0, 0, 0, GUINoSkin, "", false, true, true)
+TGUIpMissionMenuItems::TGUIpMissionMenuItems() : TGUIpMissionWindow({.x = 32, .frameless = true, .noBackground = true})
 {
     ID = 1;
     CreateGUI();
@@ -95,8 +95,12 @@ void TGUIpMissionMenuItems::CreateGUI()
     };
     float top = Y() + 150;
     for (const auto& b : buttons) {
-        b.field = container->AddNew<TGUIeButton>(X(), top, image, b.pattern, -1, -1, -1, b.sticky, true,
-                                                 TranslatedName(b.hint));
+        b.field = container->AddNew<TGUIeButton>({.x = X(),
+                                                  .y = top,
+                                                  .image = image,
+                                                  .patternNormal = b.pattern,
+                                                  .sticky = b.sticky,
+                                                  .hint = TranslatedName(b.hint)});
         if (b.handler == &TGUIpMissionMenuItems::MouseUpTutorial) {
             // The tutorial button clicks with its own sound.
             b.field->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);

@@ -345,7 +345,7 @@ void CreateGameGUI()
     GUIHintTimer->OnTimer = [](platform::TWindowTimer& sender) { GUIHintOnTimer->OnTimer(sender); };
 
     CreateGUIMouseEvents();
-    ScreenWindow = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kScreenWindowFont, "", false, true, true);
+    ScreenWindow = GUIRoot->AddNew<TGUIeWindow>({.skin = kScreenWindowFont, .frameless = true, .noBackground = true});
     ScreenWindow->SetZ(kScreenWindowZ);
 }
 

@@ -216,7 +216,7 @@ std::vector<TAnimal*> AnimalsFromStream(TMemoryStream& Stream, TSpriteEngine* en
         read.push_back(ReadAnimalStreamRecords(Stream));
     std::vector<TAnimal*> animals;
     for (const tAnimalStreamRecords& r : read) {
-        auto* animal = new TAnimal(engine, true);
+        auto* animal = TSprite::AddNew<TAnimal>(engine, true);
         animal->ApplySpritePart(r.sprite);
         animal->ApplyElementProperties(r.element);
         animal->properties = r.animal;
@@ -257,7 +257,7 @@ void MatchAnimalSprites(TMapElementItems& penAnimals, std::vector<tMapCoordinate
         const auto place = static_cast<size_t>(Random(static_cast<int32_t>(freePlaces.size())));
         const tMapCoordinate cell = freePlaces[place];
         freePlaces.erase(freePlaces.begin() + static_cast<std::ptrdiff_t>(place));
-        auto* animal = new TAnimal(engine, true);
+        auto* animal = TSprite::AddNew<TAnimal>(engine, true);
         animal->baseProperties.AnimSpeed = 1.0f;
         animal->baseProperties.mapPos = cell;
         animal->baseProperties.offsetX = Random(14) - 2;

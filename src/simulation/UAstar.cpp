@@ -20,7 +20,7 @@ TSpriteEngine* EngineOfLevel(size_t tag)
 
 TWayPoint* NewWayPoint(const tMapCoordinate& cell)
 {
-    auto* point = new TWayPoint(EngineOfLevel(0), true);
+    auto* point = TSprite::AddNew<TWayPoint>(EngineOfLevel(0), true);
     point->baseProperties.mapPos = cell;
     return point;
 }
@@ -156,7 +156,7 @@ void TWayPointList::Draw()
     TSpriteEngine* objects = EngineOfLevel(1);
     if (FItems.size() < 2 || !objects)
         return;
-    auto* marker = new TEnvironmentMapObject(objects, false);
+    auto* marker = TSprite::AddNew<TEnvironmentMapObject>(objects, false);
     marker->SetImageName("waypoint_pointer_14x26");
     SizeToPattern(*marker);
     marker->baseProperties.pattIdx = 0;
@@ -195,12 +195,12 @@ int32_t TWayPointList::FromStream(TMemoryStream& Stream)
             const int32_t tag = Stream.ReadInt32();
             if (tag != 0 && tag != 1)
                 throw EStreamError("way point on an unknown sprite engine");
-            auto* point = new TWayPoint(EngineOfLevel(static_cast<size_t>(tag)), true);
+            auto* point = TSprite::AddNew<TWayPoint>(EngineOfLevel(static_cast<size_t>(tag)), true);
             FItems.push_back(point);
             point->FromStream(Stream);
         }
         if (Stream.ReadUInt8() != 0) {
-            waypoint_pointer = new TEnvironmentMapObject(EngineOfLevel(1), false);
+            waypoint_pointer = TSprite::AddNew<TEnvironmentMapObject>(EngineOfLevel(1), false);
             waypoint_pointer->FromStream(Stream);
         }
     } catch (const EStreamError&) {

@@ -398,7 +398,7 @@ void TBuilding::CreatePanels()
     if (!GUIRoot)
         return;
     const auto window = [] {
-        auto* w = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, std::uint8_t{255}, "", false, true, true);
+        auto* w = GUIRoot->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
         w->SetObjectVisible(false);
         return w;
     };
@@ -406,8 +406,13 @@ void TBuilding::CreatePanels()
     controlGUI = window();
     acquiredStars = window();
     TGfxImage* star = GameImages ? GameImages->GetImage("animatedStar_35x35") : nullptr;
-    animatedStar = acquiredStars->container->AddNew<TGUIeAnimatedImage>(
-        -40.0f, 16.0f, star, 0, kStarFrames, 1.0f, std::uint8_t{0}, kStarFrames, "[GUI HINT COLLECT STARS]");
+    animatedStar = acquiredStars->container->AddNew<TGUIeAnimatedImage>({.x = -40.0f,
+                                                                         .y = 16,
+                                                                         .image = star,
+                                                                         .animCount = kStarFrames,
+                                                                         .animSpeed = 1,
+                                                                         .hooverStart = kStarFrames,
+                                                                         .hint = "[GUI HINT COLLECT STARS]"});
     animatedStar->ID = buildingProperties.ID;
     animatedStar->IDStr = "BUILDING";
     animatedStar->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::AcquiredStarImageClick);
@@ -706,7 +711,7 @@ int32_t TBuilding::FromStream(TMemoryStream& Stream)
     if (hasFence > 1)
         throw EStreamError("saved fence flag " + std::to_string(hasFence) + " is neither 0 nor 1");
     if (hasFence) {
-        auto* fence = new TPenFence(Engine(), this);
+        auto* fence = TSprite::AddNew<TPenFence>(Engine(), this);
         fenceImage = fence;
         fence->FromStream(Stream);
     }
@@ -775,7 +780,7 @@ TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildin
     TSpriteEngine* engine = ObjectEngine();
     if (!engine)
         return nullptr;
-    auto* b = new TBuilding(engine, true);
+    auto* b = TSprite::AddNew<TBuilding>(engine, true);
     tBuildingProperties& p = b->buildingProperties;
     const bool player = IsPlayerOwner(owner);
 
@@ -839,7 +844,7 @@ TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildin
         pen.isIllRead = true;
         pen.penName = FixedString50(Tr("[ANIMAL PEN]") + " " + std::to_string(PenID));
         ++PenID;
-        auto* fence = new TPenFence(engine, b);
+        auto* fence = TSprite::AddNew<TPenFence>(engine, b);
         b->fenceImage = fence;
         fence->SetImageName(ArchiveName(buildingItem.mediaFileID) + buildingItem.fenceImgName);
         fence->baseProperties.pattIdx = pen.FFenceState;
@@ -960,7 +965,7 @@ std::int32_t TBuildingList::FromStream(TMemoryStream& stream)
         if (count > 0 && !engine)
             throw EStreamError("saved buildings without a map to stand on");
         for (std::int32_t i = 0; i < count; ++i) {
-            auto* b = new TBuilding(engine, true);
+            auto* b = TSprite::AddNew<TBuilding>(engine, true);
             if (b->inList() != &FItems)
                 Add(b);
             b->FromStream(stream);
@@ -984,7 +989,7 @@ TBuilding* AddTownBuilding(std::int32_t x, std::int32_t y, const std::string& im
     const std::int64_t y1 = static_cast<std::int64_t>(y) - height + 1;
     if (width <= 0 || height <= 0 || x1 < 0 || y1 < 0 || x >= MissionData->MapSizeX || y >= MissionData->MapSizeY)
         return nullptr;
-    auto* b = new TBuilding(engine, true);
+    auto* b = TSprite::AddNew<TBuilding>(engine, true);
     b->SetImageName("Map.asvf" + imageName);
     b->baseProperties.pattIdx = pattern;
     b->baseProperties.mapPos = {x, y, -1};

@@ -210,7 +210,7 @@ long double AverageUnitCost(long double cost, long double quantity, long double 
 
 TGUIpForceHint::TGUIpForceHint(std::uint8_t setSkinNum, std::string setOutText)
     // Opaque, as every hint balloon: the page below must not show through the words.
-    : TGUIeHint(0, 0, setSkinNum, std::move(setOutText), 255)
+    : TGUIeHint({.skin = setSkinNum, .text = std::move(setOutText), .alpha = 255})
 {
     const double screenWidth = GUIRoot ? GUIRoot->ScreenWidth : 0;
     const double screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;

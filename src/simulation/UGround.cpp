@@ -410,7 +410,7 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
     try {
         for (int32_t i = 0; i < count; ++i) {
             ReadGroundCellRecords(Stream, *cell);
-            auto* ground = new TGround(engine, false);
+            auto* ground = TSprite::AddNew<TGround>(engine, false);
             Add(ground);
             ground->ApplyCellRecords(cell->sprite, cell->element, cell->ground);
         }

@@ -496,7 +496,7 @@ void GenerateGroundMap()
         engine->BeginDrawListUpdate();
     for (int32_t x = 0; x < sizeX; ++x) {
         for (int32_t y = 0; y < sizeY; ++y) {
-            auto* cell = new TGround(engine, true);
+            auto* cell = TSprite::AddNew<TGround>(engine, true);
             std::string imageName;
             int32_t pattern = 0;
             if (ResolveClimateImage(country.groundBaseImage[season], imageName, pattern)) {
@@ -540,7 +540,7 @@ void ScatterTrees()
         for (int32_t y = 0; y < MissionData->MapSizeY; ++y) {
             if (Random(100) != 99)
                 continue;
-            auto* tree = new TPlant(engine, false);
+            auto* tree = TSprite::AddNew<TPlant>(engine, false);
             tree->SetImageName(kWildTreeImage);
             tree->baseProperties.pattIdx = Random(patterns);
             tree->baseProperties.offsetX = Random(11) - 5;

@@ -253,9 +253,14 @@ void TMissionData::CreateTextWindow(const std::string& text, bool leaveGameInPau
         MissionHooks.TextWindowOpened(text, leaveGameInPauseMode);
     if (!GUIRoot || !GameImages)
         return;
-    auto* box = GUIRoot->AddNew<TGUIeMessageBox>(
-        uint8_t{8}, 1, GameImages->GetImage("gui_64x64"), GameImages->GetImage("gui_buttons_48x32"), 0, -1,
-        Tr("[GUI HEADER TUTORIAL]"), text, useSmallWindow ? 1 : 0, Tr("[GUI CLOSE]"));
+    auto* box = GUIRoot->AddNew<TGUIeMessageBox>({.skin = 8,
+                                                  .iconPattern = 1,
+                                                  .iconImage = GameImages->GetImage("gui_64x64"),
+                                                  .buttonImage = GameImages->GetImage("gui_buttons_48x32"),
+                                                  .header = Tr("[GUI HEADER TUTORIAL]"),
+                                                  .text = text,
+                                                  .backgroundImageIdx = useSmallWindow ? 1 : 0,
+                                                  .button1hint = Tr("[GUI CLOSE]")});
     box->FMouseDownEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {};
     box->YesButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbFreeTextOKClick);
     box->SetAppearSound(1);

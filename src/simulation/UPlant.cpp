@@ -395,7 +395,7 @@ int32_t TPlantList::FromStream(TMemoryStream& Stream)
     const int32_t nextID = Stream.ReadInt32();
     Stream.SetPosition(start);
     for (int32_t i = 0; i < count; ++i) {
-        auto* plant = new TPlant(engine, true);
+        auto* plant = TSprite::AddNew<TPlant>(engine, true);
         plant->FromStream(Stream);
     }
     Stream.ReadInt32();

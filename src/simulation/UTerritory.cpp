@@ -72,7 +72,7 @@ std::int32_t SowPlantOnCell(const TTerritory& territory, const tMapCoordinate& c
     TSpriteEngine* objects = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
     if (!objects)
         return -1;
-    auto* plant = new TPlant(objects, true);
+    auto* plant = TSprite::AddNew<TPlant>(objects, true);
     std::string image = PlantImageOfDefinition(definition);
     if (const size_t mark = image.find('?'); mark != std::string::npos)
         image = image.substr(0, mark) + "0" + image.substr(mark + 1);

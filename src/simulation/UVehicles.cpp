@@ -222,7 +222,7 @@ TVehicle::TVehicle(TSpriteEngine* AParent, bool putToList) : TMapElementClass(AP
     SetCalculateVisibilityAndStereoPanAndVolume(true);
     SetVolumeRange(2.0);
     MasterVolume = 0.2f;
-    propellerImage = new TVehiclePropeller(AParent, this);
+    propellerImage = TSprite::AddNew<TVehiclePropeller>(AParent, this);
     if (VehicleList)
         vehicleProperties.ID = VehicleList->properties.ID++;
     vehicleProperties.Parent = this;
@@ -1037,7 +1037,7 @@ namespace {
 TVehicle* NewHiddenVehicle(tOwnerType ownerType, std::int32_t offsetX, std::int32_t offsetY)
 {
     TSpriteEngine* objects = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
-    auto* vehicle = new TVehicle(objects, true);
+    auto* vehicle = TSprite::AddNew<TVehicle>(objects, true);
     vehicle->baseProperties.Parent = vehicle;
     vehicle->baseProperties.SetHideIt(true);
     vehicle->baseProperties.offsetX = offsetX;
@@ -1460,7 +1460,7 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
     std::vector<TVehicle*> made;
     try {
         for (std::int32_t i = 0; i < count; ++i) {
-            auto* vehicle = new TVehicle(objects, true);
+            auto* vehicle = TSprite::AddNew<TVehicle>(objects, true);
             made.push_back(vehicle);
             vehicle->FromStream(Stream);
             vehicle->baseProperties.Parent = vehicle;

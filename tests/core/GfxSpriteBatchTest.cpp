@@ -14,7 +14,7 @@ std::vector<TSprite*> Fill(TSpriteEngine& engine)
     const int32_t depths[] = {5, 1, 5, 3, 0, 3, 9, 1};
     std::vector<TSprite*> sprites;
     for (const int32_t z : depths) {
-        auto* sprite = new TSprite(&engine);
+        auto* sprite = TSprite::AddNew<TSprite>(&engine);
         sprite->SetZ(z);
         sprites.push_back(sprite);
     }
@@ -46,8 +46,8 @@ TEST(SpriteEngineDead, ManyDeadSpritesLeaveTheirParentsAndNestedOnesAreFreedOnce
 {
     TSpriteEngine engine;
     std::vector<TSprite*> sprites = Fill(engine);
-    auto* child = new TSprite(sprites[2]);
-    auto* keptChild = new TSprite(sprites[3]);
+    auto* child = TSprite::AddNew<TSprite>(sprites[2]);
+    auto* keptChild = TSprite::AddNew<TSprite>(sprites[3]);
     child->Dead();
     sprites[2]->Dead();
     sprites[0]->Dead();
@@ -78,7 +78,7 @@ TEST(SpriteDrawList, ChangesBetweenReadsGiveTheOrderOfSingleSteps)
         std::erase_if(model, [sprite](const auto& entry) { return entry.first == sprite; });
     };
     const auto make = [&] {
-        auto* sprite = new TSprite(&engine);
+        auto* sprite = TSprite::AddNew<TSprite>(&engine);
         live.push_back(sprite);
         place(sprite, 1);
     };
@@ -155,14 +155,14 @@ TEST(SpriteEngineDead, TheDrawListKeepsTheSurvivorsInOrder)
         TSpriteEngine engine;
         std::vector<TSprite*> sprites;
         for (int32_t i = 0; i < 300; ++i) {
-            auto* sprite = new TSprite(&engine);
+            auto* sprite = TSprite::AddNew<TSprite>(&engine);
             sprite->SetZ((i * 37) % 11);
             sprites.push_back(sprite);
         }
         if (batched)
             engine.BeginDrawListUpdate();
         for (int32_t i = 0; i < 20; ++i) {
-            auto* late = new TSprite(&engine);
+            auto* late = TSprite::AddNew<TSprite>(&engine);
             late->SetZ(i % 3);
             sprites.push_back(late);
         }

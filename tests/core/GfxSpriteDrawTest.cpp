@@ -37,7 +37,7 @@ protected:
     SpriteDraw()
     {
         scene.AddImage("tile.image", 64, 32, 64, 32);
-        sprite = new TSpriteEx(&scene.Engine);
+        sprite = TSprite::AddNew<TSpriteEx>(&scene.Engine);
         sprite->SetImageName("tile.image");
         sprite->SetPos(100, 50);
     }
@@ -188,7 +188,7 @@ TEST_F(SpriteDraw, ViewOffsetIsCutToWholePixelsAndZoomScalesPositionAndSize)
 TEST_F(SpriteDraw, PlainSpriteDrawsWhiteAtItsPositionWithItsEffect)
 {
     sprite->SetVisible(false);
-    auto* plain = new TSprite(&scene.Engine);
+    auto* plain = TSprite::AddNew<TSprite>(&scene.Engine);
     plain->SetImageName("tile.image");
     plain->SetPos(30, 40);
     plain->SetWorldY(2);

@@ -56,7 +56,7 @@ std::vector<TSprite*> Order(const TSprite& Parent)
 TEST(GfxSprite, ConstructionDefaults)
 {
     TSpriteEngine engine;
-    auto* sprite = new TSprite(&engine);
+    auto* sprite = TSprite::AddNew<TSprite>(&engine);
     EXPECT_EQ(sprite->Engine(), &engine);
     EXPECT_EQ(sprite->Parent(), &engine);
     EXPECT_EQ(sprite->X(), 200.0f);
@@ -70,7 +70,7 @@ TEST(GfxSprite, ConstructionDefaults)
     EXPECT_EQ(engine.AllCount(), 1);
 
     // A grandchild belongs to the same engine and counts there too.
-    auto* child = new TSprite(sprite);
+    auto* child = TSprite::AddNew<TSprite>(sprite);
     EXPECT_EQ(child->Engine(), &engine);
     EXPECT_EQ(engine.AllCount(), 2);
     EXPECT_EQ(engine.Count(), 1);
@@ -80,9 +80,9 @@ TEST(GfxSprite, ConstructionDefaults)
 TEST(GfxSprite, DrawListKeepsAscendingZWithEqualDepthsInInsertionOrder)
 {
     TSpriteEngine engine;
-    auto* a = new TSprite(&engine);
-    auto* b = new TSprite(&engine);
-    auto* c = new TSprite(&engine);
+    auto* a = TSprite::AddNew<TSprite>(&engine);
+    auto* b = TSprite::AddNew<TSprite>(&engine);
+    auto* c = TSprite::AddNew<TSprite>(&engine);
     a->SetZ(5);
     b->SetZ(3);
     c->SetZ(5);
@@ -97,16 +97,16 @@ TEST(GfxSprite, DrawListKeepsAscendingZWithEqualDepthsInInsertionOrder)
 TEST(GfxSprite, ABatchOfDepthChangesIsSortedOnceAtItsEnd)
 {
     TSpriteEngine engine;
-    auto* a = new TSprite(&engine);
-    auto* b = new TSprite(&engine);
-    auto* c = new TSprite(&engine);
+    auto* a = TSprite::AddNew<TSprite>(&engine);
+    auto* b = TSprite::AddNew<TSprite>(&engine);
+    auto* c = TSprite::AddNew<TSprite>(&engine);
     a->SetZ(1);
     b->SetZ(2);
     c->SetZ(3);
     engine.BeginDrawListUpdate();
     c->SetZ(0);
     a->SetZ(9);
-    auto* d = new TSprite(&engine);
+    auto* d = TSprite::AddNew<TSprite>(&engine);
     d->SetZ(5);
     EXPECT_EQ(Order(engine).size(), 4u) << "placed children stay in the list once";
     engine.EndDrawListUpdate();
@@ -116,9 +116,9 @@ TEST(GfxSprite, ABatchOfDepthChangesIsSortedOnceAtItsEnd)
 TEST(GfxSprite, NewSpriteKeepsThePlaceOfDepthOneUntilItsDepthIsWritten)
 {
     TSpriteEngine engine;
-    auto* a = new TSprite(&engine);
-    auto* b = new TSprite(&engine);
-    auto* c = new TSprite(&engine);
+    auto* a = TSprite::AddNew<TSprite>(&engine);
+    auto* b = TSprite::AddNew<TSprite>(&engine);
+    auto* c = TSprite::AddNew<TSprite>(&engine);
     // Z already reads 0: writing 0 does not move it.
     a->SetZ(0);
     EXPECT_EQ(Order(engine), (std::vector<TSprite*>{a, b, c}));
@@ -135,9 +135,9 @@ TEST(GfxSprite, NewSpriteKeepsThePlaceOfDepthOneUntilItsDepthIsWritten)
 TEST(GfxSprite, ChildrenAndTheirIndexErrors)
 {
     TSpriteEngine engine;
-    auto* parent = new TSprite(&engine);
-    auto* first = new TSprite(parent);
-    auto* second = new TSprite(parent);
+    auto* parent = TSprite::AddNew<TSprite>(&engine);
+    auto* first = TSprite::AddNew<TSprite>(parent);
+    auto* second = TSprite::AddNew<TSprite>(parent);
     EXPECT_EQ(parent->Items(0), first);
     EXPECT_EQ(parent->Items(1), second);
     EXPECT_THROW(parent->Items(2), std::out_of_range);
@@ -160,10 +160,10 @@ TEST(GfxSprite, FreeingASpriteFreesItsTreeAndLeavesTheEngineLists)
 {
     TSpriteEngine engine;
     TSpriteEngine elsewhere;
-    auto* parent = new TSprite(&engine);
-    auto* child = new TSprite(parent);
-    new TSprite(child);
-    auto* other = new TSprite(&engine);
+    auto* parent = TSprite::AddNew<TSprite>(&engine);
+    auto* child = TSprite::AddNew<TSprite>(parent);
+    TSprite::AddNew<TSprite>(child);
+    auto* other = TSprite::AddNew<TSprite>(&engine);
     child->Dead();
     parent->MoveToAnotherSpriteEngine(&elsewhere);
     EXPECT_EQ(engine.AllCount(), 4);
@@ -221,7 +221,7 @@ TEST(GfxSprite, ImageNameLooksUpIgnoringLetterCase)
 {
     SpriteScene scene;
     TGfxImage* tree = scene.AddImage("Tree.image", 64, 32, 60, 30, 5);
-    auto* sprite = new TSprite(&scene.Engine);
+    auto* sprite = TSprite::AddNew<TSprite>(&scene.Engine);
     sprite->SetImageName("TREE.IMAGE");
     EXPECT_EQ(sprite->Image(), tree);
     EXPECT_EQ(sprite->PatternWidth(), 64);
@@ -255,8 +255,8 @@ TEST(GfxSprite, ImagesAreDroppedWithTheDeviceAndFoundAgainByName)
 {
     SpriteScene scene;
     scene.AddImage("tile.image", 64, 32, 64, 32);
-    auto* sprite = new TSpriteEx(&scene.Engine);
-    auto* child = new TSpriteEx(sprite);
+    auto* sprite = TSprite::AddNew<TSpriteEx>(&scene.Engine);
+    auto* child = TSprite::AddNew<TSpriteEx>(sprite);
     sprite->SetImageName("tile.image");
     child->SetImageName("tile.image");
     sprite->SetPos(10, 10);
@@ -335,10 +335,10 @@ TEST(GfxSprite, MoveToAnotherEngineCarriesTheTree)
     SpriteScene scene;
     TSpriteEngine target;
     target.SetImages(&scene.Images);
-    auto* sprite = new TSpriteEx(&scene.Engine);
-    auto* child = new TSpriteEx(sprite);
-    auto* low = new TSpriteEx(&target);
-    auto* high = new TSpriteEx(&target);
+    auto* sprite = TSprite::AddNew<TSpriteEx>(&scene.Engine);
+    auto* child = TSprite::AddNew<TSpriteEx>(sprite);
+    auto* low = TSprite::AddNew<TSpriteEx>(&target);
+    auto* high = TSprite::AddNew<TSpriteEx>(&target);
     low->SetZ(1);
     high->SetZ(10);
     sprite->SetZ(5);
@@ -440,7 +440,7 @@ TEST(GfxSprite, DrawOrderOfAFrameFollowsDepth)
     scene.AddImage("tile.image", 16, 16, 16, 16);
     const int depths[] = {5, 3, 5, -1};
     for (int i = 0; i < 4; ++i) {
-        auto* sprite = new TSpriteEx(&scene.Engine);
+        auto* sprite = TSprite::AddNew<TSpriteEx>(&scene.Engine);
         sprite->SetImageName("tile.image");
         sprite->SetPos(static_cast<float>(i * 20), 0);
         sprite->SetZ(depths[i]);
@@ -455,8 +455,8 @@ TEST(GfxSprite, DrawOrderOfAFrameFollowsDepth)
 TEST(GfxSprite, SelectionFollowsTheSelectedFlag)
 {
     TSpriteEngine engine;
-    auto* a = new TSpriteEx(&engine);
-    auto* b = new TSpriteEx(&engine);
+    auto* a = TSprite::AddNew<TSpriteEx>(&engine);
+    auto* b = TSprite::AddNew<TSpriteEx>(&engine);
     a->SetSelected(true);
     b->SetSelected(true);
     a->SetSelected(true);

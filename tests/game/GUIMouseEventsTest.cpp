@@ -28,7 +28,7 @@ protected:
     }
     TGUIeImage* Icon(int32_t kind, int32_t id)
     {
-        auto* icon = screen->Root->AddNew<TGUIeImage>(500.0f, 500.0f, nullptr, 0);
+        auto* icon = screen->Root->AddNew<TGUIeImage>({.x = 500, .y = 500});
         icon->ID = kind;
         icon->ID2 = id;
         return icon;
@@ -93,10 +93,10 @@ TEST_F(GUIMouseEvents, TheArrowOfTheWindowsKindFollowsTheDrag)
 TEST_F(GUIMouseEvents, ButtonHandlersActOnlyOnEnabledButtons)
 {
     TGfxImage* image = Image("gui_buttons_48x32");
-    auto* button = screen->Root->AddNew<TGUIeButton>(0.0f, 0.0f, image, 0);
-    auto* disabled = screen->Root->AddNew<TGUIeButton>(0.0f, 0.0f, image, 4, -1, -1, -1, false, false);
-    auto* box = screen->Root->AddNew<TGUIeCheckBox>(0.0f, 0.0f, image, 0);
-    auto* window = screen->Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 10, 10, uint8_t{2});
+    auto* button = screen->Root->AddNew<TGUIeButton>({.image = image});
+    auto* disabled = screen->Root->AddNew<TGUIeButton>({.image = image, .patternNormal = 4, .enabled = false});
+    auto* box = screen->Root->AddNew<TGUIeCheckBox>({.image = image});
+    auto* window = screen->Root->AddNew<TGUIeWindow>({.width = 10, .height = 10, .skin = 2});
     const auto run = [](TMouseEventsClick handler, TGUIObject* sender) {
         (quorvane::GUIMouseEvents->*handler)(sender, 0, 0, platform::mbLeft, 0);
     };
@@ -181,8 +181,8 @@ TEST_F(GUIMouseEvents, AnIconFreedByItsOwnCentringIsForgotten)
 {
     // The centring rebuilds the screen's alert icons; the button is then held past the repeat.
     const int32_t id = Field(10, 20, 5, 4).properties.ID;
-    auto* alerts = screen->Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, uint8_t{255}, "", false, true, true);
-    auto* icon = alerts->container->AddNew<TGUIeImage>(500.0f, 500.0f, nullptr, 0);
+    auto* alerts = screen->Root->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
+    auto* icon = alerts->container->AddNew<TGUIeImage>({.x = 500, .y = 500});
     icon->SetWidth(26);
     icon->SetHeight(26);
     icon->ID = 8;
@@ -205,7 +205,7 @@ TEST_F(GUIMouseEvents, AStarIconBooksTheCollectedStarsOnce)
     TTerritory& field = Field(0, 0, 4, 4);
     field.properties.SetCollectedStars(3);
     GameState.stars = 10;
-    auto* star = screen->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
+    auto* star = screen->Root->AddNew<TGUIeImage>({});
     star->IDStr = "TERRITORY";
     star->ID = field.properties.ID;
     const auto click = [star] { quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0); };
@@ -239,7 +239,7 @@ TEST_F(GUIMouseEvents, ABuildingsStarTakesItsStars)
     EXPECT_EQ(silo->buildingProperties.CollectedStars(), 0);
     EXPECT_FALSE(silo->acquiredStars->ObjectVisible());
 
-    auto* other = screen->Root->AddNew<TGUIeImage>(0.0f, 0.0f, nullptr, 0);
+    auto* other = screen->Root->AddNew<TGUIeImage>({});
     other->IDStr = "BUILDING";
     other->ID = silo->buildingProperties.ID + 1;
     silo->buildingProperties.SetCollectedStars(2);

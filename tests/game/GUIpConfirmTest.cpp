@@ -123,8 +123,13 @@ TEST_F(GUIpConfirm, NoClosesItAndARoadForgetsItsCells)
 
 TEST_F(GUIpConfirm, NoAlsoClosesTheMenusMessageBoxButNothingWithoutAConfirmation)
 {
-    auto* box = screen->Root->AddNew<TGUIeMessageBox>(uint8_t{8}, 1, Image("gui_64x64"), Image("gui_buttons_48x32"), 0,
-                                                      4, "", "[QUIT?]", 1);
+    auto* box = screen->Root->AddNew<TGUIeMessageBox>({.skin = 8,
+                                                       .iconPattern = 1,
+                                                       .iconImage = Image("gui_64x64"),
+                                                       .buttonImage = Image("gui_buttons_48x32"),
+                                                       .patternButtonDown = 4,
+                                                       .text = "[QUIT?]",
+                                                       .backgroundImageIdx = 1});
     GUIMenuMessageBox = box;
     quorvane::GUIMouseEvents->GUImbConfirmNoClick(box->buttons[1], 0, 0, platform::mbLeft, 0);
     EXPECT_EQ(GUIMenuMessageBox, box);
@@ -163,7 +168,7 @@ TEST_F(GUIpConfirm, WhileOpenTheGameStandsAndAPressBesideItReachesNothing)
     GameState.gameSpeed = 1;
     GameState.gameDate = EncodeDateTime(2014, 3, 1, 10, 0, 0, 0);
     int pressed = 0;
-    auto* below = screen->Root->AddNew<TGUIeButton>(10.0f, 10.0f, Image("gui_buttons_48x32"), 0);
+    auto* below = screen->Root->AddNew<TGUIeButton>({.x = 10, .y = 10, .image = Image("gui_buttons_48x32")});
     below->FMouseDownEvent = [&pressed](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { ++pressed; };
 
     TGUIpConfirm* confirm = Confirm();

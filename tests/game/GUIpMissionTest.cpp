@@ -273,7 +273,8 @@ TEST_F(GUIpMission, APressOnTheLogNeverReachesTheMap)
 TEST_F(GUIpMission, SlotWindowsAreMadeByTheirMakersAndRefreshedWhenFlagged)
 {
     struct TSlot : TGUIpMissionWindow {
-        explicit TSlot(int* refreshes) : TGUIpMissionWindow(0, 20, 0, 0, 255, "", false, true, true), count(refreshes)
+        explicit TSlot(int* refreshes)
+            : TGUIpMissionWindow({.y = 20, .frameless = true, .noBackground = true}), count(refreshes)
         {
         }
         void CreateGUI() override {}

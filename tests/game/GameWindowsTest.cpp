@@ -42,7 +42,8 @@ TEST_F(GameWindows, ABusinessWindowReopensWhereItWasLeft)
 TEST_F(GameWindows, AWindowClosedByItsOwnButtonGoesAfterTheEvent)
 {
     TPanelWindow* bank = Open(mwBank);
-    auto* close = bank->container->AddNew<TGUIeButton>(bank->X() + 471, bank->Y() + 11, Image("gui_buttons_48x32"), 0);
+    auto* close = bank->container->AddNew<TGUIeButton>(
+        {.x = bank->X() + 471, .y = bank->Y() + 11, .image = Image("gui_buttons_48x32")});
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
     close->FMouseUpEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { CloseGameWindow(mwBank); };
     const int32_t x = int32_t(close->X()) + 5;

@@ -75,7 +75,7 @@ protected:
     void Placing(tFarmersCenterMainCategory category, const std::string& item)
     {
         if (!farmersCentre)
-            farmersCentre = std::make_unique<TGUIeWindow>(0.0f, 0.0f, 0, 0, uint8_t{255});
+            farmersCentre = std::make_unique<TGUIeWindow>(TGUIeWindow::tOptions{});
         MissionWindows[mwFarmersCenter] = farmersCentre.get();
         PlayerCommand.Reset();
         PlayerCommand.itemType = category;

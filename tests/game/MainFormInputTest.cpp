@@ -96,7 +96,7 @@ TEST_F(MainFormInput, EscOverTheMenuOfARunningGameClosesItUnlessTheMenuAsks)
 {
     int removed = 0;
     InputHooks.RemoveMainMenu = [&] { ++removed; };
-    TGUIeWindow menu(0, 0, 0, 0, 255);
+    TGUIeWindow menu({});
     MissionData->SetGameMainArea(gmaMainMenu);
     MissionWindows[mwMainMenu] = &menu;
     GameExists = false;
@@ -105,7 +105,13 @@ TEST_F(MainFormInput, EscOverTheMenuOfARunningGameClosesItUnlessTheMenuAsks)
     GameExists = true;
     MainFormKeyDown(VK_ESCAPE, 0);
     EXPECT_EQ(removed, 1);
-    TGUIeMessageBox question(uint8_t{8}, 1, Image("gui_64x64"), Image("gui_buttons_48x32"), 0, 4, "", "Quit?", 1);
+    TGUIeMessageBox question({.skin = 8,
+                              .iconPattern = 1,
+                              .iconImage = Image("gui_64x64"),
+                              .buttonImage = Image("gui_buttons_48x32"),
+                              .patternButtonDown = 4,
+                              .text = "Quit?",
+                              .backgroundImageIdx = 1});
     GUIMenuMessageBox = &question;
     MainFormKeyDown(VK_ESCAPE, 0);
     GUIMenuMessageBox = nullptr;
@@ -269,8 +275,8 @@ TEST_F(MainFormInput, ARoadIsNeverBoughtTwiceByAPressWithoutAMove)
 TEST_F(MainFormInput, AReleaseOverTheGUIAfterAMapPressEndsTheMapTool)
 {
     int buttonReleases = 0;
-    auto* button =
-        screen->Root->AddNew<TGUIeButton>(ScreenX(14, 11) - 5, ScreenY(14, 11) - 5, Image("gui_buttons_48x32"), 0);
+    auto* button = screen->Root->AddNew<TGUIeButton>(
+        {.x = ScreenX(14, 11) - 5, .y = ScreenY(14, 11) - 5, .image = Image("gui_buttons_48x32")});
     button->FMouseDownEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {};
     button->FMouseUpEvent = [&](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) { ++buttonReleases; };
     Placing(mcBuildings, "[BUILDING SILO]");

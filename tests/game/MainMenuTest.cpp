@@ -273,7 +273,7 @@ TEST_F(MainMenu, AnEndedGameCannotBeContinued)
     const std::vector<std::pair<const char*, std::function<void()>>> ends{
         {"bankrupt", [] { GameState.gameEnded = true; }},
         // The end of time leaves gameEnded clear; the game-end window is open.
-        {"end of time", [] { GUIGameEnd = GUIRoot->AddNew<TGUIeWindow>(0.0f, 0.0f, 10, 10, uint8_t{10}); }},
+        {"end of time", [] { GUIGameEnd = GUIRoot->AddNew<TGUIeWindow>({.width = 10, .height = 10, .skin = 10}); }},
     };
     for (const auto& [what, end] : ends) {
         SCOPED_TRACE(what);

@@ -75,7 +75,7 @@ protected:
         CreateMapWorld(Device.get(), GameImages.get(), GameCanvas.get(), 40, 40);
         for (int32_t x = 0; x < 40; ++x) {
             for (int32_t y = 0; y < 40; ++y) {
-                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->SetImageName(x == kMarkedX && y == kMarkedY ? "red" : "green");
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->AddObjectToMap(true, true);

@@ -51,7 +51,7 @@ protected:
     // A tree of the map as a new game scatters them.
     static TPlant* WildTree(int32_t x, int32_t y)
     {
-        auto* tree = new TPlant(&Objects(), false);
+        auto* tree = TSprite::AddNew<TPlant>(&Objects(), false);
         tree->SetImageName("Map.asvftrees_200x200");
         tree->baseProperties.mapPos = {x, y, 0};
         tree->properties.plantType = 0;

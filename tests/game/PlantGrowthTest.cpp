@@ -54,7 +54,7 @@ TEST_F(PlantPicture, AFirstYearTreeIsDrawnAtHalfSize)
     tPlantData& oak = Oak();
     TTerritory& t = Field(0, 0, 4, 4);
     t.properties.plantName = oak.plantName;
-    auto* tree = new TPlant(&Objects(), true);
+    auto* tree = TSprite::AddNew<TPlant>(&Objects(), true);
     tree->properties.plantName = oak.plantName;
     tree->properties.assignedToTerritory = t.properties.ID;
     tree->baseProperties.mapPos = {1, 1, 0};
@@ -84,7 +84,7 @@ TEST_F(PlantPicture, AFirstYearTreeIsDrawnAtHalfSize)
 TEST_F(PlantPicture, AMissingPictureOrDefinitionKeepsTheImage)
 {
     tPlantData& wheat = Wheat();
-    auto* crop = new TPlant(&Objects(), true);
+    auto* crop = TSprite::AddNew<TPlant>(&Objects(), true);
     crop->properties.plantName = wheat.plantName;
     crop->baseProperties.mapPos = {2, 2, 0};
     crop->AddObjectToMap(true, true);

@@ -39,7 +39,7 @@ TEST_F(PlantLists, AFieldPlantOrARoadTakesTheWildTreesPlace)
     WildTree(4, 4);
     WildTree(10, 10);
     WildTree(11, 11);
-    auto* crop = new TPlant(&Objects(), true);
+    auto* crop = TSprite::AddNew<TPlant>(&Objects(), true);
     crop->baseProperties.mapPos = {4, 4, 0};
     crop->AddObjectToMap(true, true);
     EXPECT_EQ(WildPlantAt(4, 4), nullptr);
@@ -58,7 +58,7 @@ TEST_F(PlantLists, EveryPlantTakesItsIDFromTheFieldList)
 {
     PlantList->ID = 40;
     TPlant* wild = WildTree(1, 1);
-    auto* crop = new TPlant(&Objects(), false);
+    auto* crop = TSprite::AddNew<TPlant>(&Objects(), false);
     EXPECT_EQ(wild->properties.ID, 40);
     EXPECT_EQ(crop->properties.ID, 41);
     EXPECT_EQ(PlantList->ID, 42);
@@ -70,7 +70,7 @@ TEST_F(PlantLists, EveryPlantTakesItsIDFromTheFieldList)
 
 TEST_F(PlantLists, RemoveIDMarksThePlantDeadAndClearsItsCell)
 {
-    auto* crop = new TPlant(&Objects(), true);
+    auto* crop = TSprite::AddNew<TPlant>(&Objects(), true);
     crop->baseProperties.mapPos = {3, 5, 0};
     crop->AddObjectToMap(true, true);
     PlantList->RemoveID(-1);
@@ -115,7 +115,7 @@ TEST_F(PlantLists, PlacingAPlantAddsItsDefinitionsOffsets)
     wheat.offsetX = 3;
     wheat.offsetY = -5;
     for (const auto& [name, x, y] : {std::tuple{wheat.plantName, 3, -21}, {FixedString("[PLANT NOTHING]"), 0, -16}}) {
-        auto* crop = new TPlant(&Objects(), true);
+        auto* crop = TSprite::AddNew<TPlant>(&Objects(), true);
         crop->SetImageName("Plants.asvfwheat_0_64x48");
         crop->properties.plantName = name;
         crop->baseProperties.mapPos = {5, 5, 0};

@@ -33,7 +33,7 @@ protected:
         MissionData->SetMapSize(mapSize, mapSize);
         for (int32_t x = 0; x < mapSize; ++x)
             for (int32_t y = 0; y < mapSize; ++y) {
-                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->SetImageName("Map.asvfground_mature_64x32");
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->AddObjectToMap(true, true);

@@ -268,7 +268,7 @@ TEST_F(TerritoryGrowth, PlantsFollowTheStatesThatChangeTheirLook)
                          Case{gs_HibernateForDays, true, false}, Case{gs_HibernateToMonth, true, false},
                          Case{gs_Seedling, false, false}, Case{gs_Winter, false, false}}) {
         TTerritory& t = Field(0, 0, 2, 2);
-        auto* plant = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), true);
+        auto* plant = TSprite::AddNew<TPlant>(MissionData->SpriteEngineOfLevel[1].get(), true);
         plant->baseProperties.mapPos = {1, 1, 0};
         plant->AddObjectToMap(true, true);
         plant->properties.growState = gs_Bloom;

@@ -148,7 +148,7 @@ protected:
             d->heightOnMap = 2;
             BuildingDataList.push_back(std::move(d));
         }
-        auto* garage = new TBuilding(MissionData->SpriteEngineOfLevel[1].get(), true);
+        auto* garage = TSprite::AddNew<TBuilding>(MissionData->SpriteEngineOfLevel[1].get(), true);
         garage->baseProperties.mapPos = farCorner;
         garage->buildingProperties.widthOnMap = 2;
         garage->buildingProperties.heightOnMap = 2;
@@ -160,7 +160,7 @@ protected:
     // A field plant of the definition standing on the field's cell in the state.
     TPlant& PlantOn(TTerritory& field, int32_t x, int32_t y, tGrowState state)
     {
-        auto* plant = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), true);
+        auto* plant = TSprite::AddNew<TPlant>(MissionData->SpriteEngineOfLevel[1].get(), true);
         plant->properties.plantType = 1;
         plant->properties.plantName = field.properties.plantName;
         plant->properties.growState = state;

@@ -17,7 +17,7 @@ class GuiRootTest : public ::testing::Test {
 protected:
     TGUIObject* AddBox(TGUIObjectList& List, float X, float Y, int32_t W, int32_t H, const std::string& Name)
     {
-        auto* box = List.AddNew<TGUIeWindow>(X, Y, W, H, uint8_t(4));
+        auto* box = List.AddNew<TGUIeWindow>({.x = X, .y = Y, .width = W, .height = H, .skin = 4});
         box->FMouseDownEvent = log.Click(Name + " down");
         box->FMouseUpEvent = log.Click(Name + " up");
         return box;
@@ -149,8 +149,8 @@ TEST_F(GuiRootTest, HeldPressRepeatsAfter500MsThenEvery100MsAtThePressPoint)
 TEST_F(GuiRootTest, WindowFreedFromItsOwnHandlersLeavesNoDanglingReference)
 {
     // Freed from its press handler while it would repeat, be active and be hovered.
-    auto* window = root.AddNew<TGUIeWindow>(0.0f, 0.0f, 100, 100, uint8_t(4));
-    auto* button = window->container->AddNew<TGUIeWindow>(10.0f, 10.0f, 20, 20, uint8_t(4));
+    auto* window = root.AddNew<TGUIeWindow>({.width = 100, .height = 100, .skin = 4});
+    auto* button = window->container->AddNew<TGUIeWindow>({.x = 10, .y = 10, .width = 20, .height = 20, .skin = 4});
     button->TimerTriggerEnabled = true;
     int leaves = 0;
     button->FMouseOnLeaveEvent = [&](TGUIObject*, int32_t, int32_t) { ++leaves; };
@@ -175,7 +175,7 @@ TEST_F(GuiRootTest, WindowFreedFromItsOwnHandlersLeavesNoDanglingReference)
     EXPECT_EQ(leaves, 0);
 
     // Freed from its release handler.
-    auto* dialog = root.AddNew<TGUIeWindow>(0.0f, 0.0f, 100, 100, uint8_t(4));
+    auto* dialog = root.AddNew<TGUIeWindow>({.width = 100, .height = 100, .skin = 4});
     dialog->FMouseDownEvent = log.Click("dialog down");
     dialog->FMouseUpEvent = [&](TGUIObject* sender, int32_t, int32_t, TMouseButton, TShiftState) {
         root.Remove(sender);
@@ -184,7 +184,7 @@ TEST_F(GuiRootTest, WindowFreedFromItsOwnHandlersLeavesNoDanglingReference)
     EXPECT_EQ(root.Count(), 0);
 
     // Cleared from a list while it is the drag object.
-    auto* panel = root.AddNew<TGUIeWindow>(0.0f, 0.0f, 100, 100, uint8_t(4));
+    auto* panel = root.AddNew<TGUIeWindow>({.width = 100, .height = 100, .skin = 4});
     panel->FMouseDownEvent = log.Click("panel down");
     root.MouseDown(50, 50, platform::mbLeft, 0);
     root.Clear();
@@ -195,8 +195,8 @@ TEST_F(GuiRootTest, WindowFreedFromItsOwnHandlersLeavesNoDanglingReference)
 
 TEST_F(GuiRootTest, HoverTakesTheFirstVisibleRootElementWhenNothingIsUnderTheMouse)
 {
-    auto* a = root.AddNew<TGUIeWindow>(0.0f, 0.0f, 10, 10, uint8_t(4));
-    auto* b = root.AddNew<TGUIeWindow>(100.0f, 100.0f, 10, 10, uint8_t(4));
+    auto* a = root.AddNew<TGUIeWindow>({.width = 10, .height = 10, .skin = 4});
+    auto* b = root.AddNew<TGUIeWindow>({.x = 100, .y = 100, .width = 10, .height = 10, .skin = 4});
     std::vector<std::string> events;
     a->FMouseOnEnterEvent = [&](TGUIObject*, int32_t, int32_t) { events.push_back("enter a"); };
     a->FMouseOnLeaveEvent = [&](TGUIObject* sender, int32_t, int32_t) {
@@ -220,11 +220,11 @@ TEST_F(GuiRootTest, HoverTakesTheFirstVisibleRootElementWhenNothingIsUnderTheMou
 
 TEST_F(GuiRootTest, AddedElementsGoAboveTheSubtreeAndLabelsBelowIt)
 {
-    auto* window = root.AddNew<TGUIeWindow>(0.0f, 0.0f, 10, 10, uint8_t(4));
+    auto* window = root.AddNew<TGUIeWindow>({.width = 10, .height = 10, .skin = 4});
     window->SetZ(100);
-    auto* child = window->container->AddNew<TGUIeWindow>(0.0f, 0.0f, 10, 10, uint8_t(4));
+    auto* child = window->container->AddNew<TGUIeWindow>({.width = 10, .height = 10, .skin = 4});
     EXPECT_EQ(child->Z(), 101);
-    auto* label = window->container->AddNew<TGUIeLabel>(0.0f, 0.0f, uint8_t(4), "x");
+    auto* label = window->container->AddNew<TGUIeLabel>({.skin = 4, .text = "x"});
     EXPECT_EQ(label->Z(), 92);
     // Position and depth writers carry the subtree along.
     window->SetX(50);
@@ -281,9 +281,9 @@ TEST_F(GuiRootTest, KeysGoToTheActiveElementWhileThePressLasts)
 
 TEST_F(GuiRootTest, EveryVisibleElementDrawsInItsOwnPassIntoTheTarget)
 {
-    auto* window = root.AddNew<TGUIeWindow>(10.0f, 10.0f, 100, 50, uint8_t(4));
-    auto* hidden = window->container->AddNew<TGUIeWindow>(20.0f, 20.0f, 10, 10, uint8_t(4));
-    hidden->container->AddNew<TGUIeWindow>(20.0f, 20.0f, 10, 10, uint8_t(4));
+    auto* window = root.AddNew<TGUIeWindow>({.x = 10, .y = 10, .width = 100, .height = 50, .skin = 4});
+    auto* hidden = window->container->AddNew<TGUIeWindow>({.x = 20, .y = 20, .width = 10, .height = 10, .skin = 4});
+    hidden->container->AddNew<TGUIeWindow>({.x = 20, .y = 20, .width = 10, .height = 10, .skin = 4});
     hidden->SetObjectVisible(false);
     const auto& quads = scene.Frame();
     // The visible window: a fill and a four-sided frame; nothing of the hidden subtree.

@@ -29,7 +29,8 @@ TEST(GuiWindowTest, SkinDecidesFillFrameAndHeader)
     };
     for (const auto& c : cases) {
         scene.Root->Clear();
-        scene.Root->AddNew<TGUIeWindow>(10.0f, 10.0f, 100, 50, c.skin, "", c.header);
+        scene.Root->AddNew<TGUIeWindow>(
+            {.x = 10, .y = 10, .width = 100, .height = 50, .skin = c.skin, .headerVisible = c.header});
         const auto& quads = scene.Frame();
         ASSERT_EQ(quads.size(), c.quads) << int(c.skin);
         if (!quads.empty()) {
@@ -38,7 +39,7 @@ TEST(GuiWindowTest, SkinDecidesFillFrameAndHeader)
     }
     // A disabled window takes its frame and fill from columns 8 and 9.
     scene.Root->Clear();
-    auto* window = scene.Root->AddNew<TGUIeWindow>(10.0f, 10.0f, 100, 50, uint8_t(4));
+    auto* window = scene.Root->AddNew<TGUIeWindow>({.x = 10, .y = 10, .width = 100, .height = 50, .skin = 4});
     window->SetObjectEnabled(false);
     const auto& quads = scene.Frame();
     ASSERT_EQ(quads.size(), 5u);
@@ -50,11 +51,11 @@ TEST(GuiWindowTest, SkinDecidesFillFrameAndHeader)
 TEST(GuiWindowTest, AppearSoundHookIsRaisedOnEveryWriteAndMayBeUnset)
 {
     GuiScene scene;
-    TGUIeWindow quiet(0, 0, 10, 10, 4); // no hook installed: nothing happens
+    TGUIeWindow quiet({.width = 10, .height = 10, .skin = 4}); // no hook installed: nothing happens
     std::vector<uint8_t> sounds;
     scene.Root->SetSound_WindowAppear(
         [&](TGUIObject* sender) { sounds.push_back(static_cast<TGUIeWindow*>(sender)->AppearSound()); });
-    TGUIeWindow window(0, 0, 10, 10, 4);
+    TGUIeWindow window({.width = 10, .height = 10, .skin = 4});
     window.SetAppearSound(1);
     window.SetAppearSound(1);
     EXPECT_EQ(sounds, (std::vector<uint8_t>{0, 1, 1}));
@@ -64,7 +65,8 @@ class GuiButtonTest : public ::testing::Test {
 protected:
     TGUIeButton* AddButton(bool sticky, bool enabled = true)
     {
-        auto* button = scene.Root->AddNew<TGUIeButton>(100.0f, 100.0f, image, 4, -1, -1, -1, sticky, enabled, "");
+        auto* button = scene.Root->AddNew<TGUIeButton>(
+            {.x = 100, .y = 100, .image = image, .patternNormal = 4, .sticky = sticky, .enabled = enabled});
         // The screens' press handler: the pressed look, then the release test ends it.
         button->FMouseDownEvent = [](TGUIObject* sender, int32_t, int32_t, TMouseButton, TShiftState) {
             auto* pressed = static_cast<TGUIeButton*>(sender);
@@ -154,7 +156,7 @@ TEST_F(GuiButtonTest, DrawsItsPatternCentredWithTheFrameOfItsSkin)
 
 TEST_F(GuiButtonTest, CheckBoxPicksItsPatternFromEnabledAndChecked)
 {
-    TGUIeCheckBox box(0, 0, image, 0);
+    TGUIeCheckBox box({.image = image});
     std::vector<bool> changes;
     box.FChangeEvent = [&](TGUIObject*, bool checked) { changes.push_back(checked); };
     EXPECT_EQ(box.Pattern(), 0);
@@ -170,7 +172,8 @@ TEST_F(GuiButtonTest, CheckBoxPicksItsPatternFromEnabledAndChecked)
 
 TEST_F(GuiButtonTest, CheckBoxDrawsItsCheckedPatternAfterAPress)
 {
-    auto* box = scene.Root->AddNew<TGUIeCheckBox>(10.0f, 10.0f, image, 4, true);
+    auto* box =
+        scene.Root->AddNew<TGUIeCheckBox>({.x = 10, .y = 10, .image = image, .firstPattern = 4, .checked = true});
     box->ImageChangeClick(); // what the shared press handler does to every button
     ASSERT_EQ(box->Pattern(), 4);
     scene.Frame();
@@ -181,7 +184,8 @@ TEST(GuiImageTest, DrawsAtItsFixedSizeWithTheTintScaledByAlpha)
 {
     GuiScene scene;
     TGfxImage* image = scene.AddImage("pic", 32, 32, 32, 32, 4);
-    auto* picture = scene.Root->AddNew<TGUIeImage>(10.0f, 20.0f, image, 1, "", false, 0x80FF0000u, 64, -1, false);
+    auto* picture = scene.Root->AddNew<TGUIeImage>(
+        {.x = 10, .y = 20, .image = image, .pattern = 1, .renderColor = 0x80FF0000u, .fixWidth = 64});
     picture->SetAlpha(128);
     EXPECT_EQ(picture->Width(), 64);
     EXPECT_EQ(picture->Height(), 32);
@@ -210,7 +214,7 @@ TEST(GuiAnimatedImageTest, PlayModesStepThroughThePatterns)
         {3, 1.0f, {0, 0, 0}},
     };
     for (const auto& c : cases) {
-        TGUIeAnimatedImage image(0, 0, nullptr, 0, 4, c.speed, c.mode);
+        TGUIeAnimatedImage image({.animCount = 4, .animSpeed = c.speed, .animPlayMode = c.mode});
         std::vector<int32_t> drawn;
         for (size_t i = 0; i < c.patterns.size(); ++i) {
             image.Animate();

@@ -24,7 +24,7 @@ std::vector<std::string> Lines(const TGUIeFragmentedLabel& label)
 TEST(GuiLabelTest, MeasuresItsTextAndAlignsOnX)
 {
     GuiScene scene;
-    TGUIeLabel label(100, 50, 4, "abcd");
+    TGUIeLabel label({.x = 100, .y = 50, .skin = 4, .text = "abcd"});
     EXPECT_EQ(label.Width(), 4 * TestLetterWidth);
     EXPECT_EQ(label.Height(), TestLineHeight);
     label.SetTextAlign(aRight);
@@ -56,7 +56,13 @@ TEST(GuiFragmentedLabelTest, WrapsWordsWithTheirBlanksAndBreakTokens)
         {"", 36, 500, 0, {}, 0},
     };
     for (const auto& c : cases) {
-        TGUIeFragmentedLabel label(10, 20, c.maxWidth, c.maxHeight, 4, c.text, false, c.startLine);
+        TGUIeFragmentedLabel label({.x = 10,
+                                    .y = 20,
+                                    .width = c.maxWidth,
+                                    .height = c.maxHeight,
+                                    .skin = 4,
+                                    .text = c.text,
+                                    .startLine = c.startLine});
         EXPECT_EQ(Lines(label), c.printed) << c.text;
         EXPECT_EQ(label.sumOfLines, c.sumOfLines) << c.text;
         EXPECT_EQ(label.printedLines, int32_t(c.printed.size())) << c.text;
@@ -66,7 +72,7 @@ TEST(GuiFragmentedLabelTest, WrapsWordsWithTheirBlanksAndBreakTokens)
 TEST(GuiFragmentedLabelTest, PlacesLinesAndMeasuresOneLineMore)
 {
     GuiScene scene;
-    TGUIeFragmentedLabel label(10, 20, 36, 500, 4, "aa bb cc dd ee", false, 0);
+    TGUIeFragmentedLabel label({.x = 10, .y = 20, .width = 36, .height = 500, .skin = 4, .text = "aa bb cc dd ee"});
     ASSERT_EQ(label.container->Count(), 3);
     EXPECT_FLOAT_EQ(label.container->GetItem(0)->Y(), 20.0f);
     EXPECT_FLOAT_EQ(label.container->GetItem(1)->Y(), 25.0f); // line distance -5
@@ -80,7 +86,7 @@ TEST(GuiFragmentedLabelTest, PlacesLinesAndMeasuresOneLineMore)
     label.setText("a");
     EXPECT_EQ(label.Width(), 66); // never shrinks
     // A height below one line prints nothing but still measures one line.
-    TGUIeFragmentedLabel flat(0, 0, 36, 9, 4, "aa", false, 0);
+    TGUIeFragmentedLabel flat({.width = 36, .height = 9, .skin = 4, .text = "aa"});
     EXPECT_EQ(flat.printedLines, 0);
     EXPECT_EQ(flat.Height(), TestLineHeight);
 }
@@ -91,7 +97,7 @@ TEST(GuiFragmentedLabelTest, CountsMoreThan255Lines)
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += "ab ";
-    TGUIeFragmentedLabel label(0, 0, 18, 100000, 4, text, false, 280);
+    TGUIeFragmentedLabel label({.width = 18, .height = 100000, .skin = 4, .text = text, .startLine = 280});
     EXPECT_EQ(label.sumOfLines, 300);
     EXPECT_EQ(label.printedLines, 20);
 }
@@ -103,7 +109,7 @@ protected:
         GUIHintOnTimer = &handler;
         timer.OnTimer = [this](platform::TWindowTimer& sender) { handler.OnTimer(sender); };
         GUIHintTimer = &timer;
-        target = scene.Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 100, 100, uint8_t(4));
+        target = scene.Root->AddNew<TGUIeWindow>({.width = 100, .height = 100, .skin = 4});
         target->HintText = "hello world";
     }
     void TearDown() override
@@ -167,7 +173,7 @@ TEST_F(GuiHintTest, BalloonAppearsOnTheTickAfterTheMouseRestsAndFollowsIt)
 TEST_F(GuiHintTest, BlankTextShowsNothingAndMissingImagesGiveAPlainWindow)
 {
     AddHintImages(8);
-    auto* blocker = scene.Root->AddNew<TGUIeWindow>(0.0f, 0.0f, 800, 600, uint8_t(10));
+    auto* blocker = scene.Root->AddNew<TGUIeWindow>({.width = 800, .height = 600, .skin = 10});
     blocker->HintText = " ";
     scene.Root->MouseMove(50, 50);
     scene.Advance(500);

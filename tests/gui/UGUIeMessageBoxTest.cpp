@@ -27,8 +27,15 @@ TEST(GuiProgressbarTest, FillStaysInsideTheBarWhileTheTextShowsTheValue)
     };
     for (const auto& c : cases) {
         scene.Root->Clear();
-        auto* bar =
-            scene.Root->AddNew<TGUIeProgressbar>(10.0f, 10.0f, uint8_t(7), 96, 12, c.min, c.max, c.value, false, "%");
+        auto* bar = scene.Root->AddNew<TGUIeProgressbar>({.x = 10,
+                                                          .y = 10,
+                                                          .skin = 7,
+                                                          .width = 96,
+                                                          .height = 12,
+                                                          .minValue = c.min,
+                                                          .maxValue = c.max,
+                                                          .currentValue = c.value,
+                                                          .suffix = "%"});
         EXPECT_EQ(bar->FilledWidth(), c.filled) << c.value;
         const auto& quads = scene.Frame();
         ASSERT_GE(quads.size(), 6u);
@@ -52,8 +59,15 @@ protected:
     }
     TGUIeMessageBox* Show(const std::string& text, int32_t secondPattern, int32_t panel)
     {
-        return scene.Root->AddNew<TGUIeMessageBox>(uint8_t(4), 0, icon, buttons, 0, secondPattern, "Note", text, panel,
-                                                   "yes", "no");
+        return scene.Root->AddNew<TGUIeMessageBox>({.skin = 4,
+                                                    .iconImage = icon,
+                                                    .buttonImage = buttons,
+                                                    .patternButtonDown = secondPattern,
+                                                    .header = "Note",
+                                                    .text = text,
+                                                    .backgroundImageIdx = panel,
+                                                    .button1hint = "yes",
+                                                    .button2hint = "no"});
     }
 
     GuiScene scene;
@@ -146,7 +160,8 @@ TEST(GuiChartTest, PointsStayInsideTheDrawingArea)
     };
     for (const auto& c : cases) {
         scene.Root->Clear();
-        auto* chart = scene.Root->AddNew<TGUIeChart>(10.0f, 50.0f, 300, 160, uint8_t(4), c.values);
+        auto* chart = scene.Root->AddNew<TGUIeChart>(
+            {.x = 10, .y = 50, .width = 300, .height = 160, .skin = 4, .data = c.values});
         ASSERT_EQ(chart->container->Count(), int32_t(1 + c.values.size()));
         scene.Frame();
         const TGUIeChartWindow* area = chart->chartWindow;
@@ -163,7 +178,8 @@ TEST(GuiChartTest, PointsStayInsideTheDrawingArea)
         EXPECT_EQ(scene.Frame().size(), 5 + c.lines + letters);
     }
     scene.Root->Clear();
-    auto* flat = scene.Root->AddNew<TGUIeChart>(10.0f, 50.0f, 300, 160, uint8_t(4), std::vector<int32_t>{0, 0});
+    auto* flat = scene.Root->AddNew<TGUIeChart>(
+        {.x = 10, .y = 50, .width = 300, .height = 160, .skin = 4, .data = std::vector<int32_t>{0, 0}});
     EXPECT_EQ(flat->chartWindow->PointY(0), 60 + 20 + 150 - 25); // a row of zeros lies on the bottom
 }
 
@@ -173,7 +189,8 @@ TEST(GuiChartTest, ValueLabelsStayInsideTheFrameAndApart)
     std::vector<int32_t> values;
     for (int i = 0; i < 24; ++i)
         values.push_back(100000 + i * 37); // wide labels, close together
-    auto* chart = scene.Root->AddNew<TGUIeChart>(10.0f, 50.0f, 300, 160, uint8_t(4), values);
+    auto* chart =
+        scene.Root->AddNew<TGUIeChart>({.x = 10, .y = 50, .width = 300, .height = 160, .skin = 4, .data = values});
     const TGUIeChartWindow* area = chart->chartWindow;
     std::vector<const TGUIObject*> labels;
     for (int32_t i = 1; i < chart->container->Count(); ++i)

@@ -17,7 +17,8 @@ class GuiSpinEditTest : public ::testing::Test {
 protected:
     TGUIeSpinEdit* Make(uint8_t style)
     {
-        return scene.Root->AddNew<TGUIeSpinEdit>(100.0f, 100.0f, uint8_t(4), image, 0, 4, style);
+        return scene.Root->AddNew<TGUIeSpinEdit>(
+            {.x = 100, .y = 100, .skin = 4, .buttonImage = image, .secondPattern = 4, .style = style});
     }
     void Up(TGUIeSpinEdit* spin) { spin->UpButtonClick(spin->Button(0), 0, 0, platform::mbLeft, 0); }
     void Down(TGUIeSpinEdit* spin) { spin->DownButtonClick(spin->Button(1), 0, 0, platform::mbLeft, 0); }
@@ -132,9 +133,16 @@ protected:
         TGfxImage* track = scene.AddImage("track", 26, 200, 26, 200, 2);
         TGfxImage* arrows = scene.AddImage("arrows", 26, 26, 26, 26, 8);
         TGfxImage* positioner = scene.AddImage("positioner", 26, 10, 26, 10, 2);
-        bar = scene.Root->AddNew<TGUIeScrollBar>(100.0f, 100.0f, 26, 300, tImageHolder{track, 0, 0, 0},
-                                                 tImageHolder{arrows, 0, 0, 0}, tImageHolder{arrows, 4, 0, 0},
-                                                 tImageHolder{positioner, 0, 0, 0}, oVertical, 4, true);
+        bar = scene.Root->AddNew<TGUIeScrollBar>({.x = 100,
+                                                  .y = 100,
+                                                  .width = 26,
+                                                  .height = 300,
+                                                  .background = tImageHolder{track, 0, 0, 0},
+                                                  .up = tImageHolder{arrows, 0, 0, 0},
+                                                  .down = tImageHolder{arrows, 4, 0, 0},
+                                                  .positioner = tImageHolder{positioner, 0, 0, 0},
+                                                  .offsetFromButtons = 4,
+                                                  .backgroundHandlesPosition = true});
         bar->SetOnPositionChange([this](TGUIObject*, int32_t position, tValueDirection direction) {
             changes.push_back({position, direction});
         });
@@ -233,9 +241,12 @@ TEST(GuiScrollBarTrackTest, BarWithoutTravelStaysAtItsLowestPosition)
     TGfxImage* arrows = scene.AddImage("arrows", 26, 26, 26, 26, 8);
     TGfxImage* positioner = scene.AddImage("positioner", 26, 10, 26, 10, 2);
     // 26 + 4 + 10 + 4 + 26 = 70: no travel left.
-    auto* bar = scene.Root->AddNew<TGUIeScrollBar>(0.0f, 0.0f, 26, 70, tImageHolder{}, tImageHolder{arrows, 0, 0, 0},
-                                                   tImageHolder{arrows, 4, 0, 0}, tImageHolder{positioner, 0, 0, 0},
-                                                   oVertical, 4, false);
+    auto* bar = scene.Root->AddNew<TGUIeScrollBar>({.width = 26,
+                                                    .height = 70,
+                                                    .up = tImageHolder{arrows, 0, 0, 0},
+                                                    .down = tImageHolder{arrows, 4, 0, 0},
+                                                    .positioner = tImageHolder{positioner, 0, 0, 0},
+                                                    .offsetFromButtons = 4});
     bar->SetMaxValue(10);
     scene.Root->MouseButtonLeftPressed = true;
     ASSERT_TRUE(scene.Root->MouseDown(10, 35, platform::mbLeft, 0));

@@ -44,7 +44,7 @@ protected:
         MissionData->SetMapSize(kMapSize, kMapSize);
         for (std::int32_t x = 0; x < kMapSize; ++x)
             for (std::int32_t y = 0; y < kMapSize; ++y) {
-                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->SetImageName("Map.asvfground_mature_64x32");
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->AddObjectToMap(true, true);
@@ -154,7 +154,7 @@ protected:
     // A wild tree of the map on the cell.
     static TPlant* WildTree(std::int32_t x, std::int32_t y)
     {
-        auto* tree = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), false);
+        auto* tree = TSprite::AddNew<TPlant>(MissionData->SpriteEngineOfLevel[1].get(), false);
         tree->baseProperties.mapPos = {x, y, 0};
         tree->properties.plantType = 0;
         tree->AddObjectToMap(true, true);

@@ -39,7 +39,7 @@ protected:
         MissionData->SpriteEngineOfLevel[0]->Dead();
         for (std::int32_t x = kFrom; x < kMap; ++x)
             for (std::int32_t y = kFrom; y < kMap; ++y) {
-                auto* cell = new TGround(MissionData->SpriteEngineOfLevel[0].get(), true);
+                auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->SetImageName("Map.asvfground_mature_64x32");
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->AddObjectToMap(true, true);

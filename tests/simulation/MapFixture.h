@@ -47,7 +47,7 @@ protected:
     // A placed cell as a new game makes one: a 64 x 32 image, then AddObjectToMap.
     TGround* PlaceCell(int32_t x, int32_t y, const std::string& image = "Map.asvfground_mature_64x32")
     {
-        auto* cell = new TGround(&Ground(), true);
+        auto* cell = TSprite::AddNew<TGround>(&Ground(), true);
         cell->SetImageName(image);
         cell->baseProperties.mapPos = {x, y, 0};
         cell->AddObjectToMap(true, true);

@@ -110,7 +110,7 @@ TEST_F(MapElement, CentringTheScreenNeedsAPlacedObject)
 TEST_F(MapElement, AnObjectIsInOneListAndLeavesItWhenFreed)
 {
     TMapElementItems a, b;
-    auto* object = new TEnvironmentMapObject(&Objects(), false);
+    auto* object = TSprite::AddNew<TEnvironmentMapObject>(&Objects(), false);
     object->SetinList(&a);
     object->SetinList(&b);
     EXPECT_TRUE(a.empty());

@@ -105,7 +105,7 @@ protected:
     }
     static TPlant* Tree(int32_t x, int32_t y)
     {
-        auto* tree = new TPlant(MissionData->SpriteEngineOfLevel[1].get(), false);
+        auto* tree = TSprite::AddNew<TPlant>(MissionData->SpriteEngineOfLevel[1].get(), false);
         tree->baseProperties.mapPos = {x, y, -1};
         tree->properties.plantType = 0;
         tree->AddObjectToMap(true, true);

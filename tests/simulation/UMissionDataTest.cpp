@@ -140,7 +140,7 @@ TEST_F(MissionDataTest, WindowsOpenOnceAndTheFarmersCentreOnlyFromAButtonDown)
         ++made;
         return open;
     };
-    TGUIeButton button(0, 0, nullptr, 0);
+    TGUIeButton button({});
     MissionData->CreateGUIFarmersCenter(&button, 3, 4, "[PLANT CABBAGE]");
     EXPECT_EQ(made, 0) << "the sending button is up";
     EXPECT_EQ(PlayerCommand.selectedTerritoryID, 3);
