@@ -241,7 +241,7 @@ void TGUIpMainMenu::BuildMainPage(const tPanel& panel)
         const bool greyed = entry.id == 3 ? !inPlay : !enabled;
         AddCaption(*button, entry.captionKey, greyed ? kDisabledCaptionSkin : kCaptionSkin);
     }
-    auto* plate = container->AddNew<TGUIeWindow>(0.0f, 0.0f, 0, 0, kBuildPlateSkin, "", false, true, false);
+    auto* plate = container->AddNew<TGUIeWindow>({.skin = kBuildPlateSkin, .frameless = true});
     auto* build =
         container->AddNew<TGUIeLabel>({.skin = kBuildLabelSkin, .text = kBuildText, .fontSize = kCaptionFontSize});
     build->SetX(static_cast<float>(ScreenWidth() - build->Width() - 6));
