@@ -681,7 +681,7 @@ void TVehicle::DoAction_PloughOnCoordinate(std::int32_t x, std::int32_t y)
         if (ResolveClimateImage(country.groundForPlants[season], image, pattern)) {
             cell->SetImageName(image);
             cell->SetPatternIndex(pattern);
-            cell->baseProperties.pattIdx = pattern;
+            cell->properties.baseImgPatternIdx = pattern;
             cell->properties.baseImgName = image;
             cell->baseProperties.offsetX = -4;
             cell->baseProperties.offsetY = -6;
