@@ -1277,7 +1277,7 @@ void NoStorageMessage(const TTerritory& territory)
             text += Translated(kHints[product.storageType]);
     }
     if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(lmtWarning, text, otNone, 0);
+        MissionHooks.AddGUILogMessage(lmtWarning, text, otNone, -1);
     if (MissionData)
         MissionData->CreateTextWindow(text, false, true);
 }

@@ -140,7 +140,9 @@ TEST_F(SaveGame, KilledWhileSavingLeavesTheOldOrTheNewGame)
 TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
 {
     std::vector<std::string> log;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType, std::int32_t) {
+    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType object, std::int32_t id) {
+        EXPECT_EQ(object, otNone);
+        EXPECT_EQ(id, -1) << "the line refers to nothing";
         log.push_back(text);
     };
     const std::string path = folder / "autosave.dat";
