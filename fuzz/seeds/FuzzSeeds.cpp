@@ -6,7 +6,9 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/TextUtils.h"
 #include "../SaveGameFuzzWorld.h"
+#include "simulation/UClimate.h"
 #include "simulation/ULoadSave.h"
+#include "simulation/UMissionData.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -63,13 +65,14 @@ int WriteRecords(const std::filesystem::path& outDir, const std::string& suffix,
 }
 
 // The small game's whole file (reader 0) and each of its sections (readers 1 to 19), each behind
-// the byte that picks its reader.
+// the byte that picks its reader; then hostile days of weather in the game's section: the first
+// day's actual temperature not a number, and its forecast of a weather type that does not exist.
 int WriteSaves(const std::filesystem::path& folder)
 {
     if (!fuzz::SaveGameFuzzWorld())
         return 1;
-    const auto write = [&folder](int reader, std::span<const std::uint8_t> bytes) {
-        std::ofstream out(folder / ("save-" + std::to_string(reader) + ".bin"), std::ios::binary);
+    const auto write = [&folder](int reader, std::span<const std::uint8_t> bytes, const std::string& name = "") {
+        std::ofstream out(folder / ("save-" + std::to_string(reader) + name + ".bin"), std::ios::binary);
         out.put(static_cast<char>(reader));
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
@@ -77,6 +80,18 @@ int WriteSaves(const std::filesystem::path& folder)
     const tSaveBody body = WriteSaveBody();
     for (int section = 1; section <= kSaveSectionCount; ++section)
         write(section, body.Section(section));
+    const std::span<const std::uint8_t> game = body.Section(ssMissionData);
+    const std::size_t firstDay = static_cast<std::size_t>(kMissionDataPropertiesSize) + 4;
+    if (game.size() < firstDay + static_cast<std::size_t>(kDailyClimatePropertiesSize)) {
+        std::fprintf(stderr, "the small game has no weather\n");
+        return 1;
+    }
+    std::vector<std::uint8_t> hostile(game.begin(), game.end());
+    std::fill_n(hostile.begin() + static_cast<std::ptrdiff_t>(firstDay + 38 + 8), 10, std::uint8_t{0xFF});
+    write(ssMissionData, hostile, "-temperature-nan");
+    hostile.assign(game.begin(), game.end());
+    hostile[firstDay + 11 + 26] = 200;
+    write(ssMissionData, hostile, "-weather-type-200");
     return 0;
 }
 

@@ -306,9 +306,11 @@ void TAI::RefreshPlantNameList()
     for (const auto& plant : PlantDataList) {
         if (plant->plantBaseType != 2 && plant->plantBaseType != 3)
             continue;
+        // Rated on a copy: the catalogue keeps the advice the player paid for.
+        tPlantData rated = *plant;
         if (MissionData)
-            MissionData->GetAdviceForPlant(*plant);
-        const tAdvice advice = plant->properties.preferredType;
+            MissionData->GetAdviceForPlant(rated);
+        const tAdvice advice = rated.properties.preferredType;
         if (advice == aModerately || advice == aMostly)
             FPlantNameList.push_back(plant->plantName.Str());
     }

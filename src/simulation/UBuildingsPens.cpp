@@ -105,10 +105,10 @@ void TBuilding::SetFenceState(std::uint8_t state)
         const bool player = IsPlayersSide(buildingProperties.FBuildingOwner);
         pen.fenceStateRead = state == 0;
         if (state == 1 && player) {
-            Log(lmtInfo, "[GUI BUILDING SCREEN BUTTON WARN FENCE DAMAGED]", buildingProperties.ID);
+            Log(lmtInfo, TranslatedName("[GUI BUILDING SCREEN BUTTON WARN FENCE DAMAGED]"), buildingProperties.ID);
             AlertPlayer(kPopupFenceDamaged);
         } else if (state == 2 && player) {
-            Log(lmtInfo, "[GUI BUILDING SCREEN BUTTON WARN FENCE LEAKY]", buildingProperties.ID);
+            Log(lmtInfo, TranslatedName("[GUI BUILDING SCREEN BUTTON WARN FENCE LEAKY]"), buildingProperties.ID);
             AlertPlayer(kPopupFenceLeaky);
         }
     }
@@ -270,7 +270,7 @@ void TBuilding::DoFenceDegradation()
     const std::int32_t k = Random(static_cast<std::int32_t>(Round(number / 10.0)));
     SetActualNumberOfAnimals(number - k - 1);
     AnimalsEatsNearbyCrop();
-    Log(lmtWarning, "[ANIMALS ARE ESCAPING BECAUSE OF LEAKY FENCE]", buildingProperties.ID);
+    Log(lmtWarning, TranslatedName("[ANIMALS ARE ESCAPING BECAUSE OF LEAKY FENCE]"), buildingProperties.ID);
 }
 
 void TBuilding::AnimalsEatsNearbyCrop()
@@ -285,8 +285,9 @@ void TBuilding::AnimalsEatsNearbyCrop()
     const std::int32_t loss = Random(6) + 5;
     field->properties.gainPercent = (100 - loss) * field->properties.gainPercent / 100;
     if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(lmtWarning, "[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]", otTerritory,
-                                      field->properties.ID);
+        MissionHooks.AddGUILogMessage(lmtWarning,
+                                      TranslatedName("[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]"),
+                                      otTerritory, field->properties.ID);
 }
 
 void TBuilding::DoFoodInOccupiedPen()
@@ -417,7 +418,7 @@ bool TBuilding::BuyFodder(bool organic)
     const auto price = static_cast<std::int32_t>(
         Round(static_cast<double>(pen.FActualNumberOfAnimals * feedingCost * (organic ? 1.2L : 1.0L) * left)));
     if (!ChangeMoney(price, 0, kPenExpense, false)) {
-        Log(lmtWarning, "[YOU DON'T HAVE ENOUGH MONEY TO FEED THE ANIMALS]", buildingProperties.ID);
+        Log(lmtWarning, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY TO FEED THE ANIMALS]"), buildingProperties.ID);
         return false;
     }
     pen.isFoodShortage = false;
@@ -427,7 +428,7 @@ bool TBuilding::BuyFodder(bool organic)
     pen.foodAndWaterBuffer = kFullBuffer;
     if (!organic && pen.FIsOrganic) {
         SetIsOrganic(false);
-        Log(lmtWarning, "[USE OF ANTIBIOTIC FODDER]", buildingProperties.ID);
+        Log(lmtWarning, TranslatedName("[USE OF ANTIBIOTIC FODDER]"), buildingProperties.ID);
     }
     if (organic)
         Tutorial(kTutorialBuyBioFodder);
@@ -439,7 +440,7 @@ bool TBuilding::RepairFence()
     const tAnimalProperties& pen = buildingProperties.animalProperties;
     const auto price = static_cast<std::int32_t>(Round(static_cast<double>((100 - pen.FFenceQuality) * 8)));
     if (!ChangeMoney(price, 0, kPenExpense, false)) {
-        Log(lmtWarning, "[YOU DON'T HAVE ENOUGH MONEY TO REPAIR THE FENCE]", buildingProperties.ID);
+        Log(lmtWarning, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY TO REPAIR THE FENCE]"), buildingProperties.ID);
         return false;
     }
     doGUIRefresh = true;

@@ -8,6 +8,7 @@
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/Random.h"
 #include "core/rtl/Streams.h"
+#include "simulation/RecordChecks.h"
 
 #include <algorithm>
 #include <limits>
@@ -109,7 +110,13 @@ void TDailyClimate::ToStream(TStream& stream) const
 
 std::int32_t TDailyClimate::FromStream(TStream& stream)
 {
-    properties = ReadRecord<tDailyClimateProperties>(stream);
+    const auto read = ReadRecord<tDailyClimateProperties>(stream);
+    // The forecast window shows both the forecast and the actual weather of a day.
+    for (const tDayWeather& weather : read.data) {
+        RequireFinite(weather.tempAvg, "day's average temperature");
+        RequireInRange(weather.weatherType, 0, kHighestWeatherType, "day's weather type");
+    }
+    properties = read;
     return 1;
 }
 

@@ -104,6 +104,8 @@ struct tDailyClimateProperties {
 inline constexpr std::int64_t kClimatePropertiesSize = 361;
 inline constexpr std::int64_t kDayWeatherSize = 27;
 inline constexpr std::int64_t kDailyClimatePropertiesSize = 65;
+// The weather types run 0..6 (snow), 5 included although it is never made.
+inline constexpr std::uint8_t kHighestWeatherType = 6;
 
 void Transfer(TRecordIO& io, tClimateProperties& c);
 void Transfer(TRecordIO& io, tDayWeather& w);
@@ -117,7 +119,8 @@ class TDailyClimate {
 public:
     tDailyClimateProperties properties;
 
-    // Exactly the 65 raw bytes; a short stream throws EStreamError.
+    // Exactly the 65 raw bytes; a short stream, an average temperature that is not a finite
+    // number or a weather type beyond kHighestWeatherType throws EStreamError.
     void ToStream(TStream& stream) const;
     std::int32_t FromStream(TStream& stream);
 };

@@ -12,6 +12,7 @@
 #include "simulation/UMissionData.h"
 #include "simulation/UPlant.h"
 #include "simulation/URoad.h"
+#include "simulation/UTerritory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,6 +149,11 @@ void SetCameraPosition(float x, float y)
         }
     }
     MissionData->forceRefresh = true;
+    // Every territory and building rebuilds its windows on the map for the new view.
+    if (TerritoryList)
+        TerritoryList->doGUIRefresh = true;
+    if (BuildingList)
+        BuildingList->doGUIRefresh = true;
 }
 
 void SizeLevelToScreen()

@@ -332,7 +332,7 @@ void TMarket::SellContractualItemOnMarket()
                         FormatNumber(static_cast<double>(sold), 1) + GetUnitName(3, true) + " " +
                         TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
                         std::string(Trim(GetCurrencyName())),
-                    otNone, 0);
+                    otNone, -1);
             }
             GameState.money = RoundPrice(static_cast<long double>(GameState.money) + income);
             lot->properties.quantity -= sold;

@@ -685,7 +685,7 @@ void TVehicle::DoAction_PloughOnCoordinate(std::int32_t x, std::int32_t y)
         if (ResolveClimateImage(country.groundForPlants[season], image, pattern)) {
             cell->SetImageName(image);
             cell->SetPatternIndex(pattern);
-            cell->baseProperties.pattIdx = pattern;
+            cell->properties.baseImgPatternIdx = pattern;
             cell->properties.baseImgName = image;
             cell->baseProperties.offsetX = -4;
             cell->baseProperties.offsetY = -6;
@@ -1281,7 +1281,7 @@ void NoStorageMessage(const TTerritory& territory)
             text += Translated(kHints[product.storageType]);
     }
     if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(lmtWarning, text, otNone, 0);
+        MissionHooks.AddGUILogMessage(lmtWarning, text, otNone, -1);
     if (MissionData)
         MissionData->CreateTextWindow(text, false, true);
 }

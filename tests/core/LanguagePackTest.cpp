@@ -27,7 +27,8 @@ TEST(LanguagePack, EnglishIsTheOnlyAndDefaultLanguage)
     for (std::size_t i = 0; i < t.Findex.size(); ++i)
         EXPECT_FALSE(t.Flines[i].empty()) << t.Findex[i] << " has no text";
     // Texts that a number or a name follows at once.
-    for (const char* key : {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]"})
+    for (const char* key : {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]",
+                            "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]"})
         EXPECT_TRUE(t.GetTR(key).ends_with(": ")) << key;
 }
 

@@ -140,7 +140,9 @@ TEST_F(SaveGame, KilledWhileSavingLeavesTheOldOrTheNewGame)
 TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
 {
     std::vector<std::string> log;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType, std::int32_t) {
+    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType object, std::int32_t id) {
+        EXPECT_EQ(object, otNone);
+        EXPECT_EQ(id, -1) << "the line refers to nothing";
         log.push_back(text);
     };
     const std::string path = folder / "autosave.dat";
@@ -263,6 +265,16 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     cases.push_back({"a contract of status 9", patched([&good](std::vector<std::uint8_t>& body) {
                          body[static_cast<std::size_t>(good.start[ssContracts - 1] + 4 + 276)] = 9;
                      })});
+    // The first day of the weather list: its forecast, then its actual weather.
+    const std::int64_t firstDay = good.start[ssMissionData - 1] + kMissionDataPropertiesSize + 4;
+    cases.push_back({"a day's temperature that is not a number", patched([&](std::vector<std::uint8_t>& body) {
+                         const auto at = static_cast<std::size_t>(firstDay + 38 + 8);
+                         std::fill(body.begin() + static_cast<std::ptrdiff_t>(at),
+                                   body.begin() + static_cast<std::ptrdiff_t>(at + 10), std::uint8_t{0xFF});
+                     })});
+    cases.push_back({"a day of weather type 200", patched([&](std::vector<std::uint8_t>& body) {
+                         body[static_cast<std::size_t>(firstDay + 11 + 26)] = 200;
+                     })});
     cases.push_back({"difficulty 7", gameState([](tGameState& g) { g.difficulty = 7; })});
     cases.push_back({"an unknown country", gameState([](tGameState& g) { g.countryID = "ATLANTIS"; })});
     cases.push_back({"bytes left over", patched([](std::vector<std::uint8_t>& body) { body.push_back(0); })});
@@ -306,6 +318,17 @@ TEST_F(LoadGame, ReasonNamesTheSectionAndOffset)
     EXPECT_NE(LastLoadGameError().find("section 6 (territories) from body offset " + std::to_string(at)),
               std::string::npos)
         << LastLoadGameError();
+
+    body = WriteSaveBody();
+    const std::int64_t weather = body.start[ssMissionData - 1];
+    body.bytes[static_cast<std::size_t>(weather + kMissionDataPropertiesSize + 4 + 38 + 26)] = 9;
+    ASSERT_FALSE(LoadGameFromBytes(fixtures::SaveFileOf(body.bytes)));
+    const std::string reason = LastLoadGameError();
+    EXPECT_NE(reason.find("section 2 (" + std::string(SaveSectionName(ssMissionData)) + ") from body offset " +
+                          std::to_string(weather)),
+              std::string::npos)
+        << reason;
+    EXPECT_NE(reason.find("weather type 9"), std::string::npos) << reason;
 }
 
 // Version 2 files hold 48 building flags by position, version 1 files also older buildings.

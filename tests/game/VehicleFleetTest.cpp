@@ -192,8 +192,10 @@ TEST_F(VehicleFleet, AHarvestWithoutRoomIsRefusedAndTheFieldIsUntouched)
     AddProduct("CABBAGE", 1);
     StorageList->StorageCapacity[1] = 1;
     std::vector<std::string> warnings;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType type, const std::string& text, tObjectType, int32_t) {
+    std::vector<std::pair<tObjectType, int32_t>> objects;
+    MissionHooks.AddGUILogMessage = [&](tLogMessageType type, const std::string& text, tObjectType object, int32_t id) {
         warnings.push_back(std::to_string(type) + text);
+        objects.emplace_back(object, id);
     };
     std::vector<std::string> windows;
     MissionHooks.TextWindowOpened = [&](const std::string& text, bool) { windows.push_back(text); };
@@ -213,6 +215,7 @@ TEST_F(VehicleFleet, AHarvestWithoutRoomIsRefusedAndTheFieldIsUntouched)
     EXPECT_FALSE(harvester.vehicleProperties.isBusy);
     EXPECT_EQ(warnings, (std::vector<std::string>{"1[VEHICLE NO FREE STORAGE SPACE][GUI MARKET IMAGE HINT STORAGE "
                                                   "WAREHOUSE]"}));
+    EXPECT_EQ(objects, (std::vector<std::pair<tObjectType, int32_t>>{{otNone, -1}})) << "the line refers to nothing";
     EXPECT_EQ(windows.size(), 1u);
 }
 

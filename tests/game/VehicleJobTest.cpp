@@ -134,6 +134,31 @@ TEST_F(VehicleJob, AOneCellFieldFinishesItsDriveAtOnce)
     EXPECT_EQ(field.properties.TerritoryButtonState(), tbsFertilizer);
 }
 
+// The soil view puts back the ground each cell was given, the ploughed variant included.
+TEST_F(VehicleJob, PloughedGroundComesBackAfterTheSoilView)
+{
+    TTerritory& field = FieldByRoad(4, 4);
+    TVehicle& plough = Buy(SmallPlough(), otOwnRented);
+    const int32_t id = plough.vehicleProperties.ID;
+    ASSERT_EQ(Order(fccPlough, field, plough), ecNone);
+    ASSERT_GE(TickUntil([&] { return VehicleList->GetItemByID(id) == nullptr; }), 0);
+    std::vector<int32_t> ploughed;
+    for (int32_t x = 10; x < 14; ++x)
+        for (int32_t y = 10; y < 14; ++y) {
+            ASSERT_EQ(GroundAt(x, y)->ImageName(), "Map.asvfground_plants_64x40");
+            ploughed.push_back(GroundAt(x, y)->PatternIndex());
+        }
+    ShowSoilQualityOnMap(true);
+    ShowSoilQualityOnMap(false);
+    std::vector<int32_t> shown;
+    for (int32_t x = 10; x < 14; ++x)
+        for (int32_t y = 10; y < 14; ++y) {
+            EXPECT_EQ(GroundAt(x, y)->ImageName(), "Map.asvfground_plants_64x40");
+            shown.push_back(GroundAt(x, y)->PatternIndex());
+        }
+    EXPECT_EQ(shown, ploughed);
+}
+
 TEST_F(VehicleJob, FinishWorkWhileWorkingDoesTheWholeField)
 {
     TTerritory& field = FieldByRoad();

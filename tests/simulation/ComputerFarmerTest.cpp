@@ -550,6 +550,33 @@ TEST_F(ComputerFarmer, NoFreeNeighbourNoField)
     EXPECT_EQ(AI->District(2, 0), nullptr);
 }
 
+// The farmer rates the crops for itself: the advice the player bought stays in the catalogue.
+TEST_F(ComputerFarmer, ItsLandSearchLeavesTheCataloguesAdvice)
+{
+    AI->Init();
+    for (const char* name : {"CABBAGE", "WHEAT"}) {
+        tPlantData& plant = AddPlant(name, 1);
+        plant.plantBaseType = 2;
+        plant.properties.preferredType = aLess;
+        plant.properties.prefferedGainPercent = 12.5L;
+        plant.properties.prefferedQuality = 30;
+        plant.properties.warningForValue[3] = 1;
+    }
+    const auto advice = [] {
+        TMemoryStream out;
+        for (const auto& plant : PlantDataList)
+            plant->properties.WriteToStream(out);
+        return out.TakeBytes();
+    };
+    const std::vector<std::uint8_t> bought = advice();
+    for (int hour = 0; hour < 24; ++hour) {
+        AI->properties.NewTerritoryEnabled = true;
+        AI->Check();
+    }
+    EXPECT_FALSE(AI->Territories().empty()) << "the search took a field";
+    EXPECT_EQ(advice(), bought);
+}
+
 TEST_F(ComputerFarmer, SectionRoundTripsByteForByte)
 {
     AI->Init();

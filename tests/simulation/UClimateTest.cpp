@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -172,6 +173,46 @@ TEST_F(Climate, DayRecordLayoutIsPinnedAndShortInputFails)
     std::vector<std::uint8_t> shortBytes(s.Bytes().begin(), s.Bytes().begin() + 64);
     TMemoryStream truncated(shortBytes);
     EXPECT_THROW(back.FromStream(truncated), EStreamError);
+}
+
+// The forecast window shows a saved day as it reads: a temperature that is no number or a
+// weather type without a picture, in the forecast or the actual weather, fails the read.
+TEST_F(Climate, ADayWithoutAFiniteTemperatureOrAKnownWeatherTypeFails)
+{
+    struct tCase {
+        const char* what;
+        int weather; // 0 the forecast, 1 the actual weather
+        long double tempAvg;
+        std::uint8_t weatherType;
+        bool reads;
+    };
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const tCase cases[] = {{"snow", 1, -4, 6, true},
+                           {"type 5", 0, 10, 5, true},
+                           {"type 7", 1, 10, 7, false},
+                           {"type 255", 0, 10, 255, false},
+                           {"NaN", 1, nan, 0, false},
+                           {"minus infinity", 0, -inf, 0, false},
+                           {"the largest finite", 1, std::numeric_limits<long double>::max(), 2, true}};
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDailyClimate day;
+        day.properties.data[c.weather].tempAvg = c.tempAvg;
+        day.properties.data[c.weather].weatherType = c.weatherType;
+        TMemoryStream s;
+        day.ToStream(s);
+        s.SetPosition(0);
+        TDailyClimate back;
+        back.properties.date = 7;
+        if (c.reads) {
+            EXPECT_EQ(back.FromStream(s), 1);
+            EXPECT_EQ(back.properties.data[c.weather].weatherType, c.weatherType);
+        } else {
+            EXPECT_THROW(back.FromStream(s), EStreamError);
+            EXPECT_EQ(back.properties.date, 7) << "a failed read keeps the day";
+        }
+    }
 }
 
 TEST_F(Climate, RecordKeysFillTheirFields)

@@ -1,12 +1,16 @@
 #include "simulation/UMap.h"
 
 #include "core/rtl/Random.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/MapFixture.h"
+#include "simulation/UTerritory.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace quorvane {
 namespace {
@@ -175,6 +179,17 @@ TEST_F(MapProcedures, CameraMovesBothEnginesAndAsksForARedraw)
         EXPECT_EQ(engine->WorldY(), -3.0f);
     }
     EXPECT_TRUE(MissionData->forceRefresh);
+}
+
+TEST_F(MapProcedures, CameraMoveRefreshesTheTerritoryAndBuildingWindows)
+{
+    auto savedTerritories = std::exchange(TerritoryList, std::make_unique<TTerritoryList>());
+    auto savedBuildings = std::exchange(BuildingList, std::make_unique<TBuildingList>());
+    SetCameraPosition(64, 32);
+    EXPECT_TRUE(TerritoryList->doGUIRefresh);
+    EXPECT_TRUE(BuildingList->doGUIRefresh);
+    TerritoryList = std::move(savedTerritories);
+    BuildingList = std::move(savedBuildings);
 }
 
 TEST(CalculateLandPrice, FollowsTheDifficulty)

@@ -230,8 +230,11 @@ TEST_F(MarketTest, ASaleWritesItsLogLineAndHandsAPensLotBackToThePen)
     lot.contractedItems.Add(std::make_unique<TContractedItem>(TContractedItem{1, 10}));
     Entry("[PRODUCT PIG]", qFirstClass).properties.sellPrice = 1000;
     std::vector<std::string> lines;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType type, const std::string& text, tObjectType, std::int32_t) {
+    MissionHooks.AddGUILogMessage = [&](tLogMessageType type, const std::string& text, tObjectType object,
+                                        std::int32_t id) {
         EXPECT_EQ(type, lmtInfo);
+        EXPECT_EQ(object, otNone);
+        EXPECT_EQ(id, -1) << "the line refers to nothing";
         lines.push_back(text);
     };
     std::vector<std::pair<std::int32_t, double>> pens;
