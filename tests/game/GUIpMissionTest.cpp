@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class GUIpMission : public WindowWorld {
@@ -378,4 +378,4 @@ TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

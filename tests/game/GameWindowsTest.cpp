@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using GameWindows = WindowWorld;
@@ -170,4 +170,4 @@ TEST_F(GameWindows, ATextWindowsOKStartsTheClockUnlessItKeepsTheGamePaused)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using namespace platform;
@@ -292,4 +292,4 @@ TEST_F(MainFormInput, AReleaseOverTheGUIAfterAMapPressEndsTheMapTool)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

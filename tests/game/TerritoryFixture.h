@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class TerritoryWorld : public SimulationTest {
 protected:
@@ -165,4 +165,4 @@ private:
     tTerritoryHooks savedHooks;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class VehicleWorld : public TerritoryWorld {
 protected:
@@ -212,4 +212,4 @@ private:
     std::vector<std::unique_ptr<tBuildingData>> savedBuildingData;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class VehicleFleet : public VehicleWorld {
@@ -336,4 +336,4 @@ TEST_F(VehicleFleet, EveryVehicleTakesItsIDFromThePlayersCounter)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

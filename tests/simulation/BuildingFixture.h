@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class BuildingWorld : public SimulationTest {
 protected:
@@ -173,4 +173,4 @@ private:
     TGUI* savedRoot = nullptr;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

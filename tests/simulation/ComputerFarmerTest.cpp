@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 struct tOrder {
@@ -624,4 +624,4 @@ TEST_F(ComputerFarmer, HostileSectionsFailTheLoad)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

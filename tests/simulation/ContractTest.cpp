@@ -16,7 +16,7 @@ namespace {
 
 // The contracts and achievements of one game with a small catalogue: a crop, a bull sold as
 // such, a cow giving milk and two processed products, one of which an animal is sold as.
-class ContractTest : public testing::SimulationTest {
+class ContractTest : public fixtures::SimulationTest {
 protected:
     void SetUp() override
     {

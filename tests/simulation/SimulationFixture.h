@@ -25,7 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class SimulationTest : public ::testing::Test {
 protected:
@@ -127,4 +127,4 @@ private:
     std::filesystem::path dictionaryRoot;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures
