@@ -44,8 +44,9 @@ struct BuildingWorld {
         GameState.gameDate = EncodeDate(2015, 4, 1) + 0.5;
         Statistics = std::make_unique<TStatistics>();
         Market = std::make_unique<TMarket>();
-        CreateStorageLists();
-        MissionData = new TMissionData(0, 0);
+        StorageList = std::make_unique<TStorageList>();
+        StorageListAI = std::make_unique<TStorageList>();
+        MissionData = std::make_unique<TMissionData>(0, 0);
         MissionData->SpriteEngineOfLevel[1] = std::make_unique<TSpriteEngine>(nullptr);
         MissionData->SetMapSize(kMapSize, kMapSize);
         BuildingList = std::make_unique<TBuildingList>();
@@ -85,8 +86,7 @@ struct BuildingWorld {
     ~BuildingWorld()
     {
         BuildingList->Clear();
-        delete MissionData;
-        MissionData = nullptr;
+        MissionData.reset();
         BuildingList.reset();
         ProductDataList.clear();
         StorageList.reset();

@@ -21,14 +21,14 @@ struct PathWorld {
     explicit PathWorld(bool roads)
     {
         GameImages = std::make_unique<TGfxImages>();
-        MissionData = new TMissionData(0, 0);
+        MissionData = std::make_unique<TMissionData>(0, 0);
         for (size_t tag = 0; tag < 2; ++tag) {
             MissionData->SpriteEngineOfLevel[tag] = std::make_unique<TSpriteEngine>(nullptr);
             MissionData->SpriteEngineOfLevel[tag]->SetTag(static_cast<int32_t>(tag));
             MissionData->SpriteEngineOfLevel[tag]->SetImages(GameImages.get());
         }
         MissionData->SetMapSize(kMapSize, kMapSize);
-        GroundList = new TGroundList();
+        GroundList = std::make_unique<TGroundList>();
         for (int x = 0; x < kMapSize; ++x)
             for (int y = 0; y < kMapSize; ++y) {
                 auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
@@ -49,10 +49,8 @@ struct PathWorld {
     ~PathWorld()
     {
         RoadDataList.clear();
-        delete GroundList;
-        GroundList = nullptr;
-        delete MissionData;
-        MissionData = nullptr;
+        GroundList.reset();
+        MissionData.reset();
         GameImages.reset();
     }
 };

@@ -8,6 +8,7 @@
 #include "screens/UGUIpMission.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MidGameScenario.h"
+#include "simulation/GameWorld.h"
 #include "simulation/ULoadSave.h"
 
 #include <benchmark/benchmark.h>

@@ -18,6 +18,7 @@
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMissionData.h"
 

@@ -75,14 +75,14 @@ struct TerritoryWorld {
         GameState.gameDate = EncodeDate(2015, 4, 1) + 0.5;
         GameState.money = 2000000000;
         Statistics = std::make_unique<TStatistics>();
-        MissionData = new TMissionData(0, 0);
+        MissionData = std::make_unique<TMissionData>(0, 0);
         for (auto& engine : MissionData->SpriteEngineOfLevel) {
             engine = std::make_unique<TSpriteEngine>(nullptr);
             engine->SetImages(GameImages.get());
         }
         MissionData->SpriteEngineOfLevel[1]->SetTag(1);
         MissionData->SetMapSize(kMapSize, kMapSize);
-        GroundList = new TGroundList();
+        GroundList = std::make_unique<TGroundList>();
         for (int x = 0; x < kMapSize; ++x)
             for (int y = 0; y < kMapSize; ++y) {
                 auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
@@ -136,10 +136,8 @@ struct TerritoryWorld {
         TerritoryList.reset();
         TerritoryHooks = {};
         PlantDataList.clear();
-        delete GroundList;
-        GroundList = nullptr;
-        delete MissionData;
-        MissionData = nullptr;
+        GroundList.reset();
+        MissionData.reset();
         PlantList.reset();
         WildPlantList.reset();
         MediaFiles.clear();

@@ -41,7 +41,7 @@ struct FleetWorld {
         RandSeed(1);
         GameState.gameDate = EncodeDate(2015, 4, 1) + 0.5;
         GameImages = std::make_unique<TGfxImages>();
-        MissionData = new TMissionData(0, 0);
+        MissionData = std::make_unique<TMissionData>(0, 0);
         for (size_t tag = 0; tag < 2; ++tag) {
             MissionData->SpriteEngineOfLevel[tag] = std::make_unique<TSpriteEngine>(nullptr);
             MissionData->SpriteEngineOfLevel[tag]->SetTag(static_cast<int32_t>(tag));
@@ -49,7 +49,7 @@ struct FleetWorld {
         }
         MissionData->SetMapSize(kMapSize, kMapSize);
         SetPlantGridSize(kMapSize, kMapSize);
-        GroundList = new TGroundList();
+        GroundList = std::make_unique<TGroundList>();
         for (int x = 0; x < kMapSize; ++x)
             for (int y = 0; y < kMapSize; ++y) {
                 auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
@@ -67,7 +67,8 @@ struct FleetWorld {
         BuildingList = std::make_unique<TBuildingList>();
         VehicleList = std::make_unique<TVehicleList>();
         VehicleListAI = std::make_unique<TVehicleList>();
-        CreateStorageLists();
+        StorageList = std::make_unique<TStorageList>();
+        StorageListAI = std::make_unique<TStorageList>();
         StorageList->StorageCapacity = {2000000000, 2000000000, 2000000000};
 
         auto product = std::make_unique<tProductData>();
@@ -132,10 +133,8 @@ struct FleetWorld {
         MissionData->SpriteEngineOfLevel[0]->Dead();
         BuildingList->Clear();
         PlantList->Clear();
-        delete GroundList;
-        GroundList = nullptr;
-        delete MissionData;
-        MissionData = nullptr;
+        GroundList.reset();
+        MissionData.reset();
         PlantList.reset();
         WildPlantList.reset();
         TerritoryList.reset();

@@ -2,11 +2,6 @@
 
 // The HUD: the windows drawn over the map while a game is played, and the message log.
 //
-// tLogMessage, 530 bytes, saved raw (the layout of tWeatherWarningMessage):
-//     0 dateTime (Double)          8 logMessageType (Byte)      9 logImgName (256)
-//   265 logImagePattIdx (Int32)  269 logMessageStr (256)      525 assignedObjectType (Byte)
-//   526 assignedObjectID (Int32)
-//
 // How a HUD window joins (slots 0 and 1, the control bar and the menu column):
 // - It derives from TGUIpMissionWindow and fills CreateGUI (builds its elements relative to its
 //   own X, Y) and RefreshData (updates them; it clears its own doGUIRefresh when it wants to be
@@ -23,9 +18,8 @@
 // - The game tick sets MissionGUIWindow[0]'s doGUIRefresh on every tick.
 
 #include "core/UGameVariables.h"
-#include "core/rtl/FixedString.h"
-#include "core/rtl/RecordIO.h"
 #include "gui/UGUIeWindow.h"
+#include "simulation/ULogMessages.h"
 
 #include <array>
 #include <cstdint>
@@ -39,22 +33,6 @@ namespace quorvane {
 class TGUIeButton;
 class TGUIeScrollBar;
 class TStream;
-
-struct tLogMessage {
-    TDateTime dateTime = 0;
-    tLogMessageType logMessageType = lmtInfo;
-    FixedString logImgName;
-    std::int32_t logImagePattIdx = 0;
-    FixedString logMessageStr;
-    tObjectType assignedObjectType = otNone;
-    std::int32_t assignedObjectID = -1;
-};
-inline constexpr std::int64_t kLogMessageSize = 530;
-void Transfer(TRecordIO& io, tLogMessage& m);
-
-// Every message of the running game, oldest first; emptied by CreateGUIMission, filled by
-// AddGUILogMessage and by a load. There is no limit on its length.
-extern std::vector<tLogMessage> LogMessages;
 
 // The base of the three HUD windows.
 class TGUIpMissionWindow : public TGUIeWindow {
@@ -72,10 +50,12 @@ public:
 
 // The message log at the bottom: the newest three messages, a scroll bar back through the
 // others, a minimise button, and a restore button in the GUI root itself while minimised.
-class TGUIpMissionLogMessages : public TGUIpMissionWindow {
+class TGUIpMissionLogMessages : public TGUIpMissionWindow, public TLogMessagesView {
 public:
-    // Adds its restore button, hidden, to the GUI root; the HUD takes it off again.
+    // Adds its restore button, hidden, to the GUI root; the HUD takes it off again. The log's
+    // view from now on.
     TGUIpMissionLogMessages();
+    ~TGUIpMissionLogMessages() override;
 
     void CreateGUI() override;
     // The line windows of the messages at the scroll position, newest first.
@@ -94,6 +74,8 @@ public:
 
     // A new message: the log is rebuilt and scrolls to the newest.
     void MessageAdded();
+    // A load added messages or dropped them: the same.
+    void LogMessagesChanged() override { MessageAdded(); }
 
     std::int32_t halfLineHeight = 22;
     std::int32_t halfTextHeight = 8;
@@ -149,20 +131,6 @@ struct tHUDHooks {
     std::function<void(std::int32_t speedButton)> GameSpeedKey;
 };
 extern tHUDHooks HUDHooks;
-
-// The messages of a log section, read whole before any is kept: a count that is negative or
-// larger than the bytes left can hold throws EStreamError with nothing read; a type byte
-// beyond its enum reads as lmtInfo or otNone.
-std::vector<tLogMessage> ReadLogMessageSection(TStream& Stream);
-// The log section of the messages.
-void WriteLogMessageSection(TStream& Stream, const std::vector<tLogMessage>& Messages);
-// Section 19 of a saved game: LogMessages written, and read onto their end (through the HUD's
-// log when there is one, which then shows the newest); a load without a HUD fills them too.
-void SaveLogMessages(TStream& Stream);
-std::int32_t LoadLogMessages(TStream& Stream);
-// Drops the messages after the first count, as a load that fails after its log section was read
-// must not keep what it read; the log shows the newest again.
-void KeepLogMessages(std::size_t count);
 
 // Replaces GUIMission, hidden, with an empty log; the previous HUD goes with its restore button.
 void CreateGUIMission();

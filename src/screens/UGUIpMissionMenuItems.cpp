@@ -58,7 +58,7 @@ void OpenIfDown(const TGUIObject* sender, void (TMissionData::*opener)())
     if (!IsDown(sender) || !MissionData)
         return;
     ClearMapViews();
-    (MissionData->*opener)();
+    ((*MissionData).*opener)();
 }
 
 } // namespace

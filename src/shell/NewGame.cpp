@@ -53,31 +53,11 @@ void ForgetLastGame()
 
 void ClearLists()
 {
-    if (GroundList)
-        GroundList->Clear();
-    if (BuildingList)
-        BuildingList->Clear();
-    if (TerritoryList)
-        TerritoryList->Clear();
-    for (TVehicleList* list : {VehicleList.get(), VehicleListAI.get()})
-        if (list)
-            list->Clear();
-    if (PlantList)
-        PlantList->Clear();
-    if (WildPlantList)
-        WildPlantList->Clear();
-    if (AnimalList)
-        AnimalList->Clear();
+    GameWorld.ClearForNewGame();
     if (GameWork.ClearGameLists)
         GameWork.ClearGameLists();
     if (GameWork.GenerateAchievementContracts)
         GameWork.GenerateAchievementContracts();
-    if (StorageList)
-        StorageList->Clear();
-    if (StorageListAI)
-        StorageListAI->Clear();
-    if (Statistics)
-        Statistics->Clear();
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
+#include "simulation/GameWorld.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/URoad.h"
@@ -256,15 +257,10 @@ bool LoadContentAndCreateWorld()
     if (!damaged.empty())
         HaltOnDamagedContent(ContentFileOf(*damaged.front()));
     BuildProductChains();
-    CreateStorageLists();
-    TerritoryList = std::make_unique<TTerritoryList>();
-    AnimalList = std::make_unique<TAnimalList>();
-    VehicleList = std::make_unique<TVehicleList>();
-    VehicleListAI = std::make_unique<TVehicleList>();
+    GameWorld.Create();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
     GameWork.Autosave = AutosaveGame;
-    BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
     ConnectContractServices();
     ConnectVehicleServices();
@@ -312,12 +308,7 @@ void ReleaseContent()
 {
     WaitForAutosave();
     ContentReadAhead.reset();
-    ReleaseMapWorld();
-    VehicleList.reset();
-    VehicleListAI.reset();
-    AI.reset();
-    BuildingList.reset();
-    AnimalList.reset();
+    GameWorld.Release();
     ClearCatalogues();
     ClimateDataArray.clear();
     MediaFiles.clear();

@@ -21,7 +21,6 @@
 namespace quorvane {
 
 tAIHooks AIHooks;
-std::unique_ptr<TAI> AI;
 
 namespace {
 

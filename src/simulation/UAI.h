@@ -22,6 +22,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
+#include "simulation/GameWorld.h"
 
 #include <array>
 #include <cstdint>
@@ -163,7 +164,6 @@ private:
     std::array<std::array<std::unique_ptr<TDistrict>, kGridSize>, kGridSize> FDistrictArray;
 };
 
-// Made anew by every new game and every load, freed at exit.
-extern std::unique_ptr<TAI> AI;
+// AI: owned by the world (simulation/GameWorld.h).
 
 } // namespace quorvane

@@ -10,8 +10,6 @@
 
 namespace quorvane {
 
-std::unique_ptr<TAnimalList> AnimalList;
-
 void Transfer(TRecordIO& io, tAnimalSpriteProperties& r)
 {
     io.At(0);

@@ -9,6 +9,7 @@
 
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UMapElementClass.h"
 
 #include <cstdint>
@@ -91,8 +92,7 @@ private:
     std::vector<TAnimal*> FItems;
 };
 
-// Every animal sprite on the map. Made at start-up, cleared by every new game and load.
-extern std::unique_ptr<TAnimalList> AnimalList;
+// AnimalList: owned by the world (simulation/GameWorld.h).
 
 // The three records of one saved animal.
 struct tAnimalStreamRecords {

@@ -28,7 +28,6 @@
 namespace quorvane {
 
 tBuildingHooks BuildingHooks;
-std::unique_ptr<TBuildingList> BuildingList;
 TBuilding* CityMarketBuilding = nullptr;
 
 // The pen's fence: it tells its building when the engine frees it first, so that neither

@@ -35,6 +35,7 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UMapElementClass.h"
 
 #include <cstdint>
@@ -324,8 +325,7 @@ private:
     TMapElementItems FItems;
 };
 
-// Made at start-up with the other lists of map objects, cleared by every new game and load.
-extern std::unique_ptr<TBuildingList> BuildingList;
+// BuildingList: owned by the world (simulation/GameWorld.h).
 // The starting town's market hall; nil until a town is built.
 extern TBuilding* CityMarketBuilding;
 

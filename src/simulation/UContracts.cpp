@@ -20,8 +20,6 @@
 namespace quorvane {
 
 // The view is made first so that it is destroyed last: the owner empties it when it goes.
-std::unique_ptr<TContracts> AchievementList = std::make_unique<TContracts>(false);
-std::unique_ptr<TContracts> Contracts = std::make_unique<TContracts>(true);
 
 const std::array<tAchievementRow, kAchievementCount> AchievementTable{{
     {actTerritory, 3, 1000, 3},   {actTerritory, 5, 3000, 5},  {actTerritory, 10, 5000, 8}, {actPen, 3, 1000, 3},

@@ -24,6 +24,7 @@
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
+#include "simulation/GameWorld.h"
 
 namespace quorvane {
 
@@ -177,11 +178,7 @@ private:
     std::vector<TContract*> FItems;                 // every contract of the list, in list order
 };
 
-// Made at program start and freed at exit. Contracts owns every contract and achievement and is
-// saved; a new game empties it and makes the achievements, a load replaces it. AchievementList
-// refers to its 24 achievements in row order and is rebuilt with it, never saved.
-extern std::unique_ptr<TContracts> Contracts;
-extern std::unique_ptr<TContracts> AchievementList;
+// Contracts and AchievementList: owned by the world (simulation/GameWorld.h).
 
 // A new game: no contracts, the 24 achievements.
 void ResetContractsForNewGame();

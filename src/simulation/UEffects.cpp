@@ -8,8 +8,6 @@
 
 namespace quorvane {
 
-TEffectList* EffectList = nullptr;
-
 void TEffectList::Remove(const TEffect* Item)
 {
     std::erase(FItems, Item);

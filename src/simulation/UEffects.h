@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rtl/DateUtils.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UBaseSpriteAnimated.h"
 
 #include <cstdint>
@@ -43,6 +44,6 @@ private:
     std::vector<TEffect*> FItems;
 };
 
-extern TEffectList* EffectList;
+// EffectList: owned by the world (simulation/GameWorld.h).
 
 } // namespace quorvane

@@ -9,7 +9,6 @@
 
 namespace quorvane {
 
-TGroundList* GroundList = nullptr;
 std::vector<std::vector<TGround*>> GroundMap;
 
 void Transfer(TRecordIO& io, tGroundProperties& r)

@@ -2,6 +2,7 @@
 
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UMapElementClass.h"
 
 #include <array>
@@ -118,7 +119,7 @@ void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell);
 // The cell at (x, y), or nil off the map or where no cell stands.
 TGround* GroundAt(int32_t x, int32_t y);
 
-extern TGroundList* GroundList;
+// GroundList: owned by the world (simulation/GameWorld.h).
 // The cells by position, [x][y]; sized with the map.
 extern std::vector<std::vector<TGround*>> GroundMap;
 

@@ -12,7 +12,6 @@
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/LargeBuffer.h"
 #include "core/rtl/ZlibUtils.h"
-#include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/NewGame.h"
 #include "simulation/UAI.h"
@@ -20,6 +19,7 @@
 #include "simulation/UClimate.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGround.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UMapElementClass.h"
 #include "simulation/UMarket.h"
@@ -61,14 +61,6 @@ std::vector<std::uint8_t> SpareInflated;
 
 template <class T>
 T& Required(const std::unique_ptr<T>& list, const char* what)
-{
-    if (!list)
-        throw EStreamError(fmt::format("there is no {} to read into", what));
-    return *list;
-}
-
-template <class T>
-T& Required(T* list, const char* what)
 {
     if (!list)
         throw EStreamError(fmt::format("there is no {} to read into", what));

@@ -18,7 +18,6 @@
 
 namespace quorvane {
 
-std::unique_ptr<TMarket> Market = std::make_unique<TMarket>();
 std::function<void(std::int32_t buildingID, long double lotQuantity)> SetPenAnimalsFromLot;
 
 void Transfer(TRecordIO& io, tMarketItemProperties& p)

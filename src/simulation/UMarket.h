@@ -22,6 +22,7 @@
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
+#include "simulation/GameWorld.h"
 
 namespace quorvane {
 
@@ -110,8 +111,7 @@ private:
     mutable bool FKindIndexValid = false;
 };
 
-// Made at program start and freed at exit; a new game clears it and fills it again.
-extern std::unique_ptr<TMarket> Market;
+// Market: owned by the world (simulation/GameWorld.h).
 
 // Filled by the pens: sets the animals of the pen with that building id from what its lot
 // now holds. It may change the lot's quantity but must not add or remove lots.

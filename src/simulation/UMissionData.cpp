@@ -26,7 +26,6 @@
 
 namespace quorvane {
 
-TMissionData* MissionData = nullptr;
 tMissionHooks MissionHooks;
 
 void Transfer(TRecordIO& io, tMissionDataProperties& p)
@@ -53,11 +52,7 @@ TMissionData::TMissionData(int32_t AMapSizeX, int32_t AMapSizeY, platform::TGfxD
     SetMapSize(AMapSizeX, AMapSizeY);
 }
 
-TMissionData::~TMissionData()
-{
-    if (MissionData == this)
-        MissionData = nullptr;
-}
+TMissionData::~TMissionData() = default;
 
 void TMissionData::SetGameMainArea(tGameMainAreas Value)
 {

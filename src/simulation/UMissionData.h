@@ -4,6 +4,7 @@
 #include "core/UGameVariables.h"
 #include "platform/gfx/GfxRenderTargets.h"
 #include "screens/GameWindows.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UClimate.h"
 
 #include <array>
@@ -168,6 +169,6 @@ private:
 // OK of a text window: the clock runs again unless the window keeps the game paused.
 void FreeTextWindowOK();
 
-extern TMissionData* MissionData;
+// MissionData: owned by the world (simulation/GameWorld.h).
 
 } // namespace quorvane

@@ -11,8 +11,6 @@
 
 namespace quorvane {
 
-std::unique_ptr<TPlantList> PlantList;
-std::unique_ptr<TPlantList> WildPlantList;
 std::vector<std::vector<TPlant*>> PlantGrid;
 std::vector<std::vector<TPlant*>> WildPlantGrid;
 

@@ -14,6 +14,7 @@
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UMapElementClass.h"
 
 #include <cstdint>
@@ -118,11 +119,7 @@ private:
     TMapElementItems FItems;
 };
 
-// Made with the map world, both freeing their plants when cleared; cleared by every new game.
-// PlantList holds the field plants and hands out every plant's ID, WildPlantList the trees and
-// wild plants.
-extern std::unique_ptr<TPlantList> PlantList;
-extern std::unique_ptr<TPlantList> WildPlantList;
+// PlantList and WildPlantList: owned by the world (simulation/GameWorld.h).
 // The field plant and the wild plant of each cell, [x][y]; sized with the map.
 extern std::vector<std::vector<TPlant*>> PlantGrid;
 extern std::vector<std::vector<TPlant*>> WildPlantGrid;

@@ -210,6 +210,4 @@ void TStatistics::FromStream(TStream& stream)
     Properties.LastTime = lastTime;
 }
 
-std::unique_ptr<TStatistics> Statistics = std::make_unique<TStatistics>();
-
 } // namespace quorvane

@@ -14,6 +14,7 @@
 
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/Streams.h"
+#include "simulation/GameWorld.h"
 
 namespace quorvane {
 
@@ -100,7 +101,6 @@ private:
     TStatisticsList FStatListOther;
 };
 
-// Made at program start and freed at exit; a new game empties it (Clear).
-extern std::unique_ptr<TStatistics> Statistics;
+// Statistics: owned by the world (simulation/GameWorld.h).
 
 } // namespace quorvane

@@ -8,9 +8,6 @@
 
 namespace quorvane {
 
-std::unique_ptr<TStorageList> StorageList;
-std::unique_ptr<TStorageList> StorageListAI;
-
 void Transfer(TRecordIO& io, tStorageItemProperties& p)
 {
     io.At(0);
@@ -318,16 +315,6 @@ std::int32_t TStorageList::FromStream(TStream& stream)
     IDcounter = savedCounter;
     counterOwner->IDcounter = std::max(counterOwner->IDcounter, largestID);
     return n;
-}
-
-void CreateStorageLists()
-{
-    if (!StorageList) {
-        StorageList = std::make_unique<TStorageList>();
-    }
-    if (!StorageListAI) {
-        StorageListAI = std::make_unique<TStorageList>();
-    }
 }
 
 void AddTutorialProductToStorage()

@@ -27,6 +27,7 @@
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
+#include "simulation/GameWorld.h"
 
 namespace quorvane {
 
@@ -135,12 +136,7 @@ private:
     std::vector<std::unique_ptr<TStorageItem>> FItems;
 };
 
-// The player's and the computer farmer's goods. CreateStorageLists makes them when the content
-// is first read at start-up, a new game clears them, and they live until the program ends.
-extern std::unique_ptr<TStorageList> StorageList;
-extern std::unique_ptr<TStorageList> StorageListAI;
-// Makes both lists once; later calls keep them.
-void CreateStorageLists();
+// StorageList and StorageListAI: owned by the world (simulation/GameWorld.h).
 
 // The tutorial's 3 tonnes of first-class cabbage.
 void AddTutorialProductToStorage();

@@ -19,7 +19,6 @@
 namespace quorvane {
 
 tTerritoryHooks TerritoryHooks;
-std::unique_ptr<TTerritoryList> TerritoryList;
 
 namespace {
 

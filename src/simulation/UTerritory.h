@@ -24,6 +24,7 @@
 #include "core/UPlant.h"
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UClimate.h"
 
 #include <cstdint>
@@ -252,8 +253,7 @@ private:
     std::vector<std::unique_ptr<TTerritory>> FItems;
 };
 
-// Made at start-up, cleared by every new game and load.
-extern std::unique_ptr<TTerritoryList> TerritoryList;
+// TerritoryList: owned by the world (simulation/GameWorld.h).
 
 class TGround;
 // The owner of the territory a ground cell belongs to, otNobody outside every territory.

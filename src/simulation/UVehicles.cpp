@@ -26,9 +26,6 @@
 
 namespace quorvane {
 
-std::unique_ptr<TVehicleList> VehicleList;
-std::unique_ptr<TVehicleList> VehicleListAI;
-
 void Transfer(TRecordIO& io, tVehicleProperties& r)
 {
     io.At(0);

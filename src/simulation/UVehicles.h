@@ -19,6 +19,7 @@
 #include "core/USoundMusic.h"
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
+#include "simulation/GameWorld.h"
 #include "simulation/UActions.h"
 #include "simulation/UAstar.h"
 #include "simulation/UMapElementClass.h"
@@ -239,9 +240,6 @@ private:
     TMapElementItems FItems;
 };
 
-// The player's and the computer farmer's vehicles: made at start-up, cleared by every new game
-// and load, freed at the end. Every vehicle takes its ID from VehicleList's counter.
-extern std::unique_ptr<TVehicleList> VehicleList;
-extern std::unique_ptr<TVehicleList> VehicleListAI;
+// VehicleList and VehicleListAI: owned by the world (simulation/GameWorld.h).
 
 } // namespace quorvane

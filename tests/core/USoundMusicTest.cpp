@@ -12,7 +12,7 @@
 
 namespace qp = quorvane::platform;
 using namespace quorvane;
-using quorvane::testing::WriteRampSound;
+using quorvane::fixtures::WriteRampSound;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <utility>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class GUIMouseEvents : public WindowWorld {
@@ -248,4 +248,4 @@ TEST_F(GUIMouseEvents, ABuildingsStarTakesItsStars)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class GUIpConfirm : public WindowWorld {
@@ -188,4 +188,4 @@ TEST_F(GUIpConfirm, WhileOpenTheGameStandsAndAPressBesideItReachesNothing)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

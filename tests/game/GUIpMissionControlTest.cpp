@@ -21,7 +21,7 @@
 #include <fstream>
 #include <numbers>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class GUIpMissionControl : public VehicleWorld {
@@ -440,4 +440,4 @@ TEST_F(GUIpMissionControl, TheViewSwitchesShowTheirViewsDown)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

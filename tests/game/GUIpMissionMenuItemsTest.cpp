@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class GUIpMissionMenuItems : public WindowWorld {
@@ -252,4 +252,4 @@ TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class GUIpMission : public WindowWorld {
@@ -379,4 +379,4 @@ TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

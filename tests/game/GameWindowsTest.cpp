@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using GameWindows = WindowWorld;
@@ -171,4 +171,4 @@ TEST_F(GameWindows, ATextWindowsOKStartsTheClockUnlessItKeepsTheGamePaused)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class InputWorld : public WindowWorld {
 protected:
@@ -87,4 +87,4 @@ protected:
     std::vector<std::string> hovered;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

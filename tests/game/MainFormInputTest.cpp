@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using namespace platform;
@@ -58,7 +58,7 @@ TEST_F(MainFormInput, WithoutAGameStateNoKeyReachesAnythingNorDoesTheWheel)
 {
     std::vector<int32_t> speeds;
     HUDHooks.GameSpeedKey = [&](int32_t button) { speeds.push_back(button); };
-    TMissionData* mission = std::exchange(MissionData, nullptr);
+    std::unique_ptr<TMissionData> mission = std::exchange(MissionData, nullptr);
     SetCameraPosition(500, 600);
     MapZoom = 1.0;
     for (const TVirtualKey key : {VK_A, VK_1, VK_ESCAPE})
@@ -66,7 +66,7 @@ TEST_F(MainFormInput, WithoutAGameStateNoKeyReachesAnythingNorDoesTheWheel)
     MainFormKeyDown(0, 0, u'a');
     bool handled = false;
     MainFormMouseWheel(0, -120, handled);
-    MissionData = mission;
+    MissionData = std::move(mission);
     EXPECT_TRUE(screen->Root->KeyPressList.empty());
     EXPECT_TRUE(screen->Root->KeyPressed.processed);
     EXPECT_EQ(MapScrollX, 500);
@@ -298,4 +298,4 @@ TEST_F(MainFormInput, AReleaseOverTheGUIAfterAMapPressEndsTheMapTool)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

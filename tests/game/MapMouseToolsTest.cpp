@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class MapMouseTools : public InputWorld {};
@@ -216,4 +216,4 @@ TEST_F(MapMouseTools, ResetViewStateStartsTheViewAfresh)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -11,7 +11,7 @@
 namespace quorvane {
 namespace {
 
-class PathSearch : public testing::RoadWorld {
+class PathSearch : public fixtures::RoadWorld {
 protected:
     void SetUp() override
     {

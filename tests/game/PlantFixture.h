@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class PlantWorld : public TerritoryWorld {
 protected:
@@ -79,4 +79,4 @@ private:
     std::vector<tMediaFile> savedMedia;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using PlantGrowth = PlantWorld;
@@ -231,4 +231,4 @@ TEST_F(PlantGrowth, GivingAFieldBackRemovesItsPlants)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -6,7 +6,7 @@
 
 #include <tuple>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using PlantLists = PlantWorld;
@@ -137,4 +137,4 @@ TEST_F(PlantLists, TheMapSizeSizesBothGrids)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <functional>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using PlantRecords = PlantWorld;
@@ -152,4 +152,4 @@ TEST_F(PlantRecords, TheCatalogueDataSkipsNamesItDoesNotHold)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class RoadWorld : public fixtures::MapWorld {
 protected:
@@ -58,4 +58,4 @@ protected:
     tRoadData tarmac;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -8,7 +8,7 @@
 namespace quorvane {
 namespace {
 
-using testing::RoadWorld;
+using fixtures::RoadWorld;
 
 TEST_F(RoadWorld, CatalogueAndValues)
 {

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class TerritoryEffects : public TerritoryWorld {
@@ -398,4 +398,4 @@ TEST_F(TerritoryEffects, TheForecastWarnsEveryThreatenedFieldOfThePlayer)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

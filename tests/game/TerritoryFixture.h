@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class TerritoryWorld : public SimulationTest {
 protected:
@@ -47,8 +47,6 @@ protected:
         country.climateProperties.sunshineBase = 30;
         ClimateDataArray.push_back(country);
         MissionData->GameCountryID = 0;
-        savedList = std::move(TerritoryList);
-        TerritoryList = std::make_unique<TTerritoryList>();
         savedHooks = TerritoryHooks;
         TerritoryHooks = {};
         TerritoryHooks.GetDaysBetweenTodayAndStartOfMonth = [this](int32_t month) { return DaysToMonth(month); };
@@ -65,7 +63,6 @@ protected:
     void TearDown() override
     {
         TerritoryHooks = savedHooks;
-        TerritoryList = std::move(savedList);
         ClimateDataArray.swap(savedClimate);
         ReleaseMapWorld();
         GameImages.reset();
@@ -165,8 +162,7 @@ protected:
 
 private:
     std::vector<tClimateData> savedClimate;
-    std::unique_ptr<TTerritoryList> savedList;
     tTerritoryHooks savedHooks;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 // The game clock with the territory list connected as the running game connects it; the
@@ -357,4 +357,4 @@ TEST_F(TerritoryGrowth, InfectionLossFollowsThatPhasesProtection)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

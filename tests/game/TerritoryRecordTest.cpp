@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 tTerritoryProperties Sample()
@@ -206,4 +206,4 @@ TEST_F(TerritoryListQueries, GivingBackAFieldReturnsItsGround)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

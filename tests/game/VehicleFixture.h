@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class VehicleWorld : public TerritoryWorld {
 protected:
@@ -34,10 +34,7 @@ protected:
         savedWorkers.swap(FarmWorkerDataList);
         savedFertilizers.swap(FertilizerDataList);
         savedSprays.swap(SprayDataList);
-        savedBuildings = std::exchange(BuildingList, std::make_unique<TBuildingList>());
         savedBuildingData.swap(BuildingDataList);
-        savedFleet = std::exchange(VehicleList, std::make_unique<TVehicleList>());
-        savedFleetAI = std::exchange(VehicleListAI, std::make_unique<TVehicleList>());
         fixtures::AddPatternImage(*GameImages, "road_dirt_64x32", 64, 32, 64, 32, 19);
         fixtures::AddPatternImage(*GameImages, "road_tarmac_64x32", 64, 32, 64, 32, 19);
         for (const char* name : {"plough_g", "plough_work_g", "plough_r", "harvester_g", "harvester_work_g", "plane_g",
@@ -56,10 +53,7 @@ protected:
         VehicleList->Clear();
         VehicleListAI->Clear();
         Pass();
-        BuildingList = std::move(savedBuildings);
         BuildingDataList.swap(savedBuildingData);
-        VehicleList = std::move(savedFleet);
-        VehicleListAI = std::move(savedFleetAI);
         VehicleDataList.swap(savedVehicles);
         FarmWorkerDataList.swap(savedWorkers);
         FertilizerDataList.swap(savedFertilizers);
@@ -215,10 +209,7 @@ private:
     std::vector<std::unique_ptr<tFarmWorkerData>> savedWorkers;
     std::vector<std::unique_ptr<tFertilizerData>> savedFertilizers;
     std::vector<std::unique_ptr<tSprayData>> savedSprays;
-    std::unique_ptr<TBuildingList> savedBuildings;
     std::vector<std::unique_ptr<tBuildingData>> savedBuildingData;
-    std::unique_ptr<TVehicleList> savedFleet;
-    std::unique_ptr<TVehicleList> savedFleetAI;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class VehicleFleet : public VehicleWorld {
@@ -418,4 +418,4 @@ TEST_F(VehicleFleet, EveryVehicleTakesItsIDFromThePlayersCounter)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using tCells = std::vector<std::array<int32_t, 2>>;
@@ -179,9 +179,9 @@ TEST_F(VehicleJob, FinishWorkWhileWorkingDoesTheWholeField)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class VehicleWorker : public VehicleWorld {};
@@ -229,4 +229,4 @@ TEST_F(VehicleWorker, AWorkersRunTakesThePatternsOfItsNewPicture)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class VehicleOrder : public VehicleWorld {
@@ -130,4 +130,4 @@ TEST_F(VehicleOrder, SowingEndsInTheStateThePlantsCalendarGives)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

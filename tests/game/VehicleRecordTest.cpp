@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 TEST(VehicleRecord, FieldsSitAtTheirOffsets)
@@ -73,9 +73,9 @@ TEST(VehicleRecord, FieldsSitAtTheirOffsets)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class VehicleSave : public VehicleWorld {
@@ -210,4 +210,4 @@ TEST_F(VehicleSave, HostileRecordsFailCleanly)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

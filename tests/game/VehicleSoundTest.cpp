@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 namespace qp = quorvane::platform;
@@ -133,4 +133,4 @@ TEST_F(VehicleSound, OfFiveVehiclesInViewTheFirstTwoAreHeard)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 // A business window of a kind whose CreateGUI is the panel of the name alone.
 class TPanelWindow : public TGUIpGameWindow {
@@ -89,4 +89,4 @@ protected:
     int clickSounds = 0;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -10,7 +10,7 @@
 namespace quorvane {
 namespace {
 
-class WorkRoute : public testing::TerritoryWorld {
+class WorkRoute : public fixtures::TerritoryWorld {
 protected:
     void TearDown() override
     {

@@ -48,8 +48,8 @@ class AudioDevice : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        quorvane::testing::WriteToneSound(dir / "tone.wav", 6000);
-        quorvane::testing::WriteToneSound(dir / "tone.ogg", 6000, qp::TAudioFileFormat::OggVorbis);
+        quorvane::fixtures::WriteToneSound(dir / "tone.wav", 6000);
+        quorvane::fixtures::WriteToneSound(dir / "tone.ogg", 6000, qp::TAudioFileFormat::OggVorbis);
         qp::AudioUseManualClock(false);
     }
     void TearDown() override

@@ -24,8 +24,8 @@ TEST(AudioFiles, TheSameSoundWrittenTwiceAsOggVorbisGivesTheSameBytes)
 {
     const auto dir = std::filesystem::temp_directory_path() / "ogg-twice";
     constexpr uint32_t kFrames = 30000;
-    quorvane::testing::WriteToneSound(dir / "a.ogg", kFrames, qp::TAudioFileFormat::OggVorbis);
-    quorvane::testing::WriteToneSound(dir / "b.ogg", kFrames, qp::TAudioFileFormat::OggVorbis);
+    quorvane::fixtures::WriteToneSound(dir / "a.ogg", kFrames, qp::TAudioFileFormat::OggVorbis);
+    quorvane::fixtures::WriteToneSound(dir / "b.ogg", kFrames, qp::TAudioFileFormat::OggVorbis);
     const std::string a = FileBytes(dir / "a.ogg");
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, FileBytes(dir / "b.ogg"));

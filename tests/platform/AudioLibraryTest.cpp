@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 namespace qp = quorvane::platform;
-using quorvane::testing::WriteRampSound;
+using quorvane::fixtures::WriteRampSound;
 
 namespace {
 
@@ -31,7 +31,7 @@ void RecordSync(uint32_t sync, uint32_t channel, uint32_t, void* user)
     log->user = user;
 }
 
-class AudioManualClock : public quorvane::testing::AudioManualClockTest {
+class AudioManualClock : public quorvane::fixtures::AudioManualClockTest {
 protected:
     void SetUp() override
     {
@@ -182,7 +182,7 @@ TEST_F(AudioManualClock, OtherRatesAndMonoKeepTheirWholeLength)
     const Case cases[] = {{22050, 1000, 2000}, {48000, 480, 441}, {8000, 3, 17}, {11025, 1, 4}};
     for (const Case& c : cases) {
         const std::string name = "rate" + std::to_string(c.rate) + ".wav";
-        quorvane::testing::WriteToneSound(dir / name, c.frames);
+        quorvane::fixtures::WriteToneSound(dir / name, c.frames);
         qp::TAudioData data;
         std::string error;
         ASSERT_TRUE(qp::ReadAudioFile((dir / name).string(), data, error)) << error;

@@ -11,7 +11,7 @@
 #include <thread>
 
 namespace qp = quorvane::platform;
-using quorvane::testing::WriteNonSilentSound;
+using quorvane::fixtures::WriteNonSilentSound;
 using Format = qp::TAudioFileFormat;
 
 namespace {
@@ -32,7 +32,7 @@ qp::TAudioData WholeDecode(const std::filesystem::path& file)
     return qp::ToMixFormat(data);
 }
 
-class AudioStreaming : public quorvane::testing::AudioManualClockTest {
+class AudioStreaming : public quorvane::fixtures::AudioManualClockTest {
 protected:
     // Mixes until the channel has given `want` frames or has stopped, and returns what it gave.
     // Blocks in which it waited for its decoder are exact silence and are left out.

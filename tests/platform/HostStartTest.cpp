@@ -22,7 +22,7 @@ namespace {
 struct HostStart : fixtures::OffscreenVideoTest {
     void SetUp() override
     {
-        quorvane::testing::WriteToneSound(dir / "tone.wav", 4000);
+        quorvane::fixtures::WriteToneSound(dir / "tone.wav", 4000);
         AudioUseManualClock(false);
     }
     void TearDown() override

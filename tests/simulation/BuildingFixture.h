@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class BuildingWorld : public SimulationTest {
 protected:
@@ -55,11 +55,7 @@ protected:
         ClimateDataArray.push_back(country);
         MissionData->GameCountryID = 0;
         MissionData->properties.actualSeason = 0;
-        savedTerritories = std::move(TerritoryList);
-        TerritoryList = std::make_unique<TTerritoryList>();
         savedTerritoryHooks = std::exchange(TerritoryHooks, {});
-        savedBuildings = std::move(BuildingList);
-        BuildingList = std::make_unique<TBuildingList>();
         savedHooks = std::exchange(BuildingHooks, {});
         savedDefinitions.swap(BuildingDataList);
         savedSaveVersion = SaveFileVersion;
@@ -82,9 +78,7 @@ protected:
         SaveFileVersion = savedSaveVersion;
         BuildingDataList.swap(savedDefinitions);
         BuildingHooks = savedHooks;
-        BuildingList = std::move(savedBuildings);
         TerritoryHooks = savedTerritoryHooks;
-        TerritoryList = std::move(savedTerritories);
         ClimateDataArray.swap(savedClimate);
         MediaFiles.swap(savedMedia);
         GameImages.reset();
@@ -172,13 +166,11 @@ protected:
 private:
     std::vector<tMediaFile> savedMedia;
     std::vector<tClimateData> savedClimate;
-    std::unique_ptr<TTerritoryList> savedTerritories;
     tTerritoryHooks savedTerritoryHooks;
-    std::unique_ptr<TBuildingList> savedBuildings;
     tBuildingHooks savedHooks;
     std::vector<std::unique_ptr<tBuildingData>> savedDefinitions;
     std::int32_t savedSaveVersion = 0;
     TGUI* savedRoot = nullptr;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

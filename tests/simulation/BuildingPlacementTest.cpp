@@ -6,7 +6,7 @@
 
 #include <tuple>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class BuildingPlacement : public BuildingWorld {};
@@ -244,4 +244,4 @@ TEST_F(BuildingPlacement, GetItemByIDFindsTheLastMatch)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

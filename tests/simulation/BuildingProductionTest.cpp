@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class Production : public BuildingWorld {
@@ -237,4 +237,4 @@ TEST_F(Production, LivingAnimalsAreUsedByThePensWeight)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

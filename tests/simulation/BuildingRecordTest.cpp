@@ -6,7 +6,7 @@
 #include <cstring>
 #include <limits>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 using fixtures::Int32At;
@@ -230,4 +230,4 @@ TEST_F(BuildingSection, HostileSectionsFailCleanly)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

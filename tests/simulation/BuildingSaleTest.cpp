@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 class BuildingSale : public BuildingWorld {
@@ -198,4 +198,4 @@ TEST_F(BuildingDropPoint, AGarageAtTheMapEdgeLooksOnlyAtCellsOnTheMap)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

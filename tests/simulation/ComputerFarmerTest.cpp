@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 namespace {
 
 struct tOrder {
@@ -44,7 +44,6 @@ protected:
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->AddObjectToMap(true, true);
             }
-        savedAI = std::move(AI);
         savedHooks = std::exchange(AIHooks, {});
         savedRoads.swap(RoadDataList);
         savedVehicles.swap(VehicleDataList);
@@ -71,26 +70,15 @@ protected:
             return answer;
         };
         AI = std::make_unique<TAI>();
-        // Empty fleets, so the whole game can be written as a load puts it back.
-        savedFleet = std::exchange(VehicleList, std::make_unique<TVehicleList>());
-        savedFleetAI = std::exchange(VehicleListAI, std::make_unique<TVehicleList>());
-        savedContracts = std::exchange(Contracts, std::make_unique<TContracts>(true));
-        savedAchievements = std::exchange(AchievementList, std::make_unique<TContracts>(false));
         ResetContractsForNewGame();
     }
 
     void TearDown() override
     {
-        VehicleList = std::move(savedFleet);
-        VehicleListAI = std::move(savedFleetAI);
-        AchievementList = std::move(savedAchievements);
-        Contracts = std::move(savedContracts);
-        AI.reset();
         AICommand = savedCommand;
         VehicleDataList.swap(savedVehicles);
         RoadDataList.swap(savedRoads);
         AIHooks = savedHooks;
-        AI = std::move(savedAI);
         BuildingWorld::TearDown();
     }
 
@@ -143,9 +131,6 @@ protected:
     std::vector<std::int32_t> pens;
 
 private:
-    std::unique_ptr<TAI> savedAI;
-    std::unique_ptr<TVehicleList> savedFleet, savedFleetAI;
-    std::unique_ptr<TContracts> savedContracts, savedAchievements;
     tAIHooks savedHooks;
     std::vector<tRoadData> savedRoads;
     std::vector<std::unique_ptr<tVehicleData>> savedVehicles;
@@ -666,4 +651,4 @@ TEST_F(ComputerFarmer, HostileSectionsFailTheLoad)
 }
 
 } // namespace
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

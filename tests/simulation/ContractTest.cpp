@@ -16,14 +16,12 @@ namespace {
 
 // The contracts and achievements of one game with a small catalogue: a crop, a bull sold as
 // such, a cow giving milk and two processed products, one of which an animal is sold as.
-class ContractTest : public testing::SimulationTest {
+class ContractTest : public fixtures::SimulationTest {
 protected:
     void SetUp() override
     {
         SimulationTest::SetUp();
-        savedContracts = std::exchange(Contracts, std::make_unique<TContracts>(true));
-        savedAchievements = std::exchange(AchievementList, std::make_unique<TContracts>(false));
-        savedMission = std::exchange(MissionData, &mission);
+        MissionData = std::make_unique<TMissionData>(0, 0);
         SetAchievementRewardData = [](tAchievementType type, std::int32_t value) {
             AddAchievementProgress(type, value);
         };
@@ -45,13 +43,6 @@ protected:
         cow.matureWeightEnd = 700;
         cow.produces = "[PRODUCT MILK]";
         Market->GenerateMarketItemsFromProducts();
-    }
-    void TearDown() override
-    {
-        Contracts = std::move(savedContracts);
-        AchievementList = std::move(savedAchievements);
-        MissionData = savedMission;
-        SimulationTest::TearDown();
     }
 
     // Seeds the draws so that the day's roll is b.
@@ -104,14 +95,8 @@ protected:
     }
     static tContractProperties& At(std::int32_t index) { return Contracts->GetItem(index)->properties; }
 
-    TMissionData mission{0, 0};
     std::vector<std::string> warnings;
     std::vector<std::string> textWindows;
-
-private:
-    std::unique_ptr<TContracts> savedContracts;
-    std::unique_ptr<TContracts> savedAchievements;
-    TMissionData* savedMission = nullptr;
 };
 
 std::vector<std::uint8_t> Saved(const TContracts& list)
@@ -242,9 +227,9 @@ TEST_F(ContractTest, QuantitiesFollowTheAdviceAndTheAnimalsWeight)
         float lo, hi;
     } const crops[] = {{false, 10, 39}, {true, 5, 24}};
     for (const auto& c : crops) {
-        mission.dailyClimate.clear();
+        MissionData->dailyClimate.clear();
         if (c.moderate)
-            mission.dailyClimate.push_back(frost);
+            MissionData->dailyClimate.push_back(frost);
         float seenLo = 1000, seenHi = 0;
         for (const std::uint64_t seed : SeedsForRolls(20, 30, 300)) {
             Contracts->Clear();

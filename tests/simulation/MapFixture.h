@@ -1,7 +1,8 @@
 #pragma once
 
-// A map of the program's own globals on a null device: the images, the effect and ground lists,
-// the game state with its two engines and level targets, and a block of placed cells.
+// A map of the program's own globals on a null device, in a fresh world: the images, the effect
+// and ground lists, the game state with its two engines and level targets, and a block of placed
+// cells.
 
 #include "shell/MapWorld.h"
 #include "core/GfxImages.h"
@@ -11,6 +12,7 @@
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "support/ImageFixtures.h"
+#include "support/WorldScope.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,7 @@ protected:
                 PlaceCell(x, y);
     }
 
+    TWorldScope world;
     NullGraphics Graphics;
     TGfxImages& Images() { return *GameImages; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 // Program-wide state the money, storage and market rules read and write, saved before each
-// test and put back after it, with small catalogues the tests build themselves.
+// test and put back after it, a fresh world, and small catalogues the tests build themselves.
 
 #include "core/UAnimals.h"
 #include "core/UGameVariables.h"
@@ -13,6 +13,7 @@
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
+#include "support/WorldScope.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 class SimulationTest : public ::testing::Test {
 protected:
@@ -37,10 +38,6 @@ protected:
         savedPlants.swap(PlantDataList);
         savedAnimals.swap(AnimalDataList);
         savedTranslate = std::move(Translate);
-        savedStatistics = std::exchange(Statistics, nullptr);
-        savedMarket = std::exchange(Market, nullptr);
-        savedStorage = std::exchange(StorageList, nullptr);
-        savedStorageAI = std::exchange(StorageListAI, nullptr);
         savedAchievement = std::exchange(SetAchievementRewardData, nullptr);
         savedRefresh = std::exchange(RequestGUIRefresh, nullptr);
         savedMissionHooks = std::exchange(MissionHooks, {});
@@ -49,9 +46,6 @@ protected:
         GameState = tGameState{};
         GameState.gameDate = EncodeDate(2015, 1, 31);
         GameState.difficulty = 1;
-        Statistics = std::make_unique<TStatistics>();
-        Market = std::make_unique<TMarket>();
-        CreateStorageLists();
         RandSeed(1);
     }
     void TearDown() override
@@ -63,10 +57,6 @@ protected:
         PlantDataList.swap(savedPlants);
         AnimalDataList.swap(savedAnimals);
         Translate = std::move(savedTranslate);
-        Statistics = std::move(savedStatistics);
-        Market = std::move(savedMarket);
-        StorageList = std::move(savedStorage);
-        StorageListAI = std::move(savedStorageAI);
         SetAchievementRewardData = std::move(savedAchievement);
         RequestGUIRefresh = std::move(savedRefresh);
         MissionHooks = std::move(savedMissionHooks);
@@ -121,6 +111,8 @@ protected:
     }
 
 private:
+    // Every list of the world, fresh for the test.
+    fixtures::TWorldScope world;
     tGameState savedState;
     tGameSettings savedSettings;
     std::map<std::int32_t, std::int32_t> savedCounters;
@@ -128,10 +120,6 @@ private:
     std::vector<std::unique_ptr<tPlantData>> savedPlants;
     std::vector<std::unique_ptr<tAnimalData>> savedAnimals;
     std::unique_ptr<TTranslate> savedTranslate;
-    std::unique_ptr<TStatistics> savedStatistics;
-    std::unique_ptr<TMarket> savedMarket;
-    std::unique_ptr<TStorageList> savedStorage;
-    std::unique_ptr<TStorageList> savedStorageAI;
     std::function<void(tAchievementType, std::int32_t)> savedAchievement;
     std::function<void()> savedRefresh;
     tMissionHooks savedMissionHooks;
@@ -139,4 +127,4 @@ private:
     std::filesystem::path dictionaryRoot;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

@@ -1,6 +1,7 @@
 #include "support/RecordBytes.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
+#include "support/WorldScope.h"
 
 #include "core/DefinitionDispatch.h"
 #include "core/DefinitionRecords.h"
@@ -568,14 +569,13 @@ TEST_F(Climate, MonthNamesUseTheGamesRealMonth)
     std::string name;
     GetMonthName(7, name);
     EXPECT_EQ(name, "[MONTH 7]");
-    TMissionData southern(0, 0);
-    southern.properties.climateProperties.hemisphere = hSouth;
-    MissionData = &southern;
+    fixtures::TWorldScope world;
+    MissionData = std::make_unique<TMissionData>(0, 0);
+    MissionData->properties.climateProperties.hemisphere = hSouth;
     GetMonthName(7, name);
     EXPECT_EQ(name, "[MONTH 1]");
     GetMonthName(12, name);
     EXPECT_EQ(name, "[MONTH 6]");
-    MissionData = nullptr;
 }
 
 TEST_F(Climate, WarningsAreDatedAWeekAhead)

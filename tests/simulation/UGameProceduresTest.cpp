@@ -20,7 +20,7 @@ namespace qp = quorvane::platform;
 namespace quorvane {
 namespace {
 
-using Money = testing::SimulationTest;
+using Money = fixtures::SimulationTest;
 
 TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTheMoney)
 {
@@ -73,7 +73,7 @@ TEST_F(Money, TheComputerFarmerPaysWhatItCannotAffordAndIsLeftWithNothing)
     EXPECT_EQ(Statistics->GetFromExpenseList(0, 0), 0);
 }
 
-class Stars : public testing::SimulationTest {
+class Stars : public fixtures::SimulationTest {
 protected:
     void SetUp() override
     {
@@ -81,8 +81,8 @@ protected:
         GameSettings.soundVolume = 100;
         old = std::filesystem::current_path();
         dir = std::filesystem::temp_directory_path() / ("qv-stars-" + std::to_string(::getpid()));
-        quorvane::testing::WriteRampSound(dir / "DATA/sound/general/star_spent.wav", 4410);
-        quorvane::testing::WriteRampSound(dir / "DATA/sound/general/star_got.wav", 4410);
+        quorvane::fixtures::WriteRampSound(dir / "DATA/sound/general/star_spent.wav", 4410);
+        quorvane::fixtures::WriteRampSound(dir / "DATA/sound/general/star_got.wav", 4410);
         std::filesystem::current_path(dir);
         qp::AudioUseManualClock(true);
         ASSERT_TRUE(qp::BASS_Init(-1, 44100, 0, nullptr, nullptr));
@@ -128,7 +128,7 @@ TEST_F(Stars, SpendingWhatThereIsPlaysTheSpentSoundAndMoreChangesNothing)
     EXPECT_EQ(Statistics->GetFromIncomeList(0, 0), 0);
 }
 
-class Bank : public testing::SimulationTest {
+class Bank : public fixtures::SimulationTest {
 protected:
     void TakeLoan(TDateTime start, std::int32_t instalment)
     {

@@ -94,14 +94,7 @@ protected:
         fixtures::AddPatternImage(Images(), "Map.asvfcityMarket_288x176", 288, 176, 288, 176, 1);
         fixtures::AddPatternImage(Images(), "Map.asvfroad_tarmac_64x32", 64, 32, 64, 32, 16);
         MakeMap(40, 110);
-        savedBuildings_ = std::move(BuildingList);
-        BuildingList = std::make_unique<TBuildingList>();
         InitRoadData();
-    }
-    void TearDown() override
-    {
-        fixtures::MapWorld::TearDown();
-        BuildingList = std::move(savedBuildings_);
     }
     static TPlant* Tree(int32_t x, int32_t y)
     {
@@ -114,9 +107,6 @@ protected:
     }
 
     fixtures::TGlobalStateGuard guard_;
-
-private:
-    std::unique_ptr<TBuildingList> savedBuildings_;
 };
 
 TEST_F(MapGenerationTown, LaysTheRoadsHousesTowerAndMarket)

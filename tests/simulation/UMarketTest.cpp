@@ -16,7 +16,7 @@
 namespace quorvane {
 namespace {
 
-class MarketTest : public testing::SimulationTest {
+class MarketTest : public fixtures::SimulationTest {
 protected:
     // A plant and its product, a processed product of it, a base-priced product and an animal's.
     void SetUp() override

@@ -12,7 +12,7 @@
 namespace quorvane {
 namespace {
 
-using StatisticsMonths = testing::SimulationTest;
+using StatisticsMonths = fixtures::SimulationTest;
 
 std::vector<std::uint8_t> Saved(const TStatistics& s)
 {

@@ -15,7 +15,7 @@
 namespace quorvane {
 namespace {
 
-class Storage : public testing::SimulationTest {
+class Storage : public fixtures::SimulationTest {
 protected:
     void SetUp() override
     {

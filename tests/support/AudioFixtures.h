@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace quorvane::testing {
+namespace quorvane::fixtures {
 
 // A sound file whose left samples count the frames (frame i holds i / frames * 0.5), so that
 // a mixed sample tells the position it came from; the right side holds a constant 0.25.
@@ -84,4 +84,4 @@ protected:
     std::filesystem::path dir = tempFolder.path;
 };
 
-} // namespace quorvane::testing
+} // namespace quorvane::fixtures

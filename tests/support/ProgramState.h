@@ -8,7 +8,8 @@
 // their values inside the guard and get the saved ones back at its end. The lists and the
 // objects the globals own (the catalogues, the media files, the translation) are moved into
 // the guard: the test starts with them empty and its own are freed at the end, before the
-// saved ones return untouched, so pointers into them stay good.
+// saved ones return untouched, so pointers into them stay good. The world's lists are the
+// same: the test gets a fresh world (TWorldScope), freed first at the end.
 //
 // A global added to the game that a test may change belongs in GlobalValues() or GlobalOwned() below.
 //
@@ -40,6 +41,7 @@
 #include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UTod.h"
+#include "support/WorldScope.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,7 @@
 #include <array>
 #include <iterator>
 #include <cstddef>
+#include <optional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -74,7 +77,7 @@ inline auto GlobalValues()
 inline auto GlobalOwned()
 {
     return std::tie(ProductDataList, AnimalDataList, FarmWorkerDataList, FertilizerDataList, SprayDataList,
-                    VehicleDataList, BuildingDataList, PlantDataList, MediaFiles, Translate, LogMessages);
+                    VehicleDataList, BuildingDataList, PlantDataList, MediaFiles, Translate);
 }
 
 template <class Tuple>
@@ -96,10 +99,13 @@ public:
         std::copy(std::begin(GameMusicChannel), std::end(GameMusicChannel), gameMusicChannel_.begin());
         std::copy(std::begin(GameMusicSync), std::end(GameMusicSync), gameMusicSync_.begin());
         random_ = RandomState();
+        world_.emplace();
     }
 
     ~TGlobalStateGuard()
     {
+        // The test's world goes first, while the root and catalogues its objects know still stand.
+        world_.reset();
         GlobalValues() = values_;
         // Assigning frees what the test left before the saved objects come back.
         GlobalOwned() = std::move(owned_);
@@ -124,6 +130,7 @@ private:
     std::array<uint32_t, std::size(GameMusicChannel)> gameMusicChannel_{};
     std::array<uint32_t, std::size(GameMusicSync)> gameMusicSync_{};
     std::uint64_t random_ = 0;
+    std::optional<TWorldScope> world_;
 };
 
 // A test whose program-wide state is put back when it ends.
