@@ -123,7 +123,7 @@ TGUIpMainMenu::TGUIpMainMenu() : TGUIeWindow(0, 0, ScreenWidth(), ScreenHeight()
     if (MissionData)
         MissionData->SetGameMainArea(gmaMainMenu);
     GameState.clockRunning = false;
-    GameState.gameSpeed = 1;
+    GameState.gameSpeed = kSpeedNormal;
     ResetData();
 }
 

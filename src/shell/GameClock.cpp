@@ -69,7 +69,7 @@ void DoDailyWork(TMissionData& mission)
     const bool ok = DoDailyCharges(mission);
     Run(GameWork.RefreshDailyWindows);
     Run(GameWork.PassADay);
-    if (GameState.gameSpeed == 20)
+    if (GameState.gameSpeed == kSpeedFastest)
         Run(GameWork.CalculateGrowthForTerritories);
     if (DayOf(GameState.gameDate) == 1)
         mission.CreateGUIMonthlySummary();
@@ -97,8 +97,8 @@ void DoDailyWork(TMissionData& mission)
 double GameClockStepSeconds(std::uint8_t gameSpeed)
 {
     switch (gameSpeed) {
-    case 10: return 30.0;
-    case 20: return 3000.0;
+    case kSpeedFast: return 30.0;
+    case kSpeedFastest: return 3000.0;
     default: return 3.0;
     }
 }
@@ -135,7 +135,7 @@ void AdvanceGameClock()
         Run(GameWork.DoProductions);
         if (!GameState.freePlay && !GameState.tutorial)
             Run(GameWork.FarmerCheck);
-        if (GameState.gameSpeed != 20)
+        if (GameState.gameSpeed != kSpeedFastest)
             Run(GameWork.CalculateGrowthForTerritories);
     }
     if (MonthOf(GameState.gameDate) != oldMonth) {

@@ -153,7 +153,7 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
         Disconnect();
         return false;
     }
-    GameState.gameSpeed = 20;
+    GameState.gameSpeed = kSpeedFastest;
     GameState.clockRunning = true;
     return true;
 }

@@ -270,7 +270,7 @@ bool PlayDay(THeadlessGame& game)
     const TDateTime next = DateOf(GameState.gameDate) + 1;
     while (!game.GameEndShown()) {
         game.Tick();
-        GameState.gameSpeed = 20;
+        GameState.gameSpeed = kSpeedFastest;
         if (DateOf(GameState.gameDate) >= next && !NewDayUpdatePending)
             return true;
     }
@@ -318,7 +318,7 @@ tErrorCode OrderFleetJob(const TTerritory& field, tFarmersCenterCommand job, con
         if (result != ecNoFreeVehicle)
             break;
     }
-    if (result == ecNone && GameState.gameSpeed == 20)
+    if (result == ecNone && GameState.gameSpeed == kSpeedFastest)
         VehicleList->FinishAllVehiclesWork();
     return result;
 }

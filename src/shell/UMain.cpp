@@ -16,6 +16,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/ScreensView.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
@@ -253,6 +254,7 @@ bool LoadContentAndCreateWorld()
     ConnectFarmerServices();
     ConnectHUDServices();
     ConnectHUDBarServices();
+    InstallScreensView();
     // Esc over the open menu goes back to a game in play, unless a question of the menu stands.
     InputHooks.RemoveMainMenu = [] { TGUIpMainMenu::LeaveByEscape(); };
 

@@ -449,7 +449,7 @@ bool TMissionData::DoForecastWeatherWarnings()
     for (const std::size_t i : due)
         dailyClimate[i].properties.wheaterWarningPaid = true;
     const auto warn = [](const char* key, void (*add)(), std::int32_t popup) {
-        GameState.gameSpeed = 1;
+        GameState.gameSpeed = kSpeedNormal;
         if (MissionHooks.AddGUILogMessage)
             MissionHooks.AddGUILogMessage(lmtWarning, Tr(key), otNone, -1);
         add();

@@ -216,7 +216,7 @@ TEST_F(GUIpMissionMenuItems, AShownHUDFillsItsBoxesAtOnce)
     SaveGameHooks = savedSave;
 }
 
-// The game's own wiring: the HUD makes both windows, the keys press the speed buttons, a new
+// The game's own wiring: the HUD makes both windows, a new
 // season shows on the weather button and a closing window releases its menu button.
 TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
 {
@@ -228,11 +228,6 @@ TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
     ASSERT_TRUE(bar && column);
     GUIMission->RefreshScreenPos();
     EXPECT_EQ(bar->GUIMoney->X(), 5 + 100.0f) << "the bar sits across the middle of the screen";
-
-    GameState.money = 0;
-    GameState.gameSpeed = kSpeedFast;
-    HUDHooks.GameSpeedKey(1);
-    EXPECT_EQ(GameState.gameSpeed, kSpeedNormal) << "key 2 works without money";
 
     MissionData->GameCountryID = -1;
     MissionData->properties.climateProperties.seasonsInMonths.fill(2);

@@ -1,0 +1,25 @@
+#pragma once
+
+// The one way the simulation asks for view work. The game states what happened or what it
+// needs shown; the view installed at start-up (the screens') decides how. Until one is
+// installed, and in tests that install none, a view that does nothing answers.
+
+#include "simulation/MissionWindows.h"
+
+namespace quorvane {
+
+class tGameViewEvents {
+public:
+    virtual ~tGameViewEvents() = default;
+
+    // The game's figures changed: the HUD redraws them on its next frame.
+    virtual void RefreshHUD() {}
+};
+
+// The installed view.
+tGameViewEvents& GameView();
+// Installs the view the events go to; nil installs the view that does nothing. The caller
+// keeps it alive while it is installed.
+void SetGameView(tGameViewEvents* view);
+
+} // namespace quorvane
