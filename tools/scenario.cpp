@@ -1021,12 +1021,11 @@ int main(int argc, char** argv)
         GameState.gameSpeed = options->speed;
     }
     std::int64_t runningCostsPaid = 0;
-    const std::function<void()> payRunningCosts = GameWork.DoRunningCost;
-    GameWork.DoRunningCost = [&] {
+    ClockStepWatch = [&](std::string_view step, const std::function<void()>& work) {
         const std::int32_t before = GameState.money;
-        if (payRunningCosts)
-            payRunningCosts();
-        runningCostsPaid += before - GameState.money;
+        work();
+        if (step == "runningCost")
+            runningCostsPaid += before - GameState.money;
     };
     TTerritory* field = nullptr;
     const tPlantData* plant = nullptr;

@@ -15,6 +15,19 @@ public:
         if (GUIMission)
             GUIMission->doGUIRefresh = true;
     }
+    // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.
+    void MainAreaChanged(tGameMainAreas area) override
+    {
+        if (!GUIMission)
+            return;
+        if (area == gmaMainMenu) {
+            GUIMission->HideAll();
+        } else {
+            GUIMission->RefreshScreenPos();
+            GUIMission->ShowAll();
+            GUIMission->doGUIRefresh = true;
+        }
+    }
 };
 
 TScreensView ScreensView;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -370,10 +371,9 @@ bool BuildMidGameScenario(THeadlessGame& game, const tHeadlessGameSetup& view, s
     // The monthly autosaves of the two years change nothing in the game and would take most of
     // the time; the game saves again from the next month on.
     struct tAutosaveBack {
-        std::function<void(const std::string&)> autosave = std::move(GameWork.Autosave);
-        ~tAutosaveBack() { GameWork.Autosave = std::move(autosave); }
+        bool autosave = std::exchange(MonthlyAutosave, false);
+        ~tAutosaveBack() { MonthlyAutosave = autosave; }
     } autosaveBack;
-    GameWork.Autosave = nullptr;
     const std::vector<std::string> fleet = FleetPlan();
     std::vector<TTerritory*> fields;
     std::vector<TBuilding*> plants;

@@ -246,7 +246,7 @@ bool LoadContentAndCreateWorld()
     VehicleListAI = std::make_unique<TVehicleList>();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
-    GameWork.Autosave = AutosaveGame;
+    MonthlyAutosave = true;
     BuildingList = std::make_unique<TBuildingList>();
     ConnectBuildingServices();
     ConnectContractServices();

@@ -4,6 +4,7 @@
 // needs shown; the view installed at start-up (the screens') decides how. Until one is
 // installed, and in tests that install none, a view that does nothing answers.
 
+#include "core/UGameVariables.h"
 #include "simulation/MissionWindows.h"
 
 namespace quorvane {
@@ -14,6 +15,11 @@ public:
 
     // The game's figures changed: the HUD redraws them on its next frame.
     virtual void RefreshHUD() {}
+    // An open window of the kind shows the game as it now stands (the forecast, the contract
+    // lists and the bank are asked daily; none of them is built yet).
+    virtual void RefreshWindow(tMissionWindow) {}
+    // The game's main area changed: the HUD shows over the game view and hides under the menu.
+    virtual void MainAreaChanged(tGameMainAreas) {}
 };
 
 // The installed view.

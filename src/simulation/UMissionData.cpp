@@ -14,6 +14,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
+#include "simulation/GameView.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -68,8 +69,8 @@ void TMissionData::SetGameMainArea(tGameMainAreas Value)
         else if (list && Value == gmaMission)
             list->ResumeSound();
     }
-    if (MissionHooks.MainAreaChanged && (Value == gmaMainMenu || Value == gmaMission))
-        MissionHooks.MainAreaChanged(Value);
+    if (Value == gmaMainMenu || Value == gmaMission)
+        GameView().MainAreaChanged(Value);
 }
 
 void TMissionData::Clear()
