@@ -23,9 +23,10 @@ class TGUIpConfirm;
 class TGUIpFileProgressWin;
 class TGUIpMission;
 
-// A window's screen fills its kind's maker, which adds the new window to the GUI root and returns
-// it (taking what it needs from the game state and PlayerCommand); until then an opener only
-// plays its sound.
+// The one place the screens register the window of each kind the game opens: a window's screen
+// fills its kind's maker, which adds the new window to the GUI root and returns it (taking what
+// it needs from the game state and PlayerCommand). The screens' view calls it; until a kind has
+// one, its opener only plays its sound.
 using TMissionWindowMaker = std::function<TGUIObject*()>;
 extern std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 

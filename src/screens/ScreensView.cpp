@@ -10,6 +10,10 @@ namespace {
 
 class TScreensView : public tGameViewEvents {
 public:
+    TGUIObject* OpenWindow(tMissionWindow kind) override
+    {
+        return MissionWindowMakers[kind] ? MissionWindowMakers[kind]() : nullptr;
+    }
     void RefreshHUD() override
     {
         if (GUIMission)
@@ -30,13 +34,18 @@ public:
     }
 };
 
-TScreensView ScreensView;
+TScreensView View;
 
 } // namespace
 
+tGameViewEvents& ScreensView()
+{
+    return View;
+}
+
 void InstallScreensView()
 {
-    SetGameView(&ScreensView);
+    SetGameView(&View);
 }
 
 } // namespace quorvane

@@ -5,6 +5,10 @@
 
 namespace quorvane {
 
+class tGameViewEvents;
+
+// The screens' view, for a host that watches the game and passes the events on.
+tGameViewEvents& ScreensView();
 // Installs the screens' view as the game's view (SetGameView).
 void InstallScreensView();
 

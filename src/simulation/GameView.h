@@ -13,6 +13,9 @@ class tGameViewEvents {
 public:
     virtual ~tGameViewEvents() = default;
 
+    // A window of the kind opens: the view makes it from the game state and PlayerCommand, adds
+    // it to the GUI root and returns it; nil when it has no window of that kind.
+    virtual TGUIObject* OpenWindow(tMissionWindow) { return nullptr; }
     // The game's figures changed: the HUD redraws them on its next frame.
     virtual void RefreshHUD() {}
     // An open window of the kind shows the game as it now stands (the forecast, the contract

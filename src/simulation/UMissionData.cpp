@@ -282,8 +282,7 @@ bool TMissionData::OpenWindow(tMissionWindow kind, const char* sound)
         return false;
     if (sound)
         PlaySoundEffect(sound, 0.0f, 0.5f);
-    if (MissionWindowMakers[kind])
-        AddToRoot(kind, MissionWindowMakers[kind]());
+    AddToRoot(kind, GameView().OpenWindow(kind));
     return true;
 }
 
@@ -317,8 +316,8 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
         // The sound comes before the sender test: it plays even when no window opens.
         PlaySoundEffect("GUI/Farmers_center.wav", 0.0f, 0.5f);
         const auto* button = dynamic_cast<const TGUIeButton*>(sender);
-        if ((!sender || (button && button->Down())) && MissionWindowMakers[mwFarmersCenter])
-            AddToRoot(mwFarmersCenter, MissionWindowMakers[mwFarmersCenter]());
+        if (!sender || (button && button->Down()))
+            AddToRoot(mwFarmersCenter, GameView().OpenWindow(mwFarmersCenter));
     }
     // The menu column shows whether the farmers centre is open, from whichever opener.
     if (GUIMission && GUIMission->MissionGUIWindow[kHUDMenuSlot])

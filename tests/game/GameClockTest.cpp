@@ -1,9 +1,11 @@
 #include "core/UTranslate.h"
 #include "core/rtl/Random.h"
+#include "screens/ScreensView.h"
 #include "shell/GameClock.h"
 #include "shell/MainLoop.h"
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
+#include "simulation/GameView.h"
 #include "simulation/MapFixture.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
@@ -84,6 +86,7 @@ protected:
         MissionHooks = {};
         MissionWindowMakers = {};
         MissionWindows = {};
+        InstallScreensView();
         MissionHooks.TextWindowOpened = [this](const std::string& text, bool pause) {
             texts.push_back(text + (pause ? " (paused)" : ""));
         };
@@ -106,6 +109,7 @@ protected:
     {
         ClockStepWatch = nullptr;
         MonthlyAutosave = false;
+        SetGameView(nullptr);
         MissionHooks = {};
         MissionWindowMakers = {};
         MissionWindows = {};

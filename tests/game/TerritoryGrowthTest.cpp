@@ -25,7 +25,7 @@ protected:
 
     void TearDown() override
     {
-            MissionHooks = savedMission;
+        MissionHooks = savedMission;
         NewDayMinTempPending = NewDayUpdatePending = false;
         TerritoryWorld::TearDown();
     }
