@@ -149,7 +149,7 @@ struct tOptions {
     };
     std::vector<tPenAction> penActions;
     bool acceptOffers = false, finishContracts = false, collectAchievements = false;
-    std::uint8_t speed = 20;
+    std::uint8_t speed = kSpeedFastest;
     struct tVehicleBuy {
         std::string name;
         bool bought = true;
@@ -477,7 +477,7 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
         } else if (arg == "--speed") {
             if (*v != "10" && *v != "20")
                 return error = "--speed takes 10 or 20", std::nullopt;
-            o.speed = static_cast<std::uint8_t>(*v == "10" ? 10 : 20);
+            o.speed = *v == "10" ? kSpeedFast : kSpeedFastest;
         } else if (arg == "--vehicle") {
             const std::vector<std::string_view> parts = Split(*v, ',');
             if (parts.size() != 2 || parts[0].empty() || (parts[1] != "buy" && parts[1] != "rent"))
@@ -1033,12 +1033,11 @@ int main(int argc, char** argv)
     }
     game.HoldSpeed(options->speed);
     std::int64_t runningCostsPaid = 0;
-    const std::function<void()> payRunningCosts = GameWork.DoRunningCost;
-    GameWork.DoRunningCost = [&] {
+    ClockStepWatch = [&](std::string_view step, const std::function<void()>& work) {
         const std::int32_t before = GameState.money;
-        if (payRunningCosts)
-            payRunningCosts();
-        runningCostsPaid += before - GameState.money;
+        work();
+        if (step == "runningCost")
+            runningCostsPaid += before - GameState.money;
     };
     TTerritory* field = nullptr;
     const tPlantData* plant = nullptr;
@@ -1124,7 +1123,7 @@ int main(int argc, char** argv)
         // The view at that time of the last day, the tint recomputed as at the normal speed.
         if (!options->live)
             GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(options->hour, options->minute, 0, 0);
-        GameState.gameSpeed = 1;
+        GameState.gameSpeed = kSpeedNormal;
     }
     if (options->confirm)
         OpenAdviceConfirmation();

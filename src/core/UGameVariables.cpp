@@ -198,7 +198,7 @@ tGameSettings ReadGameSettings(TStream& s)
 
 bool IsValidGameState(const tGameState& g)
 {
-    const bool speedOk = g.gameSpeed == 1 || g.gameSpeed == 10 || g.gameSpeed == 20;
+    const bool speedOk = g.gameSpeed == kSpeedNormal || g.gameSpeed == kSpeedFast || g.gameSpeed == kSpeedFastest;
     return g.difficulty <= 2 && speedOk && g.aiColour <= 3 && g.playerColour <= 3;
 }
 

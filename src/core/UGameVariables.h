@@ -233,6 +233,13 @@ struct tWeatherWarningMessage {
     std::int32_t assignedObjectID = 0;
 };
 
+// The game speeds of tGameState::gameSpeed, which are also the speed buttons' IDs; the pause
+// button's ID is kSpeedPause, which is no speed: it turns the clock on or off.
+inline constexpr std::uint8_t kSpeedPause = 0;
+inline constexpr std::uint8_t kSpeedNormal = 1;
+inline constexpr std::uint8_t kSpeedFast = 10;
+inline constexpr std::uint8_t kSpeedFastest = 20;
+
 // The running game; the first section of a saved game.
 struct tGameState {
     std::int32_t aiMoney = 0;

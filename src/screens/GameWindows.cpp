@@ -8,7 +8,6 @@
 
 namespace quorvane {
 
-std::array<TGUIObject*, kMissionWindowCount> MissionWindows{};
 std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 TGUIObject* GUIPleaseWait = nullptr;
 TGUIeMessageBox* GUIMenuMessageBox = nullptr;

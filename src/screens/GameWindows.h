@@ -7,6 +7,7 @@
 
 #include "gui/UGUIeWindow.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/MissionWindows.h"
 
 #include <array>
 #include <cstddef>
@@ -22,43 +23,13 @@ class TGUIpConfirm;
 class TGUIpFileProgressWin;
 class TGUIpMission;
 
-// The windows the game state opens, each kept in its variable while open. A window's screen
-// fills its maker, which adds the new window to the GUI root and returns it (taking what it
-// needs from the game state and PlayerCommand); until then an opener only plays its sound.
-enum tMissionWindow : std::uint8_t {
-    mwMainMenu,
-    mwFarmersCenter,
-    mwRentBuySellTerritory,
-    mwMarket,
-    mwWeatherForecast,
-    mwContracts,
-    mwStatisticsAchievements,
-    mwBank,
-    mwProduction,
-    mwMonthlySummary,
-    mwGameEnd,
-    mwTextWindow
-};
-inline constexpr std::size_t kMissionWindowCount = 12;
-// The open window of each kind; nil when closed.
-extern std::array<TGUIObject*, kMissionWindowCount> MissionWindows;
+// The one place the screens register the window of each kind the game opens: a window's screen
+// fills its kind's maker, which adds the new window to the GUI root and returns it (taking what
+// it needs from the game state and PlayerCommand). The screens' view calls it; until a kind has
+// one, its opener only plays its sound.
 using TMissionWindowMaker = std::function<TGUIObject*()>;
 extern std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 
-// The window variables by their names; nil while the window is not open.
-inline TGUIObject*& GUIMainMenu = MissionWindows[mwMainMenu];
-inline TGUIObject*& GUIFarmersCenter = MissionWindows[mwFarmersCenter];
-inline TGUIObject*& GUIRentBuySellTerritory = MissionWindows[mwRentBuySellTerritory];
-inline TGUIObject*& GUIMarket = MissionWindows[mwMarket];
-inline TGUIObject*& GUIWeatherForecast = MissionWindows[mwWeatherForecast];
-inline TGUIObject*& GUIContracts = MissionWindows[mwContracts];
-inline TGUIObject*& GUIStatisticsAchievements = MissionWindows[mwStatisticsAchievements];
-inline TGUIObject*& GUIBank = MissionWindows[mwBank];
-inline TGUIObject*& GUIProduction = MissionWindows[mwProduction];
-inline TGUIObject*& GUIMonthlySummary = MissionWindows[mwMonthlySummary];
-inline TGUIObject*& GUIGameEnd = MissionWindows[mwGameEnd];
-// The message box of TMissionData::CreateTextWindow.
-inline TGUIObject*& GUITextWindow = MissionWindows[mwTextWindow];
 // The "please wait" hint while a game is saved, loaded or started.
 extern TGUIObject* GUIPleaseWait;
 // The main menu's message box; the clock stands while it is open.

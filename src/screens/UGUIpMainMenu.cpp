@@ -130,7 +130,7 @@ TGUIpMainMenu::TGUIpMainMenu() : TGUIeWindow({.width = ScreenWidth(), .height = 
     if (MissionData)
         MissionData->SetGameMainArea(gmaMainMenu);
     GameState.clockRunning = false;
-    GameState.gameSpeed = 1;
+    GameState.gameSpeed = kSpeedNormal;
     ResetData();
 }
 

@@ -126,9 +126,6 @@ inline constexpr std::size_t kHUDLogSlot = 2;
 struct tHUDHooks {
     // The control bar (slot 0) and the menu column (slot 1): the new window, see above.
     std::array<std::function<std::unique_ptr<TGUIpMissionWindow>()>, 2> MakeWindow;
-    // The control bar: the keys 1 to 4 press speed button 0 to 3 (pause, 1x, 2x, 3x) as the left
-    // button's release on it would (MouseUpGameSpeed).
-    std::function<void(std::int32_t speedButton)> GameSpeedKey;
 };
 extern tHUDHooks HUDHooks;
 

@@ -12,12 +12,12 @@
 #include "gui/UGUIeProgressbar.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "simulation/GameSpeed.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
-#include "simulation/UTod.h"
 #include "simulation/UVehicles.h"
 
 #include <numbers>
@@ -55,31 +55,6 @@ std::string StoreCapacityHint(std::string_view key, long double occupied, std::i
 std::string GarageCapacityHint(std::string_view key, std::int32_t used, std::int32_t all)
 {
     return TranslatedName(key) + " <br> " + IntToStr(used) + " / " + IntToStr(all);
-}
-
-bool GameSpeedLocked()
-{
-    // Once the game has ended the clock stays stopped for good, also from the keys.
-    return GUIMarket || GUIMonthlySummary || GUIGameEnd || GameState.gameEnded;
-}
-
-bool ChangeGameSpeed(std::int32_t speedID)
-{
-    if (GameSpeedLocked())
-        return false;
-    if (speedID == kSpeedPause) {
-        UpdateDayNightTint(true);
-        GameState.clockRunning = !GameState.clockRunning;
-    } else if (speedID == kSpeedNormal || speedID == kSpeedFast || speedID == kSpeedFastest) {
-        GameState.gameSpeed = static_cast<std::uint8_t>(speedID);
-    }
-    if (GameState.gameSpeed == kSpeedFastest && GameState.clockRunning) {
-        if (VehicleList)
-            VehicleList->FinishAllVehiclesWork();
-        if (VehicleListAI)
-            VehicleListAI->FinishAllVehiclesWork();
-    }
-    return true;
 }
 
 void ToggleSoilQualityView()
@@ -303,11 +278,9 @@ void TGUIpMissionControl::ShowSeason(std::uint8_t season)
 
 void TGUIpMissionControl::MouseUpGameSpeed(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    if (!Sender || !ChangeGameSpeed(Sender->ID))
-        return;
-    if (Sender->ID == kSpeedFastest)
-        GUIGameTime->SetFlash(true);
-    doGUIRefresh = true;
+    // The bar's flash and its refresh come with the HUD's refresh that every change asks for.
+    if (Sender)
+        ChangeGameSpeed(static_cast<std::uint8_t>(Sender->ID));
 }
 
 void TGUIpMissionControl::MouseUpShowSoilQuality(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)

@@ -19,12 +19,6 @@ class TGUIeImage;
 class TGUIeLabel;
 class TGUIeProgressbar;
 
-// The game speeds, which are also the speed buttons' IDs; 0 is the pause button.
-inline constexpr std::int32_t kSpeedPause = 0;
-inline constexpr std::int32_t kSpeedNormal = 1;
-inline constexpr std::int32_t kSpeedFast = 10;
-inline constexpr std::int32_t kSpeedFastest = 20;
-
 // The map jumps: the player's farm and the rival's farm site (also in free play).
 inline constexpr std::int32_t kPlayerFarmCellX = 12, kPlayerFarmCellY = 89;
 inline constexpr std::int32_t kRivalFarmCellX = 214, kRivalFarmCellY = 202;
@@ -40,14 +34,6 @@ std::int32_t CapacityBarValue(long double used, long double all);
 std::string StoreCapacityHint(std::string_view key, long double occupied, std::int32_t capacity);
 // A garage bar's hint: the key's text, " <br> ", the slots used, " / " and all slots.
 std::string GarageCapacityHint(std::string_view key, std::int32_t used, std::int32_t all);
-
-// The speed buttons and the keys 1 to 4 change nothing while the market or the monthly summary
-// is open, nor once the game has ended (its end window open, or the game marked ended).
-bool GameSpeedLocked();
-// What a speed button (or its key) does: the pause ID forces the day-and-night tint and turns
-// the clock on or off, the other IDs set the speed; the fastest speed with the clock running
-// makes every vehicle of both farmers finish its work at once. False when locked.
-bool ChangeGameSpeed(std::int32_t speedID);
 
 // The view switches. The soil-quality and owned-land views exclude each other; each fades the
 // object layer while on and asks the ground to re-tint.
@@ -67,7 +53,7 @@ public:
     // Texts, values, the dial and the buttons' states from the game as it stands.
     void RefreshData() override;
 
-    // A speed button's release, and the keys 1 to 4 with the button as sender.
+    // A speed button's release: ChangeGameSpeed with the button's ID.
     void MouseUpGameSpeed(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button, TShiftState Shift);
     void MouseUpShowSoilQuality(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                 TShiftState Shift);

@@ -23,4 +23,6 @@ void TutorialShowWin()
         TutorialCalls.ShowWin();
 }
 
+void SetUpTutorial(bool) {}
+
 } // namespace quorvane

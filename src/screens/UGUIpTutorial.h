@@ -100,6 +100,9 @@ struct tTutorialCalls {
     std::function<void()> ShowWin;
 };
 extern tTutorialCalls TutorialCalls;
+// The tutorial window at a new game: started in the tutorial, hidden otherwise. Nothing until
+// its window exists.
+void SetUpTutorial(bool tutorial);
 
 // The game reports an event; the tutorial enters its next step when that step awaits it.
 void TutorialEvent(tTutorialEvent eventFunc);

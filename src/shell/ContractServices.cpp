@@ -1,6 +1,5 @@
 #include "shell/ContractServices.h"
 
-#include "shell/GameClock.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 
@@ -8,15 +7,6 @@ namespace quorvane {
 
 void ConnectContractServices()
 {
-    GameWork.CheckContractStatus = [] {
-        if (Contracts)
-            Contracts->CheckContractStatus();
-    };
-    GameWork.GenerateNewContracts = [] {
-        if (Contracts)
-            Contracts->GenerateNewContracts();
-    };
-    GameWork.GenerateAchievementContracts = ResetContractsForNewGame;
     SetAchievementRewardData = [](tAchievementType type, std::int32_t value) { AddAchievementProgress(type, value); };
 }
 

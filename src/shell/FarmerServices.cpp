@@ -1,26 +1,15 @@
 #include "shell/FarmerServices.h"
 
-#include "shell/GameClock.h"
 #include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UVehicles.h"
 
-#include <memory>
 #include <string>
 
 namespace quorvane {
 
 void ConnectFarmerServices()
 {
-    GameWork.FarmerRecreate = [] { AI = std::make_unique<TAI>(); };
-    GameWork.FarmerInit = [] {
-        if (AI)
-            AI->Init();
-    };
-    GameWork.FarmerCheck = [] {
-        if (AI)
-            AI->Check();
-    };
     // The farmer's vehicles are made in the player's list, as every vehicle is, then moved to its own.
     AIHooks.AddAIVehicle = [](const tCommand& command, const tVehicleData& vehicleItem) {
         if (!VehicleList || !VehicleListAI)

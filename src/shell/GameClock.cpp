@@ -2,103 +2,171 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"
+#include "simulation/GameView.h"
+#include "simulation/UAI.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
+#include "simulation/UTerritory.h"
 
 #include <cmath>
 
 namespace quorvane {
 
-tGameWorkHooks GameWork;
+std::function<void(std::string_view step, const std::function<void()>& work)> ClockStepWatch;
+bool MonthlyAutosave = false;
 bool NewDayMinTempPending = false;
 bool NewDayUpdatePending = false;
 
 namespace {
 
-template <class Fn, class... Args>
-void Run(const Fn& hook, Args... args)
+bool WhilePaid(const tClockWork& work)
 {
-    if (hook)
-        hook(args...);
+    return work.paid;
 }
 
-// A charge without its unit counts as paid.
-bool Charge(const std::function<bool()>& hook)
+template <void (TTerritoryList::*Work)()>
+void Territories(tClockWork&)
 {
-    return !hook || hook();
+    if (TerritoryList)
+        (TerritoryList.get()->*Work)();
 }
 
-// The forecast, warnings, rent and instalment, each only while every earlier one was paid; the
-// cultivation costs are booked whatever happened before them.
-bool DoDailyCharges(TMissionData& mission)
+template <tTempType Kind>
+void Temperature(tClockWork&)
 {
-    bool ok = true;
-    if (GameState.forecastWeeklyHigh)
-        ok = mission.DoForecastWeeklyHighAccuracy();
-    else if (GameState.forecastMonthlyMedium)
-        ok = mission.DoForecastMonthlyMediumAccuracy();
-    else if (GameState.forecastMonthlyHigh)
-        ok = mission.DoForecastMonthlyHighAccuracy();
-    if (ok && GameState.weatherWarnings)
-        ok = mission.DoForecastWeatherWarnings();
-    if (ok)
-        ok = Charge(GameWork.PayRentedTerritories);
-    Run(GameWork.SetTerritoriesPlantCost);
-    if (ok)
-        ok = PayBankInstalment();
-    return ok;
+    if (TerritoryList)
+        TerritoryList->DoWeatherTemperature(Kind);
 }
 
-void DoDailyWork(TMissionData& mission)
+template <void (TBuildingList::*Work)()>
+void Buildings(tClockWork&)
 {
-    if (YearOf(GameState.gameDate) >= 2064 && DayOf(GameState.gameDate) > 1)
-        mission.CreateGUIGameEnd();
-    if (Statistics)
-        Statistics->UpdateOtherStatisticData();
-    Run(GameWork.CheckContractStatus);
-    Run(GameWork.GenerateNewContracts);
-    if (Market) {
-        Market->GenerateNewPricesForMarket();
-        Market->SellContractualItemOnMarket();
+    if (BuildingList)
+        (BuildingList.get()->*Work)();
+}
+
+void RunSteps(std::span<const tClockStep> steps, tClockWork& work)
+{
+    for (const tClockStep& step : steps) {
+        if (step.due && !step.due(work))
+            continue;
+        if (ClockStepWatch)
+            ClockStepWatch(step.name, [&step, &work] { step.run(work); });
+        else
+            step.run(work);
     }
-    mission.DoForecastWeather();
-    Run(GameWork.DoRunningCost);
-    const bool ok = DoDailyCharges(mission);
-    Run(GameWork.RefreshDailyWindows);
-    Run(GameWork.PassADay);
-    if (GameState.gameSpeed == 20)
-        Run(GameWork.CalculateGrowthForTerritories);
-    if (DayOf(GameState.gameDate) == 1)
-        mission.CreateGUIMonthlySummary();
-    if (!ok || GameState.money <= 0) {
-        if (GameState.loanTaken) {
-            GameState.gameEnded = true;
-        } else {
-            mission.CreateTextWindow(TranslatedName("[MONEY IS ZERO. USING BANK LOAN IS INEVITABLE]"), true, true);
-            mission.CreateGUIBank();
-        }
-    }
-    Run(GameWork.DoFenceDegradations);
-    Run(GameWork.DoFoodInOccupiedPens);
-    Run(GameWork.GetYieldFromPens);
-    Run(GameWork.ProgressAnimalsAgeInPens);
-    Run(GameWork.DoSoilNutrient);
-    Run(GameWork.DoWeatherRain);
-    Run(GameWork.DoWeatherSunshine);
-    Run(GameWork.DoWeatherTemperature, ttMax);
-    Run(GameWork.DoWeatherTemperature, ttOpt);
 }
 
 } // namespace
 
+constexpr tClockStep kNightSteps[] = {{"temp0", nullptr, Temperature<ttMin>}};
+
+// The forecast, warnings, rent and instalment are charged each only while every earlier one was
+// paid; the cultivation costs are booked whatever happened before them.
+constexpr tClockStep kDailySteps[] = {
+    {"endOfTime", [](const tClockWork&) { return YearOf(GameState.gameDate) >= 2064 && DayOf(GameState.gameDate) > 1; },
+     [](tClockWork& work) { work.mission.CreateGUIGameEnd(); }},
+    {"statistics", nullptr,
+     [](tClockWork&) {
+         if (Statistics)
+             Statistics->UpdateOtherStatisticData();
+     }},
+    {"contracts", nullptr,
+     [](tClockWork&) {
+         if (Contracts)
+             Contracts->CheckContractStatus();
+     }},
+    {"newContracts", nullptr,
+     [](tClockWork&) {
+         if (Contracts)
+             Contracts->GenerateNewContracts();
+     }},
+    {"market", nullptr,
+     [](tClockWork&) {
+         if (Market) {
+             Market->GenerateNewPricesForMarket();
+             Market->SellContractualItemOnMarket();
+         }
+     }},
+    {"forecastWeather", nullptr, [](tClockWork& work) { work.mission.DoForecastWeather(); }},
+    {"runningCost", nullptr, Buildings<&TBuildingList::DoRunningCost>},
+    {"forecast", nullptr,
+     [](tClockWork& work) {
+         if (GameState.forecastWeeklyHigh)
+             work.paid = work.mission.DoForecastWeeklyHighAccuracy();
+         else if (GameState.forecastMonthlyMedium)
+             work.paid = work.mission.DoForecastMonthlyMediumAccuracy();
+         else if (GameState.forecastMonthlyHigh)
+             work.paid = work.mission.DoForecastMonthlyHighAccuracy();
+     }},
+    {"warnings", [](const tClockWork& work) { return work.paid && GameState.weatherWarnings; },
+     [](tClockWork& work) { work.paid = work.mission.DoForecastWeatherWarnings(); }},
+    {"rent", WhilePaid, [](tClockWork& work) { work.paid = !TerritoryList || TerritoryList->PayRentedTerritories(); }},
+    {"plantCost", nullptr, Territories<&TTerritoryList::SetTerritoriesPlantCost>},
+    {"instalment", WhilePaid, [](tClockWork& work) { work.paid = PayBankInstalment(); }},
+    {"refresh", nullptr,
+     [](tClockWork&) {
+         for (const tMissionWindow kind : {mwWeatherForecast, mwContracts, mwBank})
+             GameView().RefreshWindow(kind);
+     }},
+    {"passDay", nullptr, Territories<&TTerritoryList::PassADay>},
+    {"growth", [](const tClockWork&) { return GameState.gameSpeed == kSpeedFastest; },
+     Territories<&TTerritoryList::CalculateGrowthForTerritories>},
+    {"summary", [](const tClockWork&) { return DayOf(GameState.gameDate) == 1; },
+     [](tClockWork& work) { work.mission.CreateGUIMonthlySummary(); }},
+    {"noMoney", [](const tClockWork& work) { return !work.paid || GameState.money <= 0; },
+     [](tClockWork& work) {
+         if (GameState.loanTaken) {
+             GameState.gameEnded = true;
+         } else {
+             work.mission.CreateTextWindow(TranslatedName("[MONEY IS ZERO. USING BANK LOAN IS INEVITABLE]"), true,
+                                           true);
+             work.mission.CreateGUIBank();
+         }
+     }},
+    {"fences", nullptr, Buildings<&TBuildingList::DoFenceDegradations>},
+    {"food", nullptr, Buildings<&TBuildingList::DoFoodInOccupiedPens>},
+    {"yield", nullptr, Buildings<&TBuildingList::GetYieldFromPens>},
+    {"age", nullptr, Buildings<&TBuildingList::ProgressAnimalsAgeInPens>},
+    {"soil", nullptr, Territories<&TTerritoryList::DoSoilNutrient>},
+    {"rain", nullptr, Territories<&TTerritoryList::DoWeatherRain>},
+    {"sunshine", nullptr, Territories<&TTerritoryList::DoWeatherSunshine>},
+    {"temp1", nullptr, Temperature<ttMax>},
+    {"temp2", nullptr, Temperature<ttOpt>},
+};
+
+constexpr tClockStep kHourlySteps[] = {
+    {"productions", nullptr, Buildings<&TBuildingList::DoProductions>},
+    {"farmer", [](const tClockWork&) { return !GameState.freePlay && !GameState.tutorial; },
+     [](tClockWork&) {
+         if (AI)
+             AI->Check();
+     }},
+    {"growth", [](const tClockWork&) { return GameState.gameSpeed != kSpeedFastest; },
+     Territories<&TTerritoryList::CalculateGrowthForTerritories>},
+};
+
+constexpr tClockStep kMonthlySteps[] = {
+    {"season", nullptr, [](tClockWork& work) { work.mission.SetSeason(MonthOf(GameState.gameDate), true); }},
+    {"autosave", [](const tClockWork&) { return MonthlyAutosave; },
+     [](tClockWork&) { AutosaveGame(UserDataFolder + "autosave.dat"); }},
+};
+
+const std::span<const tClockStep> kNightWork{kNightSteps};
+const std::span<const tClockStep> kDailyWork{kDailySteps};
+const std::span<const tClockStep> kHourlyWork{kHourlySteps};
+const std::span<const tClockStep> kMonthlyWork{kMonthlySteps};
+
 double GameClockStepSeconds(std::uint8_t gameSpeed)
 {
     switch (gameSpeed) {
-    case 10: return 30.0;
-    case 20: return 3000.0;
+    case kSpeedFast: return 30.0;
+    case kSpeedFastest: return 3000.0;
     default: return 3.0;
     }
 }
@@ -107,7 +175,7 @@ void AdvanceGameClock()
 {
     if (!MissionData)
         return;
-    TMissionData& mission = *MissionData;
+    tClockWork work{*MissionData};
     // Held to the millisecond: a plain sum of 3-second steps drifts by about 2 ms a day.
     const double step = GameClockStepSeconds(GameState.gameSpeed) * 1000.0;
     const TDateTime next = std::round(GameState.gameDate * kMSecsPerDay + step) / kMSecsPerDay;
@@ -118,30 +186,24 @@ void AdvanceGameClock()
     GameState.gameDate = next;
 
     if (GameState.gameEnded) {
-        mission.CreateGUIGameEnd();
+        work.mission.CreateGUIGameEnd();
         return;
     }
     if (NewDayMinTempPending) {
         NewDayMinTempPending = false;
-        Run(GameWork.DoWeatherTemperature, ttMin);
+        RunSteps(kNightWork, work);
     }
     if (NewDayUpdatePending && HourOf(GameState.gameDate) > 11) {
         NewDayUpdatePending = false;
-        DoDailyWork(mission);
+        RunSteps(kDailyWork, work);
     }
     if (HourOf(GameState.gameDate) != oldHour) {
         // An autosave's failure reaches the log at a set time of the game, not when its worker ends.
         WaitForAutosave();
-        Run(GameWork.DoProductions);
-        if (!GameState.freePlay && !GameState.tutorial)
-            Run(GameWork.FarmerCheck);
-        if (GameState.gameSpeed != 20)
-            Run(GameWork.CalculateGrowthForTerritories);
+        RunSteps(kHourlyWork, work);
     }
-    if (MonthOf(GameState.gameDate) != oldMonth) {
-        mission.SetSeason(MonthOf(GameState.gameDate), true);
-        Run(GameWork.Autosave, UserDataFolder + "autosave.dat");
-    }
+    if (MonthOf(GameState.gameDate) != oldMonth)
+        RunSteps(kMonthlyWork, work);
 }
 
 } // namespace quorvane

@@ -4,55 +4,41 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
+#include <span>
+#include <string_view>
 
 namespace quorvane {
 
-class TGUIObject;
+class TMissionData;
 
-// The calendar and new-game work of the lists and windows that the clock reaches but does not
-// own. Each is filled by the unit named with it; an empty one is skipped (a charge counts as paid).
-struct tGameWorkHooks {
-    // Territories: the day's weather on the plants, rent, cultivation costs, growth.
-    std::function<void(tTempType kind)> DoWeatherTemperature;
-    std::function<void()> DoSoilNutrient;
-    std::function<void()> DoWeatherRain;
-    std::function<void()> DoWeatherSunshine;
-    std::function<bool()> PayRentedTerritories;
-    std::function<void()> SetTerritoriesPlantCost;
-    std::function<void()> PassADay;
-    std::function<void()> CalculateGrowthForTerritories;
-    // Contracts.
-    std::function<void()> CheckContractStatus;
-    std::function<void()> GenerateNewContracts;
-    std::function<void()> GenerateAchievementContracts;
-    // Buildings and pens.
-    std::function<void()> DoRunningCost;
-    std::function<void()> DoProductions;
-    std::function<void()> DoFenceDegradations;
-    std::function<void()> DoFoodInOccupiedPens;
-    std::function<void()> GetYieldFromPens;
-    std::function<void()> ProgressAnimalsAgeInPens;
-    // Places a starting building of the player for PlayerCommand; false when it has no definition.
-    std::function<bool()> AddStartingBuilding;
-    // The computer farmer: its hourly check, a new farmer for a new game and its set-up.
-    std::function<void()> FarmerCheck;
-    std::function<void()> FarmerRecreate;
-    std::function<void()> FarmerInit;
-    // The open windows' daily refresh (forecast and contract lists, the bank).
-    std::function<void()> RefreshDailyWindows;
-    // The saves: the monthly autosave to the path; it saves and catches its own failures.
-    std::function<void(const std::string& path)> Autosave;
-    // The lists a new game empties that have no unit here yet: both farmers' vehicles,
-    // contracts, animals.
-    std::function<void()> ClearGameLists;
-    // The HUD: made for a new game, then shown whole.
-    std::function<void()> CreateGUIMission;
-    std::function<void()> ShowHUD;
-    // The tutorial window at a new game: started in the tutorial, hidden otherwise.
-    std::function<void(bool tutorial)> SetUpTutorial;
+// What one run of calendar work carries from step to step: the game state and whether every
+// charge so far was paid.
+struct tClockWork {
+    TMissionData& mission;
+    bool paid = true;
 };
-extern tGameWorkHooks GameWork;
+
+// One step of the calendar work: its name, whether it is due now (nil: always) and its work.
+struct tClockStep {
+    std::string_view name;
+    bool (*due)(const tClockWork& work);
+    void (*run)(tClockWork& work);
+};
+
+// The night's low temperature, at the first tick of a date.
+extern const std::span<const tClockStep> kNightWork;
+// Once a date, at the first tick at or after noon.
+extern const std::span<const tClockStep> kDailyWork;
+// At the first tick of an hour.
+extern const std::span<const tClockStep> kHourlyWork;
+// At the first tick of a month.
+extern const std::span<const tClockStep> kMonthlyWork;
+
+// When set, every due step runs through it: it is given the step's name and the step's work and
+// runs the work itself, for those who watch the game run (tests, the scenario tool).
+extern std::function<void(std::string_view step, const std::function<void()>& work)> ClockStepWatch;
+// Whether the month's autosave is written; the program's start-up turns it on.
+extern bool MonthlyAutosave;
 
 // Set when the date changes: the night's low temperature at once, the day's work after noon.
 extern bool NewDayMinTempPending;

@@ -7,7 +7,6 @@
 #include "screens/UGUIpMissionMenuItems.h"
 #include "simulation/UMissionData.h"
 
-#include <array>
 #include <memory>
 
 namespace quorvane {
@@ -30,14 +29,6 @@ void ConnectHUDBarServices()
 {
     HUDHooks.MakeWindow[kHUDControlSlot] = [] { return std::make_unique<TGUIpMissionControl>(); };
     HUDHooks.MakeWindow[kHUDMenuSlot] = [] { return std::make_unique<TGUIpMissionMenuItems>(); };
-    // The keys reach the handler even while the buttons are disabled for want of money.
-    HUDHooks.GameSpeedKey = [](std::int32_t speedButton) {
-        TGUIpMissionControl* bar = ControlBar();
-        if (!bar || speedButton < 0 || speedButton > 3)
-            return;
-        const std::array<TGUIeButton*, 4> buttons{bar->GUIPause, bar->GUIFF1, bar->GUIFF2, bar->GUIFF3};
-        bar->MouseUpGameSpeed(buttons[static_cast<std::size_t>(speedButton)], 0, 0, platform::mbLeft, 0);
-    };
     MissionHooks.ShowSeason = [](std::uint8_t season) {
         if (TGUIpMissionControl* bar = ControlBar())
             bar->ShowSeason(season);

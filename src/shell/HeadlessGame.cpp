@@ -1,5 +1,8 @@
 #include "shell/HeadlessGame.h"
 
+#include "screens/ScreensView.h"
+#include "simulation/GameView.h"
+
 #include "core/GfxArchives.h"
 #include "core/GfxImages.h"
 #include "gui/UGUI.h"
@@ -193,10 +196,37 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
         Disconnect();
         return false;
     }
-    GameState.gameSpeed = 20;
+    GameState.gameSpeed = kSpeedFastest;
     GameState.clockRunning = true;
     return true;
 }
+
+// The bank, the monthly summary and the game end are kept as lines and not shown; the rest goes
+// to the screens.
+class THeadlessGame::THeadlessView : public tGameViewEvents {
+public:
+    explicit THeadlessView(THeadlessGame& game) : game_(game) {}
+
+    TGUIObject* OpenWindow(tMissionWindow kind) override
+    {
+        const char* name = kind == mwBank             ? "bank"
+                           : kind == mwMonthlySummary ? "monthly summary"
+                           : kind == mwGameEnd        ? "game end"
+                                                      : nullptr;
+        if (!name)
+            return ScreensView().OpenWindow(kind);
+        game_.lines_.push_back(std::string("window ") + name);
+        if (kind == mwGameEnd)
+            game_.gameEndShown_ = true;
+        return nullptr;
+    }
+    void RefreshHUD() override { ScreensView().RefreshHUD(); }
+    void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
+    void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
+
+private:
+    THeadlessGame& game_;
+};
 
 void THeadlessGame::Connect()
 {
@@ -212,23 +242,15 @@ void THeadlessGame::Connect()
         lines_.push_back(fmt::format("text{} {}", pause ? " paused" : "", text));
     };
     MissionHooks.TutorialEvent = [this](std::int32_t event) { lines_.push_back(fmt::format("tutorial {}", event)); };
-    const std::pair<tMissionWindow, const char*> windows[] = {
-        {mwBank, "bank"}, {mwMonthlySummary, "monthly summary"}, {mwGameEnd, "game end"}};
-    for (const auto& entry : windows) {
-        const tMissionWindow kind = entry.first;
-        MissionWindowMakers[kind] = [this, kind, window = std::string(entry.second)]() -> TGUIObject* {
-            lines_.push_back("window " + window);
-            if (kind == mwGameEnd)
-                gameEndShown_ = true;
-            return nullptr;
-        };
-    }
+    view_ = std::make_unique<THeadlessView>(*this);
+    SetGameView(view_.get());
 }
 
 void THeadlessGame::Disconnect()
 {
     MissionHooks = {};
-    MissionWindowMakers = {};
+    InstallScreensView();
+    view_.reset();
 }
 
 void THeadlessGame::AfterTick()

@@ -9,6 +9,8 @@
 
 namespace quorvane {
 
+class tGameViewEvents;
+
 namespace platform {
 class THeadlessHostWindow;
 class TEglSurface;
@@ -74,6 +76,8 @@ public:
     bool SaveView(const std::string& fileName, std::int32_t cellX, std::int32_t cellY, double zoom);
 
 private:
+    class THeadlessView;
+
     void Connect();
     void Disconnect();
     void AfterTick();
@@ -88,6 +92,7 @@ private:
     std::int64_t ticks_ = 0;
     double lastTickMs_ = 0;
     std::vector<std::string> lines_;
+    std::unique_ptr<tGameViewEvents> view_;
 };
 
 } // namespace quorvane

@@ -6,8 +6,8 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
-#include "screens/UGUIpMission.h"
 #include "shell/MapMouseTools.h"
+#include "simulation/GameSpeed.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
@@ -56,6 +56,9 @@ void Scroll(std::int32_t dx, std::int32_t dy)
     SetCameraPosition(static_cast<float>(MapScrollX + dx), static_cast<float>(MapScrollY + dy));
 }
 
+// The keys 1 to 4 are the four speed buttons, in their order on the bar.
+constexpr std::uint8_t kSpeedOfKey[] = {kSpeedPause, kSpeedNormal, kSpeedFast, kSpeedFastest};
+
 void GameViewKey(TVirtualKey key)
 {
     switch (key) {
@@ -72,8 +75,8 @@ void GameViewKey(TVirtualKey key)
     case VK_2:
     case VK_3:
     case VK_4:
-        if (HUDHooks.GameSpeedKey)
-            HUDHooks.GameSpeedKey(key - VK_1);
+        // Also while the speed buttons are disabled for want of money.
+        ChangeGameSpeed(kSpeedOfKey[key - VK_1]);
         break;
     default: break;
     }

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace quorvane {
@@ -270,7 +271,7 @@ bool PlayDay(THeadlessGame& game)
     const TDateTime next = DateOf(GameState.gameDate) + 1;
     while (!game.GameEndShown()) {
         game.Tick();
-        GameState.gameSpeed = 20;
+        GameState.gameSpeed = kSpeedFastest;
         if (DateOf(GameState.gameDate) >= next && !NewDayUpdatePending)
             return true;
     }
@@ -318,7 +319,7 @@ tErrorCode OrderFleetJob(const TTerritory& field, tFarmersCenterCommand job, con
         if (result != ecNoFreeVehicle)
             break;
     }
-    if (result == ecNone && GameState.gameSpeed == 20)
+    if (result == ecNone && GameState.gameSpeed == kSpeedFastest)
         VehicleList->FinishAllVehiclesWork();
     return result;
 }
@@ -370,10 +371,9 @@ bool BuildMidGameScenario(THeadlessGame& game, const tHeadlessGameSetup& view, s
     // The monthly autosaves of the two years change nothing in the game and would take most of
     // the time; the game saves again from the next month on.
     struct tAutosaveBack {
-        std::function<void(const std::string&)> autosave = std::move(GameWork.Autosave);
-        ~tAutosaveBack() { GameWork.Autosave = std::move(autosave); }
+        bool autosave = std::exchange(MonthlyAutosave, false);
+        ~tAutosaveBack() { MonthlyAutosave = autosave; }
     } autosaveBack;
-    GameWork.Autosave = nullptr;
     const std::vector<std::string> fleet = FleetPlan();
     std::vector<TTerritory*> fields;
     std::vector<TBuilding*> plants;

@@ -6,9 +6,13 @@
 #include "shell/GameClock.h"
 #include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
+#include "screens/UGUIpMission.h"
+#include "screens/UGUIpTutorial.h"
+#include "simulation/UAI.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
+#include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/ULoadSave.h"
@@ -54,10 +58,7 @@ void ForgetLastGame()
 void ClearLists()
 {
     GameWorld.ClearForNewGame();
-    if (GameWork.ClearGameLists)
-        GameWork.ClearGameLists();
-    if (GameWork.GenerateAchievementContracts)
-        GameWork.GenerateAchievementContracts();
+    ResetContractsForNewGame();
 }
 
 } // namespace
@@ -79,8 +80,7 @@ void PlaceStartingBuildings()
         PlayerCommand.itemName = building.nameKey;
         PlayerCommand.fromPos = building.fromPos;
         PlayerCommand.toPos = building.toPos;
-        if (GameWork.AddStartingBuilding)
-            GameWork.AddStartingBuilding();
+        AddStartingBuilding(PlayerCommand);
     }
 }
 
@@ -136,10 +136,8 @@ void StartNewGame()
     }
     if (TGround* centre = GroundAt(13, 92))
         centre->SetScreenCenteredThisObject();
-    if (GameWork.CreateGUIMission)
-        GameWork.CreateGUIMission();
-    if (GameWork.FarmerRecreate)
-        GameWork.FarmerRecreate();
+    CreateGUIMission();
+    AI = std::make_unique<TAI>();
 
     if (GameState.freePlay) {
         ResetUnlockedFlags(true);
@@ -149,18 +147,16 @@ void StartNewGame()
         if (GameState.tutorial) {
             GameState.money = 825000;
             GameState.stars = 650;
-        } else if (GameWork.FarmerInit) {
-            GameWork.FarmerInit();
+        } else if (AI) {
+            AI->Init();
         }
     }
-    if (GameWork.SetUpTutorial)
-        GameWork.SetUpTutorial(GameState.tutorial);
+    SetUpTutorial(GameState.tutorial);
 
     SortGUIObjects();
     mission.forceRefresh = true;
+    // The HUD shows with the game view.
     mission.SetGameMainArea(gmaMission);
-    if (GameWork.ShowHUD)
-        GameWork.ShowHUD();
     GameExists = true;
     PrepareSaveBody();
 }

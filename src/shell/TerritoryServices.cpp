@@ -1,20 +1,12 @@
 #include "shell/TerritoryServices.h"
 
 #include "core/UTranslate.h"
-#include "shell/GameClock.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UTerritory.h"
 
 namespace quorvane {
 
 namespace {
-
-template <class Fn>
-void ForTerritories(const Fn& fn)
-{
-    if (TerritoryList)
-        fn(*TerritoryList);
-}
 
 std::string Translated(const std::string& key)
 {
@@ -25,14 +17,12 @@ std::string Translated(const std::string& key)
 bool PlayerFieldWarned(tAlertListType alertType)
 {
     bool warned = false;
-    ForTerritories([&](TTerritoryList& list) {
-        for (std::int32_t i = 0; i < list.Count(); ++i) {
-            TTerritory* t = list.GetGround(i);
-            const tOwnerType owner = t->properties.territoryOwner();
-            if ((owner == otOwnRented || owner == otOwnBought) && t->GetWeatherWarning(alertType))
-                warned = true;
-        }
-    });
+    for (std::int32_t i = 0; TerritoryList && i < TerritoryList->Count(); ++i) {
+        TTerritory* t = TerritoryList->GetGround(i);
+        const tOwnerType owner = t->properties.territoryOwner();
+        if ((owner == otOwnRented || owner == otOwnBought) && t->GetWeatherWarning(alertType))
+            warned = true;
+    }
     return warned;
 }
 
@@ -40,19 +30,6 @@ bool PlayerFieldWarned(tAlertListType alertType)
 
 void ConnectTerritoryServices()
 {
-    GameWork.DoWeatherTemperature = [](tTempType kind) {
-        ForTerritories([kind](TTerritoryList& l) { l.DoWeatherTemperature(kind); });
-    };
-    GameWork.DoSoilNutrient = [] { ForTerritories([](TTerritoryList& l) { l.DoSoilNutrient(); }); };
-    GameWork.DoWeatherRain = [] { ForTerritories([](TTerritoryList& l) { l.DoWeatherRain(); }); };
-    GameWork.DoWeatherSunshine = [] { ForTerritories([](TTerritoryList& l) { l.DoWeatherSunshine(); }); };
-    GameWork.PayRentedTerritories = [] { return !TerritoryList || TerritoryList->PayRentedTerritories(); };
-    GameWork.SetTerritoriesPlantCost = [] { ForTerritories([](TTerritoryList& l) { l.SetTerritoriesPlantCost(); }); };
-    GameWork.PassADay = [] { ForTerritories([](TTerritoryList& l) { l.PassADay(); }); };
-    GameWork.CalculateGrowthForTerritories = [] {
-        ForTerritories([](TTerritoryList& l) { l.CalculateGrowthForTerritories(); });
-    };
-
     TerritoryHooks.GetDaysBetweenTodayAndStartOfMonth = [](std::int32_t month) {
         return MissionData ? MissionData->GetDaysBetweenTodayAndStartOfMonth(month) : 0;
     };

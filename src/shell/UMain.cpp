@@ -16,6 +16,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/ScreensView.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/GameWorld.h"
 #include "simulation/ULoadSave.h"
@@ -260,13 +261,14 @@ bool LoadContentAndCreateWorld()
     GameWorld.Create();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     ConnectTerritoryServices();
-    GameWork.Autosave = AutosaveGame;
+    MonthlyAutosave = true;
     ConnectBuildingServices();
     ConnectContractServices();
     ConnectVehicleServices();
     ConnectFarmerServices();
     ConnectHUDServices();
     ConnectHUDBarServices();
+    InstallScreensView();
     // Esc over the open menu goes back to a game in play, unless a question of the menu stands.
     InputHooks.RemoveMainMenu = [] { TGUIpMainMenu::LeaveByEscape(); };
 

@@ -977,6 +977,18 @@ std::int32_t TBuildingList::FromStream(TMemoryStream& stream)
     }
 }
 
+bool AddStartingBuilding(const tCommand& command)
+{
+    tBuildingData definition;
+    if (!BuildingList || FindBuildingData(command.itemName.Str(), definition) < 0)
+        return false;
+    // The farm comes with them: nothing was paid, so a sale refunds nothing and the panel keeps
+    // them from being sold at all, whatever price the last purchase left behind.
+    tCommand given = command;
+    given.selectedItemCost1 = 0;
+    return BuildingList->AddNewBuilding(given, definition, otOwnBought) != nullptr;
+}
+
 TBuilding* AddTownBuilding(std::int32_t x, std::int32_t y, const std::string& imageName, std::int32_t width,
                            std::int32_t height, std::int32_t pattern, std::int32_t offsetX, std::int32_t offsetY)
 {

@@ -329,6 +329,10 @@ private:
 // The starting town's market hall; nil until a town is built.
 extern TBuilding* CityMarketBuilding;
 
+// A starting building of the player for the command's item and footprint; false when the item
+// has no definition or there is no list.
+bool AddStartingBuilding(const tCommand& command);
+
 // A decorative building of the starting town on (x, y) with the image "Map.asvf" + imageName;
 // nil when its footprint does not lie on the map.
 TBuilding* AddTownBuilding(std::int32_t x, std::int32_t y, const std::string& imageName, std::int32_t width,

@@ -59,7 +59,7 @@ void Tutorial(std::int32_t event)
 void AlertPlayer(std::int32_t popup)
 {
     RegisterPopupCounter(popup);
-    GameState.gameSpeed = 1;
+    GameState.gameSpeed = kSpeedNormal;
 }
 
 const tAnimalData* AnimalDefinition(const FixedString& name)

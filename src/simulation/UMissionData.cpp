@@ -14,6 +14,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
+#include "simulation/GameView.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -63,8 +64,8 @@ void TMissionData::SetGameMainArea(tGameMainAreas Value)
         else if (list && Value == gmaMission)
             list->ResumeSound();
     }
-    if (MissionHooks.MainAreaChanged && (Value == gmaMainMenu || Value == gmaMission))
-        MissionHooks.MainAreaChanged(Value);
+    if (Value == gmaMainMenu || Value == gmaMission)
+        GameView().MainAreaChanged(Value);
 }
 
 void TMissionData::Clear()
@@ -281,8 +282,7 @@ bool TMissionData::OpenWindow(tMissionWindow kind, const char* sound)
         return false;
     if (sound)
         PlaySoundEffect(sound, 0.0f, 0.5f);
-    if (MissionWindowMakers[kind])
-        AddToRoot(kind, MissionWindowMakers[kind]());
+    AddToRoot(kind, GameView().OpenWindow(kind));
     return true;
 }
 
@@ -316,8 +316,8 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
         // The sound comes before the sender test: it plays even when no window opens.
         PlaySoundEffect("GUI/Farmers_center.wav", 0.0f, 0.5f);
         const auto* button = dynamic_cast<const TGUIeButton*>(sender);
-        if ((!sender || (button && button->Down())) && MissionWindowMakers[mwFarmersCenter])
-            AddToRoot(mwFarmersCenter, MissionWindowMakers[mwFarmersCenter]());
+        if (!sender || (button && button->Down()))
+            AddToRoot(mwFarmersCenter, GameView().OpenWindow(mwFarmersCenter));
     }
     // The menu column shows whether the farmers centre is open, from whichever opener.
     if (GUIMission && GUIMission->MissionGUIWindow[kHUDMenuSlot])
@@ -449,7 +449,7 @@ bool TMissionData::DoForecastWeatherWarnings()
     for (const std::size_t i : due)
         dailyClimate[i].properties.wheaterWarningPaid = true;
     const auto warn = [](const char* key, void (*add)(), std::int32_t popup) {
-        GameState.gameSpeed = 1;
+        GameState.gameSpeed = kSpeedNormal;
         if (MissionHooks.AddGUILogMessage)
             MissionHooks.AddGUILogMessage(lmtWarning, Tr(key), otNone, -1);
         add();

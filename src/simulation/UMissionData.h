@@ -42,9 +42,6 @@ void Transfer(TRecordIO& io, tMissionDataProperties& p);
 // The work of screens and lists that the game state reaches but does not own. Each is filled
 // by the unit named with it; an empty one is skipped.
 struct tMissionHooks {
-    // The HUD: shows or hides itself for the main area, and the vehicle lists pause or resume
-    // their sounds with it.
-    std::function<void(tGameMainAreas area)> MainAreaChanged;
     // The HUD's weather button shows the season.
     std::function<void(std::uint8_t season)> ShowSeason;
     // The HUD's message log (AddGUILogMessage).

@@ -295,7 +295,7 @@ void tTerritoryProperties::SetTerritoryGrowState(tGrowState state)
             if (TerritoryHooks.AddGUILogMessage)
                 TerritoryHooks.AddGUILogMessage(lmtInfo, "[LOG TEXT TERRITORY HARVESTABLE]", ID);
             RegisterPopupCounter(2);
-            GameState.gameSpeed = 1;
+            GameState.gameSpeed = kSpeedNormal;
         }
         break;
     case gs_Picked:

@@ -101,7 +101,7 @@ void TTerritory::DoWeatherRain()
         p.isWaterShortageRead = false;
         Alert(*this, lmtWarning, "[GUI TERRITORY WATER SHORTAGE]", 10);
         if (IsPlayers())
-            GameState.gameSpeed = 1;
+            GameState.gameSpeed = kSpeedNormal;
     }
     p.SetAverageSoilRainValue(water);
 }

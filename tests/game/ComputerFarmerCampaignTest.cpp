@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include <map>
 
 namespace quorvane {
@@ -120,19 +123,18 @@ TEST_F(ComputerFarmerCampaign, TwoYearsAtSpeed20)
     tFarmWatch watch;
     // The game's own hooks come back however the test ends.
     struct tHooksBack {
-        tGameWorkHooks work = GameWork;
         tAIHooks ai = AIHooks;
         ~tHooksBack()
         {
-            GameWork = work;
+            ClockStepWatch = nullptr;
             AIHooks = ai;
         }
     } hooksBack;
-    const std::function<void()> check = GameWork.FarmerCheck;
-    GameWork.FarmerCheck = [&] {
+    ClockStepWatch = [&](std::string_view step, const std::function<void()>& work) {
         const std::int32_t before = GameState.aiMoney;
-        check();
-        watch.Watch(before);
+        work();
+        if (step == "farmer")
+            watch.Watch(before);
     };
     const auto useFreeVehicle = AIHooks.UseFreeVehicle;
     AIHooks.UseFreeVehicle = [&](tFarmersCenterCommand job, const tCommand& command, const tVehicleData& vehicle) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -102,11 +105,17 @@ using DeterminismAtMidnight = fixtures::SaveGameWorld;
 TEST_F(DeterminismAtMidnight, GameSavedAtTheMonthsTickGoesOnAsTheRunningOne)
 {
     std::vector<std::uint8_t> saved;
-    GameWork.Autosave = [&saved](const std::string&) { saved = SaveGameToBytes(); };
+    // The game as the autosave would write it, in its place.
+    ClockStepWatch = [&saved](std::string_view step, const std::function<void()>& work) {
+        if (step == "autosave")
+            saved = SaveGameToBytes();
+        else
+            work();
+    };
     for (int tick = 0; tick < 100000 && saved.empty(); ++tick)
         game->Tick();
+    ClockStepWatch = nullptr;
     ASSERT_FALSE(saved.empty());
-    GameWork.Autosave = nullptr;
     RandSeed(kReseed);
     for (int day = 0; day < 40; ++day)
         ASSERT_TRUE(game->RunDay());

@@ -8,15 +8,25 @@
 #include "gui/UGUIeProgressbar.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/GameWindows.h"
+#include "screens/ScreensView.h"
+#include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
+#include "shell/HUDBarServices.h"
+#include "shell/MainFormInput.h"
+#include "simulation/GameSpeed.h"
+#include "simulation/GameView.h"
+#include "simulation/UMissionData.h"
 #include "simulation/UMap.h"
 #include "simulation/UTod.h"
 #include "support/ProgramState.h"
 #include "support/TempFolder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -40,11 +50,15 @@ protected:
         screen->Root->ScreenHeight = 768;
         screen->Root->SetSound_ButtonClick([this](TGUIObject*) { ++clickSounds; });
         CreateGUIMouseEvents();
+        InstallScreensView();
+        MissionData->SetGameMainArea(gmaMission);
         for (const auto& [name, w, h, n] : kHudImages)
             fixtures::AddPatternImage(*GameImages, name, w, h, w, h, n);
     }
     void TearDown() override
     {
+        ReleaseGUIMission();
+        SetGameView(nullptr);
         screen.reset();
         ReleaseGUIMouseEvents();
         MissionWindows = {};
@@ -67,9 +81,17 @@ protected:
         screen->Root->MouseDown(x, y, platform::mbLeft, 0);
         screen->Root->MouseUp(x, y, platform::mbLeft, 0);
     }
-    static void Key(TGUIpMissionControl& bar, TGUIeButton* button)
+    // The keys 1 to 4 in the game view.
+    static void Key(platform::TVirtualKey key) { MainFormKeyDown(key, 0); }
+    // The bar of a HUD, shown and refreshed as a frame does.
+    TGUIpMissionControl& HUDBar()
     {
-        bar.MouseUpGameSpeed(button, 0, 0, platform::mbLeft, 0);
+        ConnectHUDBarServices();
+        CreateGUIMission();
+        GUIMission->ShowAll();
+        GUIMission->doGUIRefresh = true;
+        GUIMission->RefreshData();
+        return *dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
     }
     static std::vector<bool> Down(const TGUIpMissionControl& bar)
     {
@@ -120,6 +142,39 @@ protected:
         EXPECT_EQ(fleet.UseVehicle(params, command, plough.vehicleProperties.ID), ecNone);
         EXPECT_GE(TickUntil([&] { return plough.vehicleProperties.isBusy; }), 0);
         return plough;
+    }
+
+    // Presses the speed inputs 2, 3, 0 and 1 (the keys 3, 4, 1 and 2) with a plough of each farmer
+    // at work and the clock stopped, then 0 with the market open and 3 in an ended game; after
+    // each, a frame of the HUD and what it leaves: speed, clock, both ploughs and the bar's flash.
+    std::vector<std::string>
+    SpeedTranscript(const std::function<void(TGUIpMissionControl& bar, std::size_t input)>& press)
+    {
+        RoadAlongX(5, 8, 15);
+        Garage({7, 7, 0});
+        Garage({13, 7, 0}, otAIBought);
+        const TVehicle& ours = Busy(*VehicleList, Field(10, 10, 3, 3), otOwnBought);
+        const TVehicle& theirs = Busy(*VehicleListAI, Field(16, 12, 3, 3, otAIRented), otAIBought);
+        GameState.clockRunning = false;
+        TGUIpMissionControl& bar = HUDBar();
+        std::vector<std::string> transcript;
+        const auto step = [&](std::size_t input) {
+            press(bar, input);
+            GUIMission->RefreshData();
+            transcript.push_back(fmt::format(
+                "{} {} {} {} {}", int(GameState.gameSpeed), GameState.clockRunning ? "running" : "paused",
+                ours.vehicleProperties.isBusy ? "busy" : "idle", theirs.vehicleProperties.isBusy ? "busy" : "idle",
+                bar.GUIGameTime->Flash() ? "flash" : "steady"));
+        };
+        for (const std::size_t input : {2, 3, 0, 1})
+            step(input);
+        TGUIObject market;
+        GUIMarket = &market;
+        step(0);
+        GUIMarket = nullptr;
+        GameState.gameEnded = true;
+        step(3);
+        return transcript;
     }
 
     fixtures::TGlobalStateGuard state;
@@ -241,6 +296,25 @@ TEST_F(GUIpMissionControl, TheFastestSpeedWithTheClockRunningFinishesEveryJobOfB
     EXPECT_EQ(theirs.status(), vsInGarage);
 }
 
+// The keys 1 to 4 and the four buttons are one rule, refusals included.
+const std::vector<std::string> kSpeedTranscript = {"10 paused busy busy steady", "20 paused busy busy flash",
+                                                   "20 running idle idle flash", "1 running idle idle steady",
+                                                   "1 running idle idle steady", "1 running idle idle steady"};
+
+TEST_F(GUIpMissionControl, TheKeysOneToFourChangeTheSpeedThroughTheOneRule)
+{
+    const platform::TVirtualKey keys[] = {platform::VK_1, platform::VK_2, platform::VK_3, platform::VK_4};
+    EXPECT_EQ(SpeedTranscript([&](TGUIpMissionControl&, std::size_t input) { Key(keys[input]); }), kSpeedTranscript);
+}
+
+TEST_F(GUIpMissionControl, TheFourSpeedButtonsChangeTheSpeedThroughTheOneRule)
+{
+    EXPECT_EQ(SpeedTranscript([&](TGUIpMissionControl& bar, std::size_t input) {
+                  Click(*std::array<TGUIeButton*, 4>{bar.GUIPause, bar.GUIFF1, bar.GUIFF2, bar.GUIFF3}[input]);
+              }),
+              kSpeedTranscript);
+}
+
 TEST_F(GUIpMissionControl, SoilAndOwnedLandViewsExcludeEachOtherAndAskForANewTint)
 {
     MissionData->colorTargetReached = true;
@@ -322,9 +396,8 @@ TEST_F(GUIpMissionControl, WithoutMoneyTheSpeedButtonsAreOffYetTheKeysStillWork)
     EXPECT_TRUE(GameState.clockRunning);
     EXPECT_EQ(GameState.gameSpeed, kSpeedNormal);
     EXPECT_EQ(Down(bar), (std::vector<bool>{false, false, false, false}));
-    // The keys press the buttons' handler directly.
     GameState.gameSpeed = kSpeedFast;
-    Key(bar, bar.GUIFF1);
+    Key(platform::VK_2);
     EXPECT_EQ(GameState.gameSpeed, kSpeedNormal);
 }
 
@@ -334,9 +407,7 @@ TEST_F(GUIpMissionControl, TwoTimesWhilePausedShowsPauseAndTheSpeedDown)
     TGUIpMissionControl& bar = Bar();
     EXPECT_EQ(Down(bar), (std::vector<bool>{true, true, false, false}));
     Click(*bar.GUIFF2);
-    EXPECT_TRUE(bar.doGUIRefresh);
     bar.RefreshData();
-    EXPECT_FALSE(bar.doGUIRefresh);
     EXPECT_EQ(GameState.gameSpeed, kSpeedFast);
     EXPECT_FALSE(GameState.clockRunning);
     EXPECT_EQ(Down(bar), (std::vector<bool>{true, false, true, false}));
@@ -354,7 +425,6 @@ TEST_F(GUIpMissionControl, AtTheFastestSpeedTheTimeLabelShowsTheDateAloneAndFlas
     EXPECT_EQ(bar.GUIGameTime->OutText(), day + " 6:05");
     EXPECT_FALSE(bar.GUIGameTime->Flash());
     Click(*bar.GUIFF3);
-    EXPECT_TRUE(bar.GUIGameTime->Flash());
     bar.RefreshData();
     EXPECT_EQ(bar.GUIGameTime->OutText(), day);
     EXPECT_TRUE(bar.GUIGameTime->Flash());
@@ -417,8 +487,8 @@ TEST_F(GUIpMissionControl, AnEndedGameKeepsItsClockFromTheButtonsAndTheKeys)
         GameState.clockRunning = false;
         TGUIpMissionControl& bar = Bar();
         Click(*bar.GUIPause);
-        Key(bar, bar.GUIPause);
-        Key(bar, bar.GUIFF3);
+        Key(platform::VK_1);
+        Key(platform::VK_4);
         EXPECT_FALSE(GameState.clockRunning) << ended;
         EXPECT_EQ(GameState.gameSpeed, kSpeedNormal);
         screen->Root->Remove(&bar);

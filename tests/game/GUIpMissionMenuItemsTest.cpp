@@ -9,8 +9,8 @@
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpTutorial.h"
 #include "shell/HUDBarServices.h"
-#include "shell/GameClock.h"
-#include "shell/HUDServices.h"
+#include "screens/ScreensView.h"
+#include "simulation/GameView.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 
@@ -195,28 +195,24 @@ TEST_F(GUIpMissionMenuItems, AShownFarmersCentreKeepsItsCommandAndAHiddenOneStar
 // before the clock has ticked.
 TEST_F(GUIpMissionMenuItems, AShownHUDFillsItsBoxesAtOnce)
 {
-    const tGameWorkHooks savedWork = GameWork;
-    const tMissionHooks savedMission = MissionHooks;
-    const tSaveGameHooks savedSave = SaveGameHooks;
-    ConnectHUDServices();
+    InstallScreensView();
     ConnectHUDBarServices();
     CreateGUIMission();
     auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
     ASSERT_TRUE(bar);
     GameState.money = 1234;
-    GameWork.ShowHUD();
+    MissionData->SetGameMainArea(gmaMission);
     GUIMission->RefreshData();
     EXPECT_EQ(bar->GUIMoney->OutText(), "1234");
     GameState.money = 4321;
-    MissionHooks.MainAreaChanged(gmaMission);
+    MissionData->SetGameMainArea(gmaMainMenu);
+    MissionData->SetGameMainArea(gmaMission);
     GUIMission->RefreshData();
     EXPECT_EQ(bar->GUIMoney->OutText(), "4321");
-    GameWork = savedWork;
-    MissionHooks = savedMission;
-    SaveGameHooks = savedSave;
+    SetGameView(nullptr);
 }
 
-// The game's own wiring: the HUD makes both windows, the keys press the speed buttons, a new
+// The game's own wiring: the HUD makes both windows, a new
 // season shows on the weather button and a closing window releases its menu button.
 TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
 {
@@ -228,11 +224,6 @@ TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
     ASSERT_TRUE(bar && column);
     GUIMission->RefreshScreenPos();
     EXPECT_EQ(bar->GUIMoney->X(), 5 + 100.0f) << "the bar sits across the middle of the screen";
-
-    GameState.money = 0;
-    GameState.gameSpeed = kSpeedFast;
-    HUDHooks.GameSpeedKey(1);
-    EXPECT_EQ(GameState.gameSpeed, kSpeedNormal) << "key 2 works without money";
 
     MissionData->GameCountryID = -1;
     MissionData->properties.climateProperties.seasonsInMonths.fill(2);

@@ -355,7 +355,6 @@ TEST_F(GUIpMission, AHostileSectionFailsWholeOrMapsUnknownTypes)
 
 TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
 {
-    const tGameWorkHooks savedWork = GameWork;
     const tMissionHooks savedMission = MissionHooks;
     const tSaveGameHooks savedSave = SaveGameHooks;
     ConnectHUDServices();
@@ -373,7 +372,6 @@ TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
         EXPECT_EQ(LogMessages[0].logMessageStr.Str(), "through the hook");
         EXPECT_EQ(LogMessages[0].logMessageType, lmtWarning);
     }
-    GameWork = savedWork;
     MissionHooks = savedMission;
     SaveGameHooks = savedSave;
 }

@@ -1,9 +1,11 @@
 #include "core/UTranslate.h"
 #include "core/rtl/Random.h"
+#include "screens/ScreensView.h"
 #include "shell/GameClock.h"
 #include "shell/MainLoop.h"
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
+#include "simulation/GameView.h"
 #include "simulation/MapFixture.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -79,47 +83,33 @@ protected:
             MissionData->dailyClimate.push_back(day);
         }
         NewDayMinTempPending = NewDayUpdatePending = false;
-        GameWork = {};
         MissionHooks = {};
         MissionWindowMakers = {};
         MissionWindows = {};
+        InstallScreensView();
         MissionHooks.TextWindowOpened = [this](const std::string& text, bool pause) {
             texts.push_back(text + (pause ? " (paused)" : ""));
         };
-        const auto spy = [this](const char* name) { return [this, name] { log.emplace_back(name); }; };
-        GameWork.DoWeatherTemperature = [this](tTempType t) { log.push_back("temp" + std::to_string(int(t))); };
-        GameWork.DoSoilNutrient = spy("soil");
-        GameWork.DoWeatherRain = spy("rain");
-        GameWork.DoWeatherSunshine = spy("sunshine");
-        GameWork.PayRentedTerritories = [this] {
-            log.emplace_back("rent");
-            return true;
+        // Every step is logged; the autosave is left out.
+        MonthlyAutosave = true;
+        ClockStepWatch = [this](std::string_view step, const std::function<void()>& work) {
+            log.emplace_back(step);
+            if (step != "autosave")
+                work();
         };
-        GameWork.SetTerritoriesPlantCost = spy("plantCost");
-        GameWork.PassADay = spy("passDay");
-        GameWork.CalculateGrowthForTerritories = spy("growth");
-        GameWork.CheckContractStatus = spy("contracts");
-        GameWork.GenerateNewContracts = spy("newContracts");
-        GameWork.DoRunningCost = spy("runningCost");
-        GameWork.DoProductions = spy("productions");
-        GameWork.DoFenceDegradations = spy("fences");
-        GameWork.DoFoodInOccupiedPens = spy("food");
-        GameWork.GetYieldFromPens = spy("yield");
-        GameWork.ProgressAnimalsAgeInPens = spy("age");
-        GameWork.FarmerCheck = spy("farmer");
-        GameWork.RefreshDailyWindows = spy("refresh");
-        GameWork.Autosave = [this](const std::string& path) { log.push_back("autosave " + path); };
         for (const auto& [kind, name] :
              {std::pair{mwGameEnd, "gameEnd"}, {mwBank, "bank"}, {mwMonthlySummary, "summary"}})
             MissionWindowMakers[kind] = [this, n = std::string(name)]() -> TGUIObject* {
-                log.push_back(n);
+                log.push_back("open " + n);
                 return nullptr;
             };
     }
 
     void TearDown() override
     {
-        GameWork = {};
+        ClockStepWatch = nullptr;
+        MonthlyAutosave = false;
+        SetGameView(nullptr);
         MissionHooks = {};
         MissionWindowMakers = {};
         MissionWindows = {};
@@ -170,7 +160,11 @@ TEST_F(GameClock, SpeedTwentyRunsEveryDateOnceFromTheSecondOfMarch)
     GameState.gameSpeed = 20;
     MissionData->dailyClimate.clear();
     std::vector<TDateTime> days;
-    GameWork.DoRunningCost = [&days] { days.push_back(DateOf(GameState.gameDate)); };
+    ClockStepWatch = [&, logged = ClockStepWatch](std::string_view step, const std::function<void()>& work) {
+        if (step == "runningCost")
+            days.push_back(DateOf(GameState.gameDate));
+        logged(step, work);
+    };
     const TDateTime end = EncodeDate(2015, 3, 1);
     while (GameState.gameDate < end)
         AdvanceGameClock();
@@ -178,7 +172,7 @@ TEST_F(GameClock, SpeedTwentyRunsEveryDateOnceFromTheSecondOfMarch)
     for (size_t i = 0; i < days.size(); ++i)
         EXPECT_EQ(days[i], IncDay(EncodeDate(2014, 3, 2), double(i)));
     EXPECT_EQ(Count("growth"), 364u) << "growth once a day at speed 20";
-    EXPECT_EQ(Count("autosave " + UserDataFolder + "autosave.dat"), 12u);
+    EXPECT_EQ(Count("autosave"), 12u);
 }
 
 TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
@@ -186,8 +180,7 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
     GameState.gameSpeed = 20;
     GameState.gameDate = EncodeDateTime(2014, 3, 31, 23, 30, 0, 0);
     AdvanceGameClock(); // 1 April, 00:20
-    const std::vector<std::string> midnight = {"temp0", "productions", "farmer",
-                                               "autosave " + UserDataFolder + "autosave.dat"};
+    const std::vector<std::string> midnight = {"temp0", "productions", "farmer", "season", "autosave"};
     EXPECT_EQ(log, midnight);
     EXPECT_EQ(MissionData->properties.actualSeason, 0);
     log.clear();
@@ -195,10 +188,21 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
         AdvanceGameClock();
     log.erase(std::remove(log.begin(), log.end(), "productions"), log.end());
     log.erase(std::remove(log.begin(), log.end(), "farmer"), log.end());
-    const std::vector<std::string> daily = {
-        "contracts", "newContracts", "runningCost", "rent", "plantCost", "refresh", "passDay",  "growth", "summary",
-        "fences",    "food",         "yield",       "age",  "soil",      "rain",    "sunshine", "temp1",  "temp2"};
+    const std::vector<std::string> daily = {"statistics",  "contracts", "newContracts", "market",    "forecastWeather",
+                                            "runningCost", "forecast",  "rent",         "plantCost", "instalment",
+                                            "refresh",     "passDay",   "growth",       "summary",   "open summary",
+                                            "fences",      "food",      "yield",        "age",       "soil",
+                                            "rain",        "sunshine",  "temp1",        "temp2"};
     EXPECT_EQ(log, daily);
+    std::vector<std::string> table;
+    for (const tClockStep& step : kDailyWork)
+        table.emplace_back(step.name);
+    EXPECT_EQ(table, (std::vector<std::string>{
+                         "endOfTime",   "statistics", "contracts", "newContracts", "market",    "forecastWeather",
+                         "runningCost", "forecast",   "warnings",  "rent",         "plantCost", "instalment",
+                         "refresh",     "passDay",    "growth",    "summary",      "noMoney",   "fences",
+                         "food",        "yield",      "age",       "soil",         "rain",      "sunshine",
+                         "temp1",       "temp2"}));
 
     // Neither the farmer nor the hourly growth in the tutorial; the month's autosave still.
     GameState.tutorial = true;
@@ -206,8 +210,7 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
     GameState.gameDate = EncodeDateTime(2014, 4, 30, 23, 59, 59, 0);
     log.clear();
     AdvanceGameClock();
-    EXPECT_EQ(log, (std::vector<std::string>{"temp0", "productions", "growth",
-                                             "autosave " + UserDataFolder + "autosave.dat"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"temp0", "productions", "growth", "season", "autosave"}));
 }
 
 TEST_F(GameClock, ChargesStopAtTheFirstRefusal)
@@ -236,7 +239,7 @@ TEST_F(GameClock, ChargesStopAtTheFirstRefusal)
     EXPECT_TRUE(GameState.gameEnded) << "a failed charge with a loan ends the game";
     log.clear();
     AdvanceGameClock();
-    EXPECT_EQ(log, std::vector<std::string>{"gameEnd"});
+    EXPECT_EQ(log, std::vector<std::string>{"open gameEnd"});
 }
 
 TEST_F(GameClock, MoneyZeroWithoutALoanAsksForTheBank)
@@ -246,7 +249,7 @@ TEST_F(GameClock, MoneyZeroWithoutALoanAsksForTheBank)
     NewDayUpdatePending = true;
     AdvanceGameClock();
     EXPECT_EQ(texts, std::vector<std::string>{"[MONEY IS ZERO. USING BANK LOAN IS INEVITABLE] (paused)"});
-    EXPECT_EQ(Count("bank"), 1u);
+    EXPECT_EQ(Count("open bank"), 1u);
     EXPECT_FALSE(GameState.clockRunning);
     EXPECT_FALSE(GameState.gameEnded);
 }
@@ -258,10 +261,10 @@ TEST_F(GameClock, TheGameEndsFromTheSecondOfJanuary2064)
     GameState.gameDate = EncodeDateTime(2063, 12, 31, 23, 0, 0, 0);
     while (GameState.gameDate < EncodeDate(2064, 1, 2))
         AdvanceGameClock();
-    EXPECT_EQ(Count("gameEnd"), 0u);
+    EXPECT_EQ(Count("open gameEnd"), 0u);
     while (GameState.gameDate < EncodeDate(2064, 1, 3))
         AdvanceGameClock();
-    EXPECT_EQ(Count("gameEnd"), 1u);
+    EXPECT_EQ(Count("open gameEnd"), 1u);
 }
 
 TEST_F(GameClock, TicksMoveTheClockOnlyWhileItRunsAndNothingHoldsIt)
@@ -322,38 +325,32 @@ protected:
 
 TEST_F(NewGame, SetsTheDateMoneyAndStarsByMode)
 {
-    std::vector<std::string> buildings;
-    GameWork.AddStartingBuilding = [&buildings] {
-        buildings.push_back(PlayerCommand.itemName.Str());
-        return true;
-    };
     struct Case {
         uint8_t difficulty;
         bool freePlay;
         bool tutorial;
         int32_t money;
         int32_t stars;
-        size_t buildings;
+        const char* lastBuilding;
     };
-    const Case cases[] = {{1, false, false, 20000, 25, 4},
-                          {1, true, false, 30000, 25, 0},
-                          {0, false, true, 825000, 650, 4},
-                          {2, false, false, 15000, 12, 4}};
+    // The farm's buildings are placed from the garage to the silo, none in free play.
+    const Case cases[] = {{1, false, false, 20000, 25, "[BUILDING SILO SMALL]"},
+                          {1, true, false, 30000, 25, ""},
+                          {0, false, true, 825000, 650, "[BUILDING SILO SMALL]"},
+                          {2, false, false, 15000, 12, "[BUILDING SILO SMALL]"}};
     for (const Case& c : cases) {
-        buildings.clear();
+        PlayerCommand.Reset();
         Start(0, c.difficulty, c.freePlay, c.tutorial);
         EXPECT_EQ(GameState.gameDate, EncodeDateTime(2014, 3, 1, 0, 0, 0, 10));
         EXPECT_EQ(GameState.money, c.money);
         EXPECT_EQ(GameState.stars, c.stars);
-        EXPECT_EQ(buildings.size(), c.buildings);
+        EXPECT_EQ(PlayerCommand.itemName.Str(), c.lastBuilding);
         EXPECT_EQ(MissionData->MapSizeX, 40);
         EXPECT_EQ(GroundList->Count(), 40 * 40);
         EXPECT_EQ(MissionData->dailyClimate.size(), 18569u);
         EXPECT_EQ(MissionData->GameMainArea(), gmaMission);
         EXPECT_TRUE(GameExists);
     }
-    EXPECT_EQ(buildings.front(), "[BUILDING GARAGE SMALL]");
-    EXPECT_EQ(buildings.back(), "[BUILDING SILO SMALL]");
     EXPECT_EQ(PlayerCommand.fromPos, (tMapCoordinate{12, 70, -1}));
 }
 

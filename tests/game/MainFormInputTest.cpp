@@ -56,8 +56,8 @@ TEST_F(MainFormInput, KeysScrollByAHundredPixelsOfTheZoomedView)
 
 TEST_F(MainFormInput, WithoutAGameStateNoKeyReachesAnythingNorDoesTheWheel)
 {
-    std::vector<int32_t> speeds;
-    HUDHooks.GameSpeedKey = [&](int32_t button) { speeds.push_back(button); };
+    GameState.gameSpeed = kSpeedNormal;
+    GameState.clockRunning = true;
     std::unique_ptr<TMissionData> mission = std::exchange(MissionData, nullptr);
     SetCameraPosition(500, 600);
     MapZoom = 1.0;
@@ -70,18 +70,22 @@ TEST_F(MainFormInput, WithoutAGameStateNoKeyReachesAnythingNorDoesTheWheel)
     EXPECT_TRUE(screen->Root->KeyPressList.empty());
     EXPECT_TRUE(screen->Root->KeyPressed.processed);
     EXPECT_EQ(MapScrollX, 500);
-    EXPECT_TRUE(speeds.empty());
+    EXPECT_TRUE(GameState.clockRunning);
     EXPECT_FALSE(handled);
     EXPECT_EQ(MapZoom, 1.0);
 }
 
 TEST_F(MainFormInput, KeysOneToFourPressTheSpeedButtonsAndEscOpensTheMenu)
 {
-    std::vector<int32_t> speeds;
-    HUDHooks.GameSpeedKey = [&](int32_t button) { speeds.push_back(button); };
-    for (const TVirtualKey key : {VK_1, VK_2, VK_3, VK_4, VK_5, VK_NUMPAD1})
+    GameState.gameSpeed = kSpeedNormal;
+    GameState.clockRunning = true;
+    std::vector<std::pair<int, bool>> speeds;
+    for (const TVirtualKey key : {VK_1, VK_3, VK_4, VK_2, VK_5, VK_NUMPAD1}) {
         MainFormKeyDown(key, 0);
-    EXPECT_EQ(speeds, (std::vector<int32_t>{0, 1, 2, 3}));
+        speeds.emplace_back(GameState.gameSpeed, GameState.clockRunning);
+    }
+    EXPECT_EQ(speeds, (std::vector<std::pair<int, bool>>{
+                          {1, false}, {10, false}, {20, false}, {1, false}, {1, false}, {1, false}}));
     MainFormKeyDown(VK_ESCAPE, 0);
     EXPECT_NE(dynamic_cast<TGUIpMainMenu*>(GUIMainMenu), nullptr) << "the main menu opens";
     screen->Root->Remove(GUIMainMenu);

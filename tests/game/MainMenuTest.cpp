@@ -12,6 +12,7 @@
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/ScreensView.h"
 #include "screens/UGUIpMission.h"
 #include "shell/GameClock.h"
 #include "shell/GfxTimer.h"
@@ -19,6 +20,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
+#include "simulation/GameView.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
@@ -57,11 +59,10 @@ protected:
         }
         GameSettings.tutorialDone = true;
         MenuFreePlayChoice = MenuTutorialChoice = false;
-        savedWork = GameWork;
     }
     void TearDown() override
     {
-        GameWork = savedWork;
+        InstallScreensView();
         if (GUIMenuMessageBox)
             GUIRoot->Remove(GUIMenuMessageBox);
         GUIMenuMessageBox = nullptr;
@@ -170,7 +171,6 @@ protected:
     }
 
     THeadlessGame game;
-    tGameWorkHooks savedWork;
 };
 
 using MainMenu = MainMenuGame;
@@ -623,14 +623,22 @@ TEST_F(NewGamePages, WithoutCountriesNoGameStarts)
 
 TEST_F(NewGamePages, TheStartStopsTheMainLoopAndTheWaitTimerStartsItAgain)
 {
-    bool timerDuring = true;
-    bool hintDuring = false;
-    GameWork.FarmerRecreate = [&, recreate = GameWork.FarmerRecreate] {
-        timerDuring = MainTimer.Enabled();
-        hintDuring = GUIPleaseWait != nullptr;
-        if (recreate)
-            recreate();
-    };
+    // The game view comes up at the end of the start.
+    struct TWatch : tGameViewEvents {
+        bool seen = false;
+        bool timerDuring = true;
+        bool hintDuring = false;
+        void MainAreaChanged(tGameMainAreas area) override
+        {
+            if (area != gmaMission || std::exchange(seen, true))
+                return;
+            timerDuring = MainTimer.Enabled();
+            hintDuring = GUIPleaseWait != nullptr;
+        }
+    } watch;
+    SetGameView(&watch);
+    bool& timerDuring = watch.timerDuring;
+    bool& hintDuring = watch.hintDuring;
     MainTimer.SetEnabled(true);
     StartCampaign();
     EXPECT_FALSE(timerDuring);
@@ -667,7 +675,14 @@ TEST_F(NewGamePages, AQueuedClickDuringTheStartIsDropped)
 
 TEST_F(NewGamePages, AStartThatThrowsLeavesTheMenuWithAnErrorAndTheLoopRunning)
 {
-    GameWork.FarmerRecreate = [] { throw std::runtime_error("no farmer"); };
+    struct TBroken : tGameViewEvents {
+        void MainAreaChanged(tGameMainAreas area) override
+        {
+            if (area == gmaMission)
+                throw std::runtime_error("no game view");
+        }
+    } broken;
+    SetGameView(&broken);
     MainTimer.SetEnabled(true);
     StartCampaign();
     EXPECT_NE(GUIMainMenu, nullptr);

@@ -369,7 +369,6 @@ TEST_F(TerritoryCosts, ACropTurnsOrganicAgainHalfAYearAfterFertilizing)
 
 TEST_F(TerritoryEffects, TheForecastWarnsEveryThreatenedFieldOfThePlayer)
 {
-    const tGameWorkHooks savedWork = GameWork;
     const tMissionHooks savedMission = MissionHooks;
     const tTerritoryHooks fixtureHooks = TerritoryHooks;
     ConnectTerritoryServices();
@@ -393,7 +392,6 @@ TEST_F(TerritoryEffects, TheForecastWarnsEveryThreatenedFieldOfThePlayer)
     EXPECT_EQ(WeatherWarningList.size(), 2u);
     EXPECT_EQ(GameState.gameSpeed, 1);
     WeatherWarningList.clear();
-    GameWork = savedWork;
     MissionHooks = savedMission;
 }
 

@@ -17,24 +17,20 @@ protected:
     void SetUp() override
     {
         TerritoryWorld::SetUp();
-        savedWork = GameWork;
         savedMission = MissionHooks;
         const tTerritoryHooks fixtureHooks = TerritoryHooks;
-        GameWork = {};
         ConnectTerritoryServices();
         TerritoryHooks = fixtureHooks;
     }
 
     void TearDown() override
     {
-        GameWork = savedWork;
         MissionHooks = savedMission;
         NewDayMinTempPending = NewDayUpdatePending = false;
         TerritoryWorld::TearDown();
     }
 
 private:
-    tGameWorkHooks savedWork;
     tMissionHooks savedMission;
 };
 

@@ -8,8 +8,10 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "screens/GameWindows.h"
+#include "screens/ScreensView.h"
 #include "screens/UGUIMouseEvents.h"
 #include "simulation/BuildingFixture.h"
+#include "simulation/GameView.h"
 #include "support/ProgramState.h"
 
 #include <memory>
@@ -43,6 +45,7 @@ protected:
         fixtures::AddPatternImage(*GameImages, "gui_buttons_48x32", 48, 32, 48, 32, 8);
         fixtures::AddPatternImage(*GameImages, "gui_panel_MessageBox_small", 500, 140, 500, 140, 1);
         CreateGUIMouseEvents();
+        InstallScreensView();
         MissionWindows = {};
         WindowPositions = {};
         GameState.clockRunning = true;
@@ -55,6 +58,7 @@ protected:
         ReleaseMapWorld();
         screen.reset();
         MissionWindows = {};
+        SetGameView(nullptr);
         ReleaseGUIMouseEvents();
         BuildingWorld::TearDown();
     }

@@ -221,13 +221,11 @@ TEST_F(BuildingPlacement, ThePictureSpansTheFootprintFromItsLeftCell)
 
 TEST_F(BuildingPlacement, AStartingBuildingIsGivenNotBought)
 {
-    ConnectBuildingServices();
     PlayerCommand.selectedItemCost1 = 17001; // left over from the last purchase
     PlayerCommand.itemName = "[BUILDING SILO]";
     PlayerCommand.fromPos = {7, 6, -1};
     PlayerCommand.toPos = {10, 8, -1};
-    EXPECT_TRUE(GameWork.AddStartingBuilding());
-    GameWork = {};
+    EXPECT_TRUE(AddStartingBuilding(PlayerCommand));
     const TBuilding* silo = BuildingList->GetItem(0);
     ASSERT_NE(silo, nullptr);
     EXPECT_EQ(silo->buildingProperties.priceOfBought, 0);

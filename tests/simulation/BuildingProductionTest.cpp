@@ -82,7 +82,6 @@ TEST_F(Production, RoundsComeEveryProcessingTimePlusOneHoursFromPlacement)
 
 TEST_F(Production, TheClockRunsTheRoundsOnTheHour)
 {
-    ConnectBuildingServices();
     MissionData->dailyClimate.clear();
     TStorageItem& apples = SetUpRound(10);
     GameState.gameSpeed = 10;
@@ -90,7 +89,6 @@ TEST_F(Production, TheClockRunsTheRoundsOnTheHour)
     while (HourOf(GameState.gameDate) < 11)
         AdvanceGameClock();
     EXPECT_EQ(static_cast<double>(apples.properties.quantity), 9.0);
-    GameWork = {};
 }
 
 TEST_F(Production, AnUsedUpLotIsDeletedAndTheNextRoundForgetsTheSetting)

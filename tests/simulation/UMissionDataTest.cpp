@@ -2,6 +2,7 @@
 #include "core/UTranslate.h"
 #include "gui/UGUIeButton.h"
 #include "core/rtl/Random.h"
+#include "simulation/GameView.h"
 #include "simulation/MapFixture.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStatistics.h"
@@ -131,27 +132,40 @@ TEST_F(MissionDataTest, TextWindowStopsTheClockAndASecondOneIsDropped)
     EXPECT_FALSE(GameState.clockRunning);
 }
 
-TEST_F(MissionDataTest, WindowsOpenOnceAndTheFarmersCentreOnlyFromAButtonDown)
+// A view that makes a stand-in window of every kind asked for and records the kinds.
+class TRecordingView : public tGameViewEvents {
+public:
+    TGUIObject* OpenWindow(tMissionWindow kind) override
+    {
+        opened.push_back(kind);
+        return &window;
+    }
+    std::vector<tMissionWindow> opened;
+    TGUIObject window;
+};
+
+TEST_F(MissionDataTest, TheGameOpensItsWindowsThroughTheViewOnceEach)
 {
-    int made = 0;
-    int window = 0;
-    auto* open = reinterpret_cast<TGUIObject*>(&window); // only its presence is read
-    MissionWindowMakers[mwFarmersCenter] = [&made, open] {
-        ++made;
-        return open;
-    };
+    TRecordingView view;
+    SetGameView(&view);
     TGUIeButton button({});
     MissionData->CreateGUIFarmersCenter(&button, 3, 4, "[PLANT CABBAGE]");
-    EXPECT_EQ(made, 0) << "the sending button is up";
+    EXPECT_TRUE(view.opened.empty()) << "the sending button is up";
     EXPECT_EQ(PlayerCommand.selectedTerritoryID, 3);
     EXPECT_EQ(PlayerCommand.itemName.Str(), "[PLANT CABBAGE]");
     button.SetDown(true);
     MissionData->CreateGUIFarmersCenter(&button, 5, 4, "");
     MissionData->CreateGUIFarmersCenter(nullptr, 6, 4, "");
-    EXPECT_EQ(made, 1) << "an open window is not made again";
-    EXPECT_EQ(PlayerCommand.selectedTerritoryID, 6) << "but the command is prepared";
+    EXPECT_EQ(PlayerCommand.selectedTerritoryID, 6) << "an open window is not made again, but the command is prepared";
+    MissionData->CreateGUIMarket();
+    MissionData->CreateGUIBank();
+    MissionData->CreateGUIMarket();
+    EXPECT_EQ(view.opened, (std::vector<tMissionWindow>{mwFarmersCenter, mwMarket, mwBank}));
+    EXPECT_EQ(GUIMarket, &view.window) << "the game keeps the window the view made";
+    SetGameView(nullptr);
+    MissionData->CreateGUIContracts();
+    EXPECT_EQ(GUIContracts, nullptr) << "without a view nothing opens";
     MissionWindows = {};
-    MissionWindowMakers = {};
     PlayerCommand.Reset();
 }
 

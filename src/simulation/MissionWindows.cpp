@@ -1,0 +1,7 @@
+#include "simulation/MissionWindows.h"
+
+namespace quorvane {
+
+std::array<TGUIObject*, kMissionWindowCount> MissionWindows{};
+
+} // namespace quorvane
