@@ -7,7 +7,6 @@ namespace quorvane {
 
 void ConnectBuildingServices()
 {
-    BuildingHooks.EmptyPen = [](TBuilding& pen) { pen.ClearPen(); };
     SetPenAnimalsFromLot = [](std::int32_t buildingID, long double lotQuantity) {
         if (TBuilding* pen = BuildingList ? BuildingList->GetItemByID(buildingID) : nullptr)
             pen->SetAnimalsFromLot(lotQuantity);

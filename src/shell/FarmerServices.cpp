@@ -1,10 +1,7 @@
 #include "shell/FarmerServices.h"
 
 #include "simulation/UAI.h"
-#include "simulation/UBuildings.h"
 #include "simulation/UVehicles.h"
-
-#include <string>
 
 namespace quorvane {
 
@@ -25,9 +22,6 @@ void ConnectFarmerServices()
         tFarmersCenterCommandParams params;
         params.command = farmersCenterCommand;
         return VehicleListAI->UseFreeVehicle(params, command, vehicleItem, otAIBought);
-    };
-    AIHooks.BuyAnimalToPen = [](TBuilding& pen, const std::string& animalName) {
-        return pen.BuyAnimalToPen(animalName);
     };
 }
 

@@ -25,7 +25,6 @@
 #include "platform/gfx/GfxFactory.h"
 #include "shell/GameClock.h"
 #include "shell/BuildingServices.h"
-#include "shell/ContractServices.h"
 #include "shell/FarmerServices.h"
 #include "shell/GfxTimer.h"
 #include "shell/HUDBarServices.h"
@@ -263,7 +262,6 @@ bool LoadContentAndCreateWorld()
     ConnectTerritoryServices();
     MonthlyAutosave = true;
     ConnectBuildingServices();
-    ConnectContractServices();
     ConnectVehicleServices();
     ConnectFarmerServices();
     ConnectHUDServices();

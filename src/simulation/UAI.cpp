@@ -529,11 +529,11 @@ void TAI::CheckPens()
         tAnimalProperties& herd = pen->buildingProperties.animalProperties;
         if (herd.animalName.Empty()) {
             // Content without large animals leaves the pens empty.
-            if (FAnimalNameList.empty() || !AIHooks.BuyAnimalToPen)
+            if (FAnimalNameList.empty())
                 continue;
             const std::size_t pick =
                 static_cast<std::size_t>(Random(static_cast<std::int32_t>(FAnimalNameList.size())));
-            AIHooks.BuyAnimalToPen(*pen, FAnimalNameList[pick]);
+            pen->BuyAnimalToPen(FAnimalNameList[pick]);
         } else if (herd.foodAndWaterBuffer < 4) {
             herd.foodAndWaterBuffer = 14;
         }

@@ -73,8 +73,8 @@ inline constexpr std::int64_t kDistrictPropertiesSize = 13;
 
 void Transfer(TRecordIO& io, tDistrictProperties& r);
 
-// The fleet and the pens the farmer reaches but does not own. The vehicle and pen units fill
-// them; an empty one does nothing (no vehicle made, every order refused, no animals bought).
+// The fleet the farmer reaches but does not own. The vehicle unit fills them; an empty one
+// does nothing (no vehicle made, every order refused).
 struct tAIHooks {
     // Makes the vehicle of the definition for the command (in the player's list, as every new
     // vehicle) and moves it into VehicleListAI, free of charge.
@@ -83,8 +83,6 @@ struct tAIHooks {
     std::function<tErrorCode(tFarmersCenterCommand farmersCenterCommand, const tCommand& command,
                              const tVehicleData& vehicleItem)>
         UseFreeVehicle;
-    // TBuilding.BuyAnimalToPen, paid from the farmer's money.
-    std::function<bool(TBuilding& pen, const std::string& animalName)> BuyAnimalToPen;
 };
 
 extern tAIHooks AIHooks;

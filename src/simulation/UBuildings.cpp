@@ -536,10 +536,7 @@ bool TBuilding::SellBuilding()
         if (BuildingHooks.ChangeGarageCapacity)
             BuildingHooks.ChangeGarageCapacity(p.FBuildingOwner, definition.garageType, -p.capacity);
         break;
-    case sbBuildings_AnimalRelated:
-        if (BuildingHooks.EmptyPen)
-            BuildingHooks.EmptyPen(*this);
-        break;
+    case sbBuildings_AnimalRelated: ClearPen(); break;
     default: break;
     }
     ForEachFootprintCell(*this, RestoreBaseGround);

@@ -159,16 +159,14 @@ void TransferVersion1(TRecordIO& io, tBuildingProperties& r);
 std::string CheckBuildingProperties(const tBuildingProperties& r, const tMapCoordinate& mapPos, std::int32_t mapSizeX,
                                     std::int32_t mapSizeY);
 
-// The work of the fleet and the pens that a building reaches but does not own. Each is filled
-// by the unit named with it; an empty one does the least (no garage slots, no herd).
+// The work of the fleet that a building reaches but does not own. Each is filled by the unit
+// named with it; an empty one does the least (no garage slots).
 struct tBuildingHooks {
     // The fleet (VehicleList for the player's owners, VehicleListAI otherwise): the side's
     // garage capacity of the type grows by capacity (shrinks when negative), and its free slots
     // (without a fleet no vehicle takes a slot, so a garage may always be sold).
     std::function<void(tOwnerType owner, tGarageType garageType, std::int32_t capacity)> ChangeGarageCapacity;
     std::function<std::int32_t(tOwnerType owner, tGarageType garageType)> GetFreeGarageSlot;
-    // The pens: a sold pen's herd goes (its count set to 0, nothing refunded).
-    std::function<void(TBuilding& pen)> EmptyPen;
 };
 
 extern tBuildingHooks BuildingHooks;

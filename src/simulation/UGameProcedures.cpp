@@ -7,11 +7,11 @@
 #include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
+#include "simulation/UContracts.h"
 #include "simulation/UStatistics.h"
 
 namespace quorvane {
 
-std::function<void(tAchievementType type, std::int32_t value)> SetAchievementRewardData;
 std::function<void()> RequestGUIRefresh;
 TSoundCell StarsSoundChannel{0};
 
@@ -53,9 +53,8 @@ bool ChangeMoney(std::int32_t amount, std::uint8_t direction, std::uint8_t typeI
             Statistics->AddToIncomeList(typeIndex, amount);
         }
     }
-    if (SetAchievementRewardData) {
-        SetAchievementRewardData(actMoney, GameState.money);
-    }
+    // The money achievements follow the money after every booking.
+    AddAchievementProgress(actMoney, GameState.money);
     RefreshGUI();
     return ok;
 }

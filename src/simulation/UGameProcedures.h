@@ -15,9 +15,6 @@
 
 namespace quorvane {
 
-// Filled by the achievements: the progress of the achievements of a type becomes the value
-// (every money booking reports the money after it). Empty until then.
-extern std::function<void(tAchievementType type, std::int32_t value)> SetAchievementRewardData;
 // Filled by the HUD: asks it to redraw its figures on the next frame. Empty until then.
 extern std::function<void()> RequestGUIRefresh;
 

@@ -89,11 +89,10 @@ TEST_F(BuildingSale, GarageNeedsItsSlotsFree)
 
 TEST_F(BuildingSale, APenSaleEmptiesTheHerd)
 {
-    std::vector<TBuilding*> emptied;
-    BuildingHooks.EmptyPen = [&](TBuilding& pen) { emptied.push_back(&pen); };
     TBuilding* pen = PlaceAt("PEN", 12, 25);
+    pen->buildingProperties.animalProperties.FActualNumberOfAnimals = 5;
     EXPECT_TRUE(pen->SellBuilding());
-    EXPECT_EQ(emptied, std::vector<TBuilding*>{pen});
+    EXPECT_EQ(pen->buildingProperties.animalProperties.FActualNumberOfAnimals, 0);
     FreeDeadSprites();
 }
 

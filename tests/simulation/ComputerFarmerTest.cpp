@@ -459,14 +459,12 @@ TEST_F(ComputerFarmer, SellsAHerdOnlyWhenOldAndEmptiesItsPen)
 
 TEST_F(ComputerFarmer, PensGetAnimalsAndFreeFodder)
 {
-    AddAnimal("COW").animalSubType = sbAnimals_Large;
+    tAnimalData& cow = AddAnimal("COW");
+    cow.animalSubType = sbAnimals_Large;
+    cow.size = 1;
     AddAnimal("HEN").animalSubType = sbAnimals_Small;
-    std::vector<std::string> bought;
-    AIHooks.BuyAnimalToPen = [&](TBuilding&, const std::string& name) {
-        bought.push_back(name);
-        return true;
-    };
     TBuilding* empty = PlaceAt("PEN", 160, 160, otAIBought);
+    const auto bought = [empty] { return empty->buildingProperties.animalProperties.animalName.Str(); };
     TBuilding* hungry = PlaceAt("PEN", 170, 160, otAIBought);
     TBuilding* fed = PlaceAt("PEN", 180, 160, otAIBought);
     for (TBuilding* b : {hungry, fed})
@@ -477,16 +475,17 @@ TEST_F(ComputerFarmer, PensGetAnimalsAndFreeFodder)
     Reload();
     EXPECT_EQ(AI->AnimalNames(), std::vector<std::string>{"[ANIMAL COW]"});
     AI->CheckPens();
-    EXPECT_EQ(bought, std::vector<std::string>{"[ANIMAL COW]"});
+    EXPECT_EQ(bought(), "[ANIMAL COW]");
     EXPECT_EQ(hungry->buildingProperties.animalProperties.foodAndWaterBuffer, 14);
     EXPECT_EQ(fed->buildingProperties.animalProperties.foodAndWaterBuffer, 4);
 
     // Without large animals in the content an empty pen stays empty.
     AnimalDataList.clear();
+    empty->ClearPen();
+    empty->buildingProperties.animalProperties.animalName = FixedString();
     Reload();
-    bought.clear();
     AI->CheckPens();
-    EXPECT_TRUE(bought.empty());
+    EXPECT_EQ(bought(), "");
 }
 
 TEST_F(ComputerFarmer, AButcheryComesAfterAJuiceFactory)

@@ -22,9 +22,6 @@ protected:
     {
         SimulationTest::SetUp();
         MissionData = std::make_unique<TMissionData>(0, 0);
-        SetAchievementRewardData = [](tAchievementType type, std::int32_t value) {
-            AddAchievementProgress(type, value);
-        };
         MissionHooks.AddGUILogMessage = [this](tLogMessageType type, const std::string& text, tObjectType,
                                                std::int32_t) {
             if (type == lmtWarning)

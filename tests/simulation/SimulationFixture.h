@@ -38,7 +38,6 @@ protected:
         savedPlants.swap(PlantDataList);
         savedAnimals.swap(AnimalDataList);
         savedTranslate = std::move(Translate);
-        savedAchievement = std::exchange(SetAchievementRewardData, nullptr);
         savedRefresh = std::exchange(RequestGUIRefresh, nullptr);
         savedMissionHooks = std::exchange(MissionHooks, {});
         savedPen = std::exchange(SetPenAnimalsFromLot, nullptr);
@@ -57,7 +56,6 @@ protected:
         PlantDataList.swap(savedPlants);
         AnimalDataList.swap(savedAnimals);
         Translate = std::move(savedTranslate);
-        SetAchievementRewardData = std::move(savedAchievement);
         RequestGUIRefresh = std::move(savedRefresh);
         MissionHooks = std::move(savedMissionHooks);
         SetPenAnimalsFromLot = std::move(savedPen);
@@ -120,7 +118,6 @@ private:
     std::vector<std::unique_ptr<tPlantData>> savedPlants;
     std::vector<std::unique_ptr<tAnimalData>> savedAnimals;
     std::unique_ptr<TTranslate> savedTranslate;
-    std::function<void(tAchievementType, std::int32_t)> savedAchievement;
     std::function<void()> savedRefresh;
     tMissionHooks savedMissionHooks;
     std::function<void(std::int32_t, long double)> savedPen;

@@ -8,6 +8,7 @@
 #include "platform/text/Utf16.h"
 #include "support/AudioFixtures.h"
 #include "simulation/SimulationFixture.h"
+#include "simulation/UContracts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,9 @@ using Money = fixtures::SimulationTest;
 
 TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTheMoney)
 {
-    std::vector<std::int32_t> progress;
-    SetAchievementRewardData = [&](tAchievementType type, std::int32_t value) {
-        EXPECT_EQ(type, actMoney);
-        progress.push_back(value);
-    };
+    ResetContractsForNewGame();
+    // The money achievements hold the money of the last booking; a sentinel shows none came.
+    const auto moneyProgress = [] { return AchievementList->GetItem(actMoney * 3)->properties.rewardData; };
     int refreshes = 0;
     RequestGUIRefresh = [&] { ++refreshes; };
 
@@ -43,14 +42,14 @@ TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTh
          {Case{100, false, true, 0, 100}, Case{101, false, false, 100, 0}, Case{101, true, false, -1, 101}}) {
         SCOPED_TRACE(c.amount);
         Statistics->Clear();
-        progress.clear();
+        AchievementList->SetRewardData(actMoney, -7);
         GameState.money = 100;
         EXPECT_EQ(ChangeMoney(c.amount, 0, 8, c.force), c.result);
         EXPECT_EQ(GameState.money, c.money);
         EXPECT_EQ(Statistics->GetFromExpenseList(8, 0), c.expense);
         EXPECT_EQ(Statistics->GetFromExpenseList(0, 0), c.expense);
         // A refusal books nothing and reports nothing; a forced one is a booking.
-        EXPECT_EQ(progress, c.expense > 0 ? std::vector<std::int32_t>{c.money} : std::vector<std::int32_t>{});
+        EXPECT_EQ(moneyProgress(), c.expense > 0 ? c.money : -7);
     }
     EXPECT_EQ(refreshes, 2);
 
@@ -59,7 +58,7 @@ TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTh
     EXPECT_EQ(GameState.money, 250);
     EXPECT_EQ(Statistics->GetFromIncomeList(3, 0), 250);
     EXPECT_EQ(Statistics->GetFromIncomeList(0, 0), 250);
-    EXPECT_EQ(progress.back(), 250);
+    EXPECT_EQ(moneyProgress(), 250);
 }
 
 TEST_F(Money, TheComputerFarmerPaysWhatItCannotAffordAndIsLeftWithNothing)
