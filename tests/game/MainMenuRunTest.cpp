@@ -89,6 +89,20 @@ void PressEscape(platform::THeadlessHostWindow& host)
     Play(host, 90);
 }
 
+// The program on its main menu with pictures, the built pack beside it, after its first frames.
+bool StartOnTheMenu(THeadlessGame& game, std::string& error)
+{
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
+    tHeadlessGameSetup setup;
+    setup.mainMenu = true;
+    setup.pictures = true;
+    if (!game.Start(setup, error))
+        return false;
+    Play(game.Host(), 300);
+    return true;
+}
+
 // The frame now on the screen, kept as a PNG.
 std::vector<uint32_t> Screenshot(const std::string& name)
 {
@@ -121,17 +135,11 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, in
 
 TEST_F(MainMenuRun, FromTheMenuIntoAGameAndOutThroughQuit)
 {
-    std::error_code ignored;
-    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
     THeadlessGame game;
-    tHeadlessGameSetup setup;
-    setup.mainMenu = true;
-    setup.pictures = true;
     std::string error;
-    if (!game.Start(setup, error))
+    if (!StartOnTheMenu(game, error))
         GTEST_SKIP() << error;
     platform::THeadlessHostWindow& host = game.Host();
-    Play(host, 300);
 
     // The menu shows, with no game to continue.
     ASSERT_NE(GUIMainMenu, nullptr);
@@ -177,6 +185,7 @@ TEST_F(MainMenuRun, FromTheMenuIntoAGameAndOutThroughQuit)
 
     // Esc, Quit, Yes: the autosave is written and the program ends.
     const std::string autosave = UserDataFolder + "autosave.dat";
+    std::error_code ignored;
     fs::remove(autosave, ignored);
     PressEscape(host);
     ClickAt(host, MenuButton(6));
@@ -247,17 +256,11 @@ bool Overlap(const TGUIObject& a, const TGUIObject& b)
 // question: each text stands clear of the others and reads on its background.
 TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
 {
-    std::error_code ignored;
-    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
     THeadlessGame game;
-    tHeadlessGameSetup setup;
-    setup.mainMenu = true;
-    setup.pictures = true;
     std::string error;
-    if (!game.Start(setup, error))
+    if (!StartOnTheMenu(game, error))
         GTEST_SKIP() << error;
     platform::THeadlessHostWindow& host = game.Host();
-    Play(host, 300);
     ExpectReadable(Screenshot("read-main-menu.png"), *GUIRoot, "main menu");
 
     GameSettings.tutorialDone = true;
