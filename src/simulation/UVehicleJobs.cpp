@@ -3,17 +3,13 @@
 
 #include "simulation/UVehicles.h"
 
-#include "core/GfxImages.h"
 #include "core/UFarmWorkers.h"
 #include "core/UFertilizers.h"
-#include "core/UGameProcedures.h"
-#include "core/UPlant.h"
 #include "core/USpray.h"
 #include "core/UTranslate.h"
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
-#include "simulation/RecordChecks.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -25,7 +21,6 @@
 #include "simulation/UTerritory.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorvane {
 

@@ -2,23 +2,14 @@
 
 #include "core/GfxImages.h"
 #include "core/UFarmWorkers.h"
-#include "core/UFertilizers.h"
 #include "core/UGameProcedures.h"
-#include "core/UPlant.h"
-#include "core/USpray.h"
 #include "core/UTranslate.h"
 #include "core/UVehicles.h"
-#include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "simulation/RecordChecks.h"
-#include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
-#include "simulation/UGround.h"
 #include "simulation/UMap.h"
-#include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
-#include "simulation/UPlant.h"
-#include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
 
 #include <algorithm>

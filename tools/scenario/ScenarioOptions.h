@@ -2,50 +2,11 @@
 
 // The scenario tool's command line: what a run sets up, orders and prints, read from its options.
 
-#include "core/UAnimals.h"
-#include "core/GfxImages.h"
-#include "core/DefinitionRecords.h"
-#include "core/UFarmWorkers.h"
-#include "core/UFertilizers.h"
-#include "core/UVehicles.h"
-#include "core/rtl/DateUtils.h"
-#include "gui/UGUI.h"
-#include "screens/GameWindows.h"
-#include "screens/UGUIMouseEvents.h"
-#include "screens/UGUIpConfirm.h"
-#include "screens/UGUIpMission.h"
-#include "simulation/UGameProcedures.h"
-#include "core/rtl/Random.h"
-#include "shell/GameClock.h"
 #include "shell/HeadlessGame.h"
-#include "shell/MidGameScenario.h"
-#include "simulation/UAI.h"
-#include "simulation/UBuildings.h"
-#include "simulation/UClimate.h"
-#include "simulation/UContracts.h"
-#include "simulation/UEffects.h"
-#include "simulation/UGround.h"
-#include "simulation/ULoadSave.h"
-#include "simulation/UMarket.h"
-#include "simulation/UAstar.h"
-#include "simulation/UMissionData.h"
-#include "simulation/UPlant.h"
-#include "simulation/URoad.h"
-#include "simulation/UStorage.h"
-#include "simulation/UTerritory.h"
-#include "simulation/UVehicles.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fmt/format.h>
-#include <functional>
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quorvane::scenario {
