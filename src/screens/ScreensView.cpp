@@ -1,6 +1,7 @@
 #include "screens/ScreensView.h"
 
 #include "screens/GameWindows.h"
+#include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/GameView.h"
 
@@ -31,6 +32,11 @@ public:
             GUIMission->ShowAll();
             GUIMission->doGUIRefresh = true;
         }
+    }
+    void FileProgressStep() override
+    {
+        if (GUIFileProgress)
+            GUIFileProgress->StepIt();
     }
 };
 

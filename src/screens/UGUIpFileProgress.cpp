@@ -68,8 +68,11 @@ void TGUIpFileProgressWin::Resize()
 
 void TGUIpFileProgressWin::StepIt()
 {
+    const std::int32_t before = FActValue;
     FActValue = std::min(FActValue + 1, MaxValue);
-    if (FActValue % std::max(RefreshValue, 1) == 1)
+    if (FActValue == before)
+        return;
+    if (FActValue % std::max(RefreshValue, 1) == 1 || FActValue == MaxValue)
         UpdateValue(FActValue);
 }
 
@@ -78,6 +81,12 @@ void TGUIpFileProgressWin::UpdateValue(std::int32_t nValue)
     FActValue = std::min(nValue, MaxValue);
     FProgressBar->currentValue =
         MaxValue == 0 ? 100 : static_cast<int32_t>(Round(static_cast<double>(FActValue) / MaxValue * 100.0));
+    const double now = MainForm ? MainForm->NowMs() : 0.0;
+    const bool due = FLastFrameMs < 0 || FActValue >= MaxValue || now - FLastFrameMs >= kMinFrameGapMs;
+    if (!due)
+        return;
+    FLastFrameMs = now;
+    ++FFramesDrawn;
     MainEvents.TimerEvent();
     // Paint and timers only: what the player types or clicks meanwhile must not act in the
     // middle of the load.

@@ -25,20 +25,30 @@ public:
     void HideWin();
     // The window takes the screen's size.
     void Resize();
-    // One step more (at most MaxValue); redrawn when the steps mod RefreshValue are 1, so with
-    // RefreshValue 600 at steps 1, 601, 1201, and with 1 never by steps. A RefreshValue below
-    // 1 counts as 1.
+    // One step more (at most MaxValue); shown when the steps mod RefreshValue are 1, so with
+    // RefreshValue 600 at steps 1, 601, 1201, and with 1 never by steps, and once more when
+    // they reach MaxValue. A RefreshValue below 1 counts as 1.
     void StepIt();
     // Shows the steps (at most MaxValue) as a percentage, 100 % when MaxValue is 0, then draws
-    // one frame at once.
+    // one frame at once: the first, the one at 100 %, and between them one in each
+    // kMinFrameGapMs of the host's clock at most, so that a large map's load is not spent
+    // drawing.
     void UpdateValue(std::int32_t nValue);
+    // The frames the window has drawn.
+    std::int32_t FramesDrawn() const { return FFramesDrawn; }
 
     TGUIeLabel* FTextLabel = nullptr;
     TGUIeProgressbar* FProgressBar = nullptr;
     std::int32_t FActValue = 0;
     std::int32_t MaxValue = 0;
     std::int32_t RefreshValue = 1;
+
+private:
+    double FLastFrameMs = -1;
+    std::int32_t FFramesDrawn = 0;
 };
+
+inline constexpr double kMinFrameGapMs = 1000.0 / 30.0;
 
 inline constexpr std::int32_t kFileProgressZ = 60001;
 

@@ -100,13 +100,6 @@ float Centred(int32_t screen, int32_t size)
     return static_cast<float>(Round(screen / 2.0 - size / 2.0));
 }
 
-// The pages the load, save and settings buttons lead to come with their own units; until then
-// those buttons stay disabled.
-bool PageAvailable(TGUIpMainMenu::TPageType page)
-{
-    return page != TGUIpMainMenu::pageLoad && page != TGUIpMainMenu::pageSave && page != TGUIpMainMenu::pageSettings;
-}
-
 std::string LanguageFolder()
 {
     return Translate ? Translate->GetLangDir(Translate->selectedLanguage) : std::string();
@@ -180,8 +173,10 @@ void TGUIpMainMenu::ResetData()
     case pageNewGameCountry: BuildCountryPage(panel); break;
     case pageNewGameColor: BuildColorPage(panel); break;
     case pageNewGameDifficulty: BuildDifficultyPage(panel); break;
+    case pageLoad: BuildSlotPage(panel, false); break;
+    case pageSave: BuildSlotPage(panel, true); break;
+    case pageSettings: BuildSettingsPage(panel); break;
     case pageCredits: BuildCreditsPage(panel); break;
-    default: break;
     }
 }
 
@@ -226,10 +221,9 @@ void TGUIpMainMenu::BuildMainPage(const tPanel& panel)
     for (const tMainButton& entry : kMainButtons) {
         bool enabled = true;
         switch (entry.id) {
-        case 0: enabled = inPlay || (AutosaveExists && PageAvailable(pageLoad)); break;
-        case 2: enabled = PageAvailable(pageLoad) && IsThereAnySavedGame(); break;
-        case 3: enabled = PageAvailable(pageSave) && inPlay && !GameState.tutorial; break;
-        case 4: enabled = PageAvailable(pageSettings); break;
+        case 0: enabled = inPlay || AutosaveExists; break;
+        case 2: enabled = IsThereAnySavedGame(); break;
+        case 3: enabled = inPlay && !GameState.tutorial; break;
         default: break;
         }
         TGUIeButton* button =
@@ -274,6 +268,11 @@ void TGUIpMainMenu::MenuButtonClickEvent(TGUIObject* Sender, int32_t, int32_t, T
             if (MissionData)
                 MissionData->forceRefresh = true;
             RemoveMainMenu();
+        } else if (AutosaveExists) {
+            // The autosave loads as its slot on the load page does; the page stays the main one.
+            ID = 1;
+            LoadGameButtonClickEvent(this, 0, 0, platform::mbLeft, 0);
+            return;
         }
         break;
     case 1:
@@ -313,6 +312,8 @@ void TGUIpMainMenu::MenuButtonClickEvent(TGUIObject* Sender, int32_t, int32_t, T
 
 void TGUIpMainMenu::BackButtonClickEvent(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState)
 {
+    if (actualPage == pageSettings)
+        ApplySettings();
     SetPage(pageMainMenu);
     ResetData();
 }
@@ -436,10 +437,11 @@ void TGUIpMainMenu::ShowPleaseWait()
         MainForm->ProcessPaintMessages();
 }
 
-TLongOperation::TLongOperation()
+TLongOperation::TLongOperation(bool pleaseWait)
 {
     MainTimer.SetEnabled(false);
-    TGUIpMainMenu::ShowPleaseWait();
+    if (pleaseWait)
+        TGUIpMainMenu::ShowPleaseWait();
 }
 
 TLongOperation::~TLongOperation()

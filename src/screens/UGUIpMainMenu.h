@@ -63,6 +63,19 @@ public:
     void Back3ButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
     void Back4ButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
 
+    // The load and save pages: Sender's ID is the slot (1 the autosave). A load that fails keeps
+    // the game in memory, its log and its view, and shows an error box; a save that fails keeps
+    // the slot's old file and shows one.
+    void LoadGameButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
+    void SaveGameButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
+
+    // The settings page: the switches and volumes change the settings in memory at once; the
+    // file is written by the page's Apply.
+    void SetWindowedChangeEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
+    void SetConfirmChangeEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
+    void MusicVolumeChangeEvent(TGUIObject* Sender);
+    void SoundVolumeChangeEvent(TGUIObject* Sender);
+
     // Closes the menu (freed after the running event when called from one of its handlers)
     // and returns to the game view with the clock running.
     static void RemoveMainMenu();
@@ -93,6 +106,11 @@ private:
     void BuildCountryPage(const tPanel& panel);
     void BuildColorPage(const tPanel& panel);
     void BuildDifficultyPage(const tPanel& panel);
+    void BuildSlotPage(const tPanel& panel, bool save);
+    void BuildSettingsPage(const tPanel& panel);
+    // Apply of the settings page: the language, the file, and the question a changed screen
+    // mode asks.
+    void ApplySettings();
 
     using THandler = void (TGUIpMainMenu::*)(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState);
     TGUIeButton* AddButton(float x, float y, TGfxImage* image, int32_t pattern, THandler handler,
@@ -137,7 +155,8 @@ bool GameInPlay();
 // one-second wait timer starts the main loop again.
 class TLongOperation {
 public:
-    TLongOperation();
+    // A load shows its own progress window in place of the hint.
+    explicit TLongOperation(bool pleaseWait = true);
     ~TLongOperation();
     TLongOperation(const TLongOperation&) = delete;
     TLongOperation& operator=(const TLongOperation&) = delete;

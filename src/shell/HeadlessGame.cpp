@@ -223,6 +223,7 @@ public:
     void RefreshHUD() override { ScreensView().RefreshHUD(); }
     void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
     void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
+    void FileProgressStep() override { ScreensView().FileProgressStep(); }
 
 private:
     THeadlessGame& game_;

@@ -23,6 +23,9 @@ public:
     virtual void RefreshWindow(tMissionWindow) {}
     // The game's main area changed: the HUD shows over the game view and hides under the menu.
     virtual void MainAreaChanged(tGameMainAreas) {}
+    // One step of a long load done (a ground cell read or freed, a plant freed): the progress
+    // window, while one is open, counts it.
+    virtual void FileProgressStep() {}
 };
 
 // The installed view.

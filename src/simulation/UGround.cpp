@@ -1,6 +1,7 @@
 #include "simulation/UGround.h"
 
 #include "core/rtl/MathUtils.h"
+#include "simulation/GameView.h"
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
@@ -192,6 +193,7 @@ TGround::~TGround()
     const tMapCoordinate& pos = baseProperties.mapPos;
     if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this)
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = nullptr;
+    GameView().FileProgressStep();
 }
 
 bool TGround::IsFreeToBuild(bool isAI) const
@@ -412,6 +414,7 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
             auto* ground = TSprite::AddNew<TGround>(engine, false);
             Add(ground);
             ground->ApplyCellRecords(cell->sprite, cell->element, cell->ground);
+            GameView().FileProgressStep();
         }
     } catch (...) {
         // Each leaves the end of the list and the engine's lists as it is freed.

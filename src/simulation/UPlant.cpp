@@ -3,6 +3,7 @@
 #include "core/GfxImages.h"
 #include "core/rtl/MathUtils.h"
 #include "simulation/RecordChecks.h"
+#include "simulation/GameView.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UTerritory.h"
 
@@ -208,6 +209,7 @@ TPlant::~TPlant()
         if (cell && *cell == this)
             *cell = nullptr;
     }
+    GameView().FileProgressStep();
 }
 
 void TPlant::ApplyPlacementOffsets()

@@ -56,7 +56,8 @@ protected:
     }
 
     int32_t Frames() const { return device->FramesPresented(); }
-    int32_t Percent() const { return window->ProgressBar()->currentValue; }
+    int32_t Percent() const { return Percent(*window); }
+    static int32_t Percent(const TGUIpFileProgressWin& w) { return w.ProgressBar()->currentValue; }
 
     static inline std::unique_ptr<fixtures::TGlobalStateGuard> guard;
     static inline std::unique_ptr<THeadlessGame> game;
@@ -99,18 +100,19 @@ TEST_F(GUIpFileProgress, UpdateValueShowsThePercentageAndDrawsOneFrame)
     EXPECT_EQ(Percent(), 100) << "nothing to do is all done";
 }
 
-TEST_F(GUIpFileProgress, StepsRedrawWhenTheirCountModRefreshValueIsOne)
+TEST_F(GUIpFileProgress, StepsRedrawWhenTheirCountModRefreshValueIsOneAndAtTheEnd)
 {
     struct Case {
         int32_t refresh;
         std::vector<int32_t> redrawnAt;
     };
-    for (const Case& c : {Case{600, {1, 601, 1201}}, Case{1, {}}, Case{0, {}}, Case{-3, {}}}) {
+    for (const Case& c : {Case{600, {1, 601, 1201, 1300}}, Case{1, {1300}}, Case{0, {1300}}, Case{-3, {1300}}}) {
         TGUIpFileProgressWin fresh;
         fresh.MaxValue = 1300;
         fresh.RefreshValue = c.refresh;
         std::vector<int32_t> redrawn;
         for (int32_t step = 1; step <= 1300; ++step) {
+            MainForm->SleepMs(40);
             const int32_t before = Frames();
             fresh.StepIt();
             if (Frames() != before)
@@ -118,9 +120,33 @@ TEST_F(GUIpFileProgress, StepsRedrawWhenTheirCountModRefreshValueIsOne)
         }
         EXPECT_EQ(redrawn, c.redrawnAt) << c.refresh;
         EXPECT_EQ(fresh.ActValue(), 1300);
+        const int32_t before = Frames();
         fresh.StepIt();
         EXPECT_EQ(fresh.ActValue(), 1300) << "never beyond MaxValue";
+        EXPECT_EQ(Frames(), before) << "the end is drawn once";
     }
+}
+
+TEST_F(GUIpFileProgress, AFastLoadDrawsAFrameIn30thOfASecondAtMostButItsFirstAndLast)
+{
+    TGUIpFileProgressWin fresh;
+    fresh.MaxValue = 6000;
+    fresh.RefreshValue = 1;
+    const int32_t before = Frames();
+    fresh.UpdateValue(0);
+    // Ten updates within 30 ms draw nothing more; the next after a 30th of a second draws.
+    for (int32_t step = 1; step <= 10; ++step) {
+        MainForm->SleepMs(3);
+        fresh.UpdateValue(step * 100);
+    }
+    EXPECT_EQ(Frames(), before + 1);
+    EXPECT_EQ(Percent(fresh), 17) << "every step counts while no frame is drawn";
+    MainForm->SleepMs(4);
+    fresh.UpdateValue(1100);
+    EXPECT_EQ(Frames(), before + 2);
+    fresh.UpdateValue(6000);
+    EXPECT_EQ(Frames(), before + 3) << "100 % is always drawn";
+    EXPECT_EQ(fresh.FramesDrawn(), 3);
 }
 
 TEST_F(GUIpFileProgress, InputDuringTheLoadIsDroppedAndACloseWaitsForItsEnd)
