@@ -145,8 +145,8 @@ void TGUIpMainMenu::BuildSlotPage(const tPanel& panel, bool save)
             info->setText(SlotInfo(ReadSaveHeader(path)));
             TDateTime modified = 0;
             if (date && FileModified(path, modified))
-                date->setText(FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.LongTimeFormat,
-                                             modified));
+                date->setText(
+                    FormatDateTime(FormatSettings.ShortDateFormat + " " + FormatSettings.LongTimeFormat, modified));
         } else {
             info->setText(TranslatedName("[MENU empty slot]"));
             info->skinNum = kEmptySlotSkin;

@@ -111,7 +111,8 @@ void TGUIpMainMenu::MusicVolumeChangeEvent(TGUIObject* Sender)
     if (!spin)
         return;
     GameSettings.musicVolume = static_cast<std::uint8_t>(Round(spin->Value()));
-    platform::BASS_ChannelSetAttribute(MenuMusicChannel, platform::kAttribVolume, static_cast<float>(GameSettings.musicVolume) / 100.0f);
+    platform::BASS_ChannelSetAttribute(MenuMusicChannel, platform::kAttribVolume,
+                                       static_cast<float>(GameSettings.musicVolume) / 100.0f);
 }
 
 void TGUIpMainMenu::SoundVolumeChangeEvent(TGUIObject* Sender)

@@ -45,6 +45,8 @@ protected:
         std::string error;
         tHeadlessGameSetup setup;
         setup.pictures = Pictures();
+        setup.screenWidth = ScreenSize().Width;
+        setup.screenHeight = ScreenSize().Height;
         if (!game.Start(setup, error)) {
             if (setup.pictures)
                 GTEST_SKIP() << error;
@@ -65,6 +67,8 @@ protected:
     }
 
     virtual bool Pictures() const { return false; }
+    // The host window's client size; 0 x 0 for the smallest.
+    virtual platform::TClientSize ScreenSize() const { return {0, 0}; }
 
     TGUIpMainMenu& OpenMenu()
     {
@@ -172,7 +176,7 @@ protected:
     bool Pictures() const override { return true; }
 
     // One frame of the game, kept as a PNG in the build folder to look at.
-    static std::vector<uint32_t> Frame(const std::string& name)
+    static std::vector<uint32_t> Frame(const std::string& name, int32_t width = 1100)
     {
         auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
         std::vector<uint32_t> pixels;
@@ -181,7 +185,7 @@ protected:
             return pixels;
         RunFrame();
         EXPECT_TRUE(device->ReadPixels(nullptr, pixels, size));
-        EXPECT_EQ(size.x, 1100);
+        EXPECT_EQ(size.x, width);
         const std::filesystem::path folder = std::filesystem::path(QV_BUILD_DIR) / "screenshots";
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(platform::SavePngScreenshot((folder / name).string(), pixels, size));
@@ -203,6 +207,5 @@ protected:
         return {differ, static_cast<int>(colours.size())};
     }
 };
-
 
 } // namespace quorvane::fixtures

@@ -11,6 +11,7 @@
 #include "simulation/GameWorld.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/ULogMessages.h"
+#include "simulation/UClimate.h"
 #include "simulation/UPlant.h"
 #include "MainMenuFixture.h"
 
@@ -113,8 +114,8 @@ TEST_F(LoadPage, SlotsShowTheirCountryDifficultyAndFileTime)
     SaveGameToFile(SlotPath(1));
     SaveGameToFile(SlotPath(4));
     SetModified(SlotPath(4), 2020, 3, 2, 10, 15);
-    const std::string caption = TranslatedName("[COUNTRY AUSTRALIA NAME]") + " (" +
-                                TranslatedName("[MENU difficulty hard]") + ")";
+    const std::string caption =
+        TranslatedName("[COUNTRY AUSTRALIA NAME]") + " (" + TranslatedName("[MENU difficulty hard]") + ")";
 
     OpenMenu();
     EXPECT_TRUE(Button(2)->ButtonEnabled());
@@ -252,8 +253,8 @@ TEST_F(LoadPage, ALoadReplacesTheGameAndTheLoopRunsAgainAfterTheWait)
     SaveGameToFile(SlotPath(2));
     GameState.money += 1000;
     MissionHooks.AddGUILogMessage(lmtInfo, "after the save", otNone, -1);
-    const int32_t expected = MissionData->MapSizeX * MissionData->MapSizeY * 2 + PlantList->Count() +
-                             WildPlantList->Count();
+    const int32_t expected =
+        MissionData->MapSizeX * MissionData->MapSizeY * 2 + PlantList->Count() + WildPlantList->Count();
     ASSERT_EQ(MissionData->MapSizeX * MissionData->MapSizeY, 250 * 250);
 
     int delivered = 0;
@@ -307,8 +308,8 @@ TEST_F(SavePage, ASaveWritesTheSlotAndTheMainPageAsksTheSavedQuit)
     ClickMessageBoxButton(1);
     OpenPage(TGUIpMainMenu::pageLoad);
     EXPECT_TRUE(Slot(3)->ButtonEnabled());
-    EXPECT_EQ(SlotLabels(3).front()->OutText(), TranslatedName("[COUNTRY AUSTRALIA NAME]") + " (" +
-                                                     TranslatedName("[MENU difficulty medium]") + ")");
+    EXPECT_EQ(SlotLabels(3).front()->OutText(),
+              TranslatedName("[COUNTRY AUSTRALIA NAME]") + " (" + TranslatedName("[MENU difficulty medium]") + ")");
 }
 
 TEST_F(SavePage, AFailingSaveKeepsEveryFileAndSaysSo)
@@ -539,6 +540,92 @@ TEST_F(SettingsPageElements, FullScreenTwiceStillAsksAndYesAutosavesAndQuits)
     ClickMessageBoxButton(0);
     EXPECT_TRUE(MainForm->Terminated());
     EXPECT_TRUE(fs::is_regular_file(SlotPath(1)));
+}
+
+class MenuPagesPictures : public fixtures::MainMenuPictures {
+protected:
+    static FixedString LongestCountry()
+    {
+        const auto name = [](const tClimateData& c) {
+            return TranslatedName("[COUNTRY " + c.climateName.Str() + " NAME]");
+        };
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < ClimateDataArray.size(); ++i)
+            if (name(ClimateDataArray[i]).size() > name(ClimateDataArray[longest]).size())
+                longest = i;
+        return ClimateDataArray.at(longest).climateName;
+    }
+    static void CaptionsInsideTheirButtons()
+    {
+        for (int slot = 1; slot <= 8; ++slot) {
+            const TGUIeButton* button =
+                ButtonWith([slot](const TGUIeButton& b) { return b.ID == slot && b.HintText.empty(); });
+            for (const TGUIeLabel* label : All<TGUIeLabel>())
+                if (label->Y() >= button->Y() && label->Y() < button->Y() + static_cast<float>(button->Height()) &&
+                    !label->OutText().empty()) {
+                    EXPECT_GE(label->X(), button->X()) << label->OutText();
+                    EXPECT_LE(label->X() + static_cast<float>(label->Width()),
+                              button->X() + static_cast<float>(button->Width()))
+                        << label->OutText();
+                }
+        }
+    }
+};
+
+TEST_F(MenuPagesPictures, TheLoadPageTheProgressAndTheSettingsAreDrawn)
+{
+    if (!dynamic_cast<platform::TGLDevice*>(GameDevice.get()))
+        GTEST_SKIP() << "no OpenGL";
+    // The longest country name on a filled slot, a damaged slot and six empty ones.
+    GameState.countryID = LongestCountry();
+    SaveGameToFile(UserDataFolder + SaveSlotFileName(2));
+    std::ofstream(UserDataFolder + SaveSlotFileName(3), std::ios::binary) << "damaged";
+    OpenMenu();
+    Click(Button(2));
+    CaptionsInsideTheirButtons();
+    const std::vector<uint32_t> page = Frame("load-page.png");
+    Click(Back());
+    Click(Button(4));
+    const std::vector<uint32_t> settings = Frame("settings-page.png");
+    EXPECT_GT(Compare(page, settings, 382, 250, 717, 600).first, 1000) << "the pages differ";
+    Click(
+        ButtonWith([](const TGUIeButton& b) { return b.HintText == TranslatedName("[MENU button apply settings]"); }));
+
+    // The progress window halfway through a load.
+    struct TWatch : tGameViewEvents {
+        bool taken = false;
+        void FileProgressStep() override
+        {
+            ScreensView().FileProgressStep();
+            if (!taken && GUIFileProgress && GUIFileProgress->ActValue() * 2 >= GUIFileProgress->MaxValue) {
+                taken = true;
+                Frame("load-progress.png");
+            }
+        }
+        void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
+    } watch;
+    Click(Button(2));
+    SetGameView(&watch);
+    Click(ButtonWith([](const TGUIeButton& b) { return b.ID == 2 && b.HintText.empty(); }));
+    EXPECT_TRUE(watch.taken);
+    EXPECT_EQ(GUIMainMenu, nullptr);
+}
+
+class MenuPagesLargePictures : public MenuPagesPictures {
+protected:
+    platform::TClientSize ScreenSize() const override { return {1920, 1080}; }
+};
+
+TEST_F(MenuPagesLargePictures, TheLoadPageKeepsItsCaptionsInsideTheButtons)
+{
+    if (!dynamic_cast<platform::TGLDevice*>(GameDevice.get()))
+        GTEST_SKIP() << "no OpenGL";
+    GameState.countryID = LongestCountry();
+    SaveGameToFile(UserDataFolder + SaveSlotFileName(2));
+    OpenMenu();
+    Click(Button(2));
+    CaptionsInsideTheirButtons();
+    Frame("load-page-1920.png", 1920);
 }
 
 } // namespace
