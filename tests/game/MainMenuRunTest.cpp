@@ -10,6 +10,7 @@
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
+#include "gui/UGUIeSpinEdit.h"
 #include "platform/gfx/GLDevice.h"
 #include "platform/gfx/GfxScreenshot.h"
 #include "platform/window/HeadlessHostWindow.h"
@@ -18,10 +19,12 @@
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
+#include "screens/UGUIpMissionMenuItems.h"
 #include "shell/GfxTimer.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainForm.h"
 #include "shell/UMain.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
 
@@ -30,6 +33,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
@@ -41,6 +46,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using MainMenuRun = fixtures::ProgramStateTest;
+using MenuPagesEndToEnd = fixtures::ProgramStateTest;
 
 // The host's time moves on by frames of the loop.
 void Play(platform::THeadlessHostWindow& host, double milliseconds)
@@ -320,6 +326,126 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
     host.PostMouseMove(0, 0);
     Play(host, 90);
     ExpectReadable(Screenshot("read-quit.png"), *GUIMenuMessageBox->container, "quit question");
+}
+
+// The labels of the open menu standing on the element.
+std::vector<std::string> TextsOn(const TGUIObject& element)
+{
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < GUIMainMenu->container->Count(); ++i)
+        if (const auto* label = dynamic_cast<const TGUIeLabel*>(GUIMainMenu->container->GetItem(i));
+            label && label->Y() >= element.Y() && label->Y() < element.Y() + float(element.Height()))
+            texts.push_back(label->OutText());
+    return texts;
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A game played, saved, loaded back, then the settings changed and the program ended through the
+// screen-mode question, all by the player's clicks and keys.
+TEST_F(MenuPagesEndToEnd, SaveLoadAndSettingsThroughTheMenu)
+{
+    THeadlessGame game;
+    std::string error;
+    if (!StartOnTheMenu(game, error))
+        GTEST_SKIP() << error;
+    platform::THeadlessHostWindow& host = game.Host();
+
+    GameSettings.tutorialDone = true;
+    ClickAt(host, MenuButton(1));
+    ClickAt(host, MenuButton(10));
+    for (int page = 0; page < 4 && GUIMainMenu; ++page)
+        ClickAt(host, NextButton());
+    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
+    Play(host, 1500);
+    const TDateTime started = GameState.gameDate;
+    host.PostKeyDown(platform::VK_4);
+    host.PostKeyUp(platform::VK_4);
+    for (int second = 0; second < 600 && GameState.gameDate - started < 10; ++second) {
+        if (GameState.gameSpeed != 20) {
+            host.PostKeyDown(platform::VK_4);
+            host.PostKeyUp(platform::VK_4);
+        }
+        Play(host, 1000);
+    }
+    ASSERT_GE(GameState.gameDate - started, 10.0);
+
+    // The HUD's menu button, Save, slot 2; the main page asks the saved quit.
+    const auto* column = dynamic_cast<const TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[1]);
+    ASSERT_NE(column, nullptr);
+    ClickAt(host, column->GUILeftButtonsMainMenu);
+    ASSERT_NE(GUIMainMenu, nullptr);
+    ClickAt(host, MenuButton(3));
+    ClickAt(host, MenuButton(2));
+    const std::string slot = UserDataFolder + SaveSlotFileName(2);
+    ASSERT_TRUE(fs::is_regular_file(slot));
+    ClickAt(host, MenuButton(6));
+    ASSERT_NE(GUIMenuMessageBox, nullptr);
+    EXPECT_EQ(GUIMenuMessageBox->messageText(), TranslatedName("[GUI quit text]"));
+    ClickAt(host, GUIMenuMessageBox->buttons[1]);
+    EXPECT_FALSE(host.Terminated());
+
+    // Load shows the slot; its click brings the game back, which saves again as it was saved.
+    ClickAt(host, MenuButton(2));
+    const std::vector<std::string> caption = TextsOn(*MenuButton(2));
+    ASSERT_FALSE(caption.empty());
+    EXPECT_EQ(caption.front(), TranslatedName("[COUNTRY " + GameState.countryID.Str() + " NAME]") + " (" +
+                                   TranslatedName("[MENU difficulty medium]") + ")");
+    const std::string saved = FileBytes(slot);
+    ClickAt(host, MenuButton(2));
+    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not load";
+    const std::vector<std::uint8_t> again = SaveGameToBytes();
+    EXPECT_EQ(std::string(again.begin() + kSaveHeaderSize, again.end()), saved.substr(kSaveHeaderSize));
+    Play(host, 1500);
+    EXPECT_TRUE(GameState.clockRunning);
+
+    // Settings: no confirmations, sound 50, Apply; the file holds both.
+    PressEscape(host);
+    ClickAt(host, MenuButton(4));
+    // The second switch without a hint, below the full-screen one.
+    const TGUIeButton* fullScreen = MenuButton([](const TGUIeButton& b) { return b.HintText.empty(); });
+    ASSERT_NE(fullScreen, nullptr);
+    ClickAt(host,
+            MenuButton([fullScreen](const TGUIeButton& b) { return b.HintText.empty() && b.Y() > fullScreen->Y(); }));
+    const auto* sound = dynamic_cast<const TGUIeSpinEdit*>([] {
+        std::vector<TGUIObject*> spins;
+        for (int32_t i = 0; i < GUIMainMenu->container->Count(); ++i)
+            if (dynamic_cast<TGUIeSpinEdit*>(GUIMainMenu->container->GetItem(i)))
+                spins.push_back(GUIMainMenu->container->GetItem(i));
+        return spins.at(1);
+    }());
+    ASSERT_NE(sound, nullptr);
+    while (sound->Value() > 50)
+        ClickAt(host, sound->Button(1));
+    EXPECT_EQ(GameSettings.soundVolume, 50);
+    EXPECT_FALSE(GameSettings.confirmWindows);
+    const auto apply = [] {
+        return MenuButton(
+            [](const TGUIeButton& b) { return b.HintText == TranslatedName("[MENU button apply settings]"); });
+    };
+    ClickAt(host, apply());
+    const tGameSettings inMemory = GameSettings;
+    LoadSettingsFile(UserDataFolder + "settings.dat");
+    EXPECT_FALSE(GameSettings.confirmWindows);
+    EXPECT_EQ(GameSettings.soundVolume, 50);
+    GameSettings = inMemory;
+
+    // Full screen, Apply, Yes: the autosave is written and the loop ends.
+    const std::string autosave = UserDataFolder + SaveSlotFileName(1);
+    std::error_code ignored;
+    fs::remove(autosave, ignored);
+    ClickAt(host, MenuButton(4));
+    ClickAt(host, MenuButton([](const TGUIeButton& b) { return b.HintText.empty(); }));
+    ClickAt(host, apply());
+    ASSERT_NE(GUIMenuMessageBox, nullptr);
+    EXPECT_EQ(GUIMenuMessageBox->messageText(), TranslatedName("[MENU resolution change]"));
+    ClickAt(host, GUIMenuMessageBox->buttons[0]);
+    EXPECT_TRUE(host.Terminated());
+    EXPECT_TRUE(fs::is_regular_file(autosave));
 }
 
 } // namespace
