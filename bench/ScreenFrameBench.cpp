@@ -2,7 +2,8 @@
 // starting view on a 1100 x 768 window, drawn through OpenGL on an offscreen EGL surface. Each
 // iteration is RunFrame (the GUI, HUD and level layers, then the device frame with RenderFrame)
 // and ends with the device finished, so the GPU's work is in the figure. The software
-// rasterizer gets two threads, set before the device is made.
+// rasterizer gets two threads, set before the device is made. The main menu's load and settings
+// pages are drawn, and a game loaded through the load page, over the two-year mid-game.
 
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
@@ -12,18 +13,24 @@
 #include "platform/gfx/GLDevice.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/ScreensView.h"
 #include "screens/UGUIpConfirm.h"
+#include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
+#include "shell/MidGameScenario.h"
 #include "shell/UMain.h"
+#include "simulation/GameView.h"
 #include "simulation/GameWorld.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -34,7 +41,9 @@ using namespace quorvane;
 
 namespace {
 
-// One game for the whole run, made by main: start-up reads the whole content pack.
+// One game for the whole run, made by main: start-up reads the whole content pack. The menu's
+// load cases replace it by the mid-game, after the other cases.
+std::unique_ptr<THeadlessGame> OwnedGame;
 THeadlessGame* TheGame = nullptr;
 std::string StartError;
 
@@ -198,6 +207,105 @@ void BM_ScreenFrame_NewGame(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFrame_NewGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The two-year game in place of the new one, saved into the eight slots, with the menu open on
+// the load page.
+bool MidGameOnTheLoadPage(benchmark::State& state)
+{
+    static bool built = false;
+    if (!built) {
+        built = true;
+        TheGame = nullptr;
+        OwnedGame.reset();
+        OwnedGame = std::make_unique<THeadlessGame>();
+        tHeadlessGameSetup setup;
+        setup.seed = 7;
+        setup.pictures = true;
+        if (!BuildMidGameScenario(*OwnedGame, setup, StartError))
+            return false;
+        TheGame = OwnedGame.get();
+        for (int slot = 1; slot <= 8; ++slot)
+            SaveGameToFile(UserDataFolder + SaveSlotFileName(slot));
+    }
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return false;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    MissionData->CreateGUIMainMenu();
+    ClickMenuButton(2);
+    return GUIMainMenu != nullptr;
+}
+
+// The load page with its eight captions over the mid-game.
+void BM_ScreenFrame_LoadPage(benchmark::State& state)
+{
+    if (!MidGameOnTheLoadPage(state))
+        return;
+    TimeFrames(state);
+    TGUIpMainMenu::RemoveMainMenu();
+}
+BENCHMARK(BM_ScreenFrame_LoadPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScreenFrame_Settings(benchmark::State& state)
+{
+    if (!MidGameOnTheLoadPage(state))
+        return;
+    static_cast<TGUIpMainMenu*>(GUIMainMenu)->BackButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
+    ClickMenuButton(4);
+    TimeFrames(state);
+    TGUIpMainMenu::RemoveMainMenu();
+}
+BENCHMARK(BM_ScreenFrame_Settings)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A slot of the load page clicked, the mid-game loaded over itself, until the game view is back;
+// load_ms is the load of the same file alone, frames the progress window's frames of one load.
+void BM_LoadPage_MidGame(benchmark::State& state)
+{
+    if (!MidGameOnTheLoadPage(state))
+        return;
+    TGUIpMainMenu::RemoveMainMenu();
+    const std::string file = UserDataFolder + SaveSlotFileName(2);
+    double alone = 0;
+    constexpr int kAloneRuns = 3;
+    for (int run = 0; run < kAloneRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!LoadGameFromFile(file)) {
+            state.SkipWithError(LastLoadGameError().c_str());
+            return;
+        }
+        alone += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    // The progress window's frames, as its last step finds them.
+    struct TFrames : tGameViewEvents {
+        std::int32_t frames = 0;
+        void FileProgressStep() override
+        {
+            ScreensView().FileProgressStep();
+            if (GUIFileProgress)
+                frames = GUIFileProgress->FramesDrawn();
+        }
+        void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
+        void RefreshHUD() override { ScreensView().RefreshHUD(); }
+    } watch;
+    SetGameView(&watch);
+    for (auto _ : state) {
+        state.PauseTiming();
+        MissionData->CreateGUIMainMenu();
+        ClickMenuButton(2);
+        state.ResumeTiming();
+        ClickMenuButton(2);
+        if (GUIMainMenu) {
+            state.SkipWithError("the game did not load");
+            break;
+        }
+    }
+    SetGameView(&ScreensView());
+    state.counters["load_ms"] = alone / kAloneRuns;
+    state.counters["frames"] = watch.frames;
+}
+BENCHMARK(BM_LoadPage_MidGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -210,15 +318,14 @@ int main(int argc, char** argv)
     std::error_code ignored;
     std::filesystem::create_directory_symlink(std::filesystem::path(QV_BUILD_DIR) / "DATA",
                                               std::filesystem::path(ProgramFolder()) / "DATA", ignored);
-    {
-        THeadlessGame game;
-        tHeadlessGameSetup setup;
-        setup.pictures = true;
-        if (game.Start(setup, StartError))
-            TheGame = &game;
-        benchmark::RunSpecifiedBenchmarks();
-        TheGame = nullptr;
-    }
+    OwnedGame = std::make_unique<THeadlessGame>();
+    tHeadlessGameSetup setup;
+    setup.pictures = true;
+    if (OwnedGame->Start(setup, StartError))
+        TheGame = OwnedGame.get();
+    benchmark::RunSpecifiedBenchmarks();
+    TheGame = nullptr;
+    OwnedGame.reset();
     benchmark::Shutdown();
     return 0;
 }
