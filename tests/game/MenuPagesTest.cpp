@@ -100,8 +100,7 @@ TEST_F(LoadPage, WithoutSavesEverySlotIsEmptyGreyAndDisabled)
         EXPECT_EQ(empty->OutText(), TranslatedName("[MENU empty slot]"));
         EXPECT_EQ(empty->skinNum, 14);
         EXPECT_EQ(empty->Y(), Slot(slot)->Y() + (slot == 1 ? 12.0f : 7.0f));
-        if (slot == 1)
-            EXPECT_EQ(labels.front()->skinNum, 14);
+        EXPECT_EQ(labels.front()->skinNum, 14) << "the autosave's title, or the empty slot itself";
     }
     ASSERT_NE(Back(), nullptr);
     EXPECT_EQ(Back()->Y(), top + 543 - 56);
@@ -268,6 +267,7 @@ TEST_F(LoadPage, ALoadReplacesTheGameAndTheLoopRunsAgainAfterTheWait)
     Host().PostKeyDown(platform::VK_ESCAPE);
     Host().PostMouseDown(platform::mbLeft, 10, 10);
     Host().PostMouseWheel(120, 10, 10);
+    Host().PostClose();
     Click(Slot(2));
 
     EXPECT_EQ(watch.maxValue, expected);
@@ -286,8 +286,11 @@ TEST_F(LoadPage, ALoadReplacesTheGameAndTheLoopRunsAgainAfterTheWait)
     EXPECT_FALSE(MainTimer.Enabled());
     Host().AdvanceTime(1000.0);
     EXPECT_TRUE(MainTimer.Enabled());
+    EXPECT_TRUE(Host().CloseHeld());
+    EXPECT_FALSE(MainForm->Terminated());
     Host().RunPasses(2);
     EXPECT_EQ(delivered, 0) << "input queued during the load is dropped";
+    EXPECT_TRUE(MainForm->Terminated()) << "the close waited for the end of the load";
     MainTimer.SetEnabled(false);
 }
 
