@@ -83,10 +83,17 @@ void TGUIpFileProgressWin::UpdateValue(std::int32_t nValue)
         MaxValue == 0 ? 100 : static_cast<int32_t>(Round(static_cast<double>(FActValue) / MaxValue * 100.0));
     const double now = MainForm ? MainForm->NowMs() : 0.0;
     const bool due = FLastFrameMs < 0 || FActValue >= MaxValue || now - FLastFrameMs >= kMinFrameGapMs;
-    if (!due)
+    // A frame frees the sprites marked dead, whose cells and plants step the window again: those
+    // steps count, but draw no frame inside the frame.
+    if (!due || FDrawing)
         return;
     FLastFrameMs = now;
     ++FFramesDrawn;
+    FDrawing = true;
+    struct tDrawn {
+        bool& drawing;
+        ~tDrawn() { drawing = false; }
+    } drawn{FDrawing};
     MainEvents.TimerEvent();
     // Paint and timers only: what the player types or clicks meanwhile must not act in the
     // middle of the load.

@@ -45,6 +45,7 @@ public:
 
 private:
     double FLastFrameMs = -1;
+    bool FDrawing = false;
     std::int32_t FFramesDrawn = 0;
 };
 
