@@ -1,6 +1,7 @@
 #include "screens/ScreensView.h"
 
 #include "screens/GameWindows.h"
+#include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/GameView.h"
 
@@ -45,6 +46,7 @@ tGameViewEvents& ScreensView()
 
 void InstallScreensView()
 {
+    MissionWindowMakers[mwMarket] = MakeGUIMarket;
     SetGameView(&View);
 }
 
