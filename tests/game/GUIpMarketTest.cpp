@@ -294,6 +294,8 @@ TEST_F(GUIpMarket, ContractsAreConcludedOnlyWithTheHelperAtTheReachablePrice)
 {
     TStorageItem* lot = Lot("CABBAGE", 10, 100);
     TGUIpMarket& market = Open();
+    EXPECT_EQ(PriceBar(market, 0)->MaxValue(), 1) << "the sell page has the one price";
+    EXPECT_FALSE(market.label_Filter2->ObjectVisible());
     ToPage(market, mpValueConcludedSale);
     EXPECT_TRUE(market.label_Filter2->ObjectVisible());
     TGUIeScrollBar* price = PriceBar(market, 0);
