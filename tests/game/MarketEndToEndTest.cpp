@@ -153,6 +153,7 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     ASSERT_NE(GUIMarket, nullptr);
     auto& market = *static_cast<TGUIpMarket*>(GUIMarket);
     EXPECT_FALSE(GameState.clockRunning);
+    host.PostMouseMove(1095, 765);
     Play(host, 200);
     Screenshot("market-sell.png");
 
@@ -199,6 +200,7 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     }
     ClickAt(host, market.button_ContractualFilterContracted);
     EXPECT_EQ(market.FMarketPanelList->container->Count(), 6);
+    host.PostMouseMove(1095, 765);
     Play(host, 200);
     Screenshot("market-contracted.png");
     ClickAt(host, market.container->GetItem(2));
