@@ -17,6 +17,7 @@
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
@@ -27,6 +28,7 @@
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UStorage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -182,6 +184,45 @@ void BM_ScreenFrame_MainMenu(benchmark::State& state)
     TGUIpMainMenu::RemoveMainMenu();
 }
 BENCHMARK(BM_ScreenFrame_MainMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the market window on its contracted view: ten rows of
+// contracted goods, two items each of five lots.
+void BM_ScreenFrame_Market(benchmark::State& state)
+{
+    if (!TheGame || !GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
+        state.SkipWithError(TheGame ? "no HUD" : StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    for (const char* product :
+         {"[PRODUCT CABBAGE]", "[PRODUCT WHEAT]", "[PRODUCT APPLE]", "[PRODUCT CARROT]", "[PRODUCT POTATO]"})
+        StorageList->AddProductToStorage(product, 500, 20, qFirstClass, false, -1, false);
+    for (int32_t i = 0; i < StorageList->Count(); ++i)
+        for (int k = 0; k < 2; ++k) {
+            auto item = std::make_unique<TContractedItem>();
+            item->contractedQuantity = 2 + k;
+            item->contractedPrice = 100 + 10 * i;
+            StorageList->GetItem(i)->contractedItems.Add(std::move(item));
+        }
+    MissionData->CreateGUIMarket();
+    auto* market = static_cast<TGUIpMarket*>(GUIMarket);
+    if (!market) {
+        state.SkipWithError("the market did not open");
+        return;
+    }
+    market->activePage = mpValueConcludedSale;
+    market->activeContractualFilter = cfContracted;
+    market->RefreshData();
+    if (market->FMarketPanelList->container->Count() != 10) {
+        state.SkipWithError("the contracted view does not show ten rows");
+        return;
+    }
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    CloseGameWindow(mwMarket);
+}
+BENCHMARK(BM_ScreenFrame_Market)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The view just after a campaign was started through the menu's pages, with a confirmation open.
 void BM_ScreenFrame_NewGame(benchmark::State& state)

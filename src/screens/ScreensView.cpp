@@ -2,6 +2,7 @@
 
 #include "screens/GameWindows.h"
 #include "screens/UGUIpFileProgress.h"
+#include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/GameView.h"
 
@@ -51,6 +52,7 @@ tGameViewEvents& ScreensView()
 
 void InstallScreensView()
 {
+    MissionWindowMakers[mwMarket] = MakeGUIMarket;
     SetGameView(&View);
 }
 

@@ -121,7 +121,6 @@ TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
         tTutorialEvent event;
     } cases[] = {{column.GUILeftButtonsFarmersCenter, teWinFarmesCenter},
                  {column.GUILeftButtonsRentBuySellTerritory, teWinBuyTerritory},
-                 {column.GUILeftButtonsMarket, teWinMarket},
                  {column.GUILeftButtonsContracts, teWinContracts},
                  {column.GUILeftButtonsStatisticsAchivement, teWinStatistics},
                  {column.GUILeftButtonsBank, teWinBank}};

@@ -1,0 +1,810 @@
+#include "screens/UGUIpMarket.h"
+
+#include "core/DefinitionRecords.h"
+#include "core/GfxImages.h"
+#include "core/UGameVariables.h"
+#include "core/rtl/MathUtils.h"
+#include "core/rtl/NumberFormat.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeScrollBar.h"
+#include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpTutorial.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UGameProcedures.h"
+#include "simulation/UStorage.h"
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::uint8_t kMoneyReceive = 1;
+constexpr std::uint8_t kMarketStatistics = 3;
+constexpr std::int32_t kRowsShown = 10;
+constexpr std::int32_t kRowHeight = 35;
+// Bar counts and price offsets stay far inside Int32, also added up, whatever a saved lot holds.
+constexpr long double kBarLimit = 1 << 29;
+// A limit a hair below a whole step (10.34 t read as 10339.9999 kg) still reaches that step.
+constexpr long double kStepTolerance = 1e-6L;
+
+TGfxImage* Img(const std::string& name)
+{
+    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
+}
+
+std::string Tr(const std::string& key)
+{
+    return TranslatedName(key);
+}
+
+std::string N(long double value, int precision, int decimals)
+{
+    return FormatNumberPrecision(static_cast<double>(value), precision, decimals);
+}
+
+std::int32_t ClampBar(long double value)
+{
+    if (!(value > 0))
+        return 0;
+    return static_cast<std::int32_t>(std::min(value, kBarLimit));
+}
+
+std::int32_t ClampOffset(long double value)
+{
+    if (!(value > -kBarLimit))
+        return static_cast<std::int32_t>(-kBarLimit);
+    return static_cast<std::int32_t>(Round(static_cast<double>(std::min(value, kBarLimit))));
+}
+
+std::int32_t MoneyAmount(double value)
+{
+    const double limit = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(Round(std::clamp(value, -limit, limit)));
+}
+
+std::string WeightUnit()
+{
+    return GetUnitName(GameSettings.weightUnit, true);
+}
+
+std::string ArchiveName(std::int32_t mediaFileID)
+{
+    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
+        return {};
+    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
+}
+
+TBuilding* PenOf(const TStorageItem& lot)
+{
+    if (lot.properties.assignedToBuilding == -1 || !BuildingList)
+        return nullptr;
+    return BuildingList->GetItemByID(lot.properties.assignedToBuilding);
+}
+
+// The herd follows what its lot now holds.
+void SetPenFromLot(const TStorageItem& lot)
+{
+    if (TBuilding* pen = PenOf(lot))
+        pen->SetAnimalsFromLot(std::max<long double>(lot.properties.quantity, 0));
+}
+
+TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, std::uint8_t skin, const std::string& text,
+                     tTextAlign align = aLeft)
+{
+    auto* label = owner.AddNew<TGUIeLabel>({.x = x, .y = y, .skin = skin, .text = text});
+    label->SetTextAlign(align);
+    return label;
+}
+
+// One shown row: a lot, and on the contracted view one of its items.
+struct tRowEntry {
+    std::int32_t lotIndex;
+    std::int32_t itemIndex;
+};
+
+} // namespace
+
+TGUIpMarketPanel::TGUIpMarketPanel()
+    : TGUIeWindow({.width = 880, .height = 25, .skin = GUINoSkin, .frameless = true, .noBackground = true})
+{
+}
+
+TGUIeScrollBar* CreateHorizontalScrollBar(TGUIObjectList& owner)
+{
+    TGfxImage* plusMinus = Img("btn_plus_minus_16x16");
+    // The plus button stands 82 pixels from the bar's start; the track runs between the two.
+    constexpr std::int32_t kPlusAt = 82;
+    const std::int32_t buttonWidth = plusMinus ? plusMinus->PatternSize().x : 16;
+    auto* bar = owner.AddNew<TGUIeScrollBar>({.x = 100,
+                                              .y = 100,
+                                              .width = kPlusAt + buttonWidth,
+                                              .height = 14,
+                                              .background = {Img("scrollbar_bg_horizontal_26x200"), 0},
+                                              .up = {plusMinus, 0},
+                                              .down = {plusMinus, 4, kPlusAt},
+                                              .positioner = {Img("scrollbar_pos_10x26"), 0},
+                                              .orientation = oHorizontal,
+                                              .offsetFromButtons = 4,
+                                              .backgroundHandlesPosition = true});
+    bar->SetMaxValue(0);
+    bar->SetShowedItemsCount(1);
+    bar->SetPosition(0);
+    return bar;
+}
+
+TGUIpMarket::TGUIpMarket(TStorageList& srcStorageList) : TGUIpGameWindow(mwMarket), activeStorageList(srcStorageList)
+{
+    if (Market)
+        Market->ClearBookedQuantityInItems();
+    CreateGUI();
+}
+
+TStorageItem* TGUIpMarket::LotOf(std::int32_t fid) const
+{
+    TStorageItem* lot = nullptr;
+    activeStorageList.GetStorageItemByID(fid, lot);
+    return lot;
+}
+
+bool TGUIpMarket::Shown(const TStorageItem& lot) const
+{
+    return !lot.properties.isHidden && (activeCropFilter == -1 || lot.properties.itemType == activeCropFilter);
+}
+
+TGUIpMarketPanel* TGUIpMarket::PanelOf(const TGUIObject* bar) const
+{
+    if (bar->ID3 < 0 || bar->ID3 >= FMarketPanelList->container->Count())
+        return nullptr;
+    return static_cast<TGUIpMarketPanel*>(FMarketPanelList->container->GetItem(bar->ID3));
+}
+
+void TGUIpMarket::CreateGUI()
+{
+    doGUIRefresh = false;
+    CreatePanel("Market");
+    const float x = X();
+    const float y = Y();
+    TGUIObjectList& own = *container;
+
+    AddLabel(own, x + static_cast<float>(Round(Width() / 2.0)), y + 9, 8, Tr("[GUI MENU MARKET]"), aCenter);
+    auto* close = own.AddNew<TGUIeButton>(
+        {.x = x + 896, .y = y + 11, .image = Img("button_close_16x16"), .hint = Tr("[GUI CLOSE]")});
+    close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    close->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b, TShiftState sh) {
+        CloseButtonClickEvent(s, mx, my, b, sh);
+    };
+
+    const std::int32_t w = AddLabel(own, x + 20, y + 36, 8, Tr("[GUI MARKET AREA]"))->Width();
+    const auto pageButton = [&](tMarketPage page, std::int32_t pattern, const char* hint, float bx) {
+        auto* button = own.AddNew<TGUIeButton>({.x = bx,
+                                                .y = y + 32,
+                                                .image = Img("button_gui_MarketMainCategory_30x30"),
+                                                .patternNormal = pattern,
+                                                .sticky = true,
+                                                .hint = Tr(hint)});
+        button->ID = page;
+        button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+        button->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                       TShiftState sh) { PageButtonClickEvent(s, mx, my, b, sh); };
+        return button;
+    };
+    button_CategorySell = pageButton(mpSell, 0, "[GUI MARKET BUTTON SELL]", x + w + 24);
+    button_CategoryValueConcludedSale =
+        pageButton(mpValueConcludedSale, 4, "[GUI MARKET BUTTON SELL VALUE CONCLUDED]", x + w + 59);
+
+    FMarketPanelList = own.AddNew<TGUIeWindow>({.x = x, .y = y, .skin = GUINoSkin});
+    label_Filter = own.AddNew<TGUIeWindow>({.x = x + 22, .y = y + 68});
+
+    label_Filter2 = own.AddNew<TGUIeWindow>({.x = x + 22, .y = y + 100});
+    TGUIObjectList& filter2 = *label_Filter2->container;
+    const std::int32_t w2 = AddLabel(filter2, x + 22, y + 100, 8, Tr("[GUI MARKET CONTRACTUAL FILTER]"))->Width();
+    button_HireMarketHelper = filter2.AddNew<TGUIeButton>(
+        {.x = x + 780, .y = y + 64, .image = Img("button_gui_MarketHireHelper_30x30"), .sticky = true});
+    button_HireMarketHelper->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    button_HireMarketHelper->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                                    TShiftState sh) { MarketHelperButtonClickEvent(s, mx, my, b, sh); };
+    filter2.AddNew<TGUIeImage>({.x = x + 820,
+                                .y = y + 38,
+                                .image = Img("helperPersons_84x84"),
+                                .pattern = 1,
+                                .hint = Tr("[GUI MARKET HELPER INTRODUCE]")});
+    const auto viewButton = [&](tContractualFilter view, std::int32_t pattern, const char* hint, float bx) {
+        auto* button = filter2.AddNew<TGUIeButton>({.x = bx,
+                                                    .y = y + 96,
+                                                    .image = Img("button_gui_MarketContractualFilter_30x30"),
+                                                    .patternNormal = pattern,
+                                                    .sticky = true,
+                                                    .hint = Tr(hint)});
+        button->ID = view;
+        button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+        button->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                       TShiftState sh) { ContractualFilterButtonClickEvent(s, mx, my, b, sh); };
+        return button;
+    };
+    const float viewX = x + 22 + static_cast<float>(w2) + 4;
+    button_ContractualFilterOpportunities =
+        viewButton(cfOpportunities, 0, "[GUI MARKET CONTRACTUAL OPPORTUNITIES]", viewX);
+    button_ContractualFilterContracted = viewButton(cfContracted, 4, "[GUI MARKET CONTRACTUAL CONTRACTED]", viewX + 34);
+
+    label_Category = own.AddNew<TGUIeWindow>({.x = x + 22, .y = y + 129});
+
+    TGfxImage* track = Img("scrollbar_bg_vertical_26x200");
+    TGfxImage* arrows = Img("scrollbar_buttons_26x26");
+    scrollBarForItems = own.AddNew<TGUIeScrollBar>({.x = x + 884,
+                                                    .y = y + 192,
+                                                    .width = track ? track->PatternSize().x : 26,
+                                                    .height = 350,
+                                                    .background = {track, 0},
+                                                    .up = {arrows, 0},
+                                                    .down = {arrows, 4},
+                                                    .positioner = {Img("scrollbar_pos_26x10"), 0},
+                                                    .orientation = oVertical,
+                                                    .offsetFromButtons = 4,
+                                                    .backgroundHandlesPosition = true});
+    scrollBarForItems->SetMaxValue(0);
+    scrollBarForItems->SetShowedItemsCount(kRowsShown);
+    scrollBarForItems->SetPosition(0);
+    scrollBarForItems->SetOnPositionChange(
+        [this](TGUIObject* s, std::int32_t p, tValueDirection d) { ItemsScrollPositionChange(s, p, d); });
+
+    holderForItems = own.AddNew<TGUIeWindow>({.x = x, .y = y + 10});
+
+    labelSum = AddLabel(own, x + 22, y + 548, 8, "");
+    labelSumValue = AddLabel(own, x + 680, y + 548, 0, "0" + GetCurrencyName(), aRight);
+    labelSumValue->SetObjectVisible(false);
+    labelSumMarketValue = AddLabel(own, x + 786, y + 548, 0, "0" + GetCurrencyName(), aRight);
+
+    button_Buy_Sell_Contracting =
+        own.AddNew<TGUIeButton>({.x = x + 801, .y = y + 550, .image = Img("button_gui_Market_buttons_30x20")});
+    button_Buy_Sell_Contracting->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    button_Buy_Sell_Contracting->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                                        TShiftState sh) { BuySellButtonClickEvent(s, mx, my, b, sh); };
+
+    RefreshData();
+}
+
+void TGUIpMarket::RefreshData()
+{
+    const float x = X();
+    const float y = Y();
+    TutorialUpdateArrowPos(tdwtMarket, x, y, true);
+
+    button_CategorySell->SetDown(activePage == mpSell);
+    button_CategoryValueConcludedSale->SetDown(activePage == mpValueConcludedSale);
+    const bool hired = GameState.marketHelper;
+    const std::int32_t h = hired ? 4 : 0;
+    button_HireMarketHelper->FPatternNormal = h;
+    button_HireMarketHelper->FPatternHoover = h + 1;
+    button_HireMarketHelper->FPatternClicked = h + 2;
+    button_HireMarketHelper->FPatternDisabled = h + 3;
+    button_HireMarketHelper->SetDown(hired);
+    button_HireMarketHelper->HintText =
+        Tr(hired ? "[GUI MARKET BUTTON DISMISS HELPER]" : "[GUI MARKET BUTTON HIRE HELPER]");
+
+    // The breadcrumb.
+    label_Category->container->Clear();
+    float crumbX = label_Category->X();
+    const auto crumb = [&](std::uint8_t skin, const std::string& text) {
+        crumbX +=
+            static_cast<float>(AddLabel(*label_Category->container, crumbX, label_Category->Y(), skin, text)->Width()) +
+            6;
+    };
+    const bool concluded = activePage == mpValueConcludedSale;
+    crumb(3, ">>");
+    crumb(8, Tr("[GUI MENU MARKET]"));
+    crumb(3, ">");
+    crumb(8, Tr(concluded ? "[GUI MARKET BUTTON SELL VALUE CONCLUDED]" : "[GUI MARKET BUTTON SELL]"));
+    if (concluded) {
+        crumb(3, ">");
+        crumb(8, Tr(activeContractualFilter == cfContracted ? "[GUI MARKET CONTRACTUAL CONTRACTED]"
+                                                            : "[GUI MARKET CONTRACTUAL OPPORTUNITIES]"));
+    }
+    crumb(3, ">");
+    crumb(8, Tr("[GUI MARKET CATEGORY " + std::to_string(activeCropFilter + 2) + "]"));
+
+    if (!concluded)
+        labelSum->setText(Tr("[GUI MARKET LABEL SUM]"));
+    else if (activeContractualFilter == cfContracted)
+        labelSum->setText(Tr("[GUI MARKET LABEL SUM OF CONTRACTS]"));
+    else
+        labelSum->setText(Tr("[GUI MARKET LABEL SUM OF CONTRACTS ONLY]"));
+
+    // The product-type filter.
+    label_Filter->container->Clear();
+    TGUIObjectList& filter = *label_Filter->container;
+    const float fx = label_Filter->X();
+    const float fy = label_Filter->Y();
+    const std::int32_t w3 = AddLabel(filter, fx, fy, 8, Tr("[GUI MARKET PRODUCT FILTER]"))->Width();
+    for (std::int32_t k = 0; k < 8; ++k) {
+        auto* button = filter.AddNew<TGUIeButton>({.x = fx + static_cast<float>(w3 + 4 + 34 * k),
+                                                   .y = fy - 4,
+                                                   .image = Img("button_gui_MarketCategoryFilter_30x30"),
+                                                   .patternNormal = 4 * k,
+                                                   .sticky = true,
+                                                   .hint = Tr("[GUI MARKET CATEGORY " + std::to_string(k + 1) + "]")});
+        button->ID = k - 1;
+        button->SetDown(button->ID == activeCropFilter);
+        button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+        button->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                       TShiftState sh) { CropFilterButtonClickEvent(s, mx, my, b, sh); };
+    }
+
+    label_Filter2->SetObjectVisible(concluded);
+    button_ContractualFilterOpportunities->SetDown(activeContractualFilter == cfOpportunities);
+    button_ContractualFilterContracted->SetDown(activeContractualFilter == cfContracted);
+
+    SetVisibleItemsForScrollbar();
+}
+
+void TGUIpMarket::SetVisibleItemsForScrollbar()
+{
+    const bool contracted = activePage == mpValueConcludedSale && activeContractualFilter == cfContracted;
+    std::int32_t rows = 0;
+    for (std::int32_t i = 0; i < activeStorageList.Count(); ++i) {
+        const TStorageItem& lot = *activeStorageList.GetItem(i);
+        if (Shown(lot))
+            rows += contracted ? lot.contractedItems.Count() : 1;
+    }
+    scrollBarForItems->SetShowedItemsCount(std::min(rows, kRowsShown));
+    scrollBarForItems->SetMaxValue(rows);
+    // Without rows the bar raises no position change, so the rows are emptied here.
+    if (rows == 0)
+        RefreshDataOnItems();
+}
+
+void TGUIpMarket::RefreshDataOnItems()
+{
+    holderForItems->container->Clear();
+    TGUIObjectList& holder = *holderForItems->container;
+    const float x = X();
+    const float y = Y() + 153;
+    const bool sell = activePage == mpSell;
+    const bool contracted = !sell && activeContractualFilter == cfContracted;
+    const std::string unit = " (" + WeightUnit() + ")";
+    const std::string perTonne = " / " + GetUnitName(3, true);
+    struct tColumn {
+        float dx;
+        std::int32_t pattern;
+        std::string hint;
+    };
+    const tColumn columns[] = {
+        {110, 0, Tr("[GUI MARKET IMAGE HINT PRODUCT]")},
+        {235, 1, Tr("[GUI MARKET IMAGE HINT QUANTITY IN STORAGE]") + unit},
+        {287, 2, Tr("[GUI MARKET IMAGE HINT QUANTITY CONTRACTED]") + unit},
+        {372, 3, Tr("[GUI MARKET IMAGE HINT QUALITY]")},
+        {424, 4, Tr("[GUI MARKET IMAGE HINT BIO]")},
+        {460, 5, Tr("[GUI MARKET IMAGE HINT STORAGE]")},
+        {542, 6,
+         Tr(contracted ? "[GUI MARKET IMAGE HINT CONTRACTED QUANTITY]" : "[GUI MARKET IMAGE HINT QUANTITY]") + unit},
+        {650, sell ? 7 : 8,
+         sell ? Tr("[GUI MARKET IMAGE HINT MARKET PRICE]") + perTonne : Tr("[GUI MARKET IMAGE HINT CONTRACTED PRICE]")},
+        {755, 7,
+         sell ? Tr("[GUI MARKET IMAGE HINT SELL PRICE]") : Tr("[GUI MARKET IMAGE HINT MARKET PRICE]") + perTonne},
+    };
+    TGfxImage* icons = Img("icon_gui_Market_26x26");
+    for (const tColumn& c : columns)
+        holder.AddNew<TGUIeImage>({.x = x + c.dx, .y = y, .image = icons, .pattern = c.pattern, .hint = c.hint});
+    GenerateItems();
+}
+
+void TGUIpMarket::ShowRowSum(TGUIpMarketPanel& panel, const TStorageItem& lot, std::int32_t itemIndex) const
+{
+    const long double price = Market ? Market->GetMarketPriceForItem(itStorageItem, lot.properties.FID, activePage) : 0;
+    long double s = 0;
+    if (activePage == mpSell)
+        s = price * lot.properties.bookedQuantity;
+    else if (itemIndex == -1)
+        s = static_cast<long double>(lot.properties.bookedContractedPrice) * lot.properties.bookedContractedQuantity;
+    else
+        s = price;
+    panel.LabelSumItemPrice->setText(N(s, 10, 0) + GetCurrencyName());
+}
+
+void TGUIpMarket::GenerateItems()
+{
+    CalculateSums();
+    FMarketPanelList->container->Clear();
+    const bool sell = activePage == mpSell;
+    const bool contracted = !sell && activeContractualFilter == cfContracted;
+
+    std::vector<tRowEntry> entries;
+    for (std::int32_t i = 0; i < activeStorageList.Count(); ++i) {
+        const TStorageItem& lot = *activeStorageList.GetItem(i);
+        if (!Shown(lot))
+            continue;
+        if (!contracted) {
+            entries.push_back({i, -1});
+            continue;
+        }
+        for (std::int32_t c = 0; c < lot.contractedItems.Count(); ++c)
+            entries.push_back({i, c});
+    }
+
+    TGUIObjectList& holder = *holderForItems->container;
+    const float x = X();
+    const std::string currency = GetCurrencyName();
+    const std::size_t first = static_cast<std::size_t>(std::max(scrollBarForItems->Position(), 0));
+    for (std::int32_t k = 0; k < scrollBarForItems->ShowedItemsCount(); ++k) {
+        const std::size_t e = first + static_cast<std::size_t>(k);
+        if (e >= entries.size())
+            break;
+        const tRowEntry entry = entries[e];
+        TStorageItem& lot = *activeStorageList.GetItem(entry.lotIndex);
+        const tStorageItemProperties& p = lot.properties;
+        const TContractedItem* item = entry.itemIndex >= 0 ? lot.contractedItems.GetItem(entry.itemIndex) : nullptr;
+        const long double price = Market ? Market->GetMarketPriceForItem(itStorageItem, p.FID, activePage) : 0;
+        const long double free = lot.GetFreeQuantity();
+
+        // A bar may take what is free and what it books itself, so no two bars book one tonne.
+        long double booked, limit, low, high, value;
+        if (sell) {
+            booked = p.bookedQuantity;
+            low = high = value = price;
+        } else if (!item) {
+            booked = p.bookedContractedQuantity;
+            low = price;
+            high = 1.5L * price;
+            value = p.bookedContractedPrice;
+        } else {
+            booked = item->contractedQuantity;
+            low = std::min(item->contractedPrice, price);
+            high = std::max(1.5L * price, item->contractedPrice);
+            value = item->contractedPrice;
+        }
+        limit = free + booked;
+
+        const float yk = Y() + 196 + static_cast<float>(kRowHeight * k);
+        const float barY = Y() + 205 + static_cast<float>(kRowHeight * k);
+        const float labelY = Y() + 187 + static_cast<float>(kRowHeight * k);
+        auto* panel = FMarketPanelList->container->AddNew<TGUIpMarketPanel>();
+        panel->SetX(x);
+        panel->SetY(Y() + 195 + static_cast<float>(kRowHeight * k));
+
+        tProductData product;
+        if (FindProductData(p.itemName.Str(), product) >= 0)
+            panel->ImageProduct =
+                holder.AddNew<TGUIeImage>({.x = x + 20,
+                                           .y = yk - 5,
+                                           .image = Img(ArchiveName(product.mediaFileID) + product.iconFile),
+                                           .pattern = product.iconPattern});
+        else
+            panel->ImageProduct =
+                holder.AddNew<TGUIeImage>({.x = x + 20, .y = yk - 5, .image = Img("Products.asvf_empty_40x40")});
+
+        std::string name = Tr(p.itemName.Str());
+        const TBuilding* pen = PenOf(lot);
+        if (pen)
+            name += " (" + pen->buildingProperties.name.Str() + ")";
+        auto* nameLabel = holder.AddNew<TGUIeFragmentedLabel>(
+            {.x = x + 56, .y = yk, .width = 170, .height = 50, .skin = 8, .text = name});
+        if (nameLabel->printedLines > 1)
+            nameLabel->SetY(yk - static_cast<float>(8 * (nameLabel->printedLines - 1)));
+
+        panel->LabelQuantity = AddLabel(holder, x + 250, yk, 0, N(free, 6, 1), aCenter);
+        const long double contractedQuantity = lot.contractedItems.ContractedQuantity();
+        AddLabel(holder, x + 300, yk, 0,
+                 contracted || contractedQuantity == 0 ? "" : "(" + N(contractedQuantity, 6, 1) + ")", aCenter);
+        const auto quality = static_cast<std::uint8_t>(p.quality);
+        holder.AddNew<TGUIeImage>(
+            {.x = x + 350,
+             .y = yk + 4,
+             .image = Img("icon_soilQualityStars_70x14"),
+             .pattern = quality,
+             .hint = Tr("[GUI MARKET IMAGE HINT QUALITY]") + ": " + Tr(GetSoilQualityTextKey(quality))});
+        holder.AddNew<TGUIeImage>({.x = x + 430,
+                                   .y = yk + 4,
+                                   .image = Img("icon_bioStar_14x14"),
+                                   .pattern = p.isOrganic ? 1 : 0,
+                                   .hint = p.isOrganic ? Tr("[GUI MARKET IMAGE HINT PRODUCT BIO]") : ""});
+        if (p.storageType <= 3)
+            holder.AddNew<TGUIeImage>({.x = x + 460,
+                                       .y = yk - 2,
+                                       .image = Img("icon_gui_Market_Storages_26x26"),
+                                       .pattern = p.storageType,
+                                       .hint = GetStorageTypeHint(p.storageType)});
+
+        const auto tag = [&](TGUIObject& bar) {
+            bar.ID = p.FID;
+            bar.ID2 = entry.itemIndex;
+            bar.ID3 = k;
+            bar.ID4 = entry.lotIndex;
+        };
+
+        // A pen's lot steps one animal; any other lot (and a herd of weightless animals) 100 kg.
+        TGUIeScrollBar* quantityBar = CreateHorizontalScrollBar(holder);
+        quantityBar->SetX(x + 506);
+        quantityBar->SetY(barY);
+        tag(*quantityBar);
+        const long double weight = pen ? pen->buildingProperties.animalProperties.Weight() : 0;
+        const long double animal = weight > 0 ? weight / 1000 : -1;
+        quantityBar->ID6Ext = animal;
+        long double shown;
+        if (animal > 0) {
+            quantityBar->SetMaxValue(ClampBar(Floor(static_cast<double>(limit / animal + kStepTolerance))) + 1);
+            quantityBar->SetStep(1);
+            quantityBar->SetButtonStep(1);
+            quantityBar->SetPosition(ClampBar(Round(static_cast<double>(booked / animal))));
+            shown = quantityBar->Position() * animal;
+        } else {
+            quantityBar->SetMaxValue(ClampBar(Floor(static_cast<double>(limit * 1000 + kStepTolerance))) + 1);
+            quantityBar->SetStep(100);
+            quantityBar->SetButtonStep(100);
+            quantityBar->SetPosition(ClampBar(Round(static_cast<double>(booked * 1000))));
+            shown = quantityBar->Position() / 1000.0L;
+        }
+        quantityBar->SetOnPositionChange(
+            [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { QuantityScrollPositionChange(s, pos, d); });
+        panel->LabelSBarQuantity = AddLabel(holder, x + 555, labelY, 0, N(shown, 8, 1), aCenter);
+
+        // The top of the range is reachable: positions 0 .. round(high - low).
+        TGUIeScrollBar* priceBar = CreateHorizontalScrollBar(holder);
+        priceBar->SetX(x + 616);
+        priceBar->SetY(barY);
+        tag(*priceBar);
+        priceBar->ID5 = ClampOffset(low);
+        priceBar->SetMaxValue(ClampBar(Round(static_cast<double>(high - low))) + 1);
+        priceBar->SetStep(1);
+        priceBar->SetButtonStep(1);
+        priceBar->SetPosition(ClampBar(Round(static_cast<double>(value - low))));
+        priceBar->SetOnPositionChange(
+            [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { PriceScrollPositionChange(s, pos, d); });
+        panel->LabelSBarPrice =
+            AddLabel(holder, x + 695, labelY, 0,
+                     N(static_cast<long double>(priceBar->Position()) + priceBar->ID5, 8, 1) + currency, aRight);
+
+        panel->LabelSumItemPrice = AddLabel(holder, x + 786, yk, 0, "", aRight);
+        ShowRowSum(*panel, lot, entry.itemIndex);
+
+        if (contracted) {
+            const auto rowButton = [&](const char* image, float bx, const char* hint) {
+                auto* button = holder.AddNew<TGUIeButton>({.x = bx, .y = yk, .image = Img(image), .hint = Tr(hint)});
+                button->ID = p.FID;
+                button->ID2 = entry.itemIndex;
+                button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
+                return button;
+            };
+            rowButton("button_gui_Market_terminateContract_30x20", x + 804, "[GUI MARKET BUTTON TERMINATE CONTRACT]")
+                ->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                         TShiftState sh) { TerminateContractButtonClickEvent(s, mx, my, b, sh); };
+            rowButton("button_gui_Market_sellContracted_30x20", x + 844,
+                      "[GUI MARKET BUTTON SELL CONTRACTUAL ITEM AT MARKET]")
+                ->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                         TShiftState sh) { SellContractedNowButtonClickEvent(s, mx, my, b, sh); };
+        }
+    }
+
+    ShowSums();
+    button_Buy_Sell_Contracting->SetButtonEnabled(true);
+    if (sell) {
+        button_Buy_Sell_Contracting->HintText = Tr("[GUI MARKET BUTTON SELL]");
+    } else if (contracted) {
+        button_Buy_Sell_Contracting->HintText = Tr("[GUI MARKET BUTTON TERMINATE CONTRACTS]");
+    } else {
+        std::string hint = Tr("[GUI MARKET BUTTON CONTRACTING]");
+        if (!GameState.marketHelper) {
+            hint += " <br> <br> " + Tr("[GUI MARKET HIRE HELPER]");
+            button_Buy_Sell_Contracting->SetButtonEnabled(false);
+        }
+        button_Buy_Sell_Contracting->HintText = hint;
+    }
+    labelSumMarketValue->skinNum = 8;
+}
+
+void TGUIpMarket::CalculateSums()
+{
+    sumValue = 0;
+    sumMarketValue = 0;
+    if (!Market)
+        return;
+    const bool sell = activePage == mpSell;
+    const bool contracted = !sell && activeContractualFilter == cfContracted;
+    for (std::int32_t i = 0; i < activeStorageList.Count(); ++i) {
+        const TStorageItem& lot = *activeStorageList.GetItem(i);
+        const TMarketItem* entry = Market->GetMarketItemFromStorageItem(&lot);
+        if (!entry)
+            continue;
+        const tStorageItemProperties& p = lot.properties;
+        const auto price = static_cast<long double>(entry->properties.sellPrice);
+        if (sell) {
+            sumMarketValue += static_cast<double>(p.bookedQuantity * price);
+        } else if (!contracted) {
+            sumMarketValue +=
+                static_cast<double>(static_cast<long double>(p.bookedContractedPrice) * p.bookedContractedQuantity);
+        } else {
+            for (std::int32_t c = 0; c < lot.contractedItems.Count(); ++c) {
+                const TContractedItem& item = *lot.contractedItems.GetItem(c);
+                sumValue += static_cast<double>(item.contractedPrice * item.contractedQuantity);
+                sumMarketValue += static_cast<double>(item.contractedQuantity * price);
+            }
+        }
+    }
+}
+
+void TGUIpMarket::ShowSums()
+{
+    const bool contracted = activePage == mpValueConcludedSale && activeContractualFilter == cfContracted;
+    labelSumValue->SetObjectVisible(contracted);
+    if (contracted)
+        labelSumValue->setText(IntToStr(Round(sumValue)) + GetCurrencyName());
+    labelSumMarketValue->setText(IntToStr(Round(sumMarketValue)) + GetCurrencyName());
+}
+
+void TGUIpMarket::PageButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    activePage = Sender->ID == mpValueConcludedSale ? mpValueConcludedSale : mpSell;
+    RefreshData();
+    if (activePage == mpValueConcludedSale)
+        TutorialEvent(teBtnMarketConcSellCategory);
+}
+
+void TGUIpMarket::CropFilterButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    activeCropFilter = static_cast<std::int8_t>(std::clamp(Sender->ID, -1, 6));
+    RefreshData();
+}
+
+void TGUIpMarket::ContractualFilterButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
+                                                    TShiftState)
+{
+    activeContractualFilter = Sender->ID == cfContracted ? cfContracted : cfOpportunities;
+    RefreshData();
+    if (activeContractualFilter == cfContracted)
+        TutorialEvent(teBtnMarketContracted);
+}
+
+void TGUIpMarket::MarketHelperButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    GameState.marketHelper = !GameState.marketHelper;
+    RefreshData();
+    TutorialEvent(teBtnMarketHelper);
+}
+
+void TGUIpMarket::SellBookedLots()
+{
+    CalculateSums();
+    for (std::int32_t i = activeStorageList.Count() - 1; i >= 0; --i) {
+        TStorageItem& lot = *activeStorageList.GetItem(i);
+        tStorageItemProperties& p = lot.properties;
+        if (p.bookedQuantity == 0)
+            continue;
+        p.quantity = Round(static_cast<double>((p.quantity - p.bookedQuantity) * 10000)) / 10000.0L;
+        p.bookedQuantity = 0;
+        SetPenFromLot(lot);
+        if (!(p.quantity > 0) && lot.contractedItems.Count() == 0)
+            activeStorageList.Delete(i);
+    }
+    ChangeMoney(MoneyAmount(sumMarketValue), kMoneyReceive, kMarketStatistics, false);
+    TutorialEvent(teBtnMarketSell);
+}
+
+void TGUIpMarket::ConcludeBookedLots()
+{
+    // The helper carries contracted sales out; without one none is concluded.
+    if (!GameState.marketHelper)
+        return;
+    for (std::int32_t i = activeStorageList.Count() - 1; i >= 0; --i) {
+        TStorageItem& lot = *activeStorageList.GetItem(i);
+        tStorageItemProperties& p = lot.properties;
+        if (p.bookedContractedQuantity == 0)
+            continue;
+        auto item = std::make_unique<TContractedItem>();
+        item->contractedQuantity = p.bookedContractedQuantity;
+        item->contractedPrice = p.bookedContractedPrice;
+        lot.contractedItems.Add(std::move(item));
+        p.bookedContractedQuantity = 0;
+    }
+    TutorialEvent(teBtnMarketConcSell);
+}
+
+void TGUIpMarket::BuySellButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    if (activePage == mpSell) {
+        SellBookedLots();
+    } else if (activeContractualFilter == cfOpportunities) {
+        ConcludeBookedLots();
+    } else {
+        for (std::int32_t i = 0; i < activeStorageList.Count(); ++i)
+            activeStorageList.GetItem(i)->contractedItems.Clear();
+    }
+    RefreshData();
+}
+
+void TGUIpMarket::TerminateContractButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
+                                                    TShiftState)
+{
+    TStorageItem* lot = LotOf(Sender->ID);
+    if (!lot || Sender->ID2 < 0 || Sender->ID2 >= lot->contractedItems.Count())
+        return;
+    lot->contractedItems.Delete(Sender->ID2);
+    RefreshData();
+}
+
+void TGUIpMarket::SellContractedNowButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
+                                                    TShiftState)
+{
+    TStorageItem* lot = LotOf(Sender->ID);
+    if (lot && Sender->ID2 >= 0 && Sender->ID2 < lot->contractedItems.Count()) {
+        const long double price = Market ? Market->GetMarketPriceForItem(itStorageItem, Sender->ID, mpSell) : 0;
+        TContractedItem& item = *lot->contractedItems.GetItem(Sender->ID2);
+        // Only what the lot still holds is sold and paid; the item keeps the rest.
+        const long double sold = std::max<long double>(std::min(item.contractedQuantity, lot->properties.quantity), 0);
+        if (sold > 0)
+            ChangeMoney(MoneyAmount(static_cast<double>(sold * price)), kMoneyReceive, kMarketStatistics, false);
+        lot->properties.quantity -= sold;
+        if (sold < item.contractedQuantity)
+            item.contractedQuantity -= sold;
+        else
+            lot->contractedItems.Delete(Sender->ID2);
+        SetPenFromLot(*lot);
+    }
+    RefreshData();
+}
+
+void TGUIpMarket::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    CloseGameWindow(mwMarket);
+}
+
+void TGUIpMarket::ItemsScrollPositionChange(TGUIObject*, std::int32_t, tValueDirection)
+{
+    RefreshDataOnItems();
+}
+
+void TGUIpMarket::QuantityScrollPositionChange(TGUIObject* Sender, std::int32_t Position, tValueDirection)
+{
+    TGUIpMarketPanel* panel = PanelOf(Sender);
+    const long double q =
+        Sender->ID6Ext != -1 ? static_cast<long double>(Position) * Sender->ID6Ext : Position / 1000.0L;
+    if (panel)
+        panel->LabelSBarQuantity->setText(N(q, 8, 1));
+    TStorageItem* lot = LotOf(Sender->ID);
+    if (!lot)
+        return;
+    if (activePage == mpSell) {
+        lot->properties.bookedQuantity = q;
+    } else if (Sender->ID2 == -1) {
+        lot->properties.bookedContractedQuantity = q;
+    } else if (Sender->ID2 < lot->contractedItems.Count()) {
+        lot->contractedItems.GetItem(Sender->ID2)->contractedQuantity = q;
+    }
+    if (panel) {
+        panel->LabelQuantity->setText(N(lot->GetFreeQuantity(), 6, 1));
+        ShowRowSum(*panel, *lot, Sender->ID2);
+    }
+    CalculateSums();
+    ShowSums();
+}
+
+void TGUIpMarket::PriceScrollPositionChange(TGUIObject* Sender, std::int32_t Position, tValueDirection)
+{
+    TGUIpMarketPanel* panel = PanelOf(Sender);
+    const std::int32_t p = Position + Sender->ID5;
+    if (panel)
+        panel->LabelSBarPrice->setText(N(p, 8, 1) + GetCurrencyName());
+    TStorageItem* lot = LotOf(Sender->ID);
+    // The sell page has the one price of the day; it books no price.
+    if (!lot || activePage == mpSell)
+        return;
+    if (Sender->ID2 == -1)
+        lot->properties.bookedContractedPrice = p;
+    else if (Sender->ID2 < lot->contractedItems.Count())
+        lot->contractedItems.GetItem(Sender->ID2)->contractedPrice = p;
+    if (panel)
+        ShowRowSum(*panel, *lot, Sender->ID2);
+    CalculateSums();
+    ShowSums();
+}
+
+TGUIObject* MakeGUIMarket()
+{
+    if (!GUIRoot || !StorageList)
+        return nullptr;
+    return GUIRoot->AddNew<TGUIpMarket>(*StorageList);
+}
+
+} // namespace quorvane

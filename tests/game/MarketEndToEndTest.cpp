@@ -1,0 +1,228 @@
+// The market window in the real program on the headless host, by scripted input: a new game
+// through the menu, goods in storage, the HUD's market button, a sale, a contracted sale with
+// the helper, and a save and load that keep both. Frames are kept as pictures in the build
+// folder.
+
+#include "core/DefinitionRecords.h"
+#include "core/UBuildings.h"
+#include "core/UGameVariables.h"
+#include "core/rtl/MathUtils.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeScrollBar.h"
+#include "platform/gfx/GLDevice.h"
+#include "platform/gfx/GfxScreenshot.h"
+#include "platform/window/HeadlessHostWindow.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMarket.h"
+#include "screens/UGUIpMission.h"
+#include "screens/UGUIpMissionMenuItems.h"
+#include "shell/HeadlessGame.h"
+#include "shell/UMain.h"
+#include "simulation/UBuildings.h"
+#include "simulation/ULoadSave.h"
+#include "simulation/UMap.h"
+#include "simulation/UMarket.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UStorage.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+using MarketEndToEnd = fixtures::ProgramStateTest;
+
+void Play(platform::THeadlessHostWindow& host, double milliseconds)
+{
+    for (double t = 0; t < milliseconds && !host.Terminated(); t += 30) {
+        host.AdvanceTime(30);
+        host.RunPasses(1);
+    }
+}
+
+void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
+{
+    ASSERT_NE(element, nullptr);
+    const int32_t x = static_cast<int32_t>(element->X()) + element->Width() / 2;
+    const int32_t y = static_cast<int32_t>(element->Y()) + element->Height() / 2;
+    host.PostMouseMove(x, y);
+    host.PostMouseDown(platform::mbLeft, x, y);
+    host.PostMouseUp(platform::mbLeft, x, y);
+    Play(host, 60);
+}
+
+const TGUIeButton* MenuButton(const std::string& hint, int32_t id)
+{
+    if (!GUIMainMenu)
+        return nullptr;
+    for (int32_t i = 0; i < GUIMainMenu->container->Count(); ++i)
+        if (auto* b = dynamic_cast<const TGUIeButton*>(GUIMainMenu->container->GetItem(i));
+            b && (hint.empty() ? b->ID == id && b->HintText.empty() : b->HintText == hint))
+            return b;
+    return nullptr;
+}
+
+void Screenshot(const std::string& name)
+{
+    std::vector<uint32_t> pixels;
+    platform::TPoint2i size;
+    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
+    if (!device || !device->ReadPixels(nullptr, pixels, size))
+        return;
+    const fs::path folder = fs::path(QV_BUILD_DIR) / "screenshots";
+    fs::create_directories(folder);
+    EXPECT_TRUE(platform::SavePngScreenshot((folder / name).string(), pixels, size));
+}
+
+// A pen of cows on the first free plot, bought and stocked; its lot is what the herd weighs.
+TBuilding* StockedPen()
+{
+    tBuildingData definition;
+    if (FindBuildingData("[BUILDING PEN FOR LARGE ANIMALS SMALL]", definition) < 0)
+        return nullptr;
+    for (int32_t y = 2; y + definition.heightOnMap < MissionData->MapSizeY - 2; ++y)
+        for (int32_t x = 2; x + definition.widthOnMap < MissionData->MapSizeX - 2; ++x) {
+            if (!IsAreaFreeForPlacement(x - 1, y - 1, x + definition.widthOnMap, y + definition.heightOnMap, false,
+                                        false))
+                continue;
+            tCommand command;
+            command.itemName = definition.buildingName;
+            command.fromPos = {x, y, -1};
+            command.toPos = {x + definition.widthOnMap - 1, y + definition.heightOnMap - 1, -1};
+            TBuilding* pen = BuildingList->AddNewBuilding(command, definition, otOwnBought);
+            if (!pen || !pen->BuyAnimalToPen("[ANIMAL COW]"))
+                return nullptr;
+            const tAnimalProperties& herd = pen->buildingProperties.animalProperties;
+            StorageList->AddProductToStorage("[PRODUCT COW]", 1000, herd.ActualNumberOfAnimals() * herd.Weight() / 1000,
+                                             qThirdClass, false, pen->buildingProperties.ID, false);
+            return pen;
+        }
+    return nullptr;
+}
+
+// The bars of the shown rows, two a row: quantity, then price.
+std::vector<TGUIeScrollBar*> Bars(const TGUIpMarket& market)
+{
+    std::vector<TGUIeScrollBar*> bars;
+    for (int32_t i = 0; i < market.holderForItems->container->Count(); ++i)
+        if (auto* bar = dynamic_cast<TGUIeScrollBar*>(market.holderForItems->container->GetItem(i)))
+            bars.push_back(bar);
+    return bars;
+}
+
+TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
+{
+    THeadlessGame game;
+    std::string error;
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
+    tHeadlessGameSetup setup;
+    setup.mainMenu = true;
+    setup.pictures = true;
+    if (!game.Start(setup, error))
+        GTEST_SKIP() << error;
+    platform::THeadlessHostWindow& host = game.Host();
+    Play(host, 300);
+
+    // A new campaign through the menu.
+    GameSettings.tutorialDone = true;
+    ClickAt(host, MenuButton("", 1));
+    ClickAt(host, MenuButton("", 10));
+    for (int page = 0; page < 4 && GUIMainMenu; ++page)
+        ClickAt(host, MenuButton(TranslatedName("[MENU button next]"), -1));
+    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
+    Play(host, 1500);
+
+    for (const char* product : {"[PRODUCT CABBAGE]", "[PRODUCT WHEAT]", "[PRODUCT APPLE]", "[PRODUCT CARROT]"})
+        ASSERT_NE(StorageList->AddProductToStorage(product, 500, 12, qFirstClass, false, -1, false), -1) << product;
+    TBuilding* pen = StockedPen();
+    ASSERT_NE(pen, nullptr);
+    ASSERT_EQ(StorageList->Count(), 5);
+
+    auto* column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
+    ASSERT_NE(column, nullptr);
+    ClickAt(host, column->GUILeftButtonsMarket);
+    ASSERT_NE(GUIMarket, nullptr);
+    auto& market = *static_cast<TGUIpMarket*>(GUIMarket);
+    EXPECT_FALSE(GameState.clockRunning);
+    host.PostMouseMove(1095, 765);
+    Play(host, 200);
+    Screenshot("market-sell.png");
+
+    // 25 clicks on the plus of the first row that is not the pen's: 2.5 t, sold.
+    std::vector<TGUIeScrollBar*> bars = Bars(market);
+    ASSERT_EQ(bars.size(), 10u);
+    TGUIeScrollBar* bar = bars[0]->ID6Ext == -1 ? bars[0] : bars[2];
+    TStorageItem* lot = nullptr;
+    StorageList->GetStorageItemByID(bar->ID, lot);
+    ASSERT_NE(lot, nullptr);
+    const long double quantity = lot->properties.quantity;
+    const int32_t price = Market->GetMarketPriceForItem(itStorageItem, bar->ID, mpSell);
+    ASSERT_GT(price, 0);
+    for (int i = 0; i < 25; ++i)
+        ClickAt(host, bar->IncrementButton());
+    EXPECT_EQ(bar->Position(), 2500);
+    const int32_t money = GameState.money;
+    ClickAt(host, market.button_Buy_Sell_Contracting);
+    EXPECT_EQ(GameState.money, money + static_cast<int32_t>(Round(2.5 * price)));
+    EXPECT_NEAR(static_cast<double>(lot->properties.quantity), static_cast<double>(quantity) - 2.5, 1e-9);
+
+    // The value-concluded page: hire the helper, book 1 t at 5 above the price, conclude.
+    ClickAt(host, market.button_CategoryValueConcludedSale);
+    ClickAt(host, market.button_HireMarketHelper);
+    EXPECT_TRUE(GameState.marketHelper);
+    bars = Bars(market);
+    TGUIeScrollBar* quantityBar = bars[0]->ID == lot->properties.FID ? bars[0] : bars[2];
+    TGUIeScrollBar* priceBar = quantityBar == bars[0] ? bars[1] : bars[3];
+    for (int i = 0; i < 10; ++i)
+        ClickAt(host, quantityBar->IncrementButton());
+    for (int i = 0; i < 5; ++i)
+        ClickAt(host, priceBar->IncrementButton());
+    ClickAt(host, market.button_Buy_Sell_Contracting);
+    ASSERT_EQ(lot->contractedItems.Count(), 1);
+    EXPECT_EQ(lot->contractedItems.GetItem(0)->contractedQuantity, 1);
+    EXPECT_EQ(lot->contractedItems.GetItem(0)->contractedPrice, price + 5);
+
+    // Five contracted rows to look at, then close.
+    for (int32_t i = 0; i < StorageList->Count(); ++i) {
+        auto item = std::make_unique<TContractedItem>();
+        item->contractedQuantity = 0.5L + 0.25L * i;
+        item->contractedPrice = 100 + 10 * i;
+        StorageList->GetItem(i)->contractedItems.Add(std::move(item));
+    }
+    ClickAt(host, market.button_ContractualFilterContracted);
+    EXPECT_EQ(market.FMarketPanelList->container->Count(), 6);
+    host.PostMouseMove(1095, 765);
+    Play(host, 200);
+    Screenshot("market-contracted.png");
+    ClickAt(host, market.container->GetItem(2));
+    EXPECT_EQ(GUIMarket, nullptr);
+    EXPECT_TRUE(GameState.clockRunning);
+
+    // A save and a load keep the contracted item and the helper.
+    const std::string path = UserDataFolder + "market.sav";
+    SaveGameToFile(path);
+    GameState.marketHelper = false;
+    lot->contractedItems.Clear();
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    EXPECT_TRUE(GameState.marketHelper);
+    bool kept = false;
+    for (int32_t i = 0; i < StorageList->Count(); ++i) {
+        const TStorageItem& loaded = *StorageList->GetItem(i);
+        for (int32_t k = 0; k < loaded.contractedItems.Count(); ++k)
+            kept = kept || (loaded.contractedItems.GetItem(k)->contractedQuantity == 1 &&
+                            loaded.contractedItems.GetItem(k)->contractedPrice == price + 5);
+    }
+    EXPECT_TRUE(kept);
+}
+
+} // namespace
+} // namespace quorvane
