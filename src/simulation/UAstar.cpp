@@ -213,8 +213,11 @@ int32_t TWayPointList::FromStream(TMemoryStream& Stream)
 std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tMapCoordinate& target, bool draw)
 {
     auto list = std::make_unique<TWayPointList>();
-    const int32_t w = MissionData ? MissionData->MapSizeX : 0;
-    const int32_t h = MissionData ? MissionData->MapSizeY : 0;
+    const bool sized =
+        MissionData && MissionData->MapSizeX > 0 && MissionData->MapSizeY > 0 &&
+        PassableMap.size() == static_cast<size_t>(MissionData->MapSizeX) * static_cast<size_t>(MissionData->MapSizeY);
+    const int32_t w = sized ? MissionData->MapSizeX : 0;
+    const int32_t h = sized ? MissionData->MapSizeY : 0;
     tSearchGrid& grid = SearchGrid;
     grid.Begin(w, h);
     const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
@@ -232,12 +235,11 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
         const int32_t index = grid.queue[front];
         const tMapCoordinate cell{index % w, index / w, 0};
         // The cell's flags as the game state's IsPassable reads them, taken once for all four ways.
-        const TGround* ground = GroundAt(cell.X, cell.Y);
-        const std::array<bool, 4> passable = ground ? ground->properties.passable : std::array<bool, 4>{};
+        const std::uint32_t passable = PassableMap[static_cast<size_t>(index)];
         for (const tMapCoordinate& step : kNeighbours) {
             const int32_t nx = cell.X + step.X;
             const int32_t ny = cell.Y + step.Y;
-            if (!onMap(nx, ny) || !passable[static_cast<size_t>(step.D)])
+            if (!onMap(nx, ny) || (passable >> step.D & 1u) == 0)
                 continue;
             const auto next = static_cast<size_t>(ny * w + nx);
             if (grid.seen[next] == grid.generation)
@@ -246,10 +248,6 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
             grid.parent[next] = index;
             grid.direction[next] = static_cast<uint8_t>(step.D);
             grid.queue.push_back(static_cast<int32_t>(next));
-            // Its flags are read when it leaves the queue: fetched meanwhile, the cells of a
-            // whole map do not wait on memory one by one.
-            if (const TGround* queued = GroundAt(nx, ny))
-                __builtin_prefetch(&queued->properties.passable);
         }
         if (front + 1 < grid.queue.size() && grid.queue[front + 1] == target.Y * w + target.X &&
             onMap(target.X, target.Y)) {

@@ -10,6 +10,7 @@
 namespace quorvane {
 
 std::vector<std::vector<TGround*>> GroundMap;
+std::vector<std::uint8_t> PassableMap;
 
 void Transfer(TRecordIO& io, tGroundProperties& r)
 {
@@ -63,6 +64,18 @@ bool OnGroundMap(const tMapCoordinate& pos)
 {
     return pos.X >= 0 && pos.Y >= 0 && static_cast<size_t>(pos.X) < GroundMap.size() &&
            static_cast<size_t>(pos.Y) < GroundMap[static_cast<size_t>(pos.X)].size();
+}
+
+void StorePassableByte(const tMapCoordinate& pos, std::uint8_t flags)
+{
+    const std::size_t index = static_cast<size_t>(pos.Y) * GroundMap.size() + static_cast<size_t>(pos.X);
+    if (index < PassableMap.size())
+        PassableMap[index] = flags;
+}
+
+std::uint8_t PassableByte(const std::array<bool, 4>& flags)
+{
+    return static_cast<std::uint8_t>(flags[0] | flags[1] << 1 | flags[2] << 2 | flags[3] << 3);
 }
 
 bool IsLaneAt(int32_t x, int32_t y, tLaneType lane)
@@ -190,8 +203,10 @@ TGround::TGround(TSpriteEngine* AParent, bool putToList) : TMapElementClass(APar
 TGround::~TGround()
 {
     const tMapCoordinate& pos = baseProperties.mapPos;
-    if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this)
+    if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this) {
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = nullptr;
+        StorePassableByte(pos, 0);
+    }
 }
 
 bool TGround::IsFreeToBuild(bool isAI) const
@@ -221,6 +236,7 @@ void TGround::EnterIntoGroundMap()
     const tMapCoordinate& pos = baseProperties.mapPos;
     if (OnGroundMap(pos))
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = this;
+    PassableChanged();
     properties.baseImgName = ImageName();
     properties.baseImgPatternIdx = PatternIndex();
     properties.baseOffsetX = baseProperties.offsetX;
@@ -230,6 +246,19 @@ void TGround::EnterIntoGroundMap()
 bool TGround::SetProperAnimImageRegardingStatus(tGrowState)
 {
     return true;
+}
+
+void TGround::SetPassable(const std::array<bool, 4>& flags)
+{
+    properties.passable = flags;
+    PassableChanged();
+}
+
+void TGround::PassableChanged()
+{
+    const tMapCoordinate& pos = baseProperties.mapPos;
+    if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this)
+        StorePassableByte(pos, PassableByte(properties.passable));
 }
 
 void TGround::SetPassableForRoad()
@@ -272,6 +301,7 @@ void TGround::SetPassableForRoad()
         break;
     case laneNone: break;
     }
+    PassableChanged();
 }
 
 bool TGround::CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position) const
@@ -311,6 +341,7 @@ void TGround::ApplyCellRecords(const tSpritePart& sprite, const tMapElementPrope
     const tMapCoordinate& pos = baseProperties.mapPos;
     if (OnGroundMap(pos))
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = this;
+    PassableChanged();
 }
 
 TGroundList::~TGroundList()
