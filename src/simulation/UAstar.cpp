@@ -11,8 +11,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr std::array<tMapCoordinate, 4> kNeighbours{{{-1, 0, 0}, {0, -1, 1}, {1, 0, 2}, {0, 1, 3}}};
-
 TSpriteEngine* EngineOfLevel(size_t tag)
 {
     return MissionData ? MissionData->SpriteEngineOfLevel[tag].get() : nullptr;
@@ -233,20 +231,19 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
     // target itself runs over the whole network and ends with the start alone.
     for (size_t front = 0; front < grid.queue.size(); ++front) {
         const int32_t index = grid.queue[front];
-        const tMapCoordinate cell{index % w, index / w, 0};
-        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways.
+        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways;
+        // the flags that lead off the map are never set there.
         const std::uint32_t passable = PassableMap[static_cast<size_t>(index)];
-        for (const tMapCoordinate& step : kNeighbours) {
-            const int32_t nx = cell.X + step.X;
-            const int32_t ny = cell.Y + step.Y;
-            if (!onMap(nx, ny) || (passable >> step.D & 1u) == 0)
+        const std::array<int32_t, 4> steps{-1, -w, 1, w};
+        for (std::uint32_t d = 0; d < 4; ++d) {
+            if ((passable >> d & 1u) == 0)
                 continue;
-            const auto next = static_cast<size_t>(ny * w + nx);
+            const auto next = static_cast<size_t>(index + steps[d]);
             if (grid.seen[next] == grid.generation)
                 continue;
             grid.seen[next] = grid.generation;
             grid.parent[next] = index;
-            grid.direction[next] = static_cast<uint8_t>(step.D);
+            grid.direction[next] = static_cast<uint8_t>(d);
             grid.queue.push_back(static_cast<int32_t>(next));
         }
         if (front + 1 < grid.queue.size() && grid.queue[front + 1] == target.Y * w + target.X &&

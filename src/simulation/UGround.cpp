@@ -68,9 +68,23 @@ bool OnGroundMap(const tMapCoordinate& pos)
 
 void StorePassableByte(const tMapCoordinate& pos, std::uint8_t flags)
 {
-    const std::size_t index = static_cast<size_t>(pos.Y) * GroundMap.size() + static_cast<size_t>(pos.X);
-    if (index < PassableMap.size())
-        PassableMap[index] = flags;
+    const std::size_t columns = GroundMap.size();
+    const std::size_t rows = columns > 0 ? GroundMap[0].size() : 0;
+    const std::size_t index = static_cast<size_t>(pos.Y) * columns + static_cast<size_t>(pos.X);
+    if (index >= PassableMap.size())
+        return;
+    // A way off the map leads nowhere: the search needs no test of the map's edges.
+    const auto x = static_cast<size_t>(pos.X);
+    const auto y = static_cast<size_t>(pos.Y);
+    if (x == 0)
+        flags &= 0b1110;
+    if (y == 0)
+        flags &= 0b1101;
+    if (x + 1 == columns)
+        flags &= 0b1011;
+    if (y + 1 == rows)
+        flags &= 0b0111;
+    PassableMap[index] = flags;
 }
 
 std::uint8_t PassableByte(const std::array<bool, 4>& flags)

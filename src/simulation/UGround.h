@@ -126,8 +126,9 @@ TGround* GroundAt(int32_t x, int32_t y);
 // GroundList: owned by the world (simulation/GameWorld.h).
 // The cells by position, [x][y]; sized with the map.
 extern std::vector<std::vector<TGround*>> GroundMap;
-// The passable flags of the cell at (x, y) as bit d for direction d, at y * width + x; 0 where no
-// cell stands. The path search reads these bytes rather than the cells, 1 KiB each.
+// The passable flags of the cell at (x, y) as bit d for direction d, at y * width + x, without
+// those that lead off the map; 0 where no cell stands. The path search reads these bytes rather
+// than the cells, 1 KiB each.
 extern std::vector<std::uint8_t> PassableMap;
 
 } // namespace quorvane
