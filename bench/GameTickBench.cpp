@@ -3,16 +3,24 @@
 // start-up without a display: 2,000 ticks as ProcessGameTick runs them, with the hourly, daily
 // and monthly work and the autosave into the game's temporary user folder. median_ms is the
 // typical tick and max_ms the slowest one, a tick that turns the day or the month.
+// BM_GameTickSpeed20 runs the ticks back to back, 2,000 in well under a second, so the
+// autosave's worker still compresses at the next day's turn and the clock waits for it there;
+// BM_GameTickSpeed20Paced runs them 31 a second as the game does (about 65 s), where a day at
+// speed 20 lasts about a second of play. max_quiet_ms is the slowest tick but those of the
+// month's turn and the next day's turn.
 
 #include "core/GfxArchives.h"
 #include "core/UGameVariables.h"
+#include "core/rtl/DateUtils.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MidGameScenario.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -21,7 +29,7 @@ using namespace quorvane;
 
 constexpr int kTicks = 2000;
 
-void BM_GameTickSpeed20(benchmark::State& state)
+void RunTicks(benchmark::State& state, bool paced)
 {
     // The content is found beside the program, as the game's is beside the game.
     namespace fs = std::filesystem;
@@ -33,11 +41,21 @@ void BM_GameTickSpeed20(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<double> ticks;
+    std::vector<double> ticks, quiet;
     for (auto _ : state) {
+        auto next = std::chrono::steady_clock::now();
         for (int i = 0; i < kTicks; ++i) {
+            if (paced) {
+                next += std::chrono::microseconds(1'000'000 / 31);
+                std::this_thread::sleep_until(next);
+            }
+            const int month = MonthOf(GameState.gameDate);
+            const int day = DayOf(GameState.gameDate);
             game.Tick();
             ticks.push_back(game.LastTickMilliseconds());
+            const bool turn = MonthOf(GameState.gameDate) != month || (day == 1 && DayOf(GameState.gameDate) == 2);
+            if (!turn)
+                quiet.push_back(game.LastTickMilliseconds());
             // A warning slows the game down; the player speeds it up again.
             GameState.gameSpeed = 20;
         }
@@ -45,10 +63,22 @@ void BM_GameTickSpeed20(benchmark::State& state)
     std::sort(ticks.begin(), ticks.end());
     state.counters["median_ms"] = ticks.empty() ? 0.0 : ticks[ticks.size() / 2];
     state.counters["max_ms"] = ticks.empty() ? 0.0 : ticks.back();
+    state.counters["max_quiet_ms"] = quiet.empty() ? 0.0 : *std::max_element(quiet.begin(), quiet.end());
+}
+
+void BM_GameTickSpeed20(benchmark::State& state)
+{
+    RunTicks(state, false);
+}
+
+void BM_GameTickSpeed20Paced(benchmark::State& state)
+{
+    RunTicks(state, true);
 }
 
 } // namespace
 
 BENCHMARK(BM_GameTickSpeed20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GameTickSpeed20Paced)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -35,7 +35,7 @@ struct PathWorld {
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->EnterIntoGroundMap();
                 if (!roads)
-                    cell->properties.passable.fill(true);
+                    cell->SetPassable({true, true, true, true});
             }
         if (roads) {
             InitRoadData();

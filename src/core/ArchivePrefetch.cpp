@@ -1,5 +1,7 @@
 #include "core/ArchivePrefetch.h"
 
+#include "core/rtl/UsableCpus.h"
+
 #include <algorithm>
 #include <exception>
 #include <mutex>
@@ -16,7 +18,7 @@ unsigned ThreadCount(unsigned asked, size_t records)
 {
     unsigned n = asked;
     if (n == 0)
-        n = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+        n = std::clamp(UsableCpuCount(), 1u, kMaxThreads);
     return records < 2 ? 1 : unsigned(std::min<size_t>(n, records));
 }
 

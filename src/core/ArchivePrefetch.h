@@ -28,8 +28,8 @@ struct TPrefetchedRecord {
 // only waits for records not yet done. The archives must not change while it lives.
 class TArchivePrefetch {
 public:
-    // headBytes: how much of each record's contents to keep. threads 0: as many as the machine
-    // has, at most 8; 1 or a short list reads on the caller's thread.
+    // headBytes: how much of each record's contents to keep. threads 0: as many as the CPUs the
+    // process may run on, at most 8; 1 or a short list reads on the caller's thread.
     TArchivePrefetch(std::vector<TPrefetchItem> items, size_t headBytes, unsigned threads = 0);
     ~TArchivePrefetch();
     TArchivePrefetch(const TArchivePrefetch&) = delete;

@@ -189,8 +189,12 @@ void AdvanceGameClock()
         work.mission.CreateGUIGameEnd();
         return;
     }
+    LookAtAutosave();
     if (NewDayMinTempPending) {
         NewDayMinTempPending = false;
+        // An autosave's failure reaches the log at a set time of the game, not when its worker
+        // ends; the month's autosave runs after this, so its worker has a whole day.
+        WaitForAutosave();
         RunSteps(kNightWork, work);
     }
     if (NewDayUpdatePending && HourOf(GameState.gameDate) > 11) {
@@ -198,8 +202,6 @@ void AdvanceGameClock()
         RunSteps(kDailyWork, work);
     }
     if (HourOf(GameState.gameDate) != oldHour) {
-        // An autosave's failure reaches the log at a set time of the game, not when its worker ends.
-        WaitForAutosave();
         RunSteps(kHourlyWork, work);
     }
     if (MonthOf(GameState.gameDate) != oldMonth)

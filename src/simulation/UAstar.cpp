@@ -11,8 +11,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr std::array<tMapCoordinate, 4> kNeighbours{{{-1, 0, 0}, {0, -1, 1}, {1, 0, 2}, {0, 1, 3}}};
-
 TSpriteEngine* EngineOfLevel(size_t tag)
 {
     return MissionData ? MissionData->SpriteEngineOfLevel[tag].get() : nullptr;
@@ -213,8 +211,11 @@ int32_t TWayPointList::FromStream(TMemoryStream& Stream)
 std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tMapCoordinate& target, bool draw)
 {
     auto list = std::make_unique<TWayPointList>();
-    const int32_t w = MissionData ? MissionData->MapSizeX : 0;
-    const int32_t h = MissionData ? MissionData->MapSizeY : 0;
+    const bool sized =
+        MissionData && MissionData->MapSizeX > 0 && MissionData->MapSizeY > 0 &&
+        PassableMap.size() == static_cast<size_t>(MissionData->MapSizeX) * static_cast<size_t>(MissionData->MapSizeY);
+    const int32_t w = sized ? MissionData->MapSizeX : 0;
+    const int32_t h = sized ? MissionData->MapSizeY : 0;
     tSearchGrid& grid = SearchGrid;
     grid.Begin(w, h);
     const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
@@ -230,26 +231,20 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
     // target itself runs over the whole network and ends with the start alone.
     for (size_t front = 0; front < grid.queue.size(); ++front) {
         const int32_t index = grid.queue[front];
-        const tMapCoordinate cell{index % w, index / w, 0};
-        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways.
-        const TGround* ground = GroundAt(cell.X, cell.Y);
-        const std::array<bool, 4> passable = ground ? ground->properties.passable : std::array<bool, 4>{};
-        for (const tMapCoordinate& step : kNeighbours) {
-            const int32_t nx = cell.X + step.X;
-            const int32_t ny = cell.Y + step.Y;
-            if (!onMap(nx, ny) || !passable[static_cast<size_t>(step.D)])
+        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways;
+        // the flags that lead off the map are never set there.
+        const std::uint32_t passable = PassableMap[static_cast<size_t>(index)];
+        const std::array<int32_t, 4> steps{-1, -w, 1, w};
+        for (std::uint32_t d = 0; d < 4; ++d) {
+            if ((passable >> d & 1u) == 0)
                 continue;
-            const auto next = static_cast<size_t>(ny * w + nx);
+            const auto next = static_cast<size_t>(index + steps[d]);
             if (grid.seen[next] == grid.generation)
                 continue;
             grid.seen[next] = grid.generation;
             grid.parent[next] = index;
-            grid.direction[next] = static_cast<uint8_t>(step.D);
+            grid.direction[next] = static_cast<uint8_t>(d);
             grid.queue.push_back(static_cast<int32_t>(next));
-            // Its flags are read when it leaves the queue: fetched meanwhile, the cells of a
-            // whole map do not wait on memory one by one.
-            if (const TGround* queued = GroundAt(nx, ny))
-                __builtin_prefetch(&queued->properties.passable);
         }
         if (front + 1 < grid.queue.size() && grid.queue[front + 1] == target.Y * w + target.X &&
             onMap(target.X, target.Y)) {

@@ -11,6 +11,7 @@
 namespace quorvane {
 
 std::vector<std::vector<TGround*>> GroundMap;
+std::vector<std::uint8_t> PassableMap;
 
 void Transfer(TRecordIO& io, tGroundProperties& r)
 {
@@ -64,6 +65,32 @@ bool OnGroundMap(const tMapCoordinate& pos)
 {
     return pos.X >= 0 && pos.Y >= 0 && static_cast<size_t>(pos.X) < GroundMap.size() &&
            static_cast<size_t>(pos.Y) < GroundMap[static_cast<size_t>(pos.X)].size();
+}
+
+void StorePassableByte(const tMapCoordinate& pos, std::uint8_t flags)
+{
+    const std::size_t columns = GroundMap.size();
+    const std::size_t rows = columns > 0 ? GroundMap[0].size() : 0;
+    const std::size_t index = static_cast<size_t>(pos.Y) * columns + static_cast<size_t>(pos.X);
+    if (index >= PassableMap.size())
+        return;
+    // A way off the map leads nowhere: the search needs no test of the map's edges.
+    const auto x = static_cast<size_t>(pos.X);
+    const auto y = static_cast<size_t>(pos.Y);
+    if (x == 0)
+        flags &= 0b1110;
+    if (y == 0)
+        flags &= 0b1101;
+    if (x + 1 == columns)
+        flags &= 0b1011;
+    if (y + 1 == rows)
+        flags &= 0b0111;
+    PassableMap[index] = flags;
+}
+
+std::uint8_t PassableByte(const std::array<bool, 4>& flags)
+{
+    return static_cast<std::uint8_t>(flags[0] | flags[1] << 1 | flags[2] << 2 | flags[3] << 3);
 }
 
 bool IsLaneAt(int32_t x, int32_t y, tLaneType lane)
@@ -191,8 +218,10 @@ TGround::TGround(TSpriteEngine* AParent, bool putToList) : TMapElementClass(APar
 TGround::~TGround()
 {
     const tMapCoordinate& pos = baseProperties.mapPos;
-    if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this)
+    if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this) {
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = nullptr;
+        StorePassableByte(pos, 0);
+    }
     GameView().FileProgressStep();
 }
 
@@ -223,6 +252,7 @@ void TGround::EnterIntoGroundMap()
     const tMapCoordinate& pos = baseProperties.mapPos;
     if (OnGroundMap(pos))
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = this;
+    PassableChanged();
     properties.baseImgName = ImageName();
     properties.baseImgPatternIdx = PatternIndex();
     properties.baseOffsetX = baseProperties.offsetX;
@@ -232,6 +262,19 @@ void TGround::EnterIntoGroundMap()
 bool TGround::SetProperAnimImageRegardingStatus(tGrowState)
 {
     return true;
+}
+
+void TGround::SetPassable(const std::array<bool, 4>& flags)
+{
+    properties.passable = flags;
+    PassableChanged();
+}
+
+void TGround::PassableChanged()
+{
+    const tMapCoordinate& pos = baseProperties.mapPos;
+    if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this)
+        StorePassableByte(pos, PassableByte(properties.passable));
 }
 
 void TGround::SetPassableForRoad()
@@ -274,6 +317,7 @@ void TGround::SetPassableForRoad()
         break;
     case laneNone: break;
     }
+    PassableChanged();
 }
 
 bool TGround::CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position) const
@@ -313,6 +357,7 @@ void TGround::ApplyCellRecords(const tSpritePart& sprite, const tMapElementPrope
     const tMapCoordinate& pos = baseProperties.mapPos;
     if (OnGroundMap(pos))
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = this;
+    PassableChanged();
 }
 
 TGroundList::~TGroundList()

@@ -58,6 +58,10 @@ public:
     void AddObjectToMap(bool toMap, bool setAnim) override;
     bool SetProperAnimImageRegardingStatus(tGrowState territoryInGrowState) override;
     void SetPassableForRoad();
+    // Writes the four flags and their byte in PassableMap; whoever writes properties.passable
+    // itself calls PassableChanged after.
+    void SetPassable(const std::array<bool, 4>& flags);
+    void PassableChanged();
     // Whether the cell is at the given corner of a 2 x 2 block of crossroad cells.
     bool CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position) const;
     int32_t ToStream(TMemoryStream& Stream) override;
@@ -122,5 +126,9 @@ TGround* GroundAt(int32_t x, int32_t y);
 // GroundList: owned by the world (simulation/GameWorld.h).
 // The cells by position, [x][y]; sized with the map.
 extern std::vector<std::vector<TGround*>> GroundMap;
+// The passable flags of the cell at (x, y) as bit d for direction d, at y * width + x, without
+// those that lead off the map; 0 where no cell stands. The path search reads these bytes rather
+// than the cells, 1 KiB each.
+extern std::vector<std::uint8_t> PassableMap;
 
 } // namespace quorvane

@@ -32,6 +32,7 @@
 #include "simulation/UVehicles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fmt/format.h>
 #include <future>
@@ -483,6 +484,17 @@ struct tAutosaveResult {
     std::string error;
 };
 std::future<tAutosaveResult> PendingAutosave;
+// The failure of an autosave whose worker was found done, until it is told.
+std::string UntoldAutosaveError;
+
+void TakeAutosaveResult()
+{
+    tAutosaveResult result = PendingAutosave.get();
+    if (result.body.capacity() > SpareBody.capacity())
+        SpareBody = std::move(result.body);
+    if (UntoldAutosaveError.empty())
+        UntoldAutosaveError = std::move(result.error);
+}
 
 } // namespace
 
@@ -501,15 +513,20 @@ tSaveBody WriteRunningBody()
     }
 }
 
+void LookAtAutosave()
+{
+    if (PendingAutosave.valid() && PendingAutosave.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+        TakeAutosaveResult();
+}
+
 void WaitForAutosave()
 {
-    if (!PendingAutosave.valid())
-        return;
-    tAutosaveResult result = PendingAutosave.get();
-    if (result.body.capacity() > SpareBody.capacity())
-        SpareBody = std::move(result.body);
-    if (!result.error.empty())
+    if (PendingAutosave.valid())
+        TakeAutosaveResult();
+    if (!UntoldAutosaveError.empty()) {
+        UntoldAutosaveError.clear();
         ReportAutosaveFailure();
+    }
 }
 
 std::vector<std::uint8_t> SaveGameToBytes()

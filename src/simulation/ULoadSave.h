@@ -112,8 +112,12 @@ const std::string& LastLoadGameError();
 // touching nothing of the game; never throws. A failure keeps the old file and is written to the
 // log when the autosave is waited for.
 void AutosaveGame(const std::string& path);
+// Takes the worker's result when it is done, without waiting and without telling a failure: the
+// clock looks every tick, so the body's memory is back for the next save as soon as may be.
+void LookAtAutosave();
 // Waits for an autosave still being written and logs its failure. Every save and load waits
-// first, the clock at the next hour of the game, the program before it ends.
+// first, the clock at the next day's turn (the same game time in every run), the program before
+// it ends.
 void WaitForAutosave();
 // Makes the room the next body is written into on a worker, when there is none of that size yet:
 // fresh memory costs more to touch the first time than the whole body costs to write, and the

@@ -86,6 +86,7 @@ void TMissionData::SetMapSize(int32_t X, int32_t Y)
     const auto columns = static_cast<size_t>(std::max(X, 0));
     const auto rows = static_cast<size_t>(std::max(Y, 0));
     GroundMap.assign(columns, std::vector<TGround*>(rows, nullptr));
+    PassableMap.assign(columns * rows, 0);
     SetPlantGridSize(X, Y);
     DeadAllSpriteEngine();
 }

@@ -79,7 +79,7 @@ void SetRoadPattern(TGround& cell, int32_t pattern)
 void LayLaneCell(TGround& cell, const tRoadData& road, tLaneType lane, int32_t pattern)
 {
     tGroundProperties& p = cell.properties;
-    p.passable.fill(false);
+    cell.SetPassable({});
     p.assignedToRoad = roGenerated;
     p.roadType = road.roadType;
     p.laneType = lane;

@@ -58,6 +58,7 @@ void TTerritory::GeneratePathwayForVehicles(bool forHarvest)
                 else if (evenColumn)
                     flags[evenPair ? 3 : 1] = true;
             }
+            cell->PassableChanged();
         }
     }
 }

@@ -110,6 +110,7 @@ TEST_F(PathSearch, AClosedFlagIsNeverLeft)
     // Lane 2 is left towards +X only: closing that flag on (12, 11) cuts the way along it.
     GroundAt(12, 11)->properties.passable[2] = false;
     GroundAt(12, 11)->properties.passable[1] = false;
+    GroundAt(12, 11)->PassableChanged();
     auto list = FindWayPath({10, 11, 0}, {15, 11, 0}, false);
     EXPECT_EQ(list->Count(), 1);
     auto adjacent = FindWayPath({11, 11, 0}, {12, 11, 0}, false);

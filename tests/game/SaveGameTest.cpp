@@ -13,12 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quorvane {
@@ -163,6 +166,59 @@ TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_TRUE(GameState.clockRunning);
     EXPECT_TRUE(game->RunDay());
+}
+
+// The month's autosave fails (its file's name is taken by a folder that holds a file). Its worker
+// is long done when the clock looks at it, yet the line is told at the next day's turn, so two
+// runs of the same game log it at the same game time; a save right after the turn waits for the
+// worker, and the autosave then holds the game as it was at the turn.
+TEST_F(SaveGame, AutosaveIsToldAtTheNextDaysTurnAndSavesWaitForIt)
+{
+    struct tAutosaveBack {
+        bool autosave = std::exchange(MonthlyAutosave, true);
+        ~tAutosaveBack() { MonthlyAutosave = autosave; }
+    } autosaveBack;
+    UserDataFolder = folder.path.string() + "/";
+    const std::vector<std::uint8_t> start = SaveGameToBytes();
+    std::vector<TDateTime> told;
+    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType, std::int32_t) {
+        EXPECT_NE(text.find("saved automatically"), std::string::npos) << text;
+        told.push_back(GameState.gameDate);
+    };
+    // Ticks to the month's turn and returns the date of its first tick.
+    const auto toTheMonthsTurn = [&] {
+        const int month = MonthOf(GameState.gameDate);
+        while (MonthOf(GameState.gameDate) == month)
+            game->Tick();
+        return GameState.gameDate;
+    };
+    std::filesystem::create_directories(folder / "autosave.dat/kept");
+    std::vector<TDateTime> runs;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(LoadGameFromBytes(start)) << LastLoadGameError();
+        GameState.clockRunning = true;
+        told.clear();
+        const TDateTime turn = toTheMonthsTurn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        TDateTime lastOfTheDay = turn;
+        while (DateOf(GameState.gameDate) == DateOf(turn)) {
+            lastOfTheDay = GameState.gameDate;
+            game->Tick();
+            EXPECT_TRUE(told.empty() || DateOf(GameState.gameDate) > DateOf(turn)) << "told before the day's turn";
+        }
+        ASSERT_EQ(told.size(), 1u) << run;
+        EXPECT_GT(told[0], lastOfTheDay);
+        EXPECT_EQ(DateOf(told[0]), DateOf(turn) + 1);
+        runs.push_back(told[0]);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+
+    std::filesystem::remove_all(folder / "autosave.dat");
+    toTheMonthsTurn();
+    const tSaveBody atTheTurn = WriteSaveBody();
+    SaveGameToFile(folder / "save01.dat");
+    EXPECT_EQ(fixtures::BodyOfFile(ReadAll(folder / "autosave.dat")), atTheTurn.bytes);
+    EXPECT_EQ(told.size(), 1u) << "the working autosave tells nothing";
 }
 
 // A load of the autosave right after it began reads the file its worker writes, not the one before.

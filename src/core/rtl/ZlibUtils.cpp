@@ -1,9 +1,10 @@
 #include "core/rtl/ZlibUtils.h"
 
+#include "core/rtl/DeflateWalk.h"
 #include "core/rtl/LargeBuffer.h"
+#include "core/rtl/UsableCpus.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <exception>
 #include <limits>
@@ -93,13 +94,6 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
 
 namespace {
 
-// Where the header of a raw deflate stream's final block starts and where the stream ends, in
-// bits from its start.
-struct tFinalBlock {
-    std::size_t headerBit = 0;
-    std::size_t endBit = 0;
-};
-
 // Compresses blocks one after another on one thread, with the memory it needs kept from one
 // block to the next: fresh memory for every block costs page faults that the threads wait on
 // each other for.
@@ -109,16 +103,8 @@ public:
     {
         if (!compressor_)
             throw EZlibError("Compression failed: the compressor could not start");
-        if (inflateInit2(&walker_, -MAX_WBITS) != Z_OK) {
-            libdeflate_free_compressor(compressor_);
-            throw EZlibError("Compression failed: zlib could not start");
-        }
     }
-    ~TBlockDeflater()
-    {
-        inflateEnd(&walker_);
-        libdeflate_free_compressor(compressor_);
-    }
+    ~TBlockDeflater() { libdeflate_free_compressor(compressor_); }
     TBlockDeflater(const TBlockDeflater&) = delete;
     TBlockDeflater& operator=(const TBlockDeflater&) = delete;
 
@@ -135,7 +121,7 @@ public:
             throw EZlibError("Compression failed: the block does not fit its bound");
         if (last)
             return {room_.begin(), room_.begin() + static_cast<std::ptrdiff_t>(size)};
-        const tFinalBlock final = FindFinalBlock(std::span<const std::uint8_t>(room_).first(size));
+        const tDeflateFinalBlock final = FindDeflateFinalBlock(std::span<const std::uint8_t>(room_).first(size));
         room_[final.headerBit / 8] &= static_cast<std::uint8_t>(~(1u << (final.headerBit % 8)));
         // The stored block's three header bits are zeros after the end, then LEN 0, NLEN 0xFFFF.
         std::vector<std::uint8_t> out(room_.begin(),
@@ -149,51 +135,23 @@ public:
     }
 
 private:
-    // Inflates the stream block by block to find its final block.
-    tFinalBlock FindFinalBlock(std::span<const std::uint8_t> raw)
-    {
-        inflateReset(&walker_);
-        walker_.next_in = const_cast<Bytef*>(raw.data());
-        walker_.avail_in = static_cast<uInt>(raw.size());
-        tFinalBlock found;
-        int code = Z_OK;
-        do {
-            walker_.next_out = scratch_.data();
-            walker_.avail_out = static_cast<uInt>(scratch_.size());
-            code = inflate(&walker_, Z_BLOCK);
-            // Stopped at the end of a block: before the final one, the next bit read is the next
-            // block's final flag; after it, the stream ends there, before the padding to a byte.
-            const std::size_t bit = walker_.total_in * 8 - static_cast<std::size_t>(walker_.data_type & 63);
-            if (code == Z_OK && (walker_.data_type & 128) != 0) {
-                if ((walker_.data_type & 64) == 0)
-                    found.headerBit = bit;
-                else
-                    found.endBit = bit;
-            }
-        } while (code == Z_OK);
-        if (code != Z_STREAM_END || found.endBit <= found.headerBit)
-            throw EZlibError(fmt::format("Compression failed: a block does not read back (zlib code {})", code));
-        return found;
-    }
-
     libdeflate_compressor* compressor_;
-    z_stream walker_{};
     std::vector<std::uint8_t> room_;
-    std::array<std::uint8_t, 1u << 16> scratch_{};
 };
 
 } // namespace
 
-std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level, std::size_t blockSize)
+std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level, std::size_t blockSize,
+                                          unsigned threadCount)
 {
     blockSize = std::clamp<std::size_t>(blockSize, 1u << 16, kSlice);
     const int shownLevel = level < 0 ? 6 : std::min(level, 9);
     const std::size_t blocks = std::max<std::size_t>(1, (data.size() + blockSize - 1) / blockSize);
     std::vector<std::vector<std::uint8_t>> parts(blocks);
-    std::vector<uLong> sums(blocks);
+    std::vector<std::uint32_t> sums(blocks);
     std::vector<std::exception_ptr> errors(blocks);
     const std::size_t threads =
-        std::min<std::size_t>(blocks, std::max(1u, std::min(std::thread::hardware_concurrency(), 16u)));
+        std::min<std::size_t>(blocks, std::clamp(threadCount == 0 ? UsableCpuCount() : threadCount, 1u, 16u));
     std::vector<std::exception_ptr> startErrors(threads);
     // The threads take the next block as they come free: blocks of the ground cells compress
     // faster than the rest.
@@ -207,7 +165,7 @@ std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, in
                         data.subspan(std::min(i * blockSize, data.size()),
                                      std::min(blockSize, data.size() - std::min(i * blockSize, data.size())));
                     parts[i] = deflater.Deflate(block, i + 1 == blocks);
-                    sums[i] = adler32(1, block.data(), static_cast<uInt>(block.size()));
+                    sums[i] = libdeflate_adler32(1, block.data(), block.size());
                 } catch (...) {
                     errors[i] = std::current_exception();
                 }

@@ -24,9 +24,10 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
 // The same one zlib stream made of blocks of blockSize bytes compressed side by side on worker
 // threads: each block ends with a full flush, so it needs nothing of the one before, and the
 // blocks' Adler-32 sums are combined into the stream's. The bytes depend on the block size only,
-// never on the number of threads; any inflater reads them as one stream.
+// never on the number of threads (0: one for each CPU the process may run on); any inflater reads
+// them as one stream.
 std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level = -1,
-                                          std::size_t blockSize = std::size_t{1} << 21);
+                                          std::size_t blockSize = std::size_t{1} << 21, unsigned threadCount = 0);
 
 // Decompresses one whole zlib stream. Throws EZlibError when the data is corrupt or
 // ends before the stream does, or when the output would pass maxOutput bytes.

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include "core/rtl/DeflateWalk.h"
 #include "core/rtl/ZlibUtils.h"
 
 namespace quorvane {
@@ -76,6 +77,8 @@ TEST(ZlibUtils, BlocksMakeOneStream)
             read.resize(size);
             EXPECT_EQ(read, data);
             EXPECT_EQ(packed, ZCompressBlocks(data, level, block)) << "the same bytes every time";
+            EXPECT_EQ(packed, ZCompressBlocks(data, level, block, 2)) << "a pool of 2 threads";
+            EXPECT_EQ(packed, ZCompressBlocks(data, level, block, 8)) << "a pool of 8 threads";
         }
     }
     auto damaged = ZCompressBlocks(Sample(3 * kBlock), -1, kBlock);
@@ -97,6 +100,25 @@ TEST(ZlibUtils, CorruptDataThrows)
     }
     packed[packed.size() / 2] ^= 0xFF;
     EXPECT_THROW(ZDecompress(packed), EZlibError);
+}
+
+// The walk over a raw stream's blocks stops at its end and reads nothing past its data.
+TEST(ZlibUtils, FinalBlockOfDamagedStreamThrows)
+{
+    const std::vector<std::uint8_t> packed = ZCompress(Sample(100000), 6);
+    const std::span<const std::uint8_t> raw = std::span(packed).subspan(2, packed.size() - 6);
+    const tDeflateFinalBlock found = FindDeflateFinalBlock(raw);
+    EXPECT_LE(found.headerBit, found.endBit);
+    EXPECT_EQ((found.endBit + 7) / 8, raw.size()) << "the final block ends in the last byte";
+    const std::vector<std::vector<std::uint8_t>> bad = {
+        {},
+        {0x07},                               // a block of type 3
+        {0x01, 0x05, 0x00, 0x00},             // a stored block whose length check is wrong
+        {0x01, 0x05, 0x00, 0xFA, 0xFF, 0x61}, // a stored block longer than the data
+        std::vector<std::uint8_t>(raw.begin(), raw.begin() + static_cast<long>(raw.size() / 2)),
+    };
+    for (const auto& b : bad)
+        EXPECT_THROW(FindDeflateFinalBlock(b), EZlibError) << b.size();
 }
 
 TEST(ZlibUtils, OutputCapIsEnforcedWithoutAllocatingTheBomb)
