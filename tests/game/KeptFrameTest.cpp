@@ -73,9 +73,9 @@ TEST_F(KeptFrame, AKeptOrPartlyDrawnFrameShowsWhatAFullDrawShows)
          }},
         {"a window over the map",
          [&] {
-             auto* window = GUIRoot->AddNew<TGUIpConfirm>(
-                 uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"), GameImages->GetImage("gui_buttons_48x32"),
-                 0, 4, TranslatedName("[GUI header confirmation]"), "", false);
+             auto* window = GUIRoot->AddNew<TGUIpConfirm>(uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"),
+                                                          GameImages->GetImage("gui_buttons_48x32"), 0, 4,
+                                                          TranslatedName("[GUI header confirmation]"), "", false);
              window->forceShow = true;
              window->SetOutText(TranslatedName("[GUI HELPER PERSON GET HELP DESC]"));
              window->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);

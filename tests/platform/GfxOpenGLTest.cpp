@@ -478,9 +478,15 @@ TEST(GfxOpenGLKeep, UnchangedPicturesAreKeptAndTheRestDrawnAsBefore)
             EXPECT_EQ(kept.Pixels(target), drawn.Pixels(target)) << frame.What << ", target " << target;
         }
     }
-    // A picture forgotten is drawn again, and the frame over it with it.
+    // A frame forgotten is drawn again, and so is the first once frames are read back.
     kept.FDevice.ForgetPicture(nullptr);
     kept.Frame(look);
     EXPECT_FALSE(kept.FDevice.LastFrameKept());
     EXPECT_EQ(kept.Pixels(-1), drawn.Pixels(-1));
+    kept.FDevice.SetCaptureFrames(false);
+    kept.Frame(look);
+    EXPECT_TRUE(kept.FDevice.LastFrameKept());
+    kept.FDevice.SetCaptureFrames(true);
+    kept.Frame(look);
+    EXPECT_FALSE(kept.FDevice.LastFrameKept());
 }

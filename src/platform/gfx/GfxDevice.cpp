@@ -334,12 +334,9 @@ void TGfxDevice::Settle(Picture& Kept)
     if (!Kept.Comparing) {
         return;
     }
-    if (Kept.Matched == Kept.Steps.size()) {
+    // A target holds the matched picture already; the frame's buffer holds nothing once presented.
+    if (Kept.Target && Kept.Matched == Kept.Steps.size()) {
         Kept.Comparing = false;
-        return;
-    }
-    if (!Kept.Target) {
-        // The frame is only ever drawn inside Render, which settles it itself.
         return;
     }
     if (Drawing() && !FTargets.back().Gone) {
