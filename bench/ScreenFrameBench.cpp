@@ -1,9 +1,14 @@
 // The game's own frame with the screens open, as the player sees it: a new game's map at its
-// starting view on a 1100 x 768 window, drawn through OpenGL on an offscreen EGL surface. Each
-// iteration is RunFrame (the GUI, HUD and level layers, then the device frame with RenderFrame)
-// and ends with the device finished, so the GPU's work is in the figure. The software
-// rasterizer gets two threads, set before the device is made. The main menu's load and settings
-// pages are drawn, and a game loaded through the load page, over the two-year mid-game.
+// starting view on a 1100 x 768 window (Map1080: 1920 x 1080), drawn through OpenGL on an
+// offscreen EGL surface. Each iteration is RunFrame (the GUI, HUD and level layers, then the
+// device frame with RenderFrame) and ends with the device finished, so the GPU's work is in the
+// figure. The map's objects count as moved on every frame, as they move in play, so the object
+// layer and the frame are drawn each time; the GUI is drawn only when it changed, as in the
+// game. Still is the frame when nothing changed, which the device keeps instead of drawing.
+// cpu_ms is the process's CPU time per frame, the rasterizer's threads included. The software
+// rasterizer gets two threads unless LP_NUM_THREADS is set, before the device is made.
+// The main menu's load and settings pages are drawn, and a game loaded through the load page,
+// over the two-year mid-game, after the other cases.
 
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
@@ -32,6 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -43,11 +50,37 @@ using namespace quorvane;
 
 namespace {
 
-// One game for the whole run, made by main: start-up reads the whole content pack. The menu's
-// load cases replace it by the mid-game, after the other cases.
-std::unique_ptr<THeadlessGame> OwnedGame;
-THeadlessGame* TheGame = nullptr;
+// One game at a time, started for the window size a case needs: start-up reads the whole
+// content pack.
+std::unique_ptr<THeadlessGame> TheGame;
 std::string StartError;
+int32_t GameWidth = 0;
+
+// The game on a window of the width (768 or 1080 high); false when it does not start.
+bool GameOfWidth(int32_t width)
+{
+    if (TheGame && GameWidth == width)
+        return true;
+    TheGame.reset();
+    auto game = std::make_unique<THeadlessGame>();
+    tHeadlessGameSetup setup;
+    setup.pictures = true;
+    setup.screenWidth = width;
+    setup.screenHeight = width == 1920 ? 1080 : 768;
+    GameWidth = width;
+    if (!game->Start(setup, StartError))
+        return false;
+    TheGame = std::move(game);
+    return true;
+}
+
+double ProcessCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 
 // The question the farmers centre's helper asks before the paid advice, over its blocker.
 void OpenAdviceConfirmation()
@@ -63,8 +96,9 @@ void OpenAdviceConfirmation()
     confirm->SetYesButtonClick(MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick));
 }
 
-// The frames of the scene as it stands, each after beforeFrame; the first one is not timed.
-void TimeFrames(benchmark::State& state, const std::function<void()>& beforeFrame = {})
+// The frames of the scene as it stands, each after beforeFrame, the map's objects moved unless
+// the scene stays still; the first one is not timed.
+void TimeFrames(benchmark::State& state, const std::function<void()>& beforeFrame = {}, bool still = false)
 {
     auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
     if (!device) {
@@ -73,22 +107,29 @@ void TimeFrames(benchmark::State& state, const std::function<void()>& beforeFram
     }
     // The game's frame reads nothing back.
     device->SetCaptureFrames(false);
-    if (beforeFrame)
-        beforeFrame();
-    RunFrame();
-    device->Finish();
-    for (auto _ : state) {
+    const auto frame = [&] {
         if (beforeFrame)
             beforeFrame();
+        if (!still && MissionData)
+            device->ForgetPicture(MissionData->GameTargetsOfLevel->GetTexture(1));
         RunFrame();
         device->Finish();
+    };
+    frame();
+    int64_t kept = 0;
+    const double cpuStart = ProcessCpuMs();
+    for (auto _ : state) {
+        frame();
+        kept += device->LastFrameKept();
     }
+    state.counters["cpu_ms"] = benchmark::Counter(ProcessCpuMs() - cpuStart, benchmark::Counter::kAvgIterations);
+    state.counters["kept"] = benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
 }
 
 // The map alone, to set the screens' cases against.
 void BM_ScreenFrame_Map(benchmark::State& state)
 {
-    if (!TheGame) {
+    if (!GameOfWidth(1100)) {
         state.SkipWithError(StartError.c_str());
         return;
     }
@@ -100,7 +141,7 @@ BENCHMARK(BM_ScreenFrame_Map)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScreenFrame_Confirm(benchmark::State& state)
 {
-    if (!TheGame) {
+    if (!GameOfWidth(1100)) {
         state.SkipWithError(StartError.c_str());
         return;
     }
@@ -114,7 +155,7 @@ BENCHMARK(BM_ScreenFrame_Confirm)->Unit(benchmark::kMillisecond)->UseRealTime();
 // marker of the cell under the mouse and the confirmation over the map.
 void BM_ScreenFrame_Log(benchmark::State& state)
 {
-    if (!TheGame || !GUIMission) {
+    if (!GameOfWidth(1100) || !GUIMission) {
         state.SkipWithError(TheGame ? "no HUD" : StartError.c_str());
         return;
     }
@@ -135,7 +176,7 @@ BENCHMARK(BM_ScreenFrame_Log)->Unit(benchmark::kMillisecond)->UseRealTime();
 // frame once a message has come.
 void BM_ScreenFrame_Hud(benchmark::State& state)
 {
-    if (!TheGame) {
+    if (!GameOfWidth(1100)) {
         state.SkipWithError(StartError.c_str());
         return;
     }
@@ -173,7 +214,7 @@ void ClickMenuButton(int32_t id, bool next = false)
 // The main page over the game, as Esc opens it.
 void BM_ScreenFrame_MainMenu(benchmark::State& state)
 {
-    if (!TheGame) {
+    if (!GameOfWidth(1100)) {
         state.SkipWithError(StartError.c_str());
         return;
     }
@@ -227,7 +268,7 @@ BENCHMARK(BM_ScreenFrame_Market)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The view just after a campaign was started through the menu's pages, with a confirmation open.
 void BM_ScreenFrame_NewGame(benchmark::State& state)
 {
-    if (!TheGame) {
+    if (!GameOfWidth(1100)) {
         state.SkipWithError(StartError.c_str());
         return;
     }
@@ -248,6 +289,30 @@ void BM_ScreenFrame_NewGame(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFrame_NewGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The map of a new game with nothing moving and nothing changed: the frame is kept.
+void BM_ScreenFrame_Still(benchmark::State& state)
+{
+    if (!GameOfWidth(1100)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    TimeFrames(state, {}, true);
+}
+BENCHMARK(BM_ScreenFrame_Still)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The map alone on a window of 1920 x 1080.
+void BM_ScreenFrame_Map1080(benchmark::State& state)
+{
+    if (!GameOfWidth(1920)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    TimeFrames(state);
+}
+BENCHMARK(BM_ScreenFrame_Map1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The two-year game in place of the new one, saved into the eight slots, with the menu open on
 // the load page.
 bool MidGameOnTheLoadPage(benchmark::State& state)
@@ -255,15 +320,16 @@ bool MidGameOnTheLoadPage(benchmark::State& state)
     static bool built = false;
     if (!built) {
         built = true;
-        TheGame = nullptr;
-        OwnedGame.reset();
-        OwnedGame = std::make_unique<THeadlessGame>();
+        TheGame.reset();
+        auto game = std::make_unique<THeadlessGame>();
         tHeadlessGameSetup setup;
         setup.seed = 7;
         setup.pictures = true;
-        if (!BuildMidGameScenario(*OwnedGame, setup, StartError))
+        // No width matches the mid-game: a later case of a width starts its own game.
+        GameWidth = 0;
+        if (!BuildMidGameScenario(*game, setup, StartError))
             return false;
-        TheGame = OwnedGame.get();
+        TheGame = std::move(game);
         for (int slot = 1; slot <= 8; ++slot)
             SaveGameToFile(UserDataFolder + SaveSlotFileName(slot));
     }
@@ -354,19 +420,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    ::setenv("LP_NUM_THREADS", "2", 1);
+    ::setenv("LP_NUM_THREADS", "2", 0);
     // The content is found beside the program, as the game's is beside the game.
     std::error_code ignored;
     std::filesystem::create_directory_symlink(std::filesystem::path(QV_BUILD_DIR) / "DATA",
                                               std::filesystem::path(ProgramFolder()) / "DATA", ignored);
-    OwnedGame = std::make_unique<THeadlessGame>();
-    tHeadlessGameSetup setup;
-    setup.pictures = true;
-    if (OwnedGame->Start(setup, StartError))
-        TheGame = OwnedGame.get();
     benchmark::RunSpecifiedBenchmarks();
-    TheGame = nullptr;
-    OwnedGame.reset();
+    TheGame.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "core/rtl/UserFolders.h"
 #include "platform/audio/AudioLibrary.h"
 #include "platform/gfx/GfxFactory.h"
+#include "platform/gfx/SoftwareRasterizer.h"
 #include "platform/window/WindowTimer.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpMainMenu.h"
@@ -279,6 +280,7 @@ void CloseSplashScreen()
 int RunApplication()
 {
     InstallCloseSignals();
+    platform::ChooseSoftwareRasterizerThreads();
     std::unique_ptr<platform::THostWindow> host;
     try {
         // The sound output opens while the window loads its GL driver; StartAudio takes it over.

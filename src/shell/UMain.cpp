@@ -191,6 +191,9 @@ void CreateGraphicsAndOpenArchives()
 {
     platform::TGfxFactory& factory = platform::Factory();
     GameDevice = factory.CreateDevice();
+    // A frame that would show what the screen shows already is neither drawn nor presented.
+    if (GameDevice)
+        GameDevice->SetKeepUnchangedPictures(true);
     GameCanvas = factory.CreateCanvas();
     GameImages = std::make_unique<TGfxImages>();
     GameRenderTargets = std::make_unique<platform::TGfxRenderTargets>(GameDevice.get());

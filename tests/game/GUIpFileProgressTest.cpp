@@ -45,6 +45,8 @@ protected:
         ASSERT_TRUE(started);
         device = dynamic_cast<platform::TNullDevice*>(GameDevice.get());
         ASSERT_NE(device, nullptr);
+        // Every frame the window asks for is presented, so that the count shows its redraws.
+        device->SetKeepUnchangedPictures(false);
         window = GUIRoot->AddNew<TGUIpFileProgressWin>();
         GUIFileProgress = window;
     }

@@ -342,3 +342,151 @@ TEST_F(GfxOpenGL, RenderTargetShortcutsKeepThePicture)
         EXPECT_EQ(differing, 0) << "sprite at " << frame.X << ", " << frame.Y;
     }
 }
+
+namespace {
+
+// What one frame of a small scene shows: a sprite in a layer, windows in a GUI target drawn
+// pass by pass over its clear, both drawn over the frame.
+struct Look {
+    float SpriteX = 10;
+    uint32_t SpriteShade = 200;
+    int32_t Windows = 3;
+    uint32_t WindowColour = 0xC0406080;
+    uint32_t LayerAlpha = 255;
+};
+
+// The scene on a device of its own, with or without keeping unchanged pictures.
+class Scene {
+public:
+    explicit Scene(bool Keep)
+    {
+        std::string error;
+        FSurface = TEglSurface::Create({64, 32}, &error);
+        if (!FSurface) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        FDevice.AddSwapChain(FSurface.get(), {64, 32});
+        EXPECT_TRUE(FDevice.Connect());
+        FDevice.SetCaptureFrames(true);
+        FDevice.SetKeepUnchangedPictures(Keep);
+        FCanvas = std::make_unique<TGfxCanvas>(&FDevice);
+        FTargets = std::make_unique<TGfxRenderTargets>(&FDevice);
+        FTargets->Add(2, 64, 32);
+        FSprite = FDevice.CreateLockableTexture();
+        FSprite->SetSize(24, 20);
+        EXPECT_TRUE(FSprite->Initialize());
+    }
+    ~Scene()
+    {
+        FSprite.reset();
+        FTargets.reset();
+        FCanvas.reset();
+        FDevice.Disconnect();
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    void Frame(const Look& look)
+    {
+        if (look.SpriteShade != FShade) {
+            void* bits = nullptr;
+            int32_t pitch = 0;
+            ASSERT_TRUE(FSprite->Lock(bits, pitch));
+            for (int32_t y = 0; y < 20; ++y) {
+                for (int32_t x = 0; x < 24; ++x) {
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(bits) + y * pitch)[x] =
+                        MakeArgb(static_cast<uint32_t>(x * 11), look.SpriteShade, static_cast<uint32_t>(y * 12), 90);
+                }
+            }
+            FSprite->Unlock();
+            FShade = look.SpriteShade;
+        }
+        TGfxRenderTargetTexture* layer = FTargets->GetTexture(0);
+        TGfxRenderTargetTexture* gui = FTargets->GetTexture(1);
+        FDevice.RenderTo(0, true, layer, [&] {
+            FCanvas->UseTexture(FSprite.get(), QuadBounds(0, 0, 1, 1));
+            FCanvas->TexMap(QuadBounds(look.SpriteX, 6, 24, 20), Colors4(0xFFFFFFFF));
+            FCanvas->FillRect(2, 2, 8, 8, 0x80FF0000, beAdd);
+        });
+        FDevice.RenderTo(0, true, gui, [] {});
+        for (int32_t i = 0; i < look.Windows; ++i) {
+            FDevice.RenderTo(0, false, gui, [&] {
+                FCanvas->FillRect(static_cast<float>(4 + i * 12), 20, 10, 8, look.WindowColour);
+                FCanvas->Flush();
+            });
+        }
+        FDevice.Render(0xFF102030, [&] {
+            FCanvas->UseTexture(layer, QuadBounds(0, 0, 1, 1));
+            FCanvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4((look.LayerAlpha << 24) | 0xFFFFFF));
+            FCanvas->UseTexture(gui, QuadBounds(0, 0, 1, 1));
+            FCanvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFFFFFFFF));
+        });
+    }
+
+    std::vector<uint32_t> Pixels(int32_t TargetIndex)
+    {
+        std::vector<uint32_t> pixels;
+        TPoint2i size;
+        EXPECT_TRUE(FDevice.ReadPixels(TargetIndex < 0 ? nullptr : FTargets->GetTexture(TargetIndex), pixels, size));
+        return pixels;
+    }
+
+    TGLDevice FDevice;
+
+private:
+    std::unique_ptr<TEglSurface> FSurface;
+    std::unique_ptr<TGfxCanvas> FCanvas;
+    std::unique_ptr<TGfxRenderTargets> FTargets;
+    std::unique_ptr<TGfxLockableTexture> FSprite;
+    uint32_t FShade = 0;
+};
+
+} // namespace
+
+// Frames that keep what did not change give the pictures of frames drawn in full, and a frame
+// is kept (neither drawn nor presented) exactly when it equals the one before.
+TEST(GfxOpenGLKeep, UnchangedPicturesAreKeptAndTheRestDrawnAsBefore)
+{
+    Scene kept(true);
+    Scene drawn(false);
+    Look look;
+    const struct {
+        const char* What;
+        std::function<void(Look&)> Change;
+        bool Same; // the frame equals the one before
+    } frames[] = {
+        {"first", [](Look&) {}, false},
+        {"again", [](Look&) {}, true},
+        {"sprite moved", [](Look& l) { l.SpriteX = 31.5f; }, false},
+        {"still", [](Look&) {}, true},
+        {"window colour", [](Look& l) { l.WindowColour = 0xFF20A040; }, false},
+        {"sprite's pixels", [](Look& l) { l.SpriteShade = 40; }, false},
+        {"one window less", [](Look& l) { l.Windows = 2; }, false},
+        {"still after the shorter pass", [](Look&) {}, true},
+        {"one window more", [](Look& l) { l.Windows = 3; }, false},
+        {"layer faded", [](Look& l) { l.LayerAlpha = 120; }, false},
+        {"still faded", [](Look&) {}, true},
+    };
+    for (const auto& frame : frames) {
+        frame.Change(look);
+        kept.Frame(look);
+        drawn.Frame(look);
+        EXPECT_EQ(kept.FDevice.LastFrameKept(), frame.Same) << frame.What;
+        EXPECT_FALSE(drawn.FDevice.LastFrameKept()) << frame.What;
+        for (const int32_t target : {-1, 0, 1}) {
+            EXPECT_EQ(kept.Pixels(target), drawn.Pixels(target)) << frame.What << ", target " << target;
+        }
+    }
+    // A frame forgotten is drawn again, and so is the first once frames are read back.
+    kept.FDevice.ForgetPicture(nullptr);
+    kept.Frame(look);
+    EXPECT_FALSE(kept.FDevice.LastFrameKept());
+    EXPECT_EQ(kept.Pixels(-1), drawn.Pixels(-1));
+    kept.FDevice.SetCaptureFrames(false);
+    kept.Frame(look);
+    EXPECT_TRUE(kept.FDevice.LastFrameKept());
+    kept.FDevice.SetCaptureFrames(true);
+    kept.Frame(look);
+    EXPECT_FALSE(kept.FDevice.LastFrameKept());
+}

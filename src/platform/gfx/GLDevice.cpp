@@ -706,6 +706,7 @@ bool TGLDevice::ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<ui
     if (!gl || Target->Device() != this || !Target->Active() || !MakeCurrent()) {
         return false;
     }
+    SettlePicture(Target);
     Flush();
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);

@@ -18,8 +18,14 @@ public:
     TGLDevice();
     ~TGLDevice() override;
 
-    // When set, every frame is read back before it is presented, for ReadPixels(nil, ...).
-    void SetCaptureFrames(bool Value) { FCaptureFrames = Value; }
+    // When set, every frame is read back before it is presented, for ReadPixels(nil, ...). A
+    // frame kept from before it was set was never read back: the next one is drawn.
+    void SetCaptureFrames(bool Value)
+    {
+        if (Value && !FCaptureFrames)
+            ForgetPicture(nullptr);
+        FCaptureFrames = Value;
+    }
     // Draw calls and quads sent since the device connected.
     int64_t DrawCalls() const { return FDrawCalls; }
     int64_t QuadsDrawn() const { return FQuadsDrawn; }

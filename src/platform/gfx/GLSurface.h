@@ -21,6 +21,9 @@ public:
     virtual TPoint2i DrawableSize() const = 0;
     // GL name of the framebuffer that is presented: 0 for a window's own buffer.
     virtual uint32_t DefaultFramebuffer() const { return 0; }
+    // Whether the picture last presented may be gone from the screen (a window uncovered);
+    // asking forgets it, and the next frame is drawn in full.
+    virtual bool TakePictureLost() { return false; }
 };
 
 } // namespace quorvane::platform

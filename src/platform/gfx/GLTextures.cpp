@@ -121,6 +121,7 @@ void TGLLockableTexture::Unlock()
     if (MakeCurrent(Device())) {
         // Quads already gathered with this texture must be drawn with its old pixels.
         Device()->Flush();
+        ContentChanging();
         glBindTexture(GL_TEXTURE_2D, FHandle);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), GL_BGRA, GL_UNSIGNED_BYTE, FPixels.data());

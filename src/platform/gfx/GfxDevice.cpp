@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace quorvane::platform {
@@ -34,12 +35,25 @@ TRect PixelBounds(const TPoint4& Points, int32_t Width, int32_t Height)
             clamp(std::ceil(bottom), Height)};
 }
 
+bool SameBits(const void* A, const void* B, size_t Size)
+{
+    return std::memcmp(A, B, Size) == 0;
+}
+
+// The same draw: the same texture, corners, texture corners, colours and effect, bit for bit.
+bool SameQuad(const TGfxQuad& A, const TGfxQuad& B)
+{
+    return A.Texture == B.Texture && A.Effect == B.Effect && SameBits(&A.Points, &B.Points, sizeof A.Points) &&
+           SameBits(&A.Mapping, &B.Mapping, sizeof A.Mapping) && SameBits(&A.Colors, &B.Colors, sizeof A.Colors);
+}
+
 } // namespace
 
 TGfxDevice::TGfxDevice() = default;
 
 TGfxDevice::~TGfxDevice()
 {
+    FPictures.clear();
     for (TGfxTexture* texture : std::vector<TGfxTexture*>(FTextures)) {
         texture->DetachDevice();
     }
@@ -52,6 +66,7 @@ TGfxDevice::~TGfxDevice()
 void TGfxDevice::ShutDown()
 {
     Disconnect();
+    FPictures.clear();
     for (TGfxTexture* texture : std::vector<TGfxTexture*>(FTextures)) {
         texture->DetachDevice();
     }
@@ -84,6 +99,7 @@ void TGfxDevice::Disconnect()
         return;
     }
     GfxEvents().Notify(evDeviceDestroyed, this);
+    FPictures.clear();
     for (TGfxTexture* texture : std::vector<TGfxTexture*>(FTextures)) {
         texture->Finalize();
     }
@@ -101,6 +117,7 @@ int32_t TGfxDevice::AddSwapChain(GLSurface* Surface, TPoint2i Size)
 void TGfxDevice::RemoveAllSwapChains()
 {
     FSwapChains.clear();
+    ForgetPicture(nullptr);
 }
 
 TPoint2i TGfxDevice::SwapChainSize(int32_t Index) const
@@ -141,13 +158,30 @@ bool TGfxDevice::Render(uint32_t Background, const TGfxRenderHandler& Handler)
         Rebind();
         return false;
     }
+    if (MainSwapChain()->Surface && MainSwapChain()->Surface->TakePictureLost()) {
+        ForgetPicture(nullptr);
+    }
     FTargets.push_back({nullptr, false, true, Background});
+    Follow(FTargets.back(), true, Background);
     if (Handler) {
         Handler();
     }
     Flush();
+    Binding& frame = FTargets.back();
+    FLastFrameKept = false;
+    if (frame.Kept && frame.Kept->Comparing) {
+        if (frame.Kept->Matched == frame.Kept->Steps.size()) {
+            frame.Kept->Comparing = false;
+            FLastFrameKept = true;
+        } else {
+            Diverge(frame);
+            FlushNow(frame);
+        }
+    }
     FTargets.pop_back();
-    PresentFrame();
+    if (!FLastFrameKept) {
+        PresentFrame();
+    }
     Rebind();
     return true;
 }
@@ -164,6 +198,7 @@ bool TGfxDevice::RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetText
         return false;
     }
     FTargets.push_back({Target, false, FillBk, Background});
+    Follow(FTargets.back(), FillBk, Background);
     if (Handler) {
         Handler();
     }
@@ -171,6 +206,184 @@ bool TGfxDevice::RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetText
     FTargets.pop_back();
     Rebind();
     return true;
+}
+
+void TGfxDevice::SetKeepUnchangedPictures(bool Value)
+{
+    FKeepPictures = Value;
+    FPictures.clear();
+    for (Binding& binding : FTargets) {
+        binding.Kept = nullptr;
+    }
+}
+
+void TGfxDevice::ForgetPicture(const TGfxRenderTargetTexture* Target)
+{
+    if (Picture* kept = PictureOf(Target)) {
+        Settle(*kept);
+        kept->Known = false;
+    }
+}
+
+TGfxDevice::Picture* TGfxDevice::PictureOf(const TGfxRenderTargetTexture* Target)
+{
+    for (const auto& kept : FPictures) {
+        if (kept->Target == Target) {
+            return kept.get();
+        }
+    }
+    return nullptr;
+}
+
+bool TGfxDevice::Holds(const Picture& Kept) const
+{
+    if (!Kept.Known) {
+        return false;
+    }
+    if (Kept.Target) {
+        return Kept.Target->ContentSerial() == Kept.Serial;
+    }
+    return MainSwapChain() && MainSwapChain()->Size.x == Kept.Size.x && MainSwapChain()->Size.y == Kept.Size.y;
+}
+
+void TGfxDevice::Follow(Binding& Target, bool FillBk, uint32_t Background)
+{
+    if (!FKeepPictures) {
+        return;
+    }
+    Picture* kept = PictureOf(Target.Target);
+    if (!kept) {
+        FPictures.push_back(std::make_unique<Picture>());
+        kept = FPictures.back().get();
+        kept->Target = Target.Target;
+    }
+    if (!FillBk) {
+        // More drawn over the picture: matched on, or written down as it is drawn.
+        if (!kept->Comparing && !Holds(*kept)) {
+            kept->Known = false;
+            return;
+        }
+        Target.Kept = kept;
+        return;
+    }
+    Target.Kept = kept;
+    if (Holds(*kept)) {
+        kept->Comparing = true;
+        kept->Matched = 0;
+        Target.ClearPending = false;
+        Matches(Target, {.Kind = Step::Clear, .Color = Background});
+        return;
+    }
+    kept->Comparing = false;
+    kept->Known = true;
+    kept->Steps.clear();
+    kept->Steps.push_back({.Kind = Step::Clear, .Color = Background});
+    if (!Target.Target && MainSwapChain()) {
+        kept->Size = MainSwapChain()->Size;
+    }
+}
+
+bool TGfxDevice::Matches(Binding& Target, const Step& Next)
+{
+    Picture& kept = *Target.Kept;
+    if (kept.Comparing) {
+        if (kept.Matched < kept.Steps.size()) {
+            const Step& old = kept.Steps[kept.Matched];
+            if (old.Kind == Next.Kind && old.Color == Next.Color && old.TextureSerial == Next.TextureSerial &&
+                (Next.Kind != Step::Quad || SameQuad(old.Drawn, Next.Drawn))) {
+                ++kept.Matched;
+                return true;
+            }
+        }
+        Diverge(Target);
+    }
+    kept.Steps.push_back(Next);
+    if (Next.Kind == Step::Clear) {
+        Target.ClearPending = true;
+        Target.ClearColor = Next.Color;
+    }
+    return false;
+}
+
+void TGfxDevice::Diverge(Binding& Target)
+{
+    Picture& kept = *Target.Kept;
+    kept.Comparing = false;
+    std::vector<Step> steps = std::move(kept.Steps);
+    steps.resize(kept.Matched);
+    kept.Steps.clear();
+    kept.Steps.reserve(steps.capacity());
+    for (const Step& step : steps) {
+        kept.Steps.push_back(step);
+        switch (step.Kind) {
+        case Step::Clear:
+            Target.ClearPending = true;
+            Target.ClearColor = step.Color;
+            break;
+        case Step::Quad: DrawNow(Target, step.Drawn); break;
+        case Step::Flush: FlushNow(Target); break;
+        }
+    }
+    if (!Target.Target && MainSwapChain()) {
+        kept.Size = MainSwapChain()->Size;
+    }
+}
+
+void TGfxDevice::Settle(Picture& Kept)
+{
+    if (!Kept.Comparing) {
+        return;
+    }
+    // A target holds the matched picture already; the frame's buffer holds nothing once presented.
+    if (Kept.Target && Kept.Matched == Kept.Steps.size()) {
+        Kept.Comparing = false;
+        return;
+    }
+    if (Drawing() && !FTargets.back().Gone) {
+        FlushQuads();
+    }
+    if (BindTarget(Kept.Target)) {
+        FTargets.push_back({Kept.Target, false, false, 0, &Kept});
+        Diverge(FTargets.back());
+        FlushNow(FTargets.back());
+        FTargets.pop_back();
+    } else {
+        Kept.Comparing = false;
+        Kept.Known = false;
+    }
+    Rebind();
+}
+
+void TGfxDevice::SettlePicture(const TGfxRenderTargetTexture* Target)
+{
+    if (Picture* kept = PictureOf(Target)) {
+        Settle(*kept);
+    }
+}
+
+void TGfxDevice::SettleUsersOf(const TGfxTexture* Texture)
+{
+    for (const auto& kept : FPictures) {
+        if (!kept->Comparing || kept->Target == Texture) {
+            continue;
+        }
+        const auto first = kept->Steps.begin();
+        const auto last = first + static_cast<std::ptrdiff_t>(kept->Matched);
+        if (std::any_of(first, last,
+                        [Texture](const Step& s) { return s.Kind == Step::Quad && s.Drawn.Texture == Texture; })) {
+            Settle(*kept);
+        }
+    }
+}
+
+void TGfxDevice::Changing(Binding& Target)
+{
+    if (TGfxRenderTargetTexture* target = Target.Target) {
+        target->ContentChanging();
+        if (Target.Kept) {
+            Target.Kept->Serial = target->ContentSerial();
+        }
+    }
 }
 
 void TGfxDevice::Rebind()
@@ -188,6 +401,7 @@ TGfxRenderTargetTexture* TGfxDevice::CurrentTarget() const
 void TGfxDevice::ClearNow(Binding& Target, uint32_t Color)
 {
     Target.ClearPending = false;
+    Changing(Target);
     ClearTarget(Color);
     if (Target.Target) {
         Target.Target->SetCleared(Color);
@@ -258,7 +472,22 @@ void TGfxDevice::DrawQuad(const TGfxQuad& Quad)
     if (!Drawing() || FTargets.back().Gone) {
         return;
     }
+    if (FKeepPictures && Quad.Texture) {
+        if (const TGfxRenderTargetTexture* source = Quad.Texture->AsRenderTarget()) {
+            SettlePicture(source);
+        }
+    }
     Binding& binding = FTargets.back();
+    if (binding.Kept && Matches(binding, {.Kind = Step::Quad,
+                                          .TextureSerial = Quad.Texture ? Quad.Texture->ContentSerial() : 0,
+                                          .Drawn = Quad})) {
+        return;
+    }
+    DrawNow(binding, Quad);
+}
+
+void TGfxDevice::DrawNow(Binding& binding, const TGfxQuad& Quad)
+{
     if (ClearInsteadOf(binding, Quad)) {
         return;
     }
@@ -268,17 +497,28 @@ void TGfxDevice::DrawQuad(const TGfxQuad& Quad)
     if (TGfxRenderTargetTexture* target = binding.Target) {
         target->AddDrawn(PixelBounds(Quad.Points, target->Width(), target->Height()));
     }
+    Changing(binding);
     SubmitQuad(Quad);
 }
 
 void TGfxDevice::Flush()
 {
-    if (Drawing() && !FTargets.back().Gone) {
-        if (FTargets.back().ClearPending) {
-            ClearNow(FTargets.back(), FTargets.back().ClearColor);
-        }
-        FlushQuads();
+    if (!Drawing() || FTargets.back().Gone) {
+        return;
     }
+    Binding& binding = FTargets.back();
+    if (binding.Kept && Matches(binding, {.Kind = Step::Flush})) {
+        return;
+    }
+    FlushNow(binding);
+}
+
+void TGfxDevice::FlushNow(Binding& Target)
+{
+    if (Target.ClearPending) {
+        ClearNow(Target, Target.ClearColor);
+    }
+    FlushQuads();
 }
 
 void TGfxDevice::RegisterTexture(TGfxTexture* Texture)
@@ -294,8 +534,10 @@ void TGfxDevice::UnregisterTexture(TGfxTexture* Texture)
         if (binding.Target == Texture) {
             binding.Target = nullptr;
             binding.Gone = true;
+            binding.Kept = nullptr;
         }
     }
+    std::erase_if(FPictures, [Texture](const auto& kept) { return kept->Target == Texture; });
 }
 
 void TGfxDevice::RegisterCanvas(TGfxCanvas* Canvas)

@@ -67,6 +67,18 @@ public:
     // Sends the quads gathered so far to the target.
     void Flush();
 
+    // Draw on change. While it is set, a pass into a render target, and a frame, whose clear and
+    // quads would make the same picture over the same pixels as those that made the one it
+    // holds draws nothing: the target keeps its picture, and Render presents no new frame.
+    // What can be read back is always what drawing would give. Switching it forgets every
+    // picture; it is switched outside drawing.
+    void SetKeepUnchangedPictures(bool Value);
+    bool KeepsUnchangedPictures() const { return FKeepPictures; }
+    // Whether the last Render kept the frame before it instead of drawing and presenting one.
+    bool LastFrameKept() const { return FLastFrameKept; }
+    // The next pass into the target draws, as if its picture had changed.
+    void ForgetPicture(const TGfxRenderTargetTexture* Target);
+
     // Reads back A8R8G8B8 pixels, rows from the top: a render target of this device, or with
     // a nil target the last frame presented. False when there is nothing to read.
     virtual bool ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels, TPoint2i& Size) = 0;
@@ -93,6 +105,8 @@ protected:
     // Whether a clear may stand for a plain quad over all of the target, or be left out under an
     // opaque one: for a backend whose pixels come out the same either way.
     virtual bool MergesClearsWithCovers() const { return false; }
+    // Draws what the target's picture still lacks, before its pixels are read.
+    void SettlePicture(const TGfxRenderTargetTexture* Target);
 
     // Derived destructors call this while their backend still exists.
     void ShutDown();
@@ -104,6 +118,31 @@ private:
     void UnregisterTexture(TGfxTexture* Texture);
     void RegisterCanvas(TGfxCanvas* Canvas);
     void UnregisterCanvas(TGfxCanvas* Canvas);
+    // Before the texture's pixels change: every picture still being matched that drew with it
+    // is drawn now, with the pixels it had.
+    void SettleUsersOf(const TGfxTexture* Texture);
+
+    // One thing done to a target: a clear, a quad (with the serial of its texture's pixels), or
+    // the flush that ends a pass.
+    struct Step {
+        enum TKind : uint8_t { Clear, Quad, Flush };
+        TKind Kind = Clear;
+        uint32_t Color = 0;
+        uint64_t TextureSerial = 0;
+        TGfxQuad Drawn{};
+    };
+    // What made the pixels of a render target or of the frame, from its clear on. While a new
+    // clear's steps match the old ones, nothing is drawn; the first that differs draws the
+    // matched ones again and all that follow.
+    struct Picture {
+        TGfxRenderTargetTexture* Target = nullptr; // nil: the frame
+        std::vector<Step> Steps;
+        bool Known = false;     // the pixels are those of Steps
+        bool Comparing = false; // the steps since the last clear match Steps up to Matched
+        size_t Matched = 0;
+        uint64_t Serial = 0; // the target's serial when Steps were drawn
+        TPoint2i Size{};     // the frame's size when Steps were drawn
+    };
 
     bool FConnected = false;
     std::vector<SwapChain> FSwapChains;
@@ -113,13 +152,32 @@ private:
         // The clear waits for the first quad, which may cover it or stand for it.
         bool ClearPending = false;
         uint32_t ClearColor = 0;
+        Picture* Kept = nullptr; // the target's picture, when it is followed
     };
     void Rebind();
     void ClearNow(Binding& Target, uint32_t Color);
     // Clears the target (pending or not) to what the quad would make of it, when the quad covers
     // all of it over one known colour; false when it does not.
     bool ClearInsteadOf(Binding& Target, const TGfxQuad& Quad);
+    void DrawNow(Binding& Target, const TGfxQuad& Quad);
+    void FlushNow(Binding& Target);
+    // The target's pixels changed: pictures that drew with them are drawn first.
+    void Changing(Binding& Target);
 
+    Picture* PictureOf(const TGfxRenderTargetTexture* Target);
+    bool Holds(const Picture& Kept) const;
+    // Starts following the binding's target for a pass.
+    void Follow(Binding& Target, bool FillBk, uint32_t Background);
+    // Takes the step into the binding's picture; true when it matched and nothing is to be drawn.
+    bool Matches(Binding& Target, const Step& Next);
+    // Draws the matched steps of the binding's picture and stops matching.
+    void Diverge(Binding& Target);
+    // The picture, matched so far, is drawn now where it lacks steps.
+    void Settle(Picture& Kept);
+
+    bool FKeepPictures = false;
+    bool FLastFrameKept = false;
+    std::vector<std::unique_ptr<Picture>> FPictures;
     std::vector<Binding> FTargets;
     std::vector<TGfxTexture*> FTextures;
     std::vector<TGfxCanvas*> FCanvases;

@@ -3,10 +3,22 @@
 #include "platform/gfx/GfxDevice.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace quorvane::platform {
 
-TGfxTexture::TGfxTexture(TGfxDevice* Device) : FDevice(Device)
+namespace {
+
+uint64_t NextContentSerial()
+{
+    // Textures are made and drawn on the thread of their device, but serials stay unique anyway.
+    static std::atomic<uint64_t> serial{0};
+    return ++serial;
+}
+
+} // namespace
+
+TGfxTexture::TGfxTexture(TGfxDevice* Device) : FDevice(Device), FContentSerial(NextContentSerial())
 {
     if (FDevice) {
         FDevice->RegisterTexture(this);
@@ -55,6 +67,7 @@ bool TGfxTexture::Initialize()
     if (!FDevice || FWidth < 1 || FHeight < 1 || FWidth > MaxTextureSize || FHeight > MaxTextureSize) {
         return false;
     }
+    ContentChanging();
     FActive = DoInitialize();
     return FActive;
 }
@@ -62,9 +75,18 @@ bool TGfxTexture::Initialize()
 void TGfxTexture::Finalize()
 {
     if (FActive) {
+        ContentChanging();
         DoFinalize();
         FActive = false;
     }
+}
+
+void TGfxTexture::ContentChanging()
+{
+    if (FDevice) {
+        FDevice->SettleUsersOf(this);
+    }
+    FContentSerial = NextContentSerial();
 }
 
 void TGfxRenderTargetTexture::SetCleared(uint32_t Color)

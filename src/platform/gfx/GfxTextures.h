@@ -44,11 +44,17 @@ public:
     // nil unless the texture is a render target.
     virtual const TGfxRenderTargetTexture* AsRenderTarget() const { return nullptr; }
 
+    // Stands for the pixels the texture holds: a new value, never given to another texture,
+    // whenever they may have changed. Two draws of the same serials sample the same pixels.
+    uint64_t ContentSerial() const { return FContentSerial; }
+
 protected:
     virtual bool DoInitialize() = 0;
     virtual void DoFinalize() = 0;
     // Used by DoInitialize to report the format the device chose.
     void SetActualFormat(TGfxPixelFormat Format) { FFormat = Format; }
+    // The pixels are about to change: what was drawn with the old ones is drawn first.
+    void ContentChanging();
 
 private:
     friend class TGfxDevice;
@@ -60,6 +66,7 @@ private:
     TGfxPixelFormat FFormat = apf_A8R8G8B8;
     bool FMipMapping = false;
     bool FActive = false;
+    uint64_t FContentSerial = 0;
 };
 
 inline constexpr int32_t MaxTextureSize = 8192;

@@ -61,6 +61,7 @@ bool TNullDevice::ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<
     if (Target->Device() != this || !Target->Active()) {
         return false;
     }
+    SettlePicture(Target);
     Pixels = static_cast<const TNullRenderTargetTexture*>(Target)->PixelsView();
     Size = {Target->Width(), Target->Height()};
     return true;

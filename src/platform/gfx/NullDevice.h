@@ -57,7 +57,11 @@ public:
     ~TNullLockableTexture() override;
 
     bool Lock(void*& Bits, int32_t& Pitch) override;
-    void Unlock() override { FLocked = false; }
+    void Unlock() override
+    {
+        FLocked = false;
+        ContentChanging();
+    }
     void UpdateMipmaps() override { ++FMipmapUpdates; }
 
     const std::vector<uint8_t>& Pixels() const { return FPixels; }

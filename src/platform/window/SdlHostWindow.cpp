@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstring>
 
@@ -43,10 +44,13 @@ public:
         SDL_GL_GetDrawableSize(window_, &size.x, &size.y);
         return size;
     }
+    bool TakePictureLost() override { return std::exchange(pictureLost_, false); }
+    void LosePicture() { pictureLost_ = true; }
 
 private:
     SDL_Window* window_;
     SDL_GLContext context_;
+    bool pictureLost_ = false;
 };
 
 namespace {
@@ -361,6 +365,10 @@ void TSdlHostWindow::HandleWindowEvent(const SDL_Event& event)
         return;
     switch (event.window.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: ReportResize(); break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (surface_)
+            surface_->LosePicture();
+        break;
     case SDL_WINDOWEVENT_CLOSE: RequestClose(); break;
     case SDL_WINDOWEVENT_ENTER: UseAppCursor(); break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
