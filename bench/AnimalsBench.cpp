@@ -8,7 +8,7 @@
 #include "core/UAnimals.h"
 #include "core/UBuildings.h"
 #include "core/rtl/Random.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"

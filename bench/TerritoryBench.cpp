@@ -50,7 +50,6 @@ std::vector<uint8_t> CropRecord()
 }
 
 struct TerritoryWorld {
-    std::vector<tDailyClimateProperties> days;
     std::unique_ptr<platform::TGfxDevice> device;
 
     TerritoryWorld()
@@ -110,10 +109,9 @@ struct TerritoryWorld {
         }
         PlantDataList.push_back(std::move(plant));
 
-        days.resize(8);
-        for (tDailyClimateProperties& d : days)
-            d.data[1] = tDayWeather{2, 1, 9.4L, 31, 3, 0};
-        TerritoryHooks.DailyClimate = [this](std::size_t i) { return i < days.size() ? &days[i] : nullptr; };
+        MissionData->dailyClimate.resize(8);
+        for (TDailyClimate& d : MissionData->dailyClimate)
+            d.properties.data[1] = tDayWeather{2, 1, 9.4L, 31, 3, 0};
 
         TerritoryList = std::make_unique<TTerritoryList>();
         for (int i = 0; i < kFields; ++i) {
@@ -134,7 +132,6 @@ struct TerritoryWorld {
     ~TerritoryWorld()
     {
         TerritoryList.reset();
-        TerritoryHooks = {};
         PlantDataList.clear();
         GroundList.reset();
         MissionData.reset();

@@ -59,7 +59,8 @@
 #include "scenario/ScenarioOptions.h"
 
 #include "core/rtl/Random.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
+#include "simulation/GameView.h"
 #include "shell/MidGameScenario.h"
 #include "simulation/UContracts.h"
 #include "simulation/UEffects.h"
@@ -220,8 +221,7 @@ int main(int argc, char** argv)
         OpenAdviceConfirmation();
     if (!options->logLines.empty()) {
         for (const tOptions::tLogLine& line : options->logLines)
-            if (MissionHooks.AddGUILogMessage)
-                MissionHooks.AddGUILogMessage(line.type, line.text, otNone, -1);
+            GameView().AddLogMessage(line.type, line.text, otNone, -1);
         game.TakeLines();
         std::printf("log messages=%zu\n", LogMessages.size());
     }

@@ -5,17 +5,22 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeImage.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMissionMenuItems.h"
 
 namespace quorvane {
 
-std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
+std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers = [] {
+    std::array<TMissionWindowMaker, kMissionWindowCount> makers;
+    makers[mwMainMenu] = [] { return GUIRoot ? GUIRoot->AddNew<TGUIpMainMenu>() : nullptr; };
+    return makers;
+}();
 TGUIObject* GUIPleaseWait = nullptr;
 TGUIeMessageBox* GUIMenuMessageBox = nullptr;
 TGUIpConfirm* GUIConfirm = nullptr;
 TGUIpFileProgressWin* GUIFileProgress = nullptr;
 TGUIpMission* GUIMission = nullptr;
 std::array<tWindowPosition, kRememberedWindowCount> WindowPositions{};
-tGameWindowHooks GameWindowHooks;
 
 tWindowPosition* RememberedPosition(tMissionWindow kind)
 {
@@ -142,8 +147,7 @@ void CloseGameWindow(tMissionWindow kind)
     MissionWindows[kind] = nullptr;
     if (kind != mwWeatherForecast)
         GameState.clockRunning = SavedClockRunning;
-    if (GameWindowHooks.ReleaseHUDMenuButton)
-        GameWindowHooks.ReleaseHUDMenuButton(kind);
+    ReleaseHUDMenuButton(kind);
     const tTutorialDestWinType arrow = TutorialArrowKindOf(kind);
     if (arrow != tdwtNone)
         TutorialUpdateArrowPos(arrow, x, y, false);

@@ -54,15 +54,6 @@ extern std::array<tWindowPosition, kRememberedWindowCount> WindowPositions;
 // and the game end open at (0, 0) and are centred by their own CreateGUI).
 tWindowPosition* RememberedPosition(tMissionWindow kind);
 
-// What a closing window tells the units that are not built with it. Each is filled by the unit
-// named; an empty one is skipped.
-struct tGameWindowHooks {
-    // The HUD, while it exists: the window's menu button is released and the menu column
-    // refreshed, which enables the other menu buttons again.
-    std::function<void(tMissionWindow kind)> ReleaseHUDMenuButton;
-};
-extern tGameWindowHooks GameWindowHooks;
-
 // A screen-wide window under a modal one that takes every press, release and move, so that
 // nothing below it reacts. It clears its holder's pointer to it when it is freed.
 class TGUIpClickBlocker : public TGUIeWindow {

@@ -1,14 +1,27 @@
 #include "screens/ScreensView.h"
 
+#include "core/DefinitionRecords.h"
+#include "core/GfxImages.h"
+#include "gui/UGUI.h"
+#include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
+#include "screens/UGUIpMissionControl.h"
+#include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpTutorial.h"
 #include "simulation/GameView.h"
 
 namespace quorvane {
 
 namespace {
+
+TGUIpMissionControl* ControlBar()
+{
+    return GUIMission ? dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]) : nullptr;
+}
 
 class TScreensView : public tGameViewEvents {
 public:
@@ -16,11 +29,46 @@ public:
     {
         return MissionWindowMakers[kind] ? MissionWindowMakers[kind]() : nullptr;
     }
+    TGUIObject* OpenTextWindow(const std::string& text, bool, bool useSmallWindow) override
+    {
+        if (!GUIRoot || !GameImages)
+            return nullptr;
+        auto* box = GUIRoot->AddNew<TGUIeMessageBox>({.skin = 8,
+                                                      .iconPattern = 1,
+                                                      .iconImage = GameImages->GetImage("gui_64x64"),
+                                                      .buttonImage = GameImages->GetImage("gui_buttons_48x32"),
+                                                      .header = TranslatedName("[GUI HEADER TUTORIAL]"),
+                                                      .text = text,
+                                                      .backgroundImageIdx = useSmallWindow ? 1 : 0,
+                                                      .button1hint = TranslatedName("[GUI CLOSE]")});
+        box->FMouseDownEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {};
+        box->YesButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbFreeTextOKClick);
+        box->SetAppearSound(1);
+        return box;
+    }
     void RefreshHUD() override
     {
         if (GUIMission)
             GUIMission->doGUIRefresh = true;
     }
+    void RefreshHUDMenu() override
+    {
+        if (GUIMission && GUIMission->MissionGUIWindow[kHUDMenuSlot])
+            GUIMission->MissionGUIWindow[kHUDMenuSlot]->RefreshData();
+    }
+    void SeasonChanged(std::uint8_t season) override
+    {
+        if (TGUIpMissionControl* bar = ControlBar())
+            bar->ShowSeason(season);
+    }
+    void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
+                       std::int32_t objectID) override
+    {
+        if (GUIMission)
+            GUIMission->AddGUILogMessage(type, text, objectType, objectID);
+    }
+    void TutorialEvent(tTutorialEvent event) override { quorvane::TutorialEvent(event); }
+    void TutorialAfterLoad(bool tutorial) override { SetUpTutorial(tutorial); }
     // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.
     void MainAreaChanged(tGameMainAreas area) override
     {

@@ -182,25 +182,6 @@ void TGUIMouseEvents::AlertImageClick(TGUIObject* Sender, int32_t, int32_t, TMou
     }
 }
 
-void TGUIMouseEvents::AcquiredStarImageClick(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
-{
-    if (!Sender)
-        return;
-    if (Sender->IDStr == "TERRITORY") {
-        TTerritory* territory = TerritoryList ? TerritoryList->GetItemByID(Sender->ID) : nullptr;
-        if (!territory)
-            return;
-        ChangeStars(territory->properties.CollectedStars(), 1);
-        territory->properties.SetCollectedStars(0);
-    } else if (Sender->IDStr == "BUILDING") {
-        TBuilding* building = BuildingList ? BuildingList->GetItemByID(Sender->ID) : nullptr;
-        if (!building)
-            return;
-        ChangeStars(building->buildingProperties.CollectedStars(), 1);
-        building->buildingProperties.SetCollectedStars(0);
-    }
-}
-
 void TGUIMouseEvents::GUImbFreeTextOKClick(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
                                            TShiftState Shift)
 {

@@ -2,7 +2,7 @@
 
 // The mouse handlers that the screens, the HUD and the panels on the map share: the drag band
 // of a window, the pressed looks of buttons, blockers, the text window's and the confirmation's
-// buttons, and the alert and star icons on the map.
+// buttons, and the alert icons on the map (the panels' star is simulation/AcquiredStars.h).
 
 #include "gui/UGUI.h"
 
@@ -38,9 +38,6 @@ public:
     // An alert icon (ID the alert kind, ID2 the object's ID) centres the view on its territory
     // or building; the icon may be freed by the centring, which rebuilds the alerts.
     void AlertImageClick(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
-    // A panel's star (IDStr "BUILDING" or "TERRITORY", ID the object's ID): the collected stars
-    // are booked to the player and the count goes back to 0.
-    void AcquiredStarImageClick(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
 
     // OK of a text window: the clock runs again unless the window keeps the game paused; the
     // window goes.

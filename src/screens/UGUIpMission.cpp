@@ -11,13 +11,13 @@
 #include "gui/UGUIeScrollBar.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpMissionControl.h"
+#include "screens/UGUIpMissionMenuItems.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGround.h"
 #include "simulation/UTerritory.h"
 
 namespace quorvane {
-
-tHUDHooks HUDHooks;
 
 namespace {
 
@@ -307,14 +307,12 @@ TGUIpMission::TGUIpMission()
         return;
     root_ = GUIRoot;
     baseGUI = GUIRoot->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
-    for (std::size_t slot : {kHUDControlSlot, kHUDMenuSlot}) {
-        if (!HUDHooks.MakeWindow[slot])
-            continue;
-        if (std::unique_ptr<TGUIpMissionWindow> window = HUDHooks.MakeWindow[slot]()) {
-            MissionGUIWindow[slot] = window.get();
-            baseGUI->container->Add(std::move(window));
-        }
-    }
+    const auto add = [this](std::size_t slot, std::unique_ptr<TGUIpMissionWindow> window) {
+        MissionGUIWindow[slot] = window.get();
+        baseGUI->container->Add(std::move(window));
+    };
+    add(kHUDControlSlot, std::make_unique<TGUIpMissionControl>());
+    add(kHUDMenuSlot, std::make_unique<TGUIpMissionMenuItems>());
     auto log = std::make_unique<TGUIpMissionLogMessages>();
     MissionGUIWindow[kHUDLogSlot] = log.get();
     baseGUI->container->Add(std::move(log));

@@ -6,11 +6,10 @@
 // - It derives from TGUIpMissionWindow and fills CreateGUI (builds its elements relative to its
 //   own X, Y) and RefreshData (updates them; it clears its own doGUIRefresh when it wants to be
 //   refreshed only when flagged).
-// - Its unit fills HUDHooks.MakeWindow[slot]: the maker returns the window, placed at its own
-//   position with CreateGUI already run. TGUIpMission's constructor calls the makers of slot 0
-//   and then slot 1 before it makes the log (slot 2), adds each window to baseGUI and keeps it
-//   in MissionGUIWindow[slot]. An empty maker leaves the slot empty (nil), and every pass over
-//   the slots skips it.
+// - Its constructor places it and runs CreateGUI. TGUIpMission's constructor makes the control
+//   bar (slot 0) and then the menu column (slot 1) before it makes the log (slot 2), adds each
+//   window to baseGUI and keeps it in MissionGUIWindow[slot]. Every pass over the slots skips
+//   an empty (nil) one.
 // - RefreshData (once a frame) refreshes a slot when the HUD's or the window's doGUIRefresh is
 //   set; RefreshScreenPos puts slot 0 at X = round((screen width - 1090) / 2) (its Y stays),
 //   leaves slot 1 where it is and places the log; ShowAll and HideAll show or hide baseGUI and
@@ -120,14 +119,6 @@ inline constexpr std::int32_t kHUDBaseZ = 4000;
 inline constexpr std::size_t kHUDControlSlot = 0;
 inline constexpr std::size_t kHUDMenuSlot = 1;
 inline constexpr std::size_t kHUDLogSlot = 2;
-
-// What the HUD asks of the units that own its other windows. Each is filled by the unit named
-// with it; an empty one is skipped.
-struct tHUDHooks {
-    // The control bar (slot 0) and the menu column (slot 1): the new window, see above.
-    std::array<std::function<std::unique_ptr<TGUIpMissionWindow>()>, 2> MakeWindow;
-};
-extern tHUDHooks HUDHooks;
 
 // Replaces GUIMission, hidden, with an empty log; the previous HUD goes with its restore button.
 void CreateGUIMission();

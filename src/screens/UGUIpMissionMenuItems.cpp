@@ -218,4 +218,15 @@ void TGUIpMissionMenuItems::MouseUpTutorial(TGUIObject*, std::int32_t, std::int3
     TutorialShowWin();
 }
 
+void ReleaseHUDMenuButton(tMissionWindow kind)
+{
+    auto* column =
+        GUIMission ? dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]) : nullptr;
+    if (!column)
+        return;
+    if (TGUIeButton* button = column->ButtonOf(kind))
+        button->SetDown(false);
+    column->RefreshData();
+}
+
 } // namespace quorvane

@@ -18,6 +18,9 @@ bool BusinessWindowOpen();
 // A business window opening over the map: the object layer's fade and the soil-quality and
 // owned-land views go, and the ground goes back to its own images and tint.
 void ClearMapViews();
+// A window of the kind closed: while the HUD exists, the kind's menu button is released and the
+// column refreshed, which enables the other menu buttons again.
+void ReleaseHUDMenuButton(tMissionWindow kind);
 
 // The menu column, slot 1 of the HUD: eight buttons at (32, 150 + 68 k).
 class TGUIpMissionMenuItems : public TGUIpMissionWindow {

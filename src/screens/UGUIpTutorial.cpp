@@ -3,25 +3,13 @@
 namespace quorvane {
 
 TGUIpTutorial* GUITutorial = nullptr;
-tTutorialCalls TutorialCalls;
 
-void TutorialEvent(tTutorialEvent eventFunc)
-{
-    if (GUITutorial && TutorialCalls.Event)
-        TutorialCalls.Event(eventFunc);
-}
+// The tutorial window's unit gives these their work when it comes.
+void TutorialEvent(tTutorialEvent) {}
 
-void TutorialUpdateArrowPos(tTutorialDestWinType pWinType, float posX, float posY, bool canShow)
-{
-    if (GUITutorial && TutorialCalls.UpdateArrowPos)
-        TutorialCalls.UpdateArrowPos(pWinType, posX, posY, canShow);
-}
+void TutorialUpdateArrowPos(tTutorialDestWinType, float, float, bool) {}
 
-void TutorialShowWin()
-{
-    if (GUITutorial && TutorialCalls.ShowWin)
-        TutorialCalls.ShowWin();
-}
+void TutorialShowWin() {}
 
 void SetUpTutorial(bool) {}
 

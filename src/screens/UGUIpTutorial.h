@@ -4,75 +4,11 @@
 // into a window and the showing of its window. The tutorial window itself (GUITutorial) is
 // made by its own unit; until it exists every call here does nothing.
 
+#include "simulation/TutorialEvents.h"
+
 #include <cstdint>
-#include <functional>
 
 namespace quorvane {
-
-// What enters a tutorial step; the order is the one its step table is written in.
-enum tTutorialEvent : std::uint8_t {
-    teNone,
-    teBtnTutoWin,
-    teWinBuyTerritory,
-    teBtnBuyTerritory,
-    teClickTerritory,
-    teBtnPlowing,
-    teBtnBuyRentUseVehicle,
-    teVehiPlowingEnd,
-    teBtnFertilizer,
-    teBtnBuyFertilizer,
-    teVehiFertilizerEnd,
-    teBtnSowing,
-    teBtnAdvice,
-    teBtnBuyPlant,
-    teVehiShowingEnd,
-    teBtnSpray1,
-    teBtnSpray2,
-    teVehiSpray1End,
-    teVehiSpray2End,
-    teBtnBuySpray1,
-    teBtnBuySpray2,
-    tePlantRipen,
-    teBtnHarvest,
-    teBtnWatering,
-    tePlantHarvestable,
-    teVehiHarvestEnd,
-    teWinMarket,
-    teBtnMarketSell,
-    teBtnMarketConcSellCategory,
-    teBtnMarketHelper,
-    teBtnMarketConcSell,
-    teWinFarmesCenter,
-    teBtnMainCatBuilding,
-    teBtnSubCatPen,
-    teBtnBuyBuildingPen,
-    teClickPen,
-    teBtnBuildingBuyAnimal,
-    teBtnFcBuyAnimal,
-    teAnimalMature,
-    teBtnBuyBioFodder,
-    teBtnSubCatProduction,
-    teBtnBuyBuildingProductionPlant,
-    teClickProductionPlant,
-    teBtnBuildingOpenFactory,
-    teBtnFactorySet,
-    teWinContracts,
-    teBtnContractAvailable,
-    teBtnContractActive,
-    teBtnContractClosed,
-    teBtnContractAchievement,
-    teBtnContractAccept,
-    teBtnContractFinish,
-    teWinStatistics,
-    teWinBank,
-    teBtnAcceptLoan,
-    teWinWeather,
-    teBtnWeatherSubscribeWeek,
-    teBtnWeatherClose,
-    teBtnMonthlyClose,
-    teBtnMarketContracted
-};
-inline constexpr int32_t kTutorialEventCount = 60;
 
 // What an arrow's position is relative to: the screen, a business window, the HUD's control
 // bar or its message log.
@@ -92,14 +28,6 @@ class TGUIpTutorial;
 // The tutorial window, made once at start-up by its unit; nil until then.
 extern TGUIpTutorial* GUITutorial;
 
-// The tutorial window's operations behind the calls below; its unit fills them when it makes
-// GUITutorial.
-struct tTutorialCalls {
-    std::function<void(tTutorialEvent eventFunc)> Event;
-    std::function<void(tTutorialDestWinType pWinType, float posX, float posY, bool canShow)> UpdateArrowPos;
-    std::function<void()> ShowWin;
-};
-extern tTutorialCalls TutorialCalls;
 // The tutorial window at a new game: started in the tutorial, hidden otherwise. Nothing until
 // its window exists.
 void SetUpTutorial(bool tutorial);

@@ -15,7 +15,7 @@
 #include "platform/gfx/GLDevice.h"
 #include "platform/gfx/GfxScreenshot.h"
 #include "platform/window/HeadlessHostWindow.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/NewGame.h"
@@ -220,7 +220,27 @@ public:
             game_.gameEndShown_ = true;
         return nullptr;
     }
+    // The text windows and the log lines are kept as lines too, and shown as the screens show them.
+    TGUIObject* OpenTextWindow(const std::string& text, bool leaveGameInPause, bool useSmallWindow) override
+    {
+        game_.lines_.push_back(fmt::format("text{} {}", leaveGameInPause ? " paused" : "", text));
+        return ScreensView().OpenTextWindow(text, leaveGameInPause, useSmallWindow);
+    }
+    void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
+                       std::int32_t objectID) override
+    {
+        game_.lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
+        ScreensView().AddLogMessage(type, text, objectType, objectID);
+    }
+    void TutorialEvent(tTutorialEvent event) override
+    {
+        game_.lines_.push_back(fmt::format("tutorial {}", static_cast<int>(event)));
+        ScreensView().TutorialEvent(event);
+    }
     void RefreshHUD() override { ScreensView().RefreshHUD(); }
+    void RefreshHUDMenu() override { ScreensView().RefreshHUDMenu(); }
+    void SeasonChanged(std::uint8_t season) override { ScreensView().SeasonChanged(season); }
+    void TutorialAfterLoad(bool tutorial) override { ScreensView().TutorialAfterLoad(tutorial); }
     void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
     void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
     void FileProgressStep() override { ScreensView().FileProgressStep(); }
@@ -231,25 +251,12 @@ private:
 
 void THeadlessGame::Connect()
 {
-    // The lines go to the game's own log too, which the view and a save then show.
-    MissionHooks.AddGUILogMessage =
-        [this, toLog = MissionHooks.AddGUILogMessage](tLogMessageType type, const std::string& text,
-                                                      tObjectType objectType, std::int32_t objectID) {
-            lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
-            if (toLog)
-                toLog(type, text, objectType, objectID);
-        };
-    MissionHooks.TextWindowOpened = [this](const std::string& text, bool pause) {
-        lines_.push_back(fmt::format("text{} {}", pause ? " paused" : "", text));
-    };
-    MissionHooks.TutorialEvent = [this](std::int32_t event) { lines_.push_back(fmt::format("tutorial {}", event)); };
     view_ = std::make_unique<THeadlessView>(*this);
     SetGameView(view_.get());
 }
 
 void THeadlessGame::Disconnect()
 {
-    MissionHooks = {};
     InstallScreensView();
     view_.reset();
 }

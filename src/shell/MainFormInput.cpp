@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIpMainMenu.h"
 #include "shell/MapMouseTools.h"
 #include "simulation/GameSpeed.h"
 #include "simulation/UBuildings.h"
@@ -17,8 +18,6 @@
 #include <cmath>
 
 namespace quorvane {
-
-tInputHooks InputHooks;
 
 namespace {
 
@@ -152,8 +151,7 @@ void MainFormKeyDown(TVirtualKey key, TShiftState shift, char16_t character)
         GameViewKey(key);
     } else if (key == VK_ESCAPE && GUIMainMenu && GameExists && !GUIMenuMessageBox) {
         // A question of the menu stays until it is answered.
-        if (InputHooks.RemoveMainMenu)
-            InputHooks.RemoveMainMenu();
+        TGUIpMainMenu::LeaveByEscape();
     }
 }
 

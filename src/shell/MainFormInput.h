@@ -7,7 +7,6 @@
 #include "platform/window/InputCodes.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace quorvane {
 
@@ -25,13 +24,5 @@ void MainFormMouseUp(TMouseButton button, TShiftState shift, float x, float y);
 // Zooms out for a negative delta and in for a positive one, unless handled already; nothing
 // while there is no game state object.
 void MainFormMouseWheel(TShiftState shift, std::int32_t wheelDelta, bool& handled);
-
-// What a key asks of a unit not built with the routing. Filled by the unit named; an empty one
-// is skipped.
-struct tInputHooks {
-    // The main menu: Esc over the open menu of a running game closes it (RemoveMainMenu).
-    std::function<void()> RemoveMainMenu;
-};
-extern tInputHooks InputHooks;
 
 } // namespace quorvane

@@ -11,7 +11,7 @@
 #include "platform/gfx/GfxRenderTargets.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpMission.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/MapMouseTools.h"
 #include "shell/UMain.h"

@@ -11,14 +11,6 @@
 
 namespace quorvane {
 
-int32_t PopupKey = -1;
-int32_t PopupAlpha = 0;
-float PopupScale = 1.0f;
-int32_t PopupHoldFrames = 0;
-bool PopupFlying = false;
-float PopupX = 0.0f;
-float PopupY = 0.0f;
-
 namespace {
 
 constexpr int32_t FadeStep = 7;

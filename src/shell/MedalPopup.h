@@ -1,18 +1,11 @@
 #pragma once
 
+#include "simulation/WarningPopup.h"
+
 #include <cstdint>
 #include <optional>
 
 namespace quorvane {
-
-// State of the warning popup: the icon pattern shown (-1 none), its fade and its flight to the HUD.
-extern int32_t PopupKey;
-extern int32_t PopupAlpha;
-extern float PopupScale;
-extern int32_t PopupHoldFrames;
-extern bool PopupFlying;
-extern float PopupX;
-extern float PopupY;
 
 // Where and how the popup's icon is drawn in one frame.
 struct TPopupDraw {

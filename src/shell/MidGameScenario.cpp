@@ -4,7 +4,7 @@
 #include "core/UFarmWorkers.h"
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"

@@ -3,7 +3,7 @@
 #include "core/UGameProcedures.h"
 #include "core/UGameVariables.h"
 #include "gui/UGUI.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
 #include "screens/UGUIpMission.h"
@@ -62,17 +62,6 @@ void ClearLists()
 }
 
 } // namespace
-
-void ForgetWarningsAndPopups()
-{
-    WeatherWarningList.clear();
-    CounterDictionary.clear();
-    PopupKey = -1;
-    PopupAlpha = 0;
-    PopupScale = 1.0f;
-    PopupHoldFrames = 0;
-    PopupFlying = false;
-}
 
 void PlaceStartingBuildings()
 {

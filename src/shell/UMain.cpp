@@ -21,23 +21,18 @@
 #include "simulation/GameWorld.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
+#include "simulation/UTod.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
-#include "shell/GameClock.h"
-#include "shell/BuildingServices.h"
-#include "shell/FarmerServices.h"
+#include "simulation/GameClock.h"
 #include "shell/GfxTimer.h"
-#include "shell/HUDBarServices.h"
-#include "shell/HUDServices.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormInput.h"
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
-#include "shell/TerritoryServices.h"
 #include "simulation/UAI.h"
 #include "simulation/UAnimals.h"
-#include "shell/VehicleServices.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStorage.h"
@@ -204,6 +199,7 @@ void CreateGraphicsAndOpenArchives()
     GameFonts = std::make_unique<TGfxFonts>();
     GameFonts->SetImages(GameImages.get());
     GameFonts->SetCanvas(GameCanvas.get());
+    SetDayNightCanvas(GameCanvas.get());
 
     ArchiveSource = kArchiveFromPath;
     for (const TContentFolder& content : ContentFolders) {
@@ -262,16 +258,8 @@ bool LoadContentAndCreateWorld()
     BuildProductChains();
     GameWorld.Create();
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
-    ConnectTerritoryServices();
     MonthlyAutosave = true;
-    ConnectBuildingServices();
-    ConnectVehicleServices();
-    ConnectFarmerServices();
-    ConnectHUDServices();
-    ConnectHUDBarServices();
     InstallScreensView();
-    // Esc over the open menu goes back to a game in play, unless a question of the menu stands.
-    InputHooks.RemoveMainMenu = [] { TGUIpMainMenu::LeaveByEscape(); };
 
     CreateGameGUI();
     PanelPinned = false;
@@ -375,6 +363,7 @@ void ReleaseGraphics()
     };
     quietly(GameFonts);
     quietly(GameImages);
+    SetDayNightCanvas(nullptr);
     quietly(GameCanvas);
     quietly(GameRenderTargets);
     // reset() clears GameDevice before the device is freed, so nothing freed with it sees a

@@ -6,6 +6,10 @@
 
 #include "core/UGameVariables.h"
 #include "simulation/MissionWindows.h"
+#include "simulation/TutorialEvents.h"
+
+#include <cstdint>
+#include <string>
 
 namespace quorvane {
 
@@ -16,11 +20,30 @@ public:
     // A window of the kind opens: the view makes it from the game state and PlayerCommand, adds
     // it to the GUI root and returns it; nil when it has no window of that kind.
     virtual TGUIObject* OpenWindow(tMissionWindow) { return nullptr; }
+    // A text window with the text for the player (the small one or the large one) opens: the
+    // view adds it to the GUI root and returns it, its OK calling FreeTextWindowOK; nil when it
+    // has none. leaveGameInPause tells whether the clock stays stopped after it.
+    virtual TGUIObject* OpenTextWindow(const std::string& /*text*/, bool /*leaveGameInPause*/, bool /*useSmallWindow*/)
+    {
+        return nullptr;
+    }
     // The game's figures changed: the HUD redraws them on its next frame.
     virtual void RefreshHUD() {}
     // An open window of the kind shows the game as it now stands (the forecast, the contract
     // lists and the bank are asked daily; none of them is built yet).
     virtual void RefreshWindow(tMissionWindow) {}
+    // Which windows are open changed: the HUD's menu column shows it at once.
+    virtual void RefreshHUDMenu() {}
+    // The season in force changed (0 spring .. 3 winter): the HUD's weather button shows it.
+    virtual void SeasonChanged(std::uint8_t) {}
+    // A line for the player's message log: the HUD's log dates it, keeps it in LogMessages and
+    // shows it; without a HUD it is not kept.
+    virtual void AddLogMessage(tLogMessageType, const std::string& /*text*/, tObjectType, std::int32_t /*objectID*/) {}
+    // The game raised a tutorial event: the tutorial enters its next step when that step awaits it.
+    virtual void TutorialEvent(tTutorialEvent) {}
+    // A game was loaded: the tutorial sets the catalogue entries it changes for a tutorial game,
+    // and its window is started in a tutorial game and hidden otherwise.
+    virtual void TutorialAfterLoad(bool /*tutorial*/) {}
     // The game's main area changed: the HUD shows over the game view and hides under the menu.
     virtual void MainAreaChanged(tGameMainAreas) {}
     // One step of a long load done (a ground cell read or freed, a plant freed): the progress

@@ -7,6 +7,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Random.h"
 #include "simulation/UBuildings.h"
+#include "simulation/UVehicles.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
@@ -20,7 +21,31 @@
 
 namespace quorvane {
 
-tAIHooks AIHooks;
+namespace {
+
+// The farmer's vehicles are made in the player's list, as every vehicle is, then moved to its own.
+void AddAIVehicleToFleet(const tCommand& command, const tVehicleData& vehicleItem)
+{
+    if (!VehicleList || !VehicleListAI)
+        return;
+    const std::int32_t id = VehicleList->AddNewVehicle(command, vehicleItem, otAIBought);
+    if (TVehicle* vehicle = VehicleList->GetItemByID(id))
+        VehicleListAI->Add(vehicle);
+}
+
+tErrorCode UseFreeAIVehicle(tFarmersCenterCommand farmersCenterCommand, const tCommand& command,
+                            const tVehicleData& vehicleItem)
+{
+    if (!VehicleListAI)
+        return ecOther;
+    tFarmersCenterCommandParams params;
+    params.command = farmersCenterCommand;
+    return VehicleListAI->UseFreeVehicle(params, command, vehicleItem, otAIBought);
+}
+
+} // namespace
+
+tAIHooks AIHooks{.AddAIVehicle = AddAIVehicleToFleet, .UseFreeVehicle = UseFreeAIVehicle};
 
 namespace {
 
@@ -558,7 +583,7 @@ void TAI::CheckStorage()
             ChangeAIMoney(static_cast<std::int32_t>(Round(static_cast<double>(entry->properties.sellPrice * sold))), 1);
         p.quantity -= sold;
         // The herd follows its lot: a whole sale leaves the pen empty.
-        if (pen && SetPenAnimalsFromLot)
+        if (pen)
             SetPenAnimalsFromLot(p.assignedToBuilding, p.quantity);
         if (p.quantity <= 0)
             StorageListAI->Delete(i);

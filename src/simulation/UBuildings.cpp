@@ -9,7 +9,8 @@
 #include "gui/UGUI.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeWindow.h"
-#include "screens/UGUIMouseEvents.h"
+#include "simulation/AcquiredStars.h"
+#include "simulation/GameView.h"
 #include "simulation/RecordChecks.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UClimate.h"
@@ -21,13 +22,13 @@
 #include "simulation/UPlant.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvane {
 
-tBuildingHooks BuildingHooks;
 TBuilding* CityMarketBuilding = nullptr;
 
 // The pen's fence: it tells its building when the engine frees it first, so that neither
@@ -80,8 +81,7 @@ TSpriteEngine* ObjectEngine()
 
 void AddLog(tLogMessageType type, const std::string& text, std::int32_t buildingID)
 {
-    if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(type, text, otBuilding, buildingID);
+    GameView().AddLogMessage(type, text, otBuilding, buildingID);
 }
 
 // The cells x1..x2, y1..y2 that lie on the map.
@@ -414,7 +414,7 @@ void TBuilding::CreatePanels()
                                                                          .hint = "[GUI HINT COLLECT STARS]"});
     animatedStar->ID = buildingProperties.ID;
     animatedStar->IDStr = "BUILDING";
-    animatedStar->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::AcquiredStarImageClick);
+    animatedStar->FMouseDownEvent = AcquiredStarImageClick;
 }
 
 void TBuilding::RemovePanels()
@@ -530,11 +530,9 @@ bool TBuilding::SellBuilding()
         }
         break;
     case sbBuildings_Garage:
-        if (BuildingHooks.GetFreeGarageSlot &&
-            BuildingHooks.GetFreeGarageSlot(p.FBuildingOwner, definition.garageType) < p.capacity)
+        if (GetFreeGarageSlot(p.FBuildingOwner, definition.garageType) < p.capacity)
             return refuse("[GUI BUILDING CAN'T SELL GARAGE BECAUSE THE SLOT REQUIREMENT]");
-        if (BuildingHooks.ChangeGarageCapacity)
-            BuildingHooks.ChangeGarageCapacity(p.FBuildingOwner, definition.garageType, -p.capacity);
+        ChangeGarageCapacity(p.FBuildingOwner, definition.garageType, -p.capacity);
         break;
     case sbBuildings_AnimalRelated: ClearPen(); break;
     default: break;
@@ -633,7 +631,7 @@ void TBuilding::DoProduction()
     if (left <= 0 && raw->contractedItems.Count() == 0)
         storageListBuf->DeleteStorageItemByID(rawID);
     // The herd follows what its lot now holds.
-    if (penID != -1 && SetPenAnimalsFromLot)
+    if (penID != -1)
         SetPenAnimalsFromLot(penID, std::max<long double>(left, 0));
 
     const std::int32_t newID = storageListBuf->AddProductToStorage(
@@ -827,8 +825,7 @@ TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildin
         break;
     case sbBuildings_Garage:
         p.name = nameWithID("[BUILDING GARAGE ID]");
-        if (BuildingHooks.ChangeGarageCapacity)
-            BuildingHooks.ChangeGarageCapacity(owner, buildingItem.garageType, p.capacity);
+        ChangeGarageCapacity(owner, buildingItem.garageType, p.capacity);
         break;
     case sbBuildings_AnimalRelated: {
         areaWidth = p.widthOnMap - 3;

@@ -159,18 +159,6 @@ void TransferVersion1(TRecordIO& io, tBuildingProperties& r);
 std::string CheckBuildingProperties(const tBuildingProperties& r, const tMapCoordinate& mapPos, std::int32_t mapSizeX,
                                     std::int32_t mapSizeY);
 
-// The work of the fleet that a building reaches but does not own. Each is filled by the unit
-// named with it; an empty one does the least (no garage slots).
-struct tBuildingHooks {
-    // The fleet (VehicleList for the player's owners, VehicleListAI otherwise): the side's
-    // garage capacity of the type grows by capacity (shrinks when negative), and its free slots
-    // (without a fleet no vehicle takes a slot, so a garage may always be sold).
-    std::function<void(tOwnerType owner, tGarageType garageType, std::int32_t capacity)> ChangeGarageCapacity;
-    std::function<std::int32_t(tOwnerType owner, tGarageType garageType)> GetFreeGarageSlot;
-};
-
-extern tBuildingHooks BuildingHooks;
-
 // One building on the map. Its sprite engine owns it; BuildingList holds it while it stands.
 class TBuilding : public TMapElementClass {
 public:
@@ -324,6 +312,11 @@ private:
 };
 
 // BuildingList: owned by the world (simulation/GameWorld.h).
+
+// The pen with that building id takes its herd from what its lot now holds (SetAnimalsFromLot);
+// nothing when there is no such building. It may change the lot's quantity but adds or removes
+// no lots.
+void SetPenAnimalsFromLot(std::int32_t buildingID, long double lotQuantity);
 // The starting town's market hall; nil until a town is built.
 extern TBuilding* CityMarketBuilding;
 

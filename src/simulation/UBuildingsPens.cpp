@@ -1,5 +1,6 @@
 // The pens: the herd a pen keeps, its food, fence, yield and ageing, and its animal sprites.
 
+#include "simulation/GameView.h"
 #include "simulation/UBuildings.h"
 
 #include "core/DefinitionRecords.h"
@@ -30,8 +31,6 @@ constexpr std::int32_t kStarvingQualityLoss = 3;
 constexpr std::int32_t kPopupStarving = 0;
 constexpr std::int32_t kPopupFenceLeaky = 7;
 constexpr std::int32_t kPopupFenceDamaged = 8;
-constexpr std::int32_t kTutorialAnimalMature = 38;
-constexpr std::int32_t kTutorialBuyBioFodder = 39;
 
 bool IsPlayersSide(tOwnerType owner)
 {
@@ -45,14 +44,12 @@ bool IsFarmersSide(tOwnerType owner)
 
 void Log(tLogMessageType type, const std::string& text, std::int32_t buildingID)
 {
-    if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(type, text, otBuilding, buildingID);
+    GameView().AddLogMessage(type, text, otBuilding, buildingID);
 }
 
-void Tutorial(std::int32_t event)
+void Tutorial(tTutorialEvent event)
 {
-    if (MissionHooks.TutorialEvent)
-        MissionHooks.TutorialEvent(event);
+    GameView().TutorialEvent(event);
 }
 
 // A warning the player must see: its popup and the game slowed to normal speed.
@@ -150,7 +147,7 @@ void TBuilding::SetEvolveState(std::uint8_t state)
             "[PRODUCT " + pen.animalNameShort.Str() + "]", cost, quantity,
             static_cast<tQuality>(GetSoilQualityClass(static_cast<std::int32_t>(Round(pen.FAnimalsQuality)))),
             pen.FIsOrganic, buildingProperties.ID, false);
-        Tutorial(kTutorialAnimalMature);
+        Tutorial(teAnimalMature);
     }
     if (state == 3 && storageListBuf)
         storageListBuf->DeleteAnimalFromAssignedBuilding(buildingProperties.ID);
@@ -284,10 +281,8 @@ void TBuilding::AnimalsEatsNearbyCrop()
         return;
     const std::int32_t loss = Random(6) + 5;
     field->properties.gainPercent = (100 - loss) * field->properties.gainPercent / 100;
-    if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(lmtWarning,
-                                      TranslatedName("[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]"),
-                                      otTerritory, field->properties.ID);
+    GameView().AddLogMessage(lmtWarning, TranslatedName("[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]"),
+                             otTerritory, field->properties.ID);
 }
 
 void TBuilding::DoFoodInOccupiedPen()
@@ -431,7 +426,7 @@ bool TBuilding::BuyFodder(bool organic)
         Log(lmtWarning, TranslatedName("[USE OF ANTIBIOTIC FODDER]"), buildingProperties.ID);
     }
     if (organic)
-        Tutorial(kTutorialBuyBioFodder);
+        Tutorial(teBtnBuyBioFodder);
     return true;
 }
 
@@ -514,6 +509,12 @@ void TBuildingList::GetYieldFromPens()
 void TBuildingList::ProgressAnimalsAgeInPens()
 {
     ForEachPen(*this, [](TBuilding& b) { b.ProgressAnimalsAgeInPen(); });
+}
+
+void SetPenAnimalsFromLot(std::int32_t buildingID, long double lotQuantity)
+{
+    if (TBuilding* pen = BuildingList ? BuildingList->GetItemByID(buildingID) : nullptr)
+        pen->SetAnimalsFromLot(lotQuantity);
 }
 
 } // namespace quorvane

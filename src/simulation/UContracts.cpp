@@ -12,6 +12,8 @@
 #include "core/rtl/Random.h"
 #include "core/rtl/SafeFormat.h"
 #include "core/rtl/TextUtils.h"
+#include "simulation/GameView.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
@@ -255,8 +257,7 @@ void TContracts::CheckContractStatus()
             p.status = csFailed;
             failed = true;
             const std::string timedOut = TranslatedName("[CONTRACT TIMED OUT]");
-            if (MissionHooks.AddGUILogMessage)
-                MissionHooks.AddGUILogMessage(lmtWarning, timedOut + p.description.Str(), otNone, -1);
+            GameView().AddLogMessage(lmtWarning, timedOut + p.description.Str(), otNone, -1);
             if (MissionData)
                 MissionData->CreateTextWindow(timedOut + " <br> " + p.description.Str(), false, true);
         }
@@ -450,7 +451,7 @@ bool TContracts::FinishContract(std::int32_t index)
 
     tStorageItemProperties& goods = lot->properties;
     goods.quantity = std::round((static_cast<float>(goods.quantity) - p.contractedQuantity) * 1000.0L) / 1000.0L;
-    if (goods.assignedToBuilding != -1 && SetPenAnimalsFromLot)
+    if (goods.assignedToBuilding != -1)
         SetPenAnimalsFromLot(goods.assignedToBuilding, goods.quantity);
     if (goods.quantity == 0 && lot->contractedItems.Count() == 0)
         StorageList->DeleteStorageItemByID(goods.FID);

@@ -7,12 +7,12 @@
 #include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
+#include "simulation/GameView.h"
 #include "simulation/UContracts.h"
 #include "simulation/UStatistics.h"
 
 namespace quorvane {
 
-std::function<void()> RequestGUIRefresh;
 TSoundCell StarsSoundChannel{0};
 
 namespace {
@@ -25,11 +25,10 @@ std::int32_t ClampToInt32(std::int64_t value)
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// The HUD redraws the money and the stars on its next frame.
 void RefreshGUI()
 {
-    if (RequestGUIRefresh) {
-        RequestGUIRefresh();
-    }
+    GameView().RefreshHUD();
 }
 
 } // namespace

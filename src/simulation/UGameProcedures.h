@@ -5,7 +5,6 @@
 // core/UGameProcedures.h.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "core/UGameProcedures.h"
@@ -14,9 +13,6 @@
 #include "gui/UGUIeHint.h"
 
 namespace quorvane {
-
-// Filled by the HUD: asks it to redraw its figures on the next frame. Empty until then.
-extern std::function<void()> RequestGUIRefresh;
 
 // The stars' own sound channel.
 extern TSoundCell StarsSoundChannel;

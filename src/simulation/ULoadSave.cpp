@@ -12,9 +12,10 @@
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/LargeBuffer.h"
 #include "core/rtl/ZlibUtils.h"
-#include "shell/GameClock.h"
-#include "shell/NewGame.h"
+#include "simulation/GameView.h"
+#include "simulation/GameClock.h"
 #include "simulation/UAI.h"
+#include "simulation/WarningPopup.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UContracts.h"
@@ -41,8 +42,6 @@
 #include <vector>
 
 namespace quorvane {
-
-tSaveGameHooks SaveGameHooks;
 
 namespace {
 
@@ -256,12 +255,8 @@ void RebuildAfterLoad()
     NewDayUpdatePending = HourOf(GameState.gameDate) < 12 && std::floor(GameState.gameDate) > firstDay;
     if (TerritoryList)
         TerritoryList->doGUIRefresh = true;
-    if (SaveGameHooks.ItemConfiguration)
-        SaveGameHooks.ItemConfiguration(GameState.tutorial);
-    if (SaveGameHooks.RefreshHUD)
-        SaveGameHooks.RefreshHUD();
-    if (SaveGameHooks.TutorialWindowAfterLoad)
-        SaveGameHooks.TutorialWindowAfterLoad(GameState.tutorial);
+    GameView().RefreshHUD();
+    GameView().TutorialAfterLoad(GameState.tutorial);
     SetCameraPosition(static_cast<float>(MapScrollX), static_cast<float>(MapScrollY));
     if (MissionData)
         MissionData->forceRefresh = true;
@@ -473,8 +468,7 @@ void WriteSaveFile(const std::string& path, std::span<const std::uint8_t> file)
 
 void ReportAutosaveFailure()
 {
-    if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, -1);
+    GameView().AddLogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, -1);
 }
 
 // An autosave being compressed and written on its worker, or fresh memory for the next body

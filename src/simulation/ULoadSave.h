@@ -43,19 +43,6 @@ enum tSaveSection : std::uint8_t {
 };
 inline constexpr int kSaveSectionCount = 19;
 
-// What a saved game reaches that others own. Each is filled by the unit named with it; an empty
-// one is skipped.
-struct tSaveGameHooks {
-    // The tutorial: the catalogue entries it changes, set for the loaded game once its tutorial
-    // and free-play flags are known.
-    std::function<void(bool tutorial)> ItemConfiguration;
-    // The tutorial window, when it exists: started in a tutorial game, hidden otherwise.
-    std::function<void(bool tutorial)> TutorialWindowAfterLoad;
-    // The HUD shows the loaded game at its next frame.
-    std::function<void()> RefreshHUD;
-};
-extern tSaveGameHooks SaveGameHooks;
-
 // The section's name for messages ("territories"); empty outside 1..19.
 const char* SaveSectionName(int section);
 

@@ -1,4 +1,5 @@
 #include "simulation/UMarket.h"
+#include "simulation/GameView.h"
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
@@ -13,12 +14,11 @@
 #include "core/rtl/Random.h"
 #include "core/rtl/TextUtils.h"
 #include "simulation/RecordChecks.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UStorage.h"
 
 namespace quorvane {
-
-std::function<void(std::int32_t buildingID, long double lotQuantity)> SetPenAnimalsFromLot;
 
 void Transfer(TRecordIO& io, tMarketItemProperties& p)
 {
@@ -323,16 +323,13 @@ void TMarket::SellContractualItemOnMarket()
                 continue;
             }
             const std::int32_t income = RoundPrice(sold * price * kMarketShare);
-            if (MissionHooks.AddGUILogMessage) {
-                MissionHooks.AddGUILogMessage(
-                    lmtInfo,
-                    "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) + ", " +
-                        TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") +
-                        FormatNumber(static_cast<double>(sold), 1) + GetUnitName(3, true) + " " +
-                        TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
-                        std::string(Trim(GetCurrencyName())),
-                    otNone, -1);
-            }
+            GameView().AddLogMessage(
+                lmtInfo,
+                "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) + ", " +
+                    TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") + FormatNumber(static_cast<double>(sold), 1) +
+                    GetUnitName(3, true) + " " + TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
+                    std::string(Trim(GetCurrencyName())),
+                otNone, -1);
             GameState.money = RoundPrice(static_cast<long double>(GameState.money) + income);
             lot->properties.quantity -= sold;
             if (sold < contracted->contractedQuantity) {
@@ -340,7 +337,7 @@ void TMarket::SellContractualItemOnMarket()
             } else {
                 lot->contractedItems.Delete(k);
             }
-            if (lot->properties.assignedToBuilding != -1 && SetPenAnimalsFromLot) {
+            if (lot->properties.assignedToBuilding != -1) {
                 SetPenAnimalsFromLot(lot->properties.assignedToBuilding, lot->properties.quantity);
             }
         }

@@ -113,8 +113,4 @@ private:
 
 // Market: owned by the world (simulation/GameWorld.h).
 
-// Filled by the pens: sets the animals of the pen with that building id from what its lot
-// now holds. It may change the lot's quantity but must not add or remove lots.
-extern std::function<void(std::int32_t buildingID, long double lotQuantity)> SetPenAnimalsFromLot;
-
 } // namespace quorvane

@@ -8,26 +8,21 @@
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
-#include "gui/UGUIeMessageBox.h"
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxDevice.h"
-#include "screens/UGUIMouseEvents.h"
-#include "screens/UGUIpMainMenu.h"
-#include "screens/UGUIpMission.h"
 #include "simulation/GameView.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UPlant.h"
+#include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quorvane {
-
-tMissionHooks MissionHooks;
 
 void Transfer(TRecordIO& io, tMissionDataProperties& p)
 {
@@ -206,8 +201,7 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
     if (season == properties.actualSeason)
         return;
     properties.actualSeason = season;
-    if (MissionHooks.ShowSeason)
-        MissionHooks.ShowSeason(season);
+    GameView().SeasonChanged(season);
     TSpriteEngine* groundEngine = SpriteEngineOfLevel[0].get();
     if (changeGround && country && season <= 3 && GroundList) {
         // Every cell may change depth: one sort of the ground's draw list at the end.
@@ -246,22 +240,7 @@ void TMissionData::CreateTextWindow(const std::string& text, bool leaveGameInPau
     GameState.clockRunning = false;
     isTutorialGUIVisible = true;
     isFreeTextWindowVisible = true;
-    if (MissionHooks.TextWindowOpened)
-        MissionHooks.TextWindowOpened(text, leaveGameInPauseMode);
-    if (!GUIRoot || !GameImages)
-        return;
-    auto* box = GUIRoot->AddNew<TGUIeMessageBox>({.skin = 8,
-                                                  .iconPattern = 1,
-                                                  .iconImage = GameImages->GetImage("gui_64x64"),
-                                                  .buttonImage = GameImages->GetImage("gui_buttons_48x32"),
-                                                  .header = Tr("[GUI HEADER TUTORIAL]"),
-                                                  .text = text,
-                                                  .backgroundImageIdx = useSmallWindow ? 1 : 0,
-                                                  .button1hint = Tr("[GUI CLOSE]")});
-    box->FMouseDownEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {};
-    box->YesButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbFreeTextOKClick);
-    box->SetAppearSound(1);
-    AddToRoot(mwTextWindow, box);
+    AddToRoot(mwTextWindow, GameView().OpenTextWindow(text, leaveGameInPauseMode, useSmallWindow));
 }
 
 void FreeTextWindowOK()
@@ -302,8 +281,7 @@ void TMissionData::CreateGUIMainMenu()
         if (GUIRoot)
             GUIRoot->Remove(open);
     }
-    if (GUIRoot)
-        MissionWindows[mwMainMenu] = GUIRoot->AddNew<TGUIpMainMenu>();
+    AddToRoot(mwMainMenu, GameView().OpenWindow(mwMainMenu));
 }
 
 void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,
@@ -321,8 +299,7 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
             AddToRoot(mwFarmersCenter, GameView().OpenWindow(mwFarmersCenter));
     }
     // The menu column shows whether the farmers centre is open, from whichever opener.
-    if (GUIMission && GUIMission->MissionGUIWindow[kHUDMenuSlot])
-        GUIMission->MissionGUIWindow[kHUDMenuSlot]->RefreshData();
+    GameView().RefreshHUDMenu();
 }
 
 void TMissionData::CreateGUIRentBuySellTerritory()
@@ -343,8 +320,8 @@ void TMissionData::CreateGUIMarket()
 
 void TMissionData::CreateGUIWeatherForecast()
 {
-    if (OpenWindow(mwWeatherForecast, "GUI/Weather_Forecast.wav") && MissionHooks.TutorialEvent)
-        MissionHooks.TutorialEvent(kTutorialEventWinWeather);
+    if (OpenWindow(mwWeatherForecast, "GUI/Weather_Forecast.wav"))
+        GameView().TutorialEvent(teWinWeather);
 }
 
 void TMissionData::CreateGUIContracts()
@@ -451,14 +428,13 @@ bool TMissionData::DoForecastWeatherWarnings()
         dailyClimate[i].properties.wheaterWarningPaid = true;
     const auto warn = [](const char* key, void (*add)(), std::int32_t popup) {
         GameState.gameSpeed = kSpeedNormal;
-        if (MissionHooks.AddGUILogMessage)
-            MissionHooks.AddGUILogMessage(lmtWarning, Tr(key), otNone, -1);
+        GameView().AddLogMessage(lmtWarning, Tr(key), otNone, -1);
         add();
         RegisterPopupCounter(popup);
     };
-    if (MissionHooks.PlayerHasFrostWarning && MissionHooks.PlayerHasFrostWarning())
+    if (PlayerFieldWarned(altTerrFrost))
         warn("[GUI WEATHER FORECAST WARNING FROST]", AddFrostWarning, 5);
-    if (MissionHooks.PlayerHasBurnWarning && MissionHooks.PlayerHasBurnWarning())
+    if (PlayerFieldWarned(altTerrBurnt))
         warn("[GUI WEATHER FORECAST WARNING BURN]", AddBurnWarning, 6);
     return true;
 }

@@ -3,13 +3,12 @@
 #include "core/GfxSprite.h"
 #include "core/UGameVariables.h"
 #include "platform/gfx/GfxRenderTargets.h"
-#include "screens/GameWindows.h"
 #include "simulation/GameWorld.h"
+#include "simulation/MissionWindows.h"
 #include "simulation/UClimate.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,27 +37,6 @@ inline constexpr std::int32_t kMaxSavedClimateDays = 18569;
 inline constexpr std::int32_t kMaxMapSize = 1024;
 
 void Transfer(TRecordIO& io, tMissionDataProperties& p);
-
-// The work of screens and lists that the game state reaches but does not own. Each is filled
-// by the unit named with it; an empty one is skipped.
-struct tMissionHooks {
-    // The HUD's weather button shows the season.
-    std::function<void(std::uint8_t season)> ShowSeason;
-    // The HUD's message log (AddGUILogMessage).
-    std::function<void(tLogMessageType type, const std::string& text, tObjectType objectType, std::int32_t objectID)>
-        AddGUILogMessage;
-    // The territories: whether a territory of the player has a frost or a heat warning.
-    std::function<bool()> PlayerHasFrostWarning;
-    std::function<bool()> PlayerHasBurnWarning;
-    // The tutorial: one of its events (its enumeration's ordinal).
-    std::function<void(std::int32_t tutorialEvent)> TutorialEvent;
-    // The text windows: told of every one opened, for those who watch the game run.
-    std::function<void(const std::string& text, bool leaveGameInPause)> TextWindowOpened;
-};
-extern tMissionHooks MissionHooks;
-
-// The tutorial event the weather forecast window raises when it opens.
-inline constexpr std::int32_t kTutorialEventWinWeather = 55;
 
 // The state of the running game: its size, the country's climate and the daily weather, the
 // season, the display modes of the map layers, the two sprite engines of the map and their

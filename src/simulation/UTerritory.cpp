@@ -5,6 +5,8 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Random.h"
 #include "core/rtl/Streams.h"
+#include "core/DefinitionRecords.h"
+#include "simulation/GameView.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
@@ -17,8 +19,6 @@
 #include <string>
 
 namespace quorvane {
-
-tTerritoryHooks TerritoryHooks;
 
 namespace {
 
@@ -33,7 +33,7 @@ const tClimateData* GameCountry()
 // The season in force; without the game state's own, the country's season of the month.
 std::uint8_t CurrentSeason(const tClimateData& country)
 {
-    const std::uint8_t season = TerritoryHooks.ActualSeason ? TerritoryHooks.ActualSeason() : 255;
+    const std::uint8_t season = MissionData ? MissionData->properties.actualSeason : std::uint8_t{255};
     if (season <= 3)
         return season;
     return std::min<std::uint8_t>(
@@ -42,8 +42,7 @@ std::uint8_t CurrentSeason(const tClimateData& country)
 
 std::int32_t DaysToStartOfMonth(std::int32_t month)
 {
-    return TerritoryHooks.GetDaysBetweenTodayAndStartOfMonth ? TerritoryHooks.GetDaysBetweenTodayAndStartOfMonth(month)
-                                                             : 0;
+    return MissionData ? MissionData->GetDaysBetweenTodayAndStartOfMonth(month) : 0;
 }
 
 template <typename F>
@@ -275,8 +274,7 @@ void tTerritoryProperties::SetTerritoryGrowState(tGrowState state)
     case gs_Winter: SetTerritoryButtonState(tbsWinter); break;
     case gs_Bloom:
         SetTerritoryButtonState(tbsBloom);
-        if (TerritoryHooks.TutorialEvent)
-            TerritoryHooks.TutorialEvent("tePlantRipen");
+        GameView().TutorialEvent(tePlantRipen);
         if (FTerritoryGrowState == gs_Seedling && Parent)
             Parent->DoInfection(1);
         break;
@@ -289,11 +287,9 @@ void tTerritoryProperties::SetTerritoryGrowState(tGrowState state)
         isHarvestable = true;
         isHarvestableRead = false;
         SetTerritoryButtonState(tbsHarvestable);
-        if (TerritoryHooks.TutorialEvent)
-            TerritoryHooks.TutorialEvent("tePlantHarvestable");
+        GameView().TutorialEvent(tePlantHarvestable);
         if (IsPlayerOwner(FterritoryOwner)) {
-            if (TerritoryHooks.AddGUILogMessage)
-                TerritoryHooks.AddGUILogMessage(lmtInfo, "[LOG TEXT TERRITORY HARVESTABLE]", ID);
+            GameView().AddLogMessage(lmtInfo, TranslatedName("[LOG TEXT TERRITORY HARVESTABLE]"), otTerritory, ID);
             RegisterPopupCounter(2);
             GameState.gameSpeed = kSpeedNormal;
         }
@@ -554,7 +550,7 @@ void TTerritory::CalculateGrowth()
         const tClimateData* country = GameCountry();
         const bool winter = country && CurrentSeason(*country) == 3;
         next = gs_Winter;
-        length = winter ? 14 : (TerritoryHooks.GetNumberOfDaysToSeason ? TerritoryHooks.GetNumberOfDaysToSeason(3) : 0);
+        length = winter ? 14 : (MissionData ? MissionData->GetNumberOfDaysToSeason() : 0);
         break;
     }
     case gs_Winter:
@@ -882,6 +878,18 @@ std::int32_t TTerritoryList::FromStream(TStream& stream)
     }
     ID = nextID;
     return count;
+}
+
+bool PlayerFieldWarned(tAlertListType alertType)
+{
+    bool warned = false;
+    for (std::int32_t i = 0; TerritoryList && i < TerritoryList->Count(); ++i) {
+        TTerritory* t = TerritoryList->GetGround(i);
+        const tOwnerType owner = t->properties.territoryOwner();
+        if ((owner == otOwnRented || owner == otOwnBought) && t->GetWeatherWarning(alertType))
+            warned = true;
+    }
+    return warned;
 }
 
 } // namespace quorvane

@@ -122,24 +122,9 @@ void Transfer(TRecordIO& io, tTerritoryProperties& r);
 // Empty when a read record may be used on a map of that size; otherwise what is wrong with it.
 std::string CheckTerritoryProperties(const tTerritoryProperties& r, std::int32_t mapSizeX, std::int32_t mapSizeY);
 
-// The services a territory needs from the game state, the HUD and the tutorial. Those units
-// fill them; an empty one does the least (no days to wait, no weather, no log line).
-struct tTerritoryHooks {
-    // Calendar of the running game: whole days from the game date to the start of the month
-    // (shifted in the southern hemisphere, 0 within that month), the days until the months
-    // of a season and the season in force (0 spring .. 3 winter).
-    std::function<std::int32_t(std::int32_t monthValue)> GetDaysBetweenTodayAndStartOfMonth;
-    std::function<std::int32_t(std::uint8_t season)> GetNumberOfDaysToSeason;
-    std::function<std::uint8_t()> ActualSeason;
-    // The day of the game's weather list at index (0 the day in force), nil beyond its end.
-    std::function<const tDailyClimateProperties*(std::size_t index)> DailyClimate;
-    // A HUD log line assigned to the territory, a tutorial event by its name, a text window.
-    std::function<void(tLogMessageType type, const std::string& key, std::int32_t territoryID)> AddGUILogMessage;
-    std::function<void(std::string_view event)> TutorialEvent;
-    std::function<void(const std::string& text)> CreateTextWindow;
-};
-
-extern tTerritoryHooks TerritoryHooks;
+// Whether a territory of the player's has a warning of the kind (altTerrFrost, altTerrBurnt);
+// every field is asked, so each threatened one raises its own warning.
+bool PlayerFieldWarned(tAlertListType alertType);
 
 // The plant definition of the name key, nil when there is none.
 const tPlantData* FindPlantDefinition(const FixedString& plantName);

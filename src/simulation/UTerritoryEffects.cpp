@@ -1,9 +1,11 @@
 #include "simulation/UTerritory.h"
 
-#include "core/UTranslate.h"
+#include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Random.h"
+#include "simulation/GameView.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/UMissionData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +23,9 @@ std::int32_t PhaseIndex(tGrowState state)
 // The actual weather of a day of the game's weather list (0 the day in force).
 const tDayWeather* WeatherOfDay(std::size_t index)
 {
-    if (!TerritoryHooks.DailyClimate)
+    if (!MissionData || index >= MissionData->dailyClimate.size())
         return nullptr;
-    const tDailyClimateProperties* day = TerritoryHooks.DailyClimate(index);
-    return day ? &day->data[1] : nullptr;
+    return &MissionData->dailyClimate[index].properties.data[1];
 }
 
 long double LowerTo0(long double value, long double drop)
@@ -36,8 +37,7 @@ void Alert(const TTerritory& territory, tLogMessageType type, const std::string&
 {
     if (!territory.IsPlayers())
         return;
-    if (TerritoryHooks.AddGUILogMessage)
-        TerritoryHooks.AddGUILogMessage(type, key, territory.properties.ID);
+    GameView().AddLogMessage(type, TranslatedName(key), otTerritory, territory.properties.ID);
     RegisterPopupCounter(popupKey);
 }
 
@@ -264,14 +264,11 @@ void TTerritory::WateringButtonClickEvent()
     tTerritoryProperties& p = properties;
     if (p.isWateredToday)
         return;
-    if (TerritoryHooks.TutorialEvent)
-        TerritoryHooks.TutorialEvent("teBtnWatering");
+    GameView().TutorialEvent(teBtnWatering);
     const std::int32_t price = GetWateringPrice();
     if (!ChangeMoney(price, 0, 6, false)) {
-        if (TerritoryHooks.CreateTextWindow) {
-            const std::string key = "[YOU DON'T HAVE ENOUGH MONEY FOR THAT]";
-            TerritoryHooks.CreateTextWindow(Translate ? Translate->GetTR(key) : key);
-        }
+        if (MissionData)
+            MissionData->CreateTextWindow(TranslatedName("[YOU DON'T HAVE ENOUGH MONEY FOR THAT]"), false, true);
         return;
     }
     p.SetAverageSoilRainValue(std::min<long double>(100, p.FAverageSoilRainValue + 25));

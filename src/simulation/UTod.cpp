@@ -4,7 +4,6 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "platform/gfx/GfxCanvas.h"
-#include "shell/UMain.h"
 #include "simulation/UMissionData.h"
 
 namespace quorvane {
@@ -12,6 +11,8 @@ namespace quorvane {
 tDayNightTint DayNightTint;
 
 namespace {
+
+platform::TGfxCanvas* TintCanvas = nullptr;
 
 constexpr int kFastestSpeed = 20;
 
@@ -76,10 +77,15 @@ void UpdateDayNightTint(bool force)
                 DayNightTintAt(HourOf(now), MinuteOf(now), climate.dawnOffset[month], climate.duskOffset[month]);
         }
     }
-    if (!DayNightTint.active || !GameCanvas)
+    if (!DayNightTint.active || !TintCanvas)
         return;
-    GameCanvas->FillRect(0.0f, 0.0f, static_cast<float>(DisplaySize.x), static_cast<float>(DisplaySize.y),
+    TintCanvas->FillRect(0.0f, 0.0f, static_cast<float>(DisplaySize.x), static_cast<float>(DisplaySize.y),
                          DayNightTintColour(DayNightTint), platform::beMultiply);
+}
+
+void SetDayNightCanvas(platform::TGfxCanvas* canvas)
+{
+    TintCanvas = canvas;
 }
 
 } // namespace quorvane

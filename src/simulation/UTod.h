@@ -4,6 +4,10 @@
 
 namespace quorvane {
 
+namespace platform {
+class TGfxCanvas;
+}
+
 // The tint laid over the map by the time of day: inactive by day, white turning to night blue
 // in the two evening hours from dusk + 18, night blue until dawn + 5 and fading out within that
 // hour. The multiply blend scales each channel of the map by the tint's; the alpha rides along.
@@ -27,7 +31,10 @@ std::uint32_t DayNightTintColour(const tDayNightTint& tint);
 extern tDayNightTint DayNightTint;
 
 // Recomputes the tint from the game date and the month's offsets (at game speed 20 only when
-// forced) and, when active, multiplies it over the host window's client area.
+// forced) and, when active, multiplies it over the host window's client area on the canvas the
+// program draws with (nil: none, only the tint is kept).
 void UpdateDayNightTint(bool force);
+// The canvas the tint is drawn on, handed over by the program when it makes and frees it.
+void SetDayNightCanvas(platform::TGfxCanvas* canvas);
 
 } // namespace quorvane

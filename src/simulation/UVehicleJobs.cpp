@@ -1,8 +1,10 @@
 // A vehicle's jobs: the actions it queues and runs one by one, the work it does on the cells it
 // passes and the end of a job; and the fleet handing a field's job to a free vehicle or worker.
 
+#include "simulation/GameView.h"
 #include "simulation/UVehicles.h"
 
+#include "core/DefinitionRecords.h"
 #include "core/UFarmWorkers.h"
 #include "core/UFertilizers.h"
 #include "core/USpray.h"
@@ -38,14 +40,13 @@ TStorageList* StorageOf(bool player)
 
 void LogLine(bool player, const char* key, std::int32_t territoryID)
 {
-    if (player && TerritoryHooks.AddGUILogMessage)
-        TerritoryHooks.AddGUILogMessage(lmtInfo, key, territoryID);
+    if (player)
+        GameView().AddLogMessage(lmtInfo, TranslatedName(key), otTerritory, territoryID);
 }
 
-void Tutorial(const char* event)
+void Tutorial(tTutorialEvent event)
 {
-    if (TerritoryHooks.TutorialEvent)
-        TerritoryHooks.TutorialEvent(event);
+    GameView().TutorialEvent(event);
 }
 
 std::string Translated(const std::string& key)
@@ -397,12 +398,12 @@ void TVehicle::AfterEndWork()
         territory->TerritoryReset(false, true);
         t.SetTerritoryButtonState(tbsFertilizer);
         t.plantName.Clear();
-        Tutorial("teVehiPlowingEnd");
+        Tutorial(teVehiPlowingEnd);
         LogLine(player, "[LOG TEXT FINISHED PLOWING]", id);
         break;
     case fccFertilize_stage2:
         t.SetTerritoryButtonState(tbsSowing);
-        Tutorial("teVehiFertilizerEnd");
+        Tutorial(teVehiFertilizerEnd);
         LogLine(player, "[LOG TEXT FINISHED FERTILIZING]", id);
         break;
     case fccSow_stage2:
@@ -416,15 +417,15 @@ void TVehicle::AfterEndWork()
                 t.SetTerritoryButtonState(tbsHibernateToMonth);
             t.growingStarted = true;
         }
-        Tutorial("teVehiShowingEnd");
+        Tutorial(teVehiShowingEnd);
         LogLine(player, "[LOG TEXT FINISHED SOWING]", id);
         break;
     case fccSpray1_stage2:
-        Tutorial("teVehiSpray1End");
+        Tutorial(teVehiSpray1End);
         LogLine(player, "[LOG TEXT FINISHED SPRAY ONE]", id);
         break;
     case fccSpray2_stage2:
-        Tutorial("teVehiSpray2End");
+        Tutorial(teVehiSpray2End);
         LogLine(player, "[LOG TEXT FINISHED SPRAY TWO]", id);
         break;
     case fccHarvestMechanical:
@@ -444,7 +445,7 @@ void TVehicle::AfterEndWork()
             }
             t.SetTerritoryButtonState(tbsWinter);
         }
-        Tutorial("teVehiHarvestEnd");
+        Tutorial(teVehiHarvestEnd);
         LogLine(player, "[LOG TEXT FINISHED HARVEST]", id);
         break;
     }
@@ -615,8 +616,7 @@ void NoStorageMessage(const TTerritory& territory)
         if (product.storageType < 3)
             text += Translated(kHints[product.storageType]);
     }
-    if (MissionHooks.AddGUILogMessage)
-        MissionHooks.AddGUILogMessage(lmtWarning, text, otNone, -1);
+    GameView().AddLogMessage(lmtWarning, text, otNone, -1);
     if (MissionData)
         MissionData->CreateTextWindow(text, false, true);
 }

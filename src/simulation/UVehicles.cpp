@@ -783,4 +783,30 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
     return count;
 }
 
+namespace {
+
+TVehicleList* FleetOf(tOwnerType owner)
+{
+    return owner == otOwnRented || owner == otOwnBought ? VehicleList.get() : VehicleListAI.get();
+}
+
+} // namespace
+
+void ChangeGarageCapacity(tOwnerType owner, tGarageType garageType, std::int32_t capacity)
+{
+    TVehicleList* fleet = FleetOf(owner);
+    if (!fleet)
+        return;
+    if (garageType == gtGround)
+        fleet->properties.garageCapacityForLand += capacity;
+    else if (garageType == gtAir)
+        fleet->properties.garageCapacityForAir += capacity;
+}
+
+std::int32_t GetFreeGarageSlot(tOwnerType owner, tGarageType garageType)
+{
+    const TVehicleList* fleet = FleetOf(owner);
+    return fleet ? fleet->GetFreeGarageSlot(garageType) : 0;
+}
+
 } // namespace quorvane

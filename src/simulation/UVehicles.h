@@ -242,4 +242,10 @@ private:
 
 // VehicleList and VehicleListAI: owned by the world (simulation/GameWorld.h).
 
+// The garages of a side's fleet (VehicleList for the player's owners, VehicleListAI otherwise):
+// its capacity of the type grows by capacity (shrinks when negative), and its free slots.
+// Without the fleet nothing changes and no slot is taken, so a garage may always be sold.
+void ChangeGarageCapacity(tOwnerType owner, tGarageType garageType, std::int32_t capacity);
+std::int32_t GetFreeGarageSlot(tOwnerType owner, tGarageType garageType);
+
 } // namespace quorvane

@@ -2,7 +2,7 @@
 
 #include "core/UPlant.h"
 #include "core/rtl/DateUtils.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "simulation/UAI.h"
 #include "simulation/UContracts.h"
 #include "simulation/UStorage.h"

@@ -1,7 +1,7 @@
 #include "game/SaveGameFixture.h"
 
 #include "core/rtl/Random.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
+#include "simulation/AcquiredStars.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
 
@@ -72,22 +73,15 @@ TEST_F(GUIMouseEvents, OnlyTheTopThirtyPixelsDrag)
     }
 }
 
-TEST_F(GUIMouseEvents, TheArrowOfTheWindowsKindFollowsTheDrag)
+TEST_F(GUIMouseEvents, TheWindowFollowsTheDragOfItsBand)
 {
-    int tutorialWindow = 0;
-    GUITutorial = reinterpret_cast<TGUIpTutorial*>(&tutorialWindow);
-    std::vector<std::tuple<tTutorialDestWinType, float, float, bool>> moves;
-    TutorialCalls.UpdateArrowPos = [&moves](tTutorialDestWinType kind, float x, float y, bool canShow) {
-        moves.emplace_back(kind, x, y, canShow);
-    };
     Open(mwMarket, "Market");
     Press(170, 145);
     screen->Root->MouseMove(180, 155);
     Release(180, 155);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0], std::make_tuple(tdwtMarket, 170.0f, 150.0f, true));
-    GUITutorial = nullptr;
-    TutorialCalls = {};
+    ASSERT_NE(MissionWindows[mwMarket], nullptr);
+    EXPECT_EQ(MissionWindows[mwMarket]->X(), 170.0f);
+    EXPECT_EQ(MissionWindows[mwMarket]->Y(), 150.0f);
 }
 
 TEST_F(GUIMouseEvents, ButtonHandlersActOnlyOnEnabledButtons)
@@ -208,7 +202,7 @@ TEST_F(GUIMouseEvents, AStarIconBooksTheCollectedStarsOnce)
     auto* star = screen->Root->AddNew<TGUIeImage>({});
     star->IDStr = "TERRITORY";
     star->ID = field.properties.ID;
-    const auto click = [star] { quorvane::GUIMouseEvents->AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0); };
+    const auto click = [star] { AcquiredStarImageClick(star, 0, 0, platform::mbLeft, 0); };
     click();
     EXPECT_EQ(GameState.stars, 13);
     EXPECT_EQ(field.properties.CollectedStars(), 0);
@@ -243,7 +237,7 @@ TEST_F(GUIMouseEvents, ABuildingsStarTakesItsStars)
     other->IDStr = "BUILDING";
     other->ID = silo->buildingProperties.ID + 1;
     silo->buildingProperties.SetCollectedStars(2);
-    quorvane::GUIMouseEvents->AcquiredStarImageClick(other, 0, 0, platform::mbLeft, 0);
+    AcquiredStarImageClick(other, 0, 0, platform::mbLeft, 0);
     EXPECT_EQ(GameState.stars, 13) << "a deleted building books nothing";
 }
 

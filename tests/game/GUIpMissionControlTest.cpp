@@ -1,4 +1,4 @@
-#include "game/VehicleFixture.h"
+#include "simulation/VehicleFixture.h"
 
 #include "core/rtl/DateUtils.h"
 #include "gui/GuiFixture.h"
@@ -11,7 +11,6 @@
 #include "screens/ScreensView.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
-#include "shell/HUDBarServices.h"
 #include "shell/MainFormInput.h"
 #include "simulation/GameSpeed.h"
 #include "simulation/GameView.h"
@@ -86,7 +85,6 @@ protected:
     // The bar of a HUD, shown and refreshed as a frame does.
     TGUIpMissionControl& HUDBar()
     {
-        ConnectHUDBarServices();
         CreateGUIMission();
         GUIMission->ShowAll();
         GUIMission->doGUIRefresh = true;

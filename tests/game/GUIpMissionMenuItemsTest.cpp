@@ -8,7 +8,6 @@
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpTutorial.h"
-#include "shell/HUDBarServices.h"
 #include "screens/ScreensView.h"
 #include "simulation/GameView.h"
 #include "simulation/ULoadSave.h"
@@ -27,16 +26,6 @@ protected:
     {
         WindowWorld::SetUp();
         fixtures::AddPatternImage(*GameImages, "btn_main_110x55", 110, 55, 110, 55, 36);
-        savedTutorial = std::exchange(GUITutorial, reinterpret_cast<TGUIpTutorial*>(&tutorialStandIn));
-        savedCalls = std::exchange(TutorialCalls, {});
-        TutorialCalls.Event = [this](tTutorialEvent e) { events.push_back(e); };
-        TutorialCalls.ShowWin = [this] { ++tutorialShown; };
-    }
-    void TearDown() override
-    {
-        GUITutorial = savedTutorial;
-        TutorialCalls = savedCalls;
-        WindowWorld::TearDown();
     }
 
     TGUIpMissionMenuItems& Column() { return *screen->Root->AddNew<TGUIpMissionMenuItems>(); }
@@ -52,12 +41,6 @@ protected:
             enabled.push_back(column.container->GetItem(i)->ObjectEnabled());
         return enabled;
     }
-
-    TGUIObject tutorialStandIn;
-    TGUIpTutorial* savedTutorial = nullptr;
-    tTutorialCalls savedCalls;
-    std::vector<tTutorialEvent> events;
-    int tutorialShown = 0;
 };
 
 TEST_F(GUIpMissionMenuItems, EightButtonsDownTheLeftEdge)
@@ -104,34 +87,25 @@ TEST_F(GUIpMissionMenuItems, TheTutorialButtonShowsOnlyInATutorialGame)
         if (tutorial) {
             const int sounds = clickSounds;
             Click(*column.GUILeftButtonsTutorial);
-            EXPECT_EQ(tutorialShown, 1);
             EXPECT_EQ(column.GUILeftButtonsTutorial->ClickSound, 2) << "its own click sound";
             EXPECT_EQ(clickSounds, sounds + 1);
         }
     }
 }
 
-// The windows these buttons open come later: each click sounds, raises its tutorial event and
-// calls its opener, and the button is up again at once, as no window opened.
+// The windows these buttons open come later: each click sounds and calls its opener, and the
+// button is up again at once, as no window opened.
 TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
 {
     TGUIpMissionMenuItems& column = Column();
-    const struct {
-        TGUIeButton* button;
-        tTutorialEvent event;
-    } cases[] = {{column.GUILeftButtonsFarmersCenter, teWinFarmesCenter},
-                 {column.GUILeftButtonsRentBuySellTerritory, teWinBuyTerritory},
-                 {column.GUILeftButtonsContracts, teWinContracts},
-                 {column.GUILeftButtonsStatisticsAchivement, teWinStatistics},
-                 {column.GUILeftButtonsBank, teWinBank}};
-    for (const auto& c : cases) {
-        events.clear();
+    for (TGUIeButton* button :
+         {column.GUILeftButtonsFarmersCenter, column.GUILeftButtonsRentBuySellTerritory,
+          column.GUILeftButtonsContracts, column.GUILeftButtonsStatisticsAchivement, column.GUILeftButtonsBank}) {
         const int sounds = clickSounds;
-        Click(*c.button);
+        Click(*button);
         EXPECT_EQ(clickSounds, sounds + 1);
-        EXPECT_EQ(events, (std::vector<tTutorialEvent>{c.event}));
-        EXPECT_FALSE(c.button->Down());
-        EXPECT_EQ(c.button->Pattern(), c.button->FPatternNormal);
+        EXPECT_FALSE(button->Down());
+        EXPECT_EQ(button->Pattern(), button->FPatternNormal);
     }
 }
 
@@ -195,7 +169,6 @@ TEST_F(GUIpMissionMenuItems, AShownFarmersCentreKeepsItsCommandAndAHiddenOneStar
 TEST_F(GUIpMissionMenuItems, AShownHUDFillsItsBoxesAtOnce)
 {
     InstallScreensView();
-    ConnectHUDBarServices();
     CreateGUIMission();
     auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
     ASSERT_TRUE(bar);
@@ -215,8 +188,7 @@ TEST_F(GUIpMissionMenuItems, AShownHUDFillsItsBoxesAtOnce)
 // season shows on the weather button and a closing window releases its menu button.
 TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
 {
-    const tGameWindowHooks windowHooksBefore = GameWindowHooks;
-    ConnectHUDBarServices();
+    InstallScreensView();
     CreateGUIMission();
     auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
     auto* column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
@@ -238,7 +210,7 @@ TEST_F(GUIpMissionMenuItems, TheHUDCarriesTheBarAndTheColumn)
     EXPECT_TRUE(column->GUILeftButtonsBank->ObjectEnabled());
 
     ReleaseGUIMission();
-    GameWindowHooks = windowHooksBefore;
+    SetGameView(nullptr);
 }
 
 } // namespace

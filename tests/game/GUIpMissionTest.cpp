@@ -5,8 +5,11 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIpMission.h"
-#include "shell/GameClock.h"
-#include "shell/HUDServices.h"
+#include "simulation/GameClock.h"
+#include "screens/ScreensView.h"
+#include "screens/UGUIpMissionControl.h"
+#include "screens/UGUIpMissionMenuItems.h"
+#include "simulation/GameView.h"
 #include "simulation/ULoadSave.h"
 #include "support/RecordBytes.h"
 
@@ -109,8 +112,8 @@ TEST_F(GUIpMission, IsMadeHiddenWithAnEmptyLogAtTheBottomCentre)
     EXPECT_FALSE(GUIMission->baseGUI->ObjectVisible());
     EXPECT_EQ(GUIMission->baseGUI->Z(), kHUDBaseZ);
     EXPECT_GT(Log().Z(), kHUDBaseZ);
-    EXPECT_EQ(GUIMission->MissionGUIWindow[kHUDControlSlot], nullptr);
-    EXPECT_EQ(GUIMission->MissionGUIWindow[kHUDMenuSlot], nullptr);
+    EXPECT_NE(GUIMission->MissionGUIWindow[kHUDControlSlot], nullptr);
+    EXPECT_NE(GUIMission->MissionGUIWindow[kHUDMenuSlot], nullptr);
     EXPECT_EQ(Log().X(), 212.0f);
     EXPECT_EQ(Log().Y(), 588.0f);
     EXPECT_EQ(Log().ID, 2);
@@ -270,42 +273,17 @@ TEST_F(GUIpMission, APressOnTheLogNeverReachesTheMap)
     EXPECT_FALSE(screen->Root->MouseDown(300, 610, platform::mbLeft, 0));
 }
 
-TEST_F(GUIpMission, SlotWindowsAreMadeByTheirMakersAndRefreshedWhenFlagged)
+TEST_F(GUIpMission, TheHUDMakesTheBarAndTheColumnUnderItsLog)
 {
-    struct TSlot : TGUIpMissionWindow {
-        explicit TSlot(int* refreshes)
-            : TGUIpMissionWindow({.y = 20, .frameless = true, .noBackground = true}), count(refreshes)
-        {
-        }
-        void CreateGUI() override {}
-        void RefreshData() override
-        {
-            ++*count;
-            doGUIRefresh = false;
-        }
-        int* count;
-    };
-    int barRefreshes = 0;
-    HUDHooks.MakeWindow[kHUDControlSlot] = [&] { return std::make_unique<TSlot>(&barRefreshes); };
     CreateGUIMission();
     TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(GUIMission->MissionGUIWindow[kHUDMenuSlot], nullptr);
+    ASSERT_NE(dynamic_cast<TGUIpMissionControl*>(bar), nullptr);
+    ASSERT_NE(dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]), nullptr);
     EXPECT_EQ(GUIMission->baseGUI->container->IndexOf(bar), 0);
+    EXPECT_EQ(GUIMission->baseGUI->container->IndexOf(GUIMission->MissionGUIWindow[kHUDLogSlot]), 2);
     EXPECT_GT(bar->Z(), kHUDBaseZ);
-    GUIMission->RefreshScreenPos();
-    EXPECT_EQ(bar->X(), 5.0f);
-    EXPECT_EQ(bar->Y(), 20.0f);
-
-    GUIMission->RefreshData();
-    EXPECT_EQ(barRefreshes, 0);
-    bar->doGUIRefresh = true;
-    GUIMission->RefreshData();
-    GUIMission->RefreshData();
-    EXPECT_EQ(barRefreshes, 1);
     GUIMission->doGUIRefresh = true;
     GUIMission->RefreshData();
-    EXPECT_EQ(barRefreshes, 2);
     EXPECT_FALSE(GUIMission->doGUIRefresh);
 }
 
@@ -355,10 +333,9 @@ TEST_F(GUIpMission, AHostileSectionFailsWholeOrMapsUnknownTypes)
 
 TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
 {
-    const tMissionHooks savedMission = MissionHooks;
-    const tSaveGameHooks savedSave = SaveGameHooks;
-    ConnectHUDServices();
-    MissionHooks.AddGUILogMessage(lmtWarning, "through the hook", otNone, -1);
+    InstallScreensView();
+    CreateGUIMission();
+    GameView().AddLogMessage(lmtWarning, "through the view", otNone, -1);
     ASSERT_EQ(LogMessages.size(), 1u);
     TMemoryStream s;
     SaveLogMessages(s);
@@ -369,11 +346,10 @@ TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
         s.SetPosition(0);
         EXPECT_EQ(LoadLogMessages(s), 1);
         ASSERT_EQ(LogMessages.size(), 1u);
-        EXPECT_EQ(LogMessages[0].logMessageStr.Str(), "through the hook");
+        EXPECT_EQ(LogMessages[0].logMessageStr.Str(), "through the view");
         EXPECT_EQ(LogMessages[0].logMessageType, lmtWarning);
     }
-    MissionHooks = savedMission;
-    SaveGameHooks = savedSave;
+    SetGameView(nullptr);
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "core/UTranslate.h"
 #include "core/rtl/Random.h"
+#include "screens/GameWindows.h"
 #include "screens/ScreensView.h"
-#include "shell/GameClock.h"
+#include "screens/UGUIpConfirm.h"
+#include "gui/UGUIeMessageBox.h"
+#include "simulation/GameClock.h"
 #include "shell/MainLoop.h"
 #include "shell/MedalPopup.h"
 #include "shell/NewGame.h"
 #include "simulation/GameView.h"
 #include "simulation/MapFixture.h"
+#include "support/PassOnView.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMarket.h"
@@ -15,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <functional>
 #include <string_view>
@@ -60,6 +66,21 @@ protected:
     std::unique_ptr<TTranslate> savedTranslate;
     std::vector<std::string> log;
     std::vector<std::string> texts;
+    // The screens' view, with the text windows kept as texts.
+    class TTextsView : public fixtures::TPassOnView {
+    public:
+        explicit TTextsView(std::vector<std::string>& shown) : texts_(shown) {}
+        TGUIObject* OpenTextWindow(const std::string& text, bool pause, bool small) override
+        {
+            texts_.push_back(text + (pause ? " (paused)" : ""));
+            return ScreensView().OpenTextWindow(text, pause, small);
+        }
+
+    private:
+        std::vector<std::string>& texts_;
+    };
+    TTextsView view{texts};
+    std::array<TMissionWindowMaker, kMissionWindowCount> savedMakers;
 
     void SetUp() override
     {
@@ -83,13 +104,9 @@ protected:
             MissionData->dailyClimate.push_back(day);
         }
         NewDayMinTempPending = NewDayUpdatePending = false;
-        MissionHooks = {};
-        MissionWindowMakers = {};
+        savedMakers = std::exchange(MissionWindowMakers, {});
         MissionWindows = {};
-        InstallScreensView();
-        MissionHooks.TextWindowOpened = [this](const std::string& text, bool pause) {
-            texts.push_back(text + (pause ? " (paused)" : ""));
-        };
+        SetGameView(&view);
         // Every step is logged; the autosave is left out.
         MonthlyAutosave = true;
         ClockStepWatch = [this](std::string_view step, const std::function<void()>& work) {
@@ -110,8 +127,7 @@ protected:
         ClockStepWatch = nullptr;
         MonthlyAutosave = false;
         SetGameView(nullptr);
-        MissionHooks = {};
-        MissionWindowMakers = {};
+        MissionWindowMakers = savedMakers;
         MissionWindows = {};
         ClimateDataArray.clear();
         WeatherWarningList.clear();

@@ -116,41 +116,12 @@ TEST_F(GameWindows, TheGameEndSavesNothingAndLaysABlockerThatGoesWithIt)
     EXPECT_EQ(screen->Root->Count(), 0);
 }
 
-TEST_F(GameWindows, ClosingTellsTheHUDAndHidesTheArrowOfTheKind)
+TEST_F(GameWindows, TheTutorialEventsKeepTheirNumbers)
 {
-    int tutorialWindow = 0;
-    GUITutorial = reinterpret_cast<TGUIpTutorial*>(&tutorialWindow);
-    std::vector<std::string> calls;
-    TutorialCalls.UpdateArrowPos = [&calls](tTutorialDestWinType kind, float x, float y, bool canShow) {
-        calls.push_back(std::to_string(kind) + " " + std::to_string(int(x)) + "," + std::to_string(int(y)) +
-                        (canShow ? " shown" : " hidden"));
-    };
-    GameWindowHooks.ReleaseHUDMenuButton = [&calls](tMissionWindow kind) {
-        calls.push_back("hud " + std::to_string(kind));
-    };
-    Open(mwMarket);
-    CloseGameWindow(mwMarket);
-    Open(mwStatisticsAchievements);
-    CloseGameWindow(mwStatisticsAchievements);
-    CloseGameWindow(mwStatisticsAchievements);
-    EXPECT_EQ(calls, (std::vector<std::string>{"hud 3", "4 160,140 hidden", "hud 6"}))
-        << "the statistics window has no arrow; a window not open closes nothing";
-    GUITutorial = nullptr;
-    TutorialCalls = {};
-    GameWindowHooks = {};
-}
-
-TEST_F(GameWindows, TheTutorialCallsDoNothingWithoutItsWindow)
-{
-    int calls = 0;
-    TutorialCalls.Event = [&calls](tTutorialEvent) { ++calls; };
-    TutorialCalls.ShowWin = [&calls] { ++calls; };
-    TutorialEvent(teWinBank);
-    TutorialShowWin();
-    EXPECT_EQ(calls, 0);
     EXPECT_EQ(teBtnMarketContracted, kTutorialEventCount - 1);
-    EXPECT_EQ(teWinWeather, 55) << "the event the game state raises by its number";
-    TutorialCalls = {};
+    EXPECT_EQ(teWinWeather, 55);
+    EXPECT_EQ(TutorialArrowKindOf(mwMarket), tdwtMarket);
+    EXPECT_EQ(TutorialArrowKindOf(mwStatisticsAchievements), tdwtNone);
 }
 
 TEST_F(GameWindows, ATextWindowsOKStartsTheClockUnlessItKeepsTheGamePaused)

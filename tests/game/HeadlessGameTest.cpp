@@ -3,7 +3,7 @@
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UAI.h"
 #include "simulation/UBuildings.h"

@@ -40,7 +40,7 @@ TEST_F(LogMessages, AHundredMessagesTravelWithTheSavedGameInOrder)
 {
     CreateGUIMission();
     for (int i = 1; i <= 100; ++i)
-        MissionHooks.AddGUILogMessage(lmtInfo, "message " + std::to_string(i), otNone, -1);
+        GUIMission->AddGUILogMessage(lmtInfo, "message " + std::to_string(i), otNone, -1);
     const std::vector<std::uint8_t> file = SaveGameToBytes();
 
     // As the load page does: a new HUD with an empty log, then the load.
@@ -65,7 +65,7 @@ TEST_F(LogMessages, AHundredMessagesTravelWithTheSavedGameInOrder)
 TEST_F(LogMessages, AHostileSectionFailsCleanlyAndKeepsTheLog)
 {
     CreateGUIMission();
-    MissionHooks.AddGUILogMessage(lmtInfo, "kept", otNone, -1);
+    GUIMission->AddGUILogMessage(lmtInfo, "kept", otNone, -1);
     for (const std::int32_t count : {-1, std::numeric_limits<std::int32_t>::max(), 1}) {
         EXPECT_FALSE(LoadSaveSection(ssLogMessages, SectionOf(count, 10))) << count;
         EXPECT_NE(LastLoadGameError().find("message log"), std::string::npos);

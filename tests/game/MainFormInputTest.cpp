@@ -98,17 +98,13 @@ TEST_F(MainFormInput, KeysOneToFourPressTheSpeedButtonsAndEscOpensTheMenu)
 
 TEST_F(MainFormInput, EscOverTheMenuOfARunningGameClosesItUnlessTheMenuAsks)
 {
-    int removed = 0;
-    InputHooks.RemoveMainMenu = [&] { ++removed; };
-    TGUIeWindow menu({});
+    TGUIObject* menu = GUIRoot->AddNew<TGUIeWindow>({});
     MissionData->SetGameMainArea(gmaMainMenu);
-    MissionWindows[mwMainMenu] = &menu;
+    MissionWindows[mwMainMenu] = menu;
     GameExists = false;
     MainFormKeyDown(VK_ESCAPE, 0);
-    EXPECT_EQ(removed, 0);
+    EXPECT_EQ(GUIMainMenu, menu) << "no game to go back to";
     GameExists = true;
-    MainFormKeyDown(VK_ESCAPE, 0);
-    EXPECT_EQ(removed, 1);
     TGUIeMessageBox question({.skin = 8,
                               .iconPattern = 1,
                               .iconImage = Image("gui_64x64"),
@@ -119,8 +115,10 @@ TEST_F(MainFormInput, EscOverTheMenuOfARunningGameClosesItUnlessTheMenuAsks)
     GUIMenuMessageBox = &question;
     MainFormKeyDown(VK_ESCAPE, 0);
     GUIMenuMessageBox = nullptr;
-    EXPECT_EQ(removed, 1);
-    MissionWindows[mwMainMenu] = nullptr;
+    EXPECT_EQ(GUIMainMenu, menu) << "the question stays";
+    MainFormKeyDown(VK_ESCAPE, 0);
+    EXPECT_EQ(GUIMainMenu, nullptr);
+    EXPECT_EQ(MissionData->GameMainArea(), gmaMission);
 }
 
 TEST_F(MainFormInput, TheWheelZoomsOnceUnlessHandled)

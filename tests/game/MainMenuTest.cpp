@@ -14,7 +14,7 @@
 #include "screens/UGUIpMainMenu.h"
 #include "screens/ScreensView.h"
 #include "screens/UGUIpMission.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainForm.h"
@@ -25,6 +25,8 @@
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
 #include "MainMenuFixture.h"
+
+#include "support/PassOnView.h"
 
 #include <gtest/gtest.h>
 
@@ -454,12 +456,13 @@ TEST_F(NewGamePages, WithoutCountriesNoGameStarts)
 TEST_F(NewGamePages, TheStartStopsTheMainLoopAndTheWaitTimerStartsItAgain)
 {
     // The game view comes up at the end of the start.
-    struct TWatch : tGameViewEvents {
+    struct TWatch : fixtures::TPassOnView {
         bool seen = false;
         bool timerDuring = true;
         bool hintDuring = false;
         void MainAreaChanged(tGameMainAreas area) override
         {
+            fixtures::TPassOnView::MainAreaChanged(area);
             if (area != gmaMission || std::exchange(seen, true))
                 return;
             timerDuring = MainTimer.Enabled();
@@ -505,11 +508,12 @@ TEST_F(NewGamePages, AQueuedClickDuringTheStartIsDropped)
 
 TEST_F(NewGamePages, AStartThatThrowsLeavesTheMenuWithAnErrorAndTheLoopRunning)
 {
-    struct TBroken : tGameViewEvents {
+    struct TBroken : fixtures::TPassOnView {
         void MainAreaChanged(tGameMainAreas area) override
         {
             if (area == gmaMission)
                 throw std::runtime_error("no game view");
+            fixtures::TPassOnView::MainAreaChanged(area);
         }
     } broken;
     SetGameView(&broken);

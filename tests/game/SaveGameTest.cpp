@@ -3,12 +3,14 @@
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "screens/UGUIpMission.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
 #include "simulation/UVehicles.h"
+
+#include "support/RecordingView.h"
 
 #include <gtest/gtest.h>
 
@@ -142,12 +144,8 @@ TEST_F(SaveGame, KilledWhileSavingLeavesTheOldOrTheNewGame)
 
 TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
 {
-    std::vector<std::string> log;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType object, std::int32_t id) {
-        EXPECT_EQ(object, otNone);
-        EXPECT_EQ(id, -1) << "the line refers to nothing";
-        log.push_back(text);
-    };
+    fixtures::TRecordingView view;
+    const auto& log = view.log;
     const std::string path = folder / "autosave.dat";
     const tSaveBody running = WriteSaveBody();
     AutosaveGame(path);
@@ -162,7 +160,9 @@ TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
     // The failure is told once the worker is waited for, at the latest by the next hour.
     WaitForAutosave();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("saved automatically"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].text.find("saved automatically"), std::string::npos) << log[0].text;
+    EXPECT_EQ(log[0].objectType, otNone);
+    EXPECT_EQ(log[0].objectID, -1) << "the line refers to nothing";
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_TRUE(GameState.clockRunning);
     EXPECT_TRUE(game->RunDay());

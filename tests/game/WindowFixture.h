@@ -12,6 +12,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "simulation/BuildingFixture.h"
 #include "simulation/GameView.h"
+#include "support/PassOnView.h"
 #include "support/ProgramState.h"
 
 #include <memory>
@@ -27,6 +28,27 @@ public:
 
 class WindowWorld : public BuildingWorld {
 protected:
+    // The screens' view, with the text windows and log lines kept as the building world keeps them.
+    class TScreensLinesView : public TPassOnView {
+    public:
+        explicit TScreensLinesView(WindowWorld& world) : world_(world) {}
+        TGUIObject* OpenTextWindow(const std::string& text, bool pause, bool small) override
+        {
+            world_.windows.push_back(text);
+            return ScreensView().OpenTextWindow(text, pause, small);
+        }
+        void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
+                           std::int32_t id) override
+        {
+            world_.log.push_back(text + " #" + std::to_string(id));
+            ScreensView().AddLogMessage(type, text, objectType, id);
+        }
+
+    private:
+        WindowWorld& world_;
+    };
+    TScreensLinesView screensView{*this};
+
     void SetUp() override
     {
         BuildingWorld::SetUp();
@@ -45,7 +67,7 @@ protected:
         fixtures::AddPatternImage(*GameImages, "gui_buttons_48x32", 48, 32, 48, 32, 8);
         fixtures::AddPatternImage(*GameImages, "gui_panel_MessageBox_small", 500, 140, 500, 140, 1);
         CreateGUIMouseEvents();
-        InstallScreensView();
+        SetGameView(&screensView);
         MissionWindows = {};
         WindowPositions = {};
         GameState.clockRunning = true;

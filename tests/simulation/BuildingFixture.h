@@ -16,6 +16,7 @@
 #include "simulation/UMissionData.h"
 #include "simulation/UPlant.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 #include "support/ImageFixtures.h"
 
 #include <memory>
@@ -55,16 +56,10 @@ protected:
         ClimateDataArray.push_back(country);
         MissionData->GameCountryID = 0;
         MissionData->properties.actualSeason = 0;
-        savedTerritoryHooks = std::exchange(TerritoryHooks, {});
-        savedHooks = std::exchange(BuildingHooks, {});
         savedDefinitions.swap(BuildingDataList);
         savedSaveVersion = SaveFileVersion;
         gui = std::make_unique<TGUI>(nullptr, 0, Graphics.canvas.get());
         savedRoot = std::exchange(GUIRoot, gui.get());
-        MissionHooks.AddGUILogMessage = [this](tLogMessageType, const std::string& text, tObjectType, std::int32_t id) {
-            log.push_back(text + " #" + std::to_string(id));
-        };
-        MissionHooks.TextWindowOpened = [this](const std::string& text, bool) { windows.push_back(text); };
         AddDefinitions();
         GameState.money = 100000;
     }
@@ -77,8 +72,6 @@ protected:
         gui.reset();
         SaveFileVersion = savedSaveVersion;
         BuildingDataList.swap(savedDefinitions);
-        BuildingHooks = savedHooks;
-        TerritoryHooks = savedTerritoryHooks;
         ClimateDataArray.swap(savedClimate);
         MediaFiles.swap(savedMedia);
         GameImages.reset();
@@ -160,14 +153,31 @@ protected:
 
     fixtures::NullGraphics Graphics;
     std::unique_ptr<TGUI> gui;
+    // The log lines as "text #object id" and the text windows the game asked for.
+    class TLinesView : public TRecordingView {
+    public:
+        TLinesView(std::vector<std::string>& lines, std::vector<std::string>& texts) : log_(lines), windows_(texts) {}
+        void AddLogMessage(tLogMessageType, const std::string& text, tObjectType, std::int32_t id) override
+        {
+            log_.push_back(text + " #" + std::to_string(id));
+        }
+        TGUIObject* OpenTextWindow(const std::string& text, bool, bool) override
+        {
+            windows_.push_back(text);
+            return nullptr;
+        }
+
+    private:
+        std::vector<std::string>& log_;
+        std::vector<std::string>& windows_;
+    };
     std::vector<std::string> log;
     std::vector<std::string> windows;
+    TLinesView linesView{log, windows};
 
 private:
     std::vector<tMediaFile> savedMedia;
     std::vector<tClimateData> savedClimate;
-    tTerritoryHooks savedTerritoryHooks;
-    tBuildingHooks savedHooks;
     std::vector<std::unique_ptr<tBuildingData>> savedDefinitions;
     std::int32_t savedSaveVersion = 0;
     TGUI* savedRoot = nullptr;

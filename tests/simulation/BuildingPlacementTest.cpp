@@ -1,5 +1,4 @@
-#include "shell/BuildingServices.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "simulation/BuildingFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +39,15 @@ TEST_F(BuildingPlacement, FootprintRunsFromTheMapPositionTowardsSmallerCells)
 
 TEST_F(BuildingPlacement, StorageAndGarageAddTheirCapacityToTheirSide)
 {
-    std::vector<std::tuple<tOwnerType, tGarageType, std::int32_t>> garages;
-    BuildingHooks.ChangeGarageCapacity = [&](tOwnerType owner, tGarageType type, std::int32_t capacity) {
-        garages.emplace_back(owner, type, capacity);
-    };
     PlaceAt("SILO", 10, 8);
     PlaceAt("SILO", 20, 8, otAIBought);
     PlaceAt("GARAGE", 10, 20);
     EXPECT_EQ(StorageList->StorageCapacity[0], 200);
     EXPECT_EQ(StorageListAI->StorageCapacity[0], 200);
     EXPECT_EQ(StorageList->StorageCapacity[1], 0);
-    ASSERT_EQ(garages.size(), 1u);
-    EXPECT_EQ(garages[0], std::make_tuple(otOwnBought, gtGround, 4));
+    EXPECT_EQ(VehicleList->properties.garageCapacityForLand, 4);
+    EXPECT_EQ(VehicleList->properties.garageCapacityForAir, 0);
+    EXPECT_EQ(VehicleListAI->properties.garageCapacityForLand, 0);
 }
 
 TEST_F(BuildingPlacement, NamesTheImageAfterTheSideAndDrawsAPattern)

@@ -1,5 +1,4 @@
-#include "shell/BuildingServices.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "simulation/BuildingFixture.h"
 
 #include <gtest/gtest.h>
@@ -217,11 +216,12 @@ TEST_F(Production, LivingAnimalsAreUsedByThePensWeight)
     AddProduct("PIG", 3, 5);
     AddAnimal("PIG").processingQuantityPerRound = 4;
     TBuilding* pen = PlaceAt("PEN", 20, 10);
+    const tAnimalData& pig = AddAnimal("PIG");
+    pen->buildingProperties.animalProperties.animalName = pig.animalName;
     pen->buildingProperties.animalProperties.FWeight = 250;
+    pen->buildingProperties.animalProperties.FActualNumberOfAnimals = 2;
     const std::int32_t penID = pen->buildingProperties.ID;
     const std::int32_t id = StorageList->AddProductToStorage("[PRODUCT PIG]", 500, 5, qFirstClass, false, penID, false);
-    std::vector<std::pair<std::int32_t, long double>> herd;
-    SetPenAnimalsFromLot = [&](std::int32_t building, long double quantity) { herd.emplace_back(building, quantity); };
     SetUpRound(1);
     Plant().rawMaterialStorageItemID = id;
     RunRounds(1);
@@ -229,9 +229,7 @@ TEST_F(Production, LivingAnimalsAreUsedByThePensWeight)
     StorageList->GetStorageItemByID(id, pigs);
     ASSERT_NE(pigs, nullptr);
     EXPECT_DOUBLE_EQ(static_cast<double>(pigs->properties.quantity), 4.0) << "4 x 250 kg";
-    ASSERT_EQ(herd.size(), 1u);
-    EXPECT_EQ(herd[0].first, penID);
-    EXPECT_DOUBLE_EQ(static_cast<double>(herd[0].second), 4.0);
+    EXPECT_EQ(pen->buildingProperties.animalProperties.FActualNumberOfAnimals, 16) << "the pen's herd follows its lot";
 }
 
 } // namespace

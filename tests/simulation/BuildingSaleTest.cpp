@@ -70,21 +70,17 @@ TEST_F(BuildingSale, ComputerFarmersRefusalShowsNoWindow)
 
 TEST_F(BuildingSale, GarageNeedsItsSlotsFree)
 {
-    std::int32_t freeSlots = 2;
-    std::vector<std::tuple<tOwnerType, tGarageType, std::int32_t>> changes;
-    BuildingHooks.GetFreeGarageSlot = [&](tOwnerType, tGarageType type) { return type == gtGround ? freeSlots : 0; };
-    BuildingHooks.ChangeGarageCapacity = [&](tOwnerType owner, tGarageType type, std::int32_t capacity) {
-        changes.emplace_back(owner, type, capacity);
-    };
     TBuilding* garage = PlaceAt("GARAGE", 20, 12);
+    ASSERT_EQ(VehicleList->properties.garageCapacityForLand, 4);
+    // Two of the garage's four slots stand for vehicles parked in it.
+    VehicleList->properties.garageCapacityForLand = 2;
     EXPECT_FALSE(garage->SellBuilding());
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0], "[GUI BUILDING CAN'T SELL GARAGE BECAUSE THE SLOT REQUIREMENT]");
-    EXPECT_EQ(changes.size(), 1u);
-    freeSlots = 4;
+    EXPECT_EQ(VehicleList->properties.garageCapacityForLand, 2);
+    VehicleList->properties.garageCapacityForLand = 4;
     EXPECT_TRUE(garage->SellBuilding());
-    ASSERT_EQ(changes.size(), 2u);
-    EXPECT_EQ(changes[1], std::make_tuple(otOwnBought, gtGround, -4));
+    EXPECT_EQ(VehicleList->properties.garageCapacityForLand, 0);
 }
 
 TEST_F(BuildingSale, APenSaleEmptiesTheHerd)

@@ -440,10 +440,13 @@ TEST_F(ComputerFarmer, SellsAHerdOnlyWhenOldAndEmptiesItsPen)
 {
     AddProduct("BULL", 3, 5, 1000);
     Market->GenerateMarketItemsFromProducts();
+    const tAnimalData& bull = AddAnimal("BULL");
     TBuilding* pen = PlaceAt("PEN", 160, 160, otAIBought);
     const std::int32_t penID = pen->buildingProperties.ID;
-    std::vector<std::pair<std::int32_t, long double>> herdSets;
-    SetPenAnimalsFromLot = [&](std::int32_t id, long double quantity) { herdSets.emplace_back(id, quantity); };
+    tAnimalProperties& herd = pen->buildingProperties.animalProperties;
+    herd.animalName = bull.animalName;
+    herd.FWeight = 1000;
+    herd.FActualNumberOfAnimals = 6;
     for (std::uint8_t state : {0, 1, 2}) {
         SCOPED_TRACE(static_cast<int>(state));
         pen->buildingProperties.animalProperties.FEvolveState = state;
@@ -452,8 +455,8 @@ TEST_F(ComputerFarmer, SellsAHerdOnlyWhenOldAndEmptiesItsPen)
         AI->CheckStorage();
         EXPECT_EQ(StorageListAI->Count(), state == 2 ? 0 : 1);
     }
-    ASSERT_EQ(herdSets.size(), 1u);
-    EXPECT_EQ(herdSets[0], std::make_pair(penID, 0.0L));
+    EXPECT_EQ(herd.FActualNumberOfAnimals, 0);
+    EXPECT_TRUE(herd.animalName.Empty()) << "the pen is empty";
     EXPECT_GT(GameState.aiMoney, 0);
 }
 

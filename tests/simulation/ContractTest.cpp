@@ -22,12 +22,6 @@ protected:
     {
         SimulationTest::SetUp();
         MissionData = std::make_unique<TMissionData>(0, 0);
-        MissionHooks.AddGUILogMessage = [this](tLogMessageType type, const std::string& text, tObjectType,
-                                               std::int32_t) {
-            if (type == lmtWarning)
-                warnings.push_back(text);
-        };
-        MissionHooks.TextWindowOpened = [this](const std::string& text, bool) { textWindows.push_back(text); };
 
         AddProduct("CABBAGE", 2, 4);
         AddProduct("BULL", 3, 5);
@@ -92,8 +86,14 @@ protected:
     }
     static tContractProperties& At(std::int32_t index) { return Contracts->GetItem(index)->properties; }
 
-    std::vector<std::string> warnings;
-    std::vector<std::string> textWindows;
+    std::vector<std::string> Warnings() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& line : view.log)
+            if (line.type == lmtWarning)
+                texts.push_back(line.text);
+        return texts;
+    }
 };
 
 std::vector<std::uint8_t> Saved(const TContracts& list)
@@ -161,18 +161,18 @@ TEST_F(ContractTest, OfferExpiresAfterThirtyDaysAndAnAcceptedOneFailsAfterItsDea
     GameState.gameDate = EncodeDateTime(2015, 8, 28, 23, 0, 0, 0);
     Contracts->CheckContractStatus();
     EXPECT_EQ(At(0).status, csActive);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 
     GameState.gameDate = EncodeDateTime(2015, 8, 29, 12, 0, 0, 0);
     Contracts->CheckContractStatus();
     EXPECT_EQ(At(0).status, csFailed);
     const std::string description = At(0).description.Str();
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "[CONTRACT TIMED OUT]" + description);
-    ASSERT_EQ(textWindows.size(), 1u);
-    EXPECT_EQ(textWindows[0], "[CONTRACT TIMED OUT] <br> " + description);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0], "[CONTRACT TIMED OUT]" + description);
+    ASSERT_EQ(view.textWindows.size(), 1u);
+    EXPECT_EQ(view.textWindows[0], "[CONTRACT TIMED OUT] <br> " + description);
     Contracts->CheckContractStatus();
-    EXPECT_EQ(warnings.size(), 1u) << "a failed contract fails once";
+    EXPECT_EQ(Warnings().size(), 1u) << "a failed contract fails once";
 }
 
 TEST_F(ContractTest, TheDaysRollDecidesWhichOffersAreMade)
@@ -349,14 +349,10 @@ TEST_F(ContractTest, AnimalsDeliveredLeaveTheirPen)
 {
     TStorageItem& herd = AddLot("[PRODUCT BULL]", 9, false);
     herd.properties.assignedToBuilding = 7;
-    std::vector<std::pair<std::int32_t, long double>> penUpdates;
-    SetPenAnimalsFromLot = [&penUpdates](std::int32_t building, long double left) {
-        penUpdates.emplace_back(building, left);
-    };
     ASSERT_TRUE(Contracts->FinishContract(ActiveContract("[PRODUCT BULL]", 5.4f, false)));
-    ASSERT_EQ(penUpdates.size(), 1u);
-    EXPECT_EQ(penUpdates[0].first, 7);
-    EXPECT_NEAR(static_cast<double>(penUpdates[0].second), 3.6, 1e-6);
+    // What the lot keeps is what its pen's herd follows.
+    EXPECT_EQ(herd.properties.assignedToBuilding, 7);
+    EXPECT_NEAR(static_cast<double>(herd.properties.quantity), 3.6, 1e-6);
 }
 
 TEST_F(ContractTest, AContractWithoutGoodsInStorageOffersNoReward)

@@ -1,7 +1,8 @@
 #pragma once
 
 // Program-wide state the money, storage and market rules read and write, saved before each
-// test and put back after it, a fresh world, and small catalogues the tests build themselves.
+// test and put back after it, a fresh world, a view that records what the game asked of it, and
+// small catalogues the tests build themselves.
 
 #include "core/UAnimals.h"
 #include "core/UGameVariables.h"
@@ -13,6 +14,7 @@
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
+#include "support/RecordingView.h"
 #include "support/WorldScope.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +40,6 @@ protected:
         savedPlants.swap(PlantDataList);
         savedAnimals.swap(AnimalDataList);
         savedTranslate = std::move(Translate);
-        savedRefresh = std::exchange(RequestGUIRefresh, nullptr);
-        savedMissionHooks = std::exchange(MissionHooks, {});
-        savedPen = std::exchange(SetPenAnimalsFromLot, nullptr);
 
         GameState = tGameState{};
         GameState.gameDate = EncodeDate(2015, 1, 31);
@@ -56,9 +55,6 @@ protected:
         PlantDataList.swap(savedPlants);
         AnimalDataList.swap(savedAnimals);
         Translate = std::move(savedTranslate);
-        RequestGUIRefresh = std::move(savedRefresh);
-        MissionHooks = std::move(savedMissionHooks);
-        SetPenAnimalsFromLot = std::move(savedPen);
         if (!dictionaryRoot.empty())
             std::filesystem::remove_all(dictionaryRoot);
     }
@@ -108,6 +104,9 @@ protected:
         Translate->LoadDictionary(0);
     }
 
+    // What the game asked of the view during the test.
+    fixtures::TRecordingView view;
+
 private:
     // Every list of the world, fresh for the test.
     fixtures::TWorldScope world;
@@ -118,9 +117,6 @@ private:
     std::vector<std::unique_ptr<tPlantData>> savedPlants;
     std::vector<std::unique_ptr<tAnimalData>> savedAnimals;
     std::unique_ptr<TTranslate> savedTranslate;
-    std::function<void()> savedRefresh;
-    tMissionHooks savedMissionHooks;
-    std::function<void(std::int32_t, long double)> savedPen;
     std::filesystem::path dictionaryRoot;
 };
 

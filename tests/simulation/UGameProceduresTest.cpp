@@ -28,8 +28,7 @@ TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTh
     ResetContractsForNewGame();
     // The money achievements hold the money of the last booking; a sentinel shows none came.
     const auto moneyProgress = [] { return AchievementList->GetItem(actMoney * 3)->properties.rewardData; };
-    int refreshes = 0;
-    RequestGUIRefresh = [&] { ++refreshes; };
+    const int& refreshes = view.hudRefreshes;
 
     struct Case {
         std::int32_t amount;

@@ -229,24 +229,17 @@ TEST_F(MarketTest, ASaleWritesItsLogLineAndHandsAPensLotBackToThePen)
     lot.contractedItems.Add(std::make_unique<TContractedItem>(TContractedItem{0.5L, 10}));
     lot.contractedItems.Add(std::make_unique<TContractedItem>(TContractedItem{1, 10}));
     Entry("[PRODUCT PIG]", qFirstClass).properties.sellPrice = 1000;
-    std::vector<std::string> lines;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType type, const std::string& text, tObjectType object,
-                                        std::int32_t id) {
-        EXPECT_EQ(type, lmtInfo);
-        EXPECT_EQ(object, otNone);
-        EXPECT_EQ(id, -1) << "the line refers to nothing";
-        lines.push_back(text);
-    };
-    std::vector<std::pair<std::int32_t, double>> pens;
-    SetPenAnimalsFromLot = [&](std::int32_t building, long double quantity) {
-        pens.emplace_back(building, static_cast<double>(quantity));
-    };
-
     Market->SellContractualItemOnMarket();
     // The items go from the last to the first.
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "Item sold on contractual market: Pigs, Quantity: " + FormatNumber(1, 1) + "t Income: 980EUR");
-    EXPECT_EQ(pens, (std::vector<std::pair<std::int32_t, double>>{{7, 0.5}, {7, 0.0}}));
+    ASSERT_EQ(view.log.size(), 2u);
+    for (const auto& line : view.log) {
+        EXPECT_EQ(line.type, lmtInfo);
+        EXPECT_EQ(line.objectType, otNone);
+        EXPECT_EQ(line.objectID, -1) << "the line refers to nothing";
+    }
+    EXPECT_EQ(view.log[0].text,
+              "Item sold on contractual market: Pigs, Quantity: " + FormatNumber(1, 1) + "t Income: 980EUR");
+    EXPECT_EQ(lot.properties.quantity, 0) << "the pen's lot is sold out";
     EXPECT_EQ(GameState.money, 980 + 490);
 }
 

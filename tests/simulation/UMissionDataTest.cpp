@@ -6,6 +6,8 @@
 #include "simulation/MapFixture.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStatistics.h"
+#include "simulation/UTerritory.h"
+#include "support/RecordingView.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,8 @@ class MissionDataTest : public fixtures::MapWorld {
 protected:
     tGameState savedState = GameState;
     std::unique_ptr<TTranslate> savedTranslate;
-    std::vector<std::string> texts;
+    fixtures::TRecordingView recorded;
+    std::vector<std::string>& texts = recorded.textWindows;
 
     void SetUp() override
     {
@@ -35,8 +38,6 @@ protected:
         ClimateDataArray.clear();
         WeatherWarningList.clear();
         CounterDictionary.clear();
-        MissionHooks = {};
-        MissionHooks.TextWindowOpened = [this](const std::string& text, bool) { texts.push_back(text); };
         tClimateData country;
         country.climateName = "TESTLAND";
         country.climateProperties.seasonsInMonths = {3, 3, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3};
@@ -55,7 +56,6 @@ protected:
 
     void TearDown() override
     {
-        MissionHooks = {};
         ClimateDataArray.clear();
         WeatherWarningList.clear();
         CounterDictionary.clear();
@@ -98,8 +98,7 @@ TEST_F(MissionDataTest, CalendarFollowsTheHemisphereAndCrossesTheYearEnd)
 TEST_F(MissionDataTest, SetSeasonChangesTheFreeGroundOnlyOnAChange)
 {
     MakeMap(3, 2);
-    std::vector<uint8_t> shown;
-    MissionHooks.ShowSeason = [&shown](uint8_t season) { shown.push_back(season); };
+    const std::vector<uint8_t>& shown = recorded.seasons;
     GroundAt(1, 1)->properties.assignedToBuilding = 4;
     MissionData->forceRefresh = false;
 
@@ -209,12 +208,22 @@ TEST_F(MissionDataTest, RefusedChargesUnsubscribeAndMarkNothing)
 
     GameState.money = 100;
     GameState.weatherWarnings = true;
-    MissionHooks.PlayerHasFrostWarning = [] { return true; };
+    // A seedling of the player's that the frost a week ahead is too cold for.
+    auto crop = std::make_unique<tPlantData>();
+    crop->plantName = "[PLANT FROST TEST]";
+    crop->minTemp[1] = 0;
+    PlantDataList.push_back(std::move(crop));
+    TTerritory* field = TerritoryList->AddNewTerritory({0, 0, 0}, 1, 1, 0, otOwnRented);
+    field->properties.plantName = "[PLANT FROST TEST]";
+    field->properties.FTerritoryGrowState = gs_Seedling;
+    MissionData->dailyClimate[7].properties.data[1].tempMin = -10;
     EXPECT_TRUE(MissionData->DoForecastWeatherWarnings());
     EXPECT_EQ(GameState.money, 84);
     EXPECT_EQ(WeatherWarningList.size(), 1u);
     EXPECT_EQ(CounterDictionary.count(5), 1u);
     EXPECT_EQ(GameState.gameSpeed, 1);
+    EXPECT_TRUE(field->properties.isFrost);
+    PlantDataList.pop_back();
 }
 
 TEST_F(MissionDataTest, DailyForecastStepDropsYesterdayAndOldWarnings)

@@ -40,6 +40,7 @@
 #include "shell/MainFormInput.h"
 #include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
+#include "simulation/GameView.h"
 #include "simulation/UTod.h"
 #include "support/WorldScope.h"
 
@@ -69,9 +70,9 @@ inline auto GlobalValues()
                     SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents, DayNightTint, HUDHooks, DragStartCell, DragCurrentCell, RightDragLast,
-                    MapToolHooks, InputHooks, SelectedCountryIndex, SelectedColour, SelectedDifficulty,
-                    CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
+                    GUIMission, GUIMouseEvents, DayNightTint, DragStartCell, DragCurrentCell, RightDragLast,
+                    MapToolHooks, SelectedCountryIndex, SelectedColour, SelectedDifficulty, CountryDescriptionLabel,
+                    CountryImage, ColourDescriptionLabel, ColourImage);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
@@ -99,6 +100,7 @@ public:
         std::copy(std::begin(GameMusicChannel), std::end(GameMusicChannel), gameMusicChannel_.begin());
         std::copy(std::begin(GameMusicSync), std::end(GameMusicSync), gameMusicSync_.begin());
         random_ = RandomState();
+        view_ = &GameView();
         world_.emplace();
     }
 
@@ -114,6 +116,7 @@ public:
         std::copy(gameMusicChannel_.begin(), gameMusicChannel_.end(), std::begin(GameMusicChannel));
         std::copy(gameMusicSync_.begin(), gameMusicSync_.end(), std::begin(GameMusicSync));
         RandSeed(random_);
+        SetGameView(view_);
     }
 
     TGlobalStateGuard(const TGlobalStateGuard&) = delete;
@@ -130,6 +133,7 @@ private:
     std::array<uint32_t, std::size(GameMusicChannel)> gameMusicChannel_{};
     std::array<uint32_t, std::size(GameMusicSync)> gameMusicSync_{};
     std::uint64_t random_ = 0;
+    tGameViewEvents* view_ = nullptr;
     std::optional<TWorldScope> world_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/GfxImages.h"
 #include "core/DefinitionRecords.h"
 #include "core/UFertilizers.h"
+#include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
 #include "simulation/UGameProcedures.h"

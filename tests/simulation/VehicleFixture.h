@@ -8,7 +8,7 @@
 #include "core/UFertilizers.h"
 #include "core/USpray.h"
 #include "core/UVehicles.h"
-#include "game/TerritoryFixture.h"
+#include "simulation/TerritoryFixture.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UPlant.h"
 #include "simulation/URoad.h"

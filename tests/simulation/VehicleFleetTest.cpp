@@ -1,4 +1,4 @@
-#include "game/VehicleFixture.h"
+#include "simulation/VehicleFixture.h"
 
 #include <algorithm>
 #include <set>
@@ -191,14 +191,7 @@ TEST_F(VehicleFleet, AHarvestWithoutRoomIsRefusedAndTheFieldIsUntouched)
     cabbage.produces = "CABBAGE";
     AddProduct("CABBAGE", 1);
     StorageList->StorageCapacity[1] = 1;
-    std::vector<std::string> warnings;
-    std::vector<std::pair<tObjectType, int32_t>> objects;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType type, const std::string& text, tObjectType object, int32_t id) {
-        warnings.push_back(std::to_string(type) + text);
-        objects.emplace_back(object, id);
-    };
-    std::vector<std::string> windows;
-    MissionHooks.TextWindowOpened = [&](const std::string& text, bool) { windows.push_back(text); };
+    TRecordingView harvestView;
     TTerritory& field = Growing(cabbage, gs_Harvestable, 3, 3);
     field.properties.isHarvestable = true;
     field.GeneratePathwayForVehicles(true);
@@ -213,10 +206,12 @@ TEST_F(VehicleFleet, AHarvestWithoutRoomIsRefusedAndTheFieldIsUntouched)
     EXPECT_EQ(StorageList->Count(), 0);
     EXPECT_EQ(harvester.vehicleActions.Count(), 0);
     EXPECT_FALSE(harvester.vehicleProperties.isBusy);
-    EXPECT_EQ(warnings, (std::vector<std::string>{"1[VEHICLE NO FREE STORAGE SPACE][GUI MARKET IMAGE HINT STORAGE "
-                                                  "WAREHOUSE]"}));
-    EXPECT_EQ(objects, (std::vector<std::pair<tObjectType, int32_t>>{{otNone, -1}})) << "the line refers to nothing";
-    EXPECT_EQ(windows.size(), 1u);
+    ASSERT_EQ(harvestView.log.size(), 1u);
+    EXPECT_EQ(harvestView.log[0].type, lmtWarning);
+    EXPECT_EQ(harvestView.log[0].text, "[VEHICLE NO FREE STORAGE SPACE][GUI MARKET IMAGE HINT STORAGE WAREHOUSE]");
+    EXPECT_EQ(harvestView.log[0].objectType, otNone) << "the line refers to nothing";
+    EXPECT_EQ(harvestView.log[0].objectID, -1);
+    EXPECT_EQ(harvestView.textWindows.size(), 1u);
 }
 
 TEST_F(VehicleFleet, OnATreeFieldSprayingTakesTheLanesAndTheHarvestTheSerpentine)

@@ -1,4 +1,4 @@
-#include "game/VehicleFixture.h"
+#include "simulation/VehicleFixture.h"
 
 #include "platform/audio/AudioLibrary.h"
 #include "platform/text/Utf16.h"

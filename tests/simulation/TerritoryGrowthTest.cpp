@@ -1,6 +1,5 @@
-#include "game/TerritoryFixture.h"
-#include "shell/GameClock.h"
-#include "shell/TerritoryServices.h"
+#include "simulation/TerritoryFixture.h"
+#include "simulation/GameClock.h"
 #include "simulation/UPlant.h"
 
 #include <cmath>
@@ -10,28 +9,14 @@
 namespace quorvane::fixtures {
 namespace {
 
-// The game clock with the territory list connected as the running game connects it; the
-// calendar, weather and log stay the fixture's.
+// The game clock over the fixture's territories, weather and log.
 class TerritoryTimeline : public TerritoryWorld {
 protected:
-    void SetUp() override
-    {
-        TerritoryWorld::SetUp();
-        savedMission = MissionHooks;
-        const tTerritoryHooks fixtureHooks = TerritoryHooks;
-        ConnectTerritoryServices();
-        TerritoryHooks = fixtureHooks;
-    }
-
     void TearDown() override
     {
-        MissionHooks = savedMission;
         NewDayMinTempPending = NewDayUpdatePending = false;
         TerritoryWorld::TearDown();
     }
-
-private:
-    tMissionHooks savedMission;
 };
 
 TEST_F(TerritoryTimeline, PhasesFallOnTheSameDatesAtEverySpeed)
@@ -142,7 +127,7 @@ TEST_F(TerritoryGrowth, SowingWaitsForTheMonthOfTheHemisphere)
     for (const Case c : {Case{false, 5, gs_HibernateToMonth, 30}, Case{true, 5, gs_HibernateToMonth, 214},
                          Case{false, 4, gs_Sown, 7}, Case{true, 4, gs_HibernateToMonth, 183}}) {
         SCOPED_TRACE(std::to_string(c.south) + " " + std::to_string(c.month));
-        south = c.south;
+        SetSouth(c.south);
         GameState.gameDate = EncodeDateTime(2014, 4, 1, 8, 0, 0, 0);
         const tPlantData& plant =
             Crop("BEAN" + std::to_string(c.month) + std::to_string(c.south), {0, c.month, 7, 10, 10, 10, 10, 10});
@@ -215,11 +200,12 @@ TEST_F(TerritoryGrowth, ATreeEntersItsFirstWinterWithFullGainAndQuality)
 TEST_F(TerritoryGrowth, APickedFieldWaitsForWinterAndThenLiesFallow)
 {
     const tPlantData& plant = Crop("LEEK", {0, 0, 5, 10, 10, 10, 10, 10});
-    uint8_t season = 1;
-    TerritoryHooks.ActualSeason = [&season] { return season; };
-    TerritoryHooks.GetNumberOfDaysToSeason = [](uint8_t s) { return s == 3 ? 123 : -1; };
-    for (const auto& [inForce, days] : {std::pair<uint8_t, int32_t>{1, 123}, {3, 14}}) {
-        season = inForce;
+    // Winter is December to February: on 1 March 2015 the winter months left in the year are
+    // December's 31 days.
+    ClimateDataArray[0].climateProperties.seasonsInMonths = {3, 3, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3};
+    GameState.gameDate = EncodeDate(2015, 3, 1);
+    for (const auto& [inForce, days] : {std::pair<uint8_t, int32_t>{1, 31}, {3, 14}}) {
+        MissionData->properties.actualSeason = inForce;
         TTerritory& t = Growing(plant, gs_Picked);
         t.properties.daysForNextState = 30;
         t.properties.daysLeftForNextState = -1;

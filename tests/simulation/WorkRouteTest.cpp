@@ -1,4 +1,4 @@
-#include "TerritoryFixture.h"
+#include "simulation/TerritoryFixture.h"
 #include "simulation/UAstar.h"
 #include "simulation/URoad.h"
 

@@ -1,4 +1,4 @@
-#include "RoadFixture.h"
+#include "simulation/RoadFixture.h"
 
 #include <gtest/gtest.h>
 

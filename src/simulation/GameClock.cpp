@@ -1,4 +1,4 @@
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 
 #include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"

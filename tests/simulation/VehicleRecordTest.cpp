@@ -1,4 +1,4 @@
-#include "game/VehicleFixture.h"
+#include "simulation/VehicleFixture.h"
 
 #include "core/rtl/Streams.h"
 

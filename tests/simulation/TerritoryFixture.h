@@ -14,6 +14,7 @@
 #include "simulation/UPlant.h"
 #include "simulation/UTerritory.h"
 #include "support/ImageFixtures.h"
+#include "support/RecordingView.h"
 
 #include <deque>
 #include <string>
@@ -47,32 +48,23 @@ protected:
         country.climateProperties.sunshineBase = 30;
         ClimateDataArray.push_back(country);
         MissionData->GameCountryID = 0;
-        savedHooks = TerritoryHooks;
-        TerritoryHooks = {};
-        TerritoryHooks.GetDaysBetweenTodayAndStartOfMonth = [this](int32_t month) { return DaysToMonth(month); };
-        TerritoryHooks.DailyClimate = [this](size_t i) -> const tDailyClimateProperties* {
-            return i < weather.size() ? &weather[i] : nullptr;
-        };
-        TerritoryHooks.AddGUILogMessage = [this](tLogMessageType, const std::string& key, int32_t id) {
-            log.push_back(key + " " + std::to_string(id));
-        };
         GameState.money = 100000;
         GameState.gameSpeed = 1;
     }
 
     void TearDown() override
     {
-        TerritoryHooks = savedHooks;
         ClimateDataArray.swap(savedClimate);
         ReleaseMapWorld();
         GameImages.reset();
         SimulationTest::TearDown();
     }
 
-    // The calendar of the game state: days from the game date to the first of the month the
-    // value stands for, in this year or the next; 0 within that month.
-    int32_t DaysToMonth(int32_t monthValue) const
+    // The calendar: days from the game date to the first of the month the value stands for, in
+    // this year or the next; 0 within that month.
+    static int32_t DaysToMonth(int32_t monthValue)
     {
+        const bool south = MissionData->properties.climateProperties.hemisphere == hSouth;
         const int32_t m = south ? (monthValue + 6 > 12 ? monthValue + 6 - 12 : monthValue + 6) : monthValue;
         const TDateTime today = GameState.gameDate;
         if (MonthOf(today) == m)
@@ -80,6 +72,8 @@ protected:
         const int32_t year = m >= MonthOf(today) ? YearOf(today) : YearOf(today) + 1;
         return static_cast<int32_t>(DaysBetween(EncodeDate(year, m, 1), DateOf(today)));
     }
+    // The game in the southern hemisphere, where a month value stands for the month six later.
+    static void SetSouth(bool south) { MissionData->properties.climateProperties.hemisphere = south ? hSouth : hNorth; }
 
     // A crop plant with the given phase lengths and no needs.
     static tPlantData& Crop(const std::string& name, std::array<int32_t, 8> phases, uint8_t baseType = 2)
@@ -140,29 +134,39 @@ protected:
     }
 
     // Today's actual weather (the head of the list) and the day a week ahead.
-    tDayWeather& Today()
+    static tDayWeather& Today()
     {
-        if (weather.empty())
-            weather.resize(8);
-        return weather[0].data[1];
+        if (MissionData->dailyClimate.empty())
+            MissionData->dailyClimate.resize(8);
+        return MissionData->dailyClimate[0].properties.data[1];
     }
-    tDayWeather& WeekAhead()
+    static tDayWeather& WeekAhead()
     {
-        if (weather.size() < 8)
-            weather.resize(8);
-        return weather[7].data[1];
+        if (MissionData->dailyClimate.size() < 8)
+            MissionData->dailyClimate.resize(8);
+        return MissionData->dailyClimate[7].properties.data[1];
     }
 
-    bool south = false;
     // The side of the square map; a fixture that needs more room sets it before SetUp.
     int32_t mapSize = 20;
-    std::deque<tDailyClimateProperties> weather;
+    // The log lines as "key id" (the texts show as their keys).
+    class TLogView : public TRecordingView {
+    public:
+        explicit TLogView(std::vector<std::string>& lines) : log_(lines) {}
+        void AddLogMessage(tLogMessageType, const std::string& text, tObjectType, std::int32_t id) override
+        {
+            log_.push_back(text + " " + std::to_string(id));
+        }
+
+    private:
+        std::vector<std::string>& log_;
+    };
     std::vector<std::string> log;
+    TLogView logView{log};
     fixtures::NullGraphics Graphics;
 
 private:
     std::vector<tClimateData> savedClimate;
-    tTerritoryHooks savedHooks;
 };
 
 } // namespace quorvane::fixtures

@@ -3,7 +3,7 @@
 // The territory world with a plant archive: "Plants.asvf" as media file 0, the seven stage
 // pictures of an 80 x 96 tree and a 64 x 48 crop, and helpers that make wild trees and crops.
 
-#include "game/TerritoryFixture.h"
+#include "simulation/TerritoryFixture.h"
 #include "simulation/UPlant.h"
 
 #include <string>

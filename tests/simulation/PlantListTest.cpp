@@ -1,4 +1,4 @@
-#include "game/PlantFixture.h"
+#include "simulation/PlantFixture.h"
 #include "simulation/URoad.h"
 #include "support/RecordBytes.h"
 

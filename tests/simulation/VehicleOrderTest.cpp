@@ -1,4 +1,4 @@
-#include "game/VehicleFixture.h"
+#include "simulation/VehicleFixture.h"
 
 #include <cmath>
 #include <functional>
@@ -111,7 +111,7 @@ TEST_F(VehicleOrder, SowingEndsInTheStateThePlantsCalendarGives)
     int32_t x = 0;
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.what);
-        south = c.southern;
+        SetSouth(c.southern);
         log.clear();
         const tPlantData& plant = Crop(std::string("CROP") + std::to_string(x), c.phases);
         TTerritory& field = Field(x, 0, 3, 3);

@@ -1,4 +1,4 @@
-#include "game/TerritoryFixture.h"
+#include "simulation/TerritoryFixture.h"
 
 #include "core/rtl/Streams.h"
 #include "simulation/UPlant.h"

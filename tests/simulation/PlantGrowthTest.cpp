@@ -1,4 +1,4 @@
-#include "game/PlantFixture.h"
+#include "simulation/PlantFixture.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/Streams.h"
 

@@ -1,6 +1,5 @@
-#include "game/TerritoryFixture.h"
-#include "shell/GameClock.h"
-#include "shell/TerritoryServices.h"
+#include "simulation/TerritoryFixture.h"
+#include "simulation/GameClock.h"
 #include "simulation/UClimate.h"
 
 #include <cmath>
@@ -317,8 +316,7 @@ TEST_F(TerritoryCosts, WateringIsPricedByTheWaterMissing)
 
 TEST_F(TerritoryCosts, AWateringTheMoneyDoesNotCoverShowsAMessage)
 {
-    std::vector<std::string> windows;
-    TerritoryHooks.CreateTextWindow = [&windows](const std::string& text) { windows.push_back(text); };
+    const std::vector<std::string>& windows = logView.textWindows;
     TTerritory& t = Growing(*plant, gs_Seedling);
     t.properties.SetAverageSoilRainValue(50);
     GameState.money = 10;
@@ -369,10 +367,6 @@ TEST_F(TerritoryCosts, ACropTurnsOrganicAgainHalfAYearAfterFertilizing)
 
 TEST_F(TerritoryEffects, TheForecastWarnsEveryThreatenedFieldOfThePlayer)
 {
-    const tMissionHooks savedMission = MissionHooks;
-    const tTerritoryHooks fixtureHooks = TerritoryHooks;
-    ConnectTerritoryServices();
-    TerritoryHooks = fixtureHooks;
     WeekAhead() = tDayWeather{0, -5, 15, 35, 0, 0};
     TTerritory& first = Growing(*plant, gs_Ripen, 2, 2);
     TTerritory& second = *TerritoryList->AddNewTerritory({4, 4, 0}, 2, 2, 0, otOwnBought);
@@ -392,7 +386,6 @@ TEST_F(TerritoryEffects, TheForecastWarnsEveryThreatenedFieldOfThePlayer)
     EXPECT_EQ(WeatherWarningList.size(), 2u);
     EXPECT_EQ(GameState.gameSpeed, 1);
     WeatherWarningList.clear();
-    MissionHooks = savedMission;
 }
 
 } // namespace

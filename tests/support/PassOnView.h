@@ -1,0 +1,35 @@
+#pragma once
+
+// A view that passes every event on to the screens' view, for a test that watches one event of
+// a running program and leaves the rest as the program answers it.
+
+#include "screens/ScreensView.h"
+#include "simulation/GameView.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quorvane::fixtures {
+
+class TPassOnView : public tGameViewEvents {
+public:
+    TGUIObject* OpenWindow(tMissionWindow kind) override { return ScreensView().OpenWindow(kind); }
+    TGUIObject* OpenTextWindow(const std::string& text, bool leaveGameInPause, bool useSmallWindow) override
+    {
+        return ScreensView().OpenTextWindow(text, leaveGameInPause, useSmallWindow);
+    }
+    void RefreshHUD() override { ScreensView().RefreshHUD(); }
+    void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
+    void RefreshHUDMenu() override { ScreensView().RefreshHUDMenu(); }
+    void SeasonChanged(std::uint8_t season) override { ScreensView().SeasonChanged(season); }
+    void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
+                       std::int32_t objectID) override
+    {
+        ScreensView().AddLogMessage(type, text, objectType, objectID);
+    }
+    void TutorialEvent(tTutorialEvent event) override { ScreensView().TutorialEvent(event); }
+    void TutorialAfterLoad(bool tutorial) override { ScreensView().TutorialAfterLoad(tutorial); }
+    void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
+};
+
+} // namespace quorvane::fixtures
