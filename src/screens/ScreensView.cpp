@@ -1,6 +1,7 @@
 #include "screens/ScreensView.h"
 
 #include "screens/GameWindows.h"
+#include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/GameView.h"
 
@@ -13,6 +14,11 @@ public:
     TGUIObject* OpenWindow(tMissionWindow kind) override
     {
         return MissionWindowMakers[kind] ? MissionWindowMakers[kind]() : nullptr;
+    }
+    void RefreshWindow(tMissionWindow kind) override
+    {
+        if (auto* window = dynamic_cast<TGUIpGameWindow*>(MissionWindows[kind]))
+            window->RefreshWindow();
     }
     void RefreshHUD() override
     {
@@ -45,6 +51,7 @@ tGameViewEvents& ScreensView()
 
 void InstallScreensView()
 {
+    MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
     SetGameView(&View);
 }
 

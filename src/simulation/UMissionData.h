@@ -57,6 +57,17 @@ struct tMissionHooks {
 };
 extern tMissionHooks MissionHooks;
 
+// How the farmers centre opens: the categories it shows, which category rows are locked, the
+// quantity its purchases are for and the field command it carries. The HUD's by default.
+struct tFarmersCenterOpening {
+    tFarmersCenterMainCategory mainCategory = mcNone;
+    tFarmersCenterSubCategory subCategory = sbAll;
+    bool lockCategory = false;
+    bool lockSubCategory = false;
+    std::int32_t quantity = 1;
+    tFarmersCenterCommand command = fccNone;
+};
+
 // The tutorial event the weather forecast window raises when it opens.
 inline constexpr std::int32_t kTutorialEventWinWeather = 55;
 
@@ -102,8 +113,10 @@ public:
 
     // Window openers: a window already open is left as it is; otherwise the sound, then its maker.
     void CreateGUIMainMenu();
+    // PlayerCommand is prepared for the territory, the building and the item; an open window is
+    // shown and refreshed as it is, a new one opens with the opening's arguments.
     void CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,
-                                const std::string& itemID);
+                                const std::string& itemID, const tFarmersCenterOpening& opening = {});
     void CreateGUIRentBuySellTerritory();
     void CreateGUIMarket();
     void CreateGUIWeatherForecast();
@@ -141,6 +154,8 @@ public:
     tMissionEndType missionEndType = metNone;
     TMapElementClass* auxSelectedVehicleOnMap = nullptr;
     bool leaveGameInPause = false;
+    // The arguments of the farmers centre's last opening, which its maker reads.
+    tFarmersCenterOpening farmersCenterOpening;
     int32_t GameCountryID = -1;
     bool showAnimatedLayerWithAlpha = false;
     int32_t targetAlphaOnAnimatedLayer = 255;

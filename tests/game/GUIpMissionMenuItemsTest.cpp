@@ -116,6 +116,7 @@ TEST_F(GUIpMissionMenuItems, TheTutorialButtonShowsOnlyInATutorialGame)
 TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
 {
     TGUIpMissionMenuItems& column = Column();
+    MissionWindowMakers[mwFarmersCenter] = nullptr;
     const struct {
         TGUIeButton* button;
         tTutorialEvent event;
