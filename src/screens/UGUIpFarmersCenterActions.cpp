@@ -21,6 +21,7 @@
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/GameView.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
@@ -100,6 +101,14 @@ void Refuse(const std::string& key)
 {
     Log(lmtWarning, TranslatedName(key), otNone, -1);
     ShowText(key);
+}
+
+// A booking, which the HUD's figures show on its next frame.
+bool Book(std::int64_t amount, std::uint8_t direction, std::uint8_t statisticsType)
+{
+    const bool booked = ChangeMoney(static_cast<std::int32_t>(amount), direction, statisticsType, false);
+    GameView().RefreshHUD();
+    return booked;
 }
 
 void RefreshHUDMenu()
@@ -296,6 +305,7 @@ void TGUIpFarmersCenter::UnlockItem(TGUIObject* Sender, std::int32_t, std::int32
     if (bool* unlocked = UnlockedFlag(static_cast<tFarmersCenterMainCategory>(Sender->ID), Sender->IDStr, stars)) {
         // The entry is unlocked only once its stars are spent.
         if (ChangeStars(stars, kPay)) {
+            GameView().RefreshHUD();
             *unlocked = true;
             UpdateItemsScrollRange();
         } else {
@@ -430,7 +440,7 @@ void TGUIpFarmersCenter::BuyItem(TGUIObject* Sender, std::int32_t, std::int32_t,
     }
     // Stage-1 goods are booked with the job that uses them; the pen has paid for its animals.
     if (bought && books)
-        ChangeMoney(static_cast<std::int32_t>(amount), kPay, statisticsType, false);
+        Book(amount, kPay, statisticsType);
     if (error == ecNone && PlayerCommand.itemType != mcRoad && PlayerCommand.itemType != mcPlants) {
         SetObjectVisible(true);
         RefreshHUDMenu();
@@ -485,7 +495,7 @@ void TGUIpFarmersCenter::RentItem(TGUIObject* Sender, std::int32_t, std::int32_t
         if (TTerritory* territory =
                 TerritoryList ? TerritoryList->GetItemByID(PlayerCommand.selectedTerritoryID) : nullptr)
             territory->properties.sumOfCost += PlayerCommand.selectedItemCost1 + PlayerCommand.selectedItemCost2;
-        ChangeMoney(static_cast<std::int32_t>(amount), kPay, StatisticsTypeOf(itemType), false);
+        Book(amount, kPay, StatisticsTypeOf(itemType));
     }
     if (error == ecNone) {
         SetObjectVisible(true);
@@ -508,7 +518,7 @@ void TGUIpFarmersCenter::SellItem(TGUIObject* Sender, std::int32_t, std::int32_t
         SetObjectVisible(true);
         RefreshHUDMenu();
         Log(lmtInfo, TranslatedName("[LOG TEXT SELL VEHICLE]") + TranslatedName(kind.vehicleName), otNone, -1);
-        ChangeMoney(Sender->ID2, kReceive, kVehicleBookings, false);
+        Book(Sender->ID2, kReceive, kVehicleBookings);
     }
     CloseConfirmation(Sender);
     UpdateItemsScrollRange();
@@ -532,7 +542,7 @@ void TGUIpFarmersCenter::UseItem(TGUIObject* Sender, std::int32_t, std::int32_t,
         if (VehicleList->UseFreeVehicle(farmersCenterCommand, PlayerCommand, kind, otOwnBought) == ecNone) {
             TutorialEvent(teBtnBuyRentUseVehicle);
             if (amount > 0)
-                ChangeMoney(static_cast<std::int32_t>(amount), kPay, kVehicleBookings, false);
+                Book(amount, kPay, kVehicleBookings);
         }
     }
     CloseConfirmation(Sender);
@@ -565,7 +575,7 @@ void TGUIpFarmersCenter::BuyAdvice(TGUIObject* Sender, std::int32_t, std::int32_
 {
     if (DisabledSender(Sender))
         return;
-    if (ChangeMoney(kAdvicePrice, kPay, 17, false)) {
+    if (Book(kAdvicePrice, kPay, 17)) {
         farmersCenterHelperPersonAcceptButton->SetButtonEnabled(false);
         TutorialEvent(teBtnAdvice);
         for (const auto& plant : PlantDataList) {

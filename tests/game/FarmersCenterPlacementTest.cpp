@@ -17,8 +17,6 @@
 namespace quorvane::fixtures {
 namespace {
 
-// A dirt road of five cells along X off a road of the map, and below it the place of a small
-// garage (3 x 5) that only that road would serve.
 class FarmersCenterPlacement : public FarmersCentreGame {
 protected:
     void SetUp() override
@@ -27,65 +25,11 @@ protected:
         ASSERT_GE(FindBuildingData("[BUILDING GARAGE SMALL]", garage), 0);
         ASSERT_EQ(garage.widthOnMap, 3);
         ASSERT_EQ(garage.heightOnMap, 5);
-        for (std::int32_t y = 3; y + 9 < MissionData->MapSizeY && !found; ++y)
-            for (std::int32_t x = 3; x + 8 < MissionData->MapSizeX && !found; ++x) {
-                const tRoadSegment road = RoadSegmentOf({x, y, -1}, {x + 4, y + 1, -1});
-                bool nextFree = true;
-                for (std::int32_t i = x + 5; i <= x + 7; ++i)
-                    nextFree = nextFree && IsFreeToBuildRoadAt(i, y) && IsFreeToBuildRoadAt(i, y + 1);
-                found = RoadSegmentPlaceable(road) && nextFree &&
-                        !RoadSegmentConnected(RoadSegmentOf({x + 5, y + 4, -1}, {x + 7, y + 5, -1})) &&
-                        BuildingFootprintState({x, y + 2, -1}, {x + 2, y + 6, -1}) == 2;
-                if (found)
-                    start = {x, y, -1};
-            }
+        found = FindRoadPlace(start);
         ASSERT_TRUE(found) << "no place for the road";
         GroundAt(start.X + 2, start.Y + 2)->SetScreenCenteredThisObject();
         fc = Open();
         ASSERT_NE(fc, nullptr);
-    }
-
-    static std::int32_t ScreenX(std::int32_t x, std::int32_t y)
-    {
-        return static_cast<std::int32_t>((MapToScreenX(x, y) + 32 - MapScrollX) * MapZoom);
-    }
-    static std::int32_t ScreenY(std::int32_t x, std::int32_t y)
-    {
-        return static_cast<std::int32_t>((MapToScreenY(x, y) + 16 - MapScrollY) * MapZoom);
-    }
-    static void MoveTo(std::int32_t x, std::int32_t y)
-    {
-        MainFormMouseMove(static_cast<float>(ScreenX(x, y)), static_cast<float>(ScreenY(x, y)));
-    }
-    // A left drag over the map, released at the end cell or at the screen point given.
-    static void Drag(const tMapCoordinate& from, const tMapCoordinate& to, std::int32_t releaseX = -1,
-                     std::int32_t releaseY = -1)
-    {
-        MoveTo(from.X, from.Y);
-        MainFormMouseDown(platform::mbLeft, 0, static_cast<float>(ScreenX(from.X, from.Y)),
-                          static_cast<float>(ScreenY(from.X, from.Y)));
-        MoveTo(to.X, to.Y);
-        if (releaseX < 0) {
-            releaseX = ScreenX(to.X, to.Y);
-            releaseY = ScreenY(to.X, to.Y);
-        }
-        MainFormMouseUp(platform::mbLeft, 0, static_cast<float>(releaseX), static_cast<float>(releaseY));
-    }
-    void Pick(const std::string& item, bool road)
-    {
-        auto card = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{});
-        card->IDStr = item;
-        if (road)
-            fc->PickRoadForPlacement(card.get(), 0, 0, platform::mbLeft, 0);
-        else
-            fc->PickBuildingForPlacement(card.get(), 0, 0, platform::mbLeft, 0);
-    }
-    void No()
-    {
-        TGUIpConfirm* confirm = GUIConfirm;
-        ASSERT_NE(confirm, nullptr);
-        TGUI::TEventScope scope(*GUIRoot);
-        confirm->NoButtonClick(confirm->buttons[1], 0, 0, platform::mbLeft, 0);
     }
 
     tBuildingData garage;
@@ -97,7 +41,7 @@ protected:
 TEST_F(FarmersCenterPlacement, ARoadIsAskedForByItsLengthAndLaidOnYes)
 {
     fc->button_MainCategory[0]->FMouseUpEvent(fc->button_MainCategory[0], 0, 0, platform::mbLeft, 0);
-    Pick("[ROAD DIRT]", true);
+    Pick(fc, "[ROAD DIRT]", true);
     EXPECT_FALSE(fc->ObjectVisible());
     const tMapCoordinate end{start.X + 4, start.Y + 1, -1};
     Drag(start, end);
@@ -144,7 +88,7 @@ TEST_F(FarmersCenterPlacement, AGarageStandsWhereARoadServesIt)
         fc->button_MainCategory[c - 1]->FMouseUpEvent(fc->button_MainCategory[c - 1], 0, 0, platform::mbLeft, 0);
     };
     category(mcBuildings);
-    Pick("[BUILDING GARAGE SMALL]", false);
+    Pick(fc, "[BUILDING GARAGE SMALL]", false);
     // No road along it yet: nothing to ask.
     MoveTo(at.X, at.Y);
     EXPECT_EQ(BuildingPlacementState, 2);
@@ -152,11 +96,11 @@ TEST_F(FarmersCenterPlacement, AGarageStandsWhereARoadServesIt)
     EXPECT_EQ(GUIConfirm, nullptr);
 
     category(mcRoad);
-    Pick("[ROAD DIRT]", true);
+    Pick(fc, "[ROAD DIRT]", true);
     Drag(start, {start.X + 4, start.Y + 1, -1});
     Yes();
     category(mcBuildings);
-    Pick("[BUILDING GARAGE SMALL]", false);
+    Pick(fc, "[BUILDING GARAGE SMALL]", false);
     MoveTo(at.X + 1, at.Y);
     MoveTo(at.X, at.Y);
     EXPECT_EQ(BuildingPlacementState, 1);

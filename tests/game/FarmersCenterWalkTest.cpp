@@ -6,6 +6,7 @@
 #include "screens/UGUIpMissionMenuItems.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
+#include "simulation/URoad.h"
 
 #include <gtest/gtest.h>
 
@@ -75,16 +76,44 @@ TEST_F(FarmersCenterWalk, ThePlayerShopsAndOrdersThroughTheWindow)
     EXPECT_EQ(GameState.money, 19500);
     EXPECT_FALSE(fc->farmersCenterHelperPersonAcceptButton->ButtonEnabled());
 
-    // A road preview on the map while the window waits hidden.
+    // A road dragged out on the map while the window waits hidden, then a garage beside it.
+    tMapCoordinate start;
+    ASSERT_TRUE(FindRoadPlace(start));
+    const tMapCoordinate end{start.X + 4, start.Y + 1, -1};
     Click(fc->button_MainCategory[mcRoad - 1]);
-    auto card = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{});
-    card->IDStr = "[ROAD DIRT]";
-    fc->PickRoadForPlacement(card.get(), 0, 0, platform::mbLeft, 0);
+    Pick(fc, "[ROAD DIRT]", true);
     EXPECT_FALSE(fc->ObjectVisible());
     EXPECT_TRUE(HUDButton()->Flash());
+    GroundAt(start.X + 2, start.Y + 2)->SetScreenCenteredThisObject();
+    MoveTo(start.X, start.Y);
+    MainFormMouseDown(platform::mbLeft, 0, static_cast<float>(ScreenX(start.X, start.Y)),
+                      static_cast<float>(ScreenY(start.X, start.Y)));
+    MoveTo(end.X - 1, end.Y);
+    MoveTo(end.X, end.Y);
+    EXPECT_TRUE(RoadPlacementOk);
+    EXPECT_TRUE(game->SaveView(Shot("farmers-centre-road.png"), start.X + 2, start.Y + 2, 1.0));
+    MainFormMouseUp(platform::mbLeft, 0, static_cast<float>(ScreenX(end.X, end.Y)),
+                    static_cast<float>(ScreenY(end.X, end.Y)));
+    ASSERT_NE(GUIConfirm, nullptr);
+    Click(GUIConfirm->buttons[0]);
+    EXPECT_EQ(GameState.money, 19500 - 800);
+    EXPECT_TRUE(IsRoadCell(end.X, end.Y));
+
     Click(HUDButton());
     EXPECT_TRUE(fc->ObjectVisible()) << "the HUD button brings the hidden window back";
     EXPECT_EQ(PlayerCommand.itemType, mcNone);
+    Click(fc->button_MainCategory[mcBuildings - 1]);
+    Pick(fc, "[BUILDING GARAGE SMALL]", false);
+    GroundAt(start.X + 2, start.Y + 2)->SetScreenCenteredThisObject();
+    MoveTo(start.X + 1, start.Y + 2);
+    MoveTo(start.X, start.Y + 2);
+    EXPECT_EQ(BuildingPlacementState, 1);
+    EXPECT_TRUE(game->SaveView(Shot("farmers-centre-garage.png"), start.X + 2, start.Y + 2, 1.0));
+    Drag({start.X, start.Y + 2, -1}, {start.X, start.Y + 2, -1});
+    ASSERT_NE(GUIConfirm, nullptr);
+    Click(GUIConfirm->buttons[0]);
+    EXPECT_EQ(GameState.money, 19500 - 800 - 8000);
+    EXPECT_TRUE(fc->ObjectVisible());
 
     // Opened as a field's plough button does, the HUD button leaves the command and the field.
     fc->CloseWindow();

@@ -12,6 +12,8 @@
 #include "screens/UGUIpFarmersCenter.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MapMouseTools.h"
+#include "shell/MainFormInput.h"
+#include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UTerritory.h"
@@ -105,6 +107,70 @@ public:
         for (std::int32_t i = 0; i < VehicleList->Count(); ++i)
             n += VehicleList->GetVehicle(i)->Deaded() ? 0 : 1;
         return n;
+    }
+
+    // Where a dirt road of five cells along X leaves a road of the map, with three more free
+    // cells after it, and below it the place of a small garage (3 x 5) that only that road
+    // would serve.
+    static bool FindRoadPlace(tMapCoordinate& start)
+    {
+        bool found = false;
+        for (std::int32_t y = 3; y + 9 < MissionData->MapSizeY && !found; ++y)
+            for (std::int32_t x = 3; x + 8 < MissionData->MapSizeX && !found; ++x) {
+                const tRoadSegment road = RoadSegmentOf({x, y, -1}, {x + 4, y + 1, -1});
+                bool nextFree = true;
+                for (std::int32_t i = x + 5; i <= x + 7; ++i)
+                    nextFree = nextFree && IsFreeToBuildRoadAt(i, y) && IsFreeToBuildRoadAt(i, y + 1);
+                found = RoadSegmentPlaceable(road) && nextFree &&
+                        !RoadSegmentConnected(RoadSegmentOf({x + 5, y + 4, -1}, {x + 7, y + 5, -1})) &&
+                        BuildingFootprintState({x, y + 2, -1}, {x + 2, y + 6, -1}) == 2;
+                if (found)
+                    start = {x, y, -1};
+            }
+        return found;
+    }
+
+    static std::int32_t ScreenX(std::int32_t x, std::int32_t y)
+    {
+        return static_cast<std::int32_t>((MapToScreenX(x, y) + 32 - MapScrollX) * MapZoom);
+    }
+    static std::int32_t ScreenY(std::int32_t x, std::int32_t y)
+    {
+        return static_cast<std::int32_t>((MapToScreenY(x, y) + 16 - MapScrollY) * MapZoom);
+    }
+    static void MoveTo(std::int32_t x, std::int32_t y)
+    {
+        MainFormMouseMove(static_cast<float>(ScreenX(x, y)), static_cast<float>(ScreenY(x, y)));
+    }
+    // A left drag over the map, released at the end cell or at the screen point given.
+    static void Drag(const tMapCoordinate& from, const tMapCoordinate& to, std::int32_t releaseX = -1,
+                     std::int32_t releaseY = -1)
+    {
+        MoveTo(from.X, from.Y);
+        MainFormMouseDown(platform::mbLeft, 0, static_cast<float>(ScreenX(from.X, from.Y)),
+                          static_cast<float>(ScreenY(from.X, from.Y)));
+        MoveTo(to.X, to.Y);
+        if (releaseX < 0) {
+            releaseX = ScreenX(to.X, to.Y);
+            releaseY = ScreenY(to.X, to.Y);
+        }
+        MainFormMouseUp(platform::mbLeft, 0, static_cast<float>(releaseX), static_cast<float>(releaseY));
+    }
+    void Pick(TGUIpFarmersCenter* fc, const std::string& item, bool road)
+    {
+        auto card = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{});
+        card->IDStr = item;
+        if (road)
+            fc->PickRoadForPlacement(card.get(), 0, 0, platform::mbLeft, 0);
+        else
+            fc->PickBuildingForPlacement(card.get(), 0, 0, platform::mbLeft, 0);
+    }
+    void No()
+    {
+        TGUIpConfirm* confirm = GUIConfirm;
+        ASSERT_NE(confirm, nullptr);
+        TGUI::TEventScope scope(*GUIRoot);
+        confirm->NoButtonClick(confirm->buttons[1], 0, 0, platform::mbLeft, 0);
     }
 
     // The garages emptied for the next purchase.
