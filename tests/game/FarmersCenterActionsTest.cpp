@@ -4,6 +4,7 @@
 #include "core/UFarmWorkers.h"
 #include "core/UVehicles.h"
 #include "simulation/UBuildings.h"
+#include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,50 @@ TEST_F(FarmersCenterActions, ARefusedJobLeavesNoVehicleAndBooksNothing)
         for (const std::string& line : game->TakeLines())
             EXPECT_EQ(line.find(TranslatedName("[LOG TEXT BUY VEHICLE]")), std::string::npos) << line;
     }
+}
+
+TEST_F(FarmersCenterActions, AnimalsAreLoggedOnlyWhenThePenTookThem)
+{
+    GameSettings.confirmWindows = false;
+    tBuildingData kind;
+    ASSERT_GE(FindBuildingData("[BUILDING PEN FOR SMALL ANIMALS SMALL]", kind), 0);
+    tMapCoordinate start;
+    ASSERT_TRUE(FindRoadPlace(start));
+    PlayerCommand.fromPos = {start.X, start.Y + 2, -1};
+    PlayerCommand.toPos = {start.X + kind.widthOnMap - 1, start.Y + 1 + kind.heightOnMap, -1};
+    TBuilding* pen = BuildingList->AddNewBuilding(PlayerCommand, kind, otOwnBought);
+    ASSERT_NE(pen, nullptr);
+    // Ten of room: a cow (12) does not fit, 10 chickens (12 each) cost 120.
+    pen->buildingProperties.capacity = 10;
+    const std::int32_t penID = pen->buildingProperties.ID;
+    const struct {
+        const char* animal;
+        std::int32_t money;
+        std::string log;
+        tLogMessageType type;
+    } cases[] = {
+        {"[ANIMAL COW]", 20000, TranslatedName("[YOU CAN'T DO THAT]"), lmtWarning},
+        {"[ANIMAL CHICKEN]", 100, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY FOR THAT]"), lmtWarning},
+        {"[ANIMAL CHICKEN]", 20000, TranslatedName("[LOG TEXT ANIMAL BUY]") + TranslatedName("[ANIMAL CHICKEN]"),
+         lmtInfo},
+    };
+    for (const auto& c : cases) {
+        GameState.money = c.money;
+        TGUIpFarmersCenter* fc = Open(FieldJob(mcAnimals, sbAll, 10, fccAnimals, true), -1, penID);
+        auto buy = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{});
+        buy->IDStr = c.animal;
+        buy->ID2 = 12;
+        fc->BuyItem(buy.get(), 0, 0, platform::mbLeft, 0);
+        FreeTextWindowOK();
+        EXPECT_EQ(LogMessages.back().logMessageStr.Str(), c.log) << c.animal;
+        EXPECT_EQ(LogMessages.back().logMessageType, c.type);
+        EXPECT_EQ(GUIFarmersCenter, nullptr);
+    }
+    // The pen paid for its herd; nothing more was booked.
+    EXPECT_EQ(GameState.money, 20000 - 120);
+    EXPECT_EQ(pen->buildingProperties.animalProperties.animalName.Str(), "[ANIMAL CHICKEN]");
+    EXPECT_EQ(LogMessages.back().assignedObjectType, otBuilding);
+    EXPECT_EQ(LogMessages.back().assignedObjectID, penID);
 }
 
 TEST_F(FarmersCenterActions, UnlockingSpendsTheStarsTheCardShows)
