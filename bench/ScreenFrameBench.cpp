@@ -21,6 +21,7 @@
 #include "screens/ScreensView.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFileProgress.h"
+#include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
@@ -192,6 +193,32 @@ void BM_ScreenFrame_Hud(benchmark::State& state)
     TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
 }
 BENCHMARK(BM_ScreenFrame_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The farmers centre on the vehicles over the whole HUD and the map, the control bar refreshed
+// every frame.
+void BM_ScreenFrame_FarmersCenter(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
+        state.SkipWithError("no HUD");
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = mcVehicles});
+    auto* farmersCenter = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    if (!farmersCenter) {
+        state.SkipWithError("the farmers centre did not open");
+        return;
+    }
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    farmersCenter->CloseWindow();
+}
+BENCHMARK(BM_ScreenFrame_FarmersCenter)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A button of the open main menu clicked as the player releases it: by its ID, or the page's
 // Next button.

@@ -79,6 +79,8 @@ public:
 
     tMissionWindow Kind() const { return kind_; }
     TGUIeWindow* ClickBlock() const { return clickBlock_; }
+    // The game asks an open window to show the game as it now stands.
+    virtual void RefreshWindow() {}
 
 protected:
     // The children are cleared and the panel image "gui_panel_" + name becomes the first one, at

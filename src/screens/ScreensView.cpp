@@ -6,6 +6,7 @@
 #include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
@@ -45,6 +46,11 @@ public:
         box->YesButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbFreeTextOKClick);
         box->SetAppearSound(1);
         return box;
+    }
+    void RefreshWindow(tMissionWindow kind) override
+    {
+        if (auto* window = dynamic_cast<TGUIpGameWindow*>(MissionWindows[kind]))
+            window->RefreshWindow();
     }
     void RefreshHUD() override
     {
@@ -101,6 +107,7 @@ tGameViewEvents& ScreensView()
 void InstallScreensView()
 {
     MissionWindowMakers[mwMarket] = MakeGUIMarket;
+    MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
     SetGameView(&View);
 }
 

@@ -8,6 +8,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/GameView.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 
@@ -163,7 +164,9 @@ void TGUIpMissionMenuItems::MouseUpFarmersCenter(TGUIObject* Sender, std::int32_
     // A shown farmers centre may hold a field command its next step still needs, so its button
     // leaves the command alone; a hidden one (during a placement) starts afresh.
     const bool shown = GUIFarmersCenter && GUIFarmersCenter->ObjectVisible();
-    if (!shown && MissionData)
+    if (shown)
+        GameView().RefreshWindow(mwFarmersCenter);
+    else if (MissionData)
         MissionData->CreateGUIFarmersCenter(Sender, -1, -1, "");
     TutorialEvent(teWinFarmesCenter);
     RefreshData();

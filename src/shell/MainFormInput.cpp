@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpMainMenu.h"
 #include "shell/MapMouseTools.h"
 #include "simulation/GameSpeed.h"
@@ -114,8 +115,12 @@ void MapPress(TMouseButton button)
 
 void ConfirmPurchase(tFarmersCenterMainCategory category, std::int32_t quantity, std::int32_t cost)
 {
-    if (MapToolHooks.CreateConfirmWindow)
-        MapToolHooks.CreateConfirmWindow(ctBuy, category, quantity, cost, PlayerCommand.itemName.Str());
+    auto* farmersCenter = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    if (!farmersCenter || !GUIRoot)
+        return;
+    // The release comes outside the root's events: a window the purchase frees goes at the end.
+    TGUI::TEventScope scope(*GUIRoot);
+    farmersCenter->CreateConfirmWindow(ctBuy, category, PlayerCommand.itemName.Str(), cost, quantity);
 }
 
 // The end of a road or building placement on the left release.

@@ -33,10 +33,6 @@ struct tMapToolHooks {
     std::function<void(const tMapCoordinate& territoryPos, std::int32_t sizeX, std::int32_t sizeY,
                        std::int32_t enableBuyRent)>
         TerritoryAreaDragged;
-    // The farmers centre: the confirmation of a purchase placed on the map.
-    std::function<void(tConfirmType type, tFarmersCenterMainCategory category, std::int32_t quantity, std::int32_t cost,
-                       const std::string& itemName)>
-        CreateConfirmWindow;
     // The territory panels: the control part of one shown on a click, every panel faded on a
     // hover, and the border round the territory under the mouse (-1 none).
     std::function<void(std::int32_t territoryID)> ShowTerritoryControlPanel;

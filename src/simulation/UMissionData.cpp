@@ -285,18 +285,22 @@ void TMissionData::CreateGUIMainMenu()
 }
 
 void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,
-                                          const std::string& itemID)
+                                          const std::string& itemID, const tFarmersCenterOpening& opening)
 {
     PlayerCommand.Reset();
     PlayerCommand.selectedTerritoryID = territoryID;
     PlayerCommand.selectedBuildingID = buildingID;
     PlayerCommand.itemName = itemID.substr(0, 255);
-    if (!MissionWindows[mwFarmersCenter]) {
+    if (MissionWindows[mwFarmersCenter]) {
+        GameView().RefreshWindow(mwFarmersCenter);
+    } else {
         // The sound comes before the sender test: it plays even when no window opens.
         PlaySoundEffect("GUI/Farmers_center.wav", 0.0f, 0.5f);
         const auto* button = dynamic_cast<const TGUIeButton*>(sender);
-        if (!sender || (button && button->Down()))
+        if (!sender || (button && button->Down())) {
+            farmersCenterOpening = opening;
             AddToRoot(mwFarmersCenter, GameView().OpenWindow(mwFarmersCenter));
+        }
     }
     // The menu column shows whether the farmers centre is open, from whichever opener.
     GameView().RefreshHUDMenu();

@@ -38,6 +38,17 @@ inline constexpr std::int32_t kMaxMapSize = 1024;
 
 void Transfer(TRecordIO& io, tMissionDataProperties& p);
 
+// How the farmers centre opens: the categories it shows, which category rows are locked, the
+// quantity its purchases are for and the field command it carries. The HUD's by default.
+struct tFarmersCenterOpening {
+    tFarmersCenterMainCategory mainCategory = mcNone;
+    tFarmersCenterSubCategory subCategory = sbAll;
+    bool lockCategory = false;
+    bool lockSubCategory = false;
+    std::int32_t quantity = 1;
+    tFarmersCenterCommand command = fccNone;
+};
+
 // The state of the running game: its size, the country's climate and the daily weather, the
 // season, the display modes of the map layers, the two sprite engines of the map and their
 // level render targets; the one place that opens the in-game windows.
@@ -80,8 +91,10 @@ public:
 
     // Window openers: a window already open is left as it is; otherwise the sound, then its maker.
     void CreateGUIMainMenu();
+    // PlayerCommand is prepared for the territory, the building and the item; an open window is
+    // shown and refreshed as it is, a new one opens with the opening's arguments.
     void CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,
-                                const std::string& itemID);
+                                const std::string& itemID, const tFarmersCenterOpening& opening = {});
     void CreateGUIRentBuySellTerritory();
     void CreateGUIMarket();
     void CreateGUIWeatherForecast();
@@ -119,6 +132,8 @@ public:
     tMissionEndType missionEndType = metNone;
     TMapElementClass* auxSelectedVehicleOnMap = nullptr;
     bool leaveGameInPause = false;
+    // The arguments of the farmers centre's last opening, which its maker reads.
+    tFarmersCenterOpening farmersCenterOpening;
     int32_t GameCountryID = -1;
     bool showAnimatedLayerWithAlpha = false;
     int32_t targetAlphaOnAnimatedLayer = 255;

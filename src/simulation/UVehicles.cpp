@@ -647,8 +647,9 @@ bool TVehicleList::SellVehicle(const tCommand&, const tVehicleData& vehicleItem)
     for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
         auto* vehicle = static_cast<TVehicle*>(*it);
         const tVehicleProperties& p = vehicle->vehicleProperties;
+        // One given a job has not left yet but is no longer there to sell.
         if (!Usable(vehicle) || p.vehicleName.Str() != vehicleItem.vehicleName || p.ownerType != otOwnBought ||
-            p.Fstatus != vsInGarage)
+            p.Fstatus != vsInGarage || p.isBusy)
             continue;
         vehicle->SetinList(nullptr);
         if (vehicle->Engine())

@@ -28,7 +28,8 @@ TEST(LanguagePack, EnglishIsTheOnlyAndDefaultLanguage)
         EXPECT_FALSE(t.Flines[i].empty()) << t.Findex[i] << " has no text";
     // Texts that a number or a name follows at once.
     for (const char* key : {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]",
-                            "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]"})
+                            "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]", "[COST]", "[LOG TEXT ANIMAL BUY]",
+                            "[LOG TEXT BUY BUILDING]", "[LOG TEXT BUY VEHICLE]", "[LOG TEXT SELL VEHICLE]"})
         EXPECT_TRUE(t.GetTR(key).ends_with(": ")) << key;
 }
 

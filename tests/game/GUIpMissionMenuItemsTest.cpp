@@ -99,7 +99,7 @@ TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
 {
     TGUIpMissionMenuItems& column = Column();
     for (TGUIeButton* button :
-         {column.GUILeftButtonsFarmersCenter, column.GUILeftButtonsRentBuySellTerritory,
+         {column.GUILeftButtonsRentBuySellTerritory,
           column.GUILeftButtonsContracts, column.GUILeftButtonsStatisticsAchivement, column.GUILeftButtonsBank}) {
         const int sounds = clickSounds;
         Click(*button);

@@ -4,6 +4,8 @@
 // and the key routing's hooks recording what they are asked.
 
 #include "game/WindowFixture.h"
+#include "screens/UGUIpConfirm.h"
+#include "screens/UGUIpFarmersCenter.h"
 #include "shell/MainFormInput.h"
 #include "shell/MapMouseTools.h"
 #include "simulation/UGround.h"
@@ -29,10 +31,7 @@ protected:
         InitRoadData();
         MapZoom = 1.0;
         GroundAt(15, 15)->SetScreenCenteredThisObject();
-        MapToolHooks.CreateConfirmWindow = [this](tConfirmType type, tFarmersCenterMainCategory category,
-                                                  int32_t quantity, int32_t cost, const std::string& name) {
-            calls.push_back(fmt::format("confirm {} {} {} {} {}", int(type), int(category), quantity, cost, name));
-        };
+        GameState.money = 1000000;
         MapToolHooks.ShowTerritoryControlPanel = [this](int32_t id) {
             calls.push_back(fmt::format("territory {}", id));
         };
@@ -65,24 +64,30 @@ protected:
         MoveTo(x, y);
         MainFormMouseDown(button, shift, ScreenX(x, y), ScreenY(x, y));
     }
+    // A question the release raised is noted (category, total, item) and taken away unanswered.
     void ReleaseAt(int32_t x, int32_t y, TMouseButton button = platform::mbLeft, TShiftState shift = 0)
     {
         MainFormMouseUp(button, shift, ScreenX(x, y), ScreenY(x, y));
+        if (TGUIpConfirm* confirm = GUIConfirm) {
+            calls.push_back(fmt::format("confirm {} {} {}", confirm->ID, confirm->ID2, confirm->IDStr));
+            GUIConfirm = nullptr;
+            screen->Root->Remove(confirm);
+        }
     }
     void Road(int32_t x, int32_t y) { GroundAt(x, y)->properties.assignedToRoad = roPlayer; }
 
-    // The farmers centre open, placing the item of the category.
+    // The farmers centre open in free shopping and hidden, placing the item of the category.
     void Placing(tFarmersCenterMainCategory category, const std::string& item)
     {
-        if (!farmersCentre)
-            farmersCentre = std::make_unique<TGUIeWindow>(TGUIeWindow::tOptions{});
-        MissionWindows[mwFarmersCenter] = farmersCentre.get();
+        if (!MissionWindows[mwFarmersCenter])
+            MissionWindows[mwFarmersCenter] =
+                screen->Root->AddNew<TGUIpFarmersCenter>(mcNone, sbAll, false, false, 1, fccNone);
+        MissionWindows[mwFarmersCenter]->SetObjectVisible(false);
         PlayerCommand.Reset();
         PlayerCommand.itemType = category;
         PlayerCommand.itemName = item;
     }
 
-    std::unique_ptr<TGUIeWindow> farmersCentre;
     std::vector<std::string> calls;
     std::vector<std::string> hovered;
 };

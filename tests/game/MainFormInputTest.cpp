@@ -218,7 +218,7 @@ TEST_F(MainFormInput, ADraggedRoadAsksToBeBoughtByItsLength)
     ReleaseAt(14, 11);
     const int32_t price = GetRoadValue("[ROAD DIRT]", 1);
     ASSERT_GT(price, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("confirm 1 {} 5 {} [ROAD DIRT]", int(mcRoad), price)}));
+    EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("confirm {} {} [ROAD DIRT]", int(mcRoad), 5 * price)}));
     EXPECT_FALSE(screen->Root->MouseButtonLeftPressed);
 
     // A click below the road is a segment of two along Y.
@@ -230,7 +230,7 @@ TEST_F(MainFormInput, ADraggedRoadAsksToBeBoughtByItsLength)
     ReleaseAt(10, 14);
     EXPECT_EQ(PlayerCommand.fromPos, (tMapCoordinate{10, 14, -1}));
     EXPECT_EQ(PlayerCommand.toPos, (tMapCoordinate{11, 14, -1}));
-    EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("confirm 1 {} 2 {} [ROAD DIRT]", int(mcRoad), price)}));
+    EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("confirm {} {} [ROAD DIRT]", int(mcRoad), 2 * price)}));
 }
 
 TEST_F(MainFormInput, AnUnconnectedRoadSaysSoAndAConnectedOneOverTakenCellsSaysNothing)
@@ -288,7 +288,7 @@ TEST_F(MainFormInput, AReleaseOverTheGUIAfterAMapPressEndsTheMapTool)
     MoveTo(8, 9);
     ASSERT_EQ(BuildingPlacementState, 1);
     ReleaseAt(14, 11);
-    EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("confirm 1 {} 1 {} [BUILDING SILO]", int(mcBuildings),
+    EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("confirm {} {} [BUILDING SILO]", int(mcBuildings),
                                                            GetBuildingDataValue("[BUILDING SILO]", 1))}));
     EXPECT_EQ(buttonReleases, 0);
     // Its own press and release reach the button, and no map step runs.

@@ -180,11 +180,15 @@ TEST_F(SaveGame, AutosaveIsToldAtTheNextDaysTurnAndSavesWaitForIt)
     } autosaveBack;
     UserDataFolder = folder.path.string() + "/";
     const std::vector<std::uint8_t> start = SaveGameToBytes();
-    std::vector<TDateTime> told;
-    MissionHooks.AddGUILogMessage = [&](tLogMessageType, const std::string& text, tObjectType, std::int32_t) {
-        EXPECT_NE(text.find("saved automatically"), std::string::npos) << text;
-        told.push_back(GameState.gameDate);
-    };
+    struct tToldView : fixtures::TRecordingView {
+        std::vector<TDateTime> told;
+        void AddLogMessage(tLogMessageType, const std::string& text, tObjectType, std::int32_t) override
+        {
+            EXPECT_NE(text.find("saved automatically"), std::string::npos) << text;
+            told.push_back(GameState.gameDate);
+        }
+    } view;
+    std::vector<TDateTime>& told = view.told;
     // Ticks to the month's turn and returns the date of its first tick.
     const auto toTheMonthsTurn = [&] {
         const int month = MonthOf(GameState.gameDate);

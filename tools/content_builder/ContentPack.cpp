@@ -20,8 +20,8 @@ ImageSheet::ImageSheet(std::string key, int patternWidth, int patternHeight)
     : FKey(std::move(key)), FWidth(patternWidth), FHeight(patternHeight), FVisibleWidth(patternWidth),
       FVisibleHeight(patternHeight)
 {
-    if (FWidth < 1 || FHeight < 1 || FWidth > MaxTextureSide || FHeight > MaxTextureSide)
-        throw std::runtime_error(FKey + ": pattern size must be 1..1024");
+    if (FWidth < 1 || FHeight < 1 || FWidth > MaxPatternSide || FHeight > MaxPatternSide)
+        throw std::runtime_error(FKey + ": pattern size must be 1..2048");
 }
 
 Picture& ImageSheet::AddPattern()
@@ -53,8 +53,8 @@ TextureLayout LayoutPatterns(int patternWidth, int patternHeight, int patternCou
 {
     TextureLayout t;
     const int n = std::max(1, patternCount);
-    t.columns = std::min(n, MaxTextureSide / patternWidth);
-    t.rows = std::min((n + t.columns - 1) / t.columns, MaxTextureSide / patternHeight);
+    t.columns = std::max(1, std::min(n, MaxTextureSide / patternWidth));
+    t.rows = std::max(1, std::min((n + t.columns - 1) / t.columns, MaxTextureSide / patternHeight));
     t.textureCount = (n + t.columns * t.rows - 1) / (t.columns * t.rows);
     return t;
 }

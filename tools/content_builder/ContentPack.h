@@ -27,6 +27,8 @@
 namespace quorvane::content {
 
 inline constexpr int MaxTextureSide = 1024;
+// A pattern larger than a texture (a window's panel for a wide screen) gets a texture of its own.
+inline constexpr int MaxPatternSide = 2048;
 
 class ImageSheet {
 public:

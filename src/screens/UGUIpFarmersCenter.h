@@ -1,0 +1,114 @@
+#pragma once
+
+// The farmers centre: the shop of the game. It lists the entries of one main category at a time
+// on four item cards and offers unlocking, buying, renting, selling and using them; opened from
+// a field's or a pen's panel it walks a field command through its stages and closes itself once
+// the job has been given. The actions live in UGUIpFarmersCenterActions.cpp.
+
+#include "core/UGameVariables.h"
+#include "gui/UGUIeScrollBar.h"
+#include "screens/GameWindows.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvane {
+
+class TGUIeButton;
+class TGUIeImage;
+class TGUIpFarmersCenterItem;
+
+class TGUIpFarmersCenter : public TGUIpGameWindow {
+public:
+    // The filter mcNone shows the roads.
+    TGUIpFarmersCenter(tFarmersCenterMainCategory mainCategoryFilter, tFarmersCenterSubCategory subCategory,
+                       bool paramLockCategory, bool paramLockSubCategory, std::int32_t quantity,
+                       tFarmersCenterCommand param_command);
+
+    // Builds the elements; setting the scroll range then fills the window.
+    void CreateGUI();
+    // Buttons, helper, breadcrumb, sub-category buttons and cards in line with the command.
+    void RefreshData();
+    // The opener asks again: the window shows and is brought up to date.
+    void RefreshWindow() override;
+    void LoadSubCategoryWithButtons();
+    void AddNewButtonForSubCategory(tFarmersCenterSubCategory subCategory, const std::string& buttonHint);
+    // The sub-category buttons, then the cards: one per matching entry from the scroll position
+    // on, the others hidden.
+    void LoadItemsToContainers();
+
+    // The checks of stars, money and garage slots, then the question, or with confirmations off
+    // the action at once. The action may close and free this window: nothing of it is touched
+    // after.
+    void CreateConfirmWindow(tConfirmType typeIdx, tFarmersCenterMainCategory itemCategory,
+                             const std::string& SenderIDStr, std::int32_t cost, std::int32_t quantity);
+
+    void MainCategoryButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                      TShiftState Shift);
+    void SubCategoryButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                     TShiftState Shift);
+    void ItemsScrollPositionChange(TGUIObject* Sender, std::int32_t Position, tValueDirection valueDirection);
+    void CloseButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                               TShiftState Shift);
+
+    // The actions (the Yes handlers read ID, ID2 and IDStr from their Sender); a disabled
+    // button as Sender does nothing.
+    void ItemButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                              TShiftState Shift);
+    void UnlockItem(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    void BuyItem(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    void RentItem(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    void SellItem(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    void UseItem(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    void HelperButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                TShiftState Shift);
+    void BuyAdvice(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
+    void PickRoadForPlacement(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                              TShiftState Shift);
+    void PickBuildingForPlacement(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                  TShiftState Shift);
+
+    // The entries of the selected main and sub-category, in catalogue order, by name key; with
+    // the name filter only the entry PlayerCommand.itemName names (when it names one).
+    std::vector<std::string> MatchingEntries(bool applyNameFilter) const;
+    void UpdateItemsScrollRange();
+    // After a buy, rent or use: a given job closes the window, a stage-1 purchase moves on to
+    // the vehicles or workers of its stage 2.
+    void AdvanceFieldCommand();
+    void CloseWindow();
+
+    std::array<TGUIeButton*, 8> button_MainCategory{};
+    TGUIeWindow* container_SubCategory = nullptr;
+    TGUIeWindow* container_ForItems = nullptr;
+    TGUIeWindow* label_Category = nullptr;
+    TGUIeScrollBar* scrollBarForItems = nullptr;
+    TGUIeImage* farmersCenterHelperPerson = nullptr;
+    TGUIeButton* farmersCenterHelperPersonAcceptButton = nullptr;
+    std::array<TGUIpFarmersCenterItem*, 4> items{};
+    bool lockCategory = false;
+    bool lockSubCategory = false;
+    tFarmersCenterCommandParams farmersCenterCommand;
+    bool doGUIRefresh = false;
+
+private:
+    // What a field command books with the item in front of it: the stage-1 item's cost, which
+    // the job's vehicle or worker pays for.
+    std::int64_t PendingCost() const;
+    bool HasFieldCommand() const { return farmersCenterCommand.command != fccNone; }
+    bool BooksWithJob() const;
+};
+
+// The card rows are scrolled two cards at a time.
+inline constexpr std::int32_t kFarmersCenterScrollStep = 2;
+// The price of the helper person's advice, at every difficulty.
+inline constexpr std::int32_t kAdvicePrice = 500;
+// Advice is sold again a week of game hours after it was given.
+inline constexpr double kAdviceDays = 7.0;
+
+// The maker the screens register for the farmers centre: the window of the last opening's
+// arguments (MissionData->farmersCenterOpening), added to the root.
+TGUIObject* MakeGUIFarmersCenter();
+
+} // namespace quorvane
