@@ -1,12 +1,27 @@
 #include "screens/ScreensView.h"
 
 #include "screens/GameWindows.h"
+#include "screens/UGUIpBank.h"
 #include "screens/UGUIpMission.h"
+#include "screens/UGUIpWeatherForecast.h"
 #include "simulation/GameView.h"
 
 namespace quorvane {
 
 namespace {
+
+template <class TWindow>
+TGUIObject* MakeWindow()
+{
+    return GUIRoot ? GUIRoot->AddNew<TWindow>() : nullptr;
+}
+
+// Each window's screen registers its maker here.
+void RegisterWindowMakers()
+{
+    MissionWindowMakers[mwBank] = MakeWindow<TGUIpBank>;
+    MissionWindowMakers[mwWeatherForecast] = MakeWindow<TGUIpWeatherForecast>;
+}
 
 class TScreensView : public tGameViewEvents {
 public:
@@ -18,6 +33,17 @@ public:
     {
         if (GUIMission)
             GUIMission->doGUIRefresh = true;
+    }
+    // The forecast rebuilds its lists at once; the bank's figures follow at the next frame.
+    void RefreshWindow(tMissionWindow kind) override
+    {
+        if (kind == mwWeatherForecast) {
+            if (TGUIpWeatherForecast* forecast = OpenWeatherForecast())
+                forecast->SetVisibleItemsForScrollbar();
+        } else if (kind == mwBank) {
+            if (TGUIpBank* bank = OpenBank())
+                bank->doGUIRefresh = true;
+        }
     }
     // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.
     void MainAreaChanged(tGameMainAreas area) override
@@ -45,6 +71,7 @@ tGameViewEvents& ScreensView()
 
 void InstallScreensView()
 {
+    RegisterWindowMakers();
     SetGameView(&View);
 }
 

@@ -7,12 +7,12 @@
 #include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
+#include "simulation/GameView.h"
 #include "simulation/UContracts.h"
 #include "simulation/UStatistics.h"
 
 namespace quorvane {
 
-std::function<void()> RequestGUIRefresh;
 TSoundCell StarsSoundChannel{0};
 
 namespace {
@@ -27,9 +27,7 @@ std::int32_t ClampToInt32(std::int64_t value)
 
 void RefreshGUI()
 {
-    if (RequestGUIRefresh) {
-        RequestGUIRefresh();
-    }
+    GameView().RefreshHUD();
 }
 
 } // namespace

@@ -123,8 +123,7 @@ TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
                  {column.GUILeftButtonsRentBuySellTerritory, teWinBuyTerritory},
                  {column.GUILeftButtonsMarket, teWinMarket},
                  {column.GUILeftButtonsContracts, teWinContracts},
-                 {column.GUILeftButtonsStatisticsAchivement, teWinStatistics},
-                 {column.GUILeftButtonsBank, teWinBank}};
+                 {column.GUILeftButtonsStatisticsAchivement, teWinStatistics}};
     for (const auto& c : cases) {
         events.clear();
         const int sounds = clickSounds;

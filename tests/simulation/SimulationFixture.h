@@ -38,7 +38,6 @@ protected:
         savedPlants.swap(PlantDataList);
         savedAnimals.swap(AnimalDataList);
         savedTranslate = std::move(Translate);
-        savedRefresh = std::exchange(RequestGUIRefresh, nullptr);
         savedMissionHooks = std::exchange(MissionHooks, {});
         savedPen = std::exchange(SetPenAnimalsFromLot, nullptr);
 
@@ -56,7 +55,6 @@ protected:
         PlantDataList.swap(savedPlants);
         AnimalDataList.swap(savedAnimals);
         Translate = std::move(savedTranslate);
-        RequestGUIRefresh = std::move(savedRefresh);
         MissionHooks = std::move(savedMissionHooks);
         SetPenAnimalsFromLot = std::move(savedPen);
         if (!dictionaryRoot.empty())
@@ -118,7 +116,6 @@ private:
     std::vector<std::unique_ptr<tPlantData>> savedPlants;
     std::vector<std::unique_ptr<tAnimalData>> savedAnimals;
     std::unique_ptr<TTranslate> savedTranslate;
-    std::function<void()> savedRefresh;
     tMissionHooks savedMissionHooks;
     std::function<void(std::int32_t, long double)> savedPen;
     std::filesystem::path dictionaryRoot;
