@@ -89,9 +89,9 @@ void TGUIpBank::CreateGUI()
     const struct {
         const char* key;
         float dy;
-    } captions[] = {{"[GUI BANK AMOUNT OF LOAN]", 36},     {"[GUI BANK CREDITING PERIOD]", 56},
-                    {"[GUI BANK INSTALLMENT]", 76},        {"[GUI BANK SUM OF REPAYMENT]", 96},
-                    {"[GUI BANK NEXT INSTALLMENT]", 126},  {"[GUI BANK END OF INSTALLMENT]", 146},
+    } captions[] = {{"[GUI BANK AMOUNT OF LOAN]", 36},      {"[GUI BANK CREDITING PERIOD]", 56},
+                    {"[GUI BANK INSTALLMENT]", 76},         {"[GUI BANK SUM OF REPAYMENT]", 96},
+                    {"[GUI BANK NEXT INSTALLMENT]", 126},   {"[GUI BANK END OF INSTALLMENT]", 146},
                     {"[GUI BANK IMMEDIATE REPAYMENT]", 166}};
     for (const auto& c : captions)
         label(x + 260, y + c.dy, TranslatedName(c.key), aRight);
@@ -138,10 +138,11 @@ void TGUIpBank::CreateGUI()
                                            TShiftState Shift) { (this->*release)(Sender, MX, MY, Button, Shift); };
         return b;
     };
-    button_Accept = button(x + 138, y + 195, buttons, 0, "[GUI BANK BUTTON ACCEPT]", &TGUIpBank::AcceptButtonClickEvent);
+    button_Accept =
+        button(x + 138, y + 195, buttons, 0, "[GUI BANK BUTTON ACCEPT]", &TGUIpBank::AcceptButtonClickEvent);
     button_Repay = button(x + 320, y + 195, buttons, 4, "[GUI BANK BUTTON REPAY]", &TGUIpBank::RepayButtonClickEvent);
-    closeButton = button(x + 471, y + 11, Image("button_close_16x16"), 0, "[GUI CLOSE]",
-                         &TGUIpBank::CloseButtonClickEvent);
+    closeButton =
+        button(x + 471, y + 11, Image("button_close_16x16"), 0, "[GUI CLOSE]", &TGUIpBank::CloseButtonClickEvent);
     RefreshData();
 }
 
@@ -213,7 +214,8 @@ void TGUIpBank::AcceptButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, 
     // The close frees the window: what follows reads nothing of it.
     CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
     TutorialEvent(teBtnAcceptLoan);
-    LogInfo(TranslatedName("[LOG TEXT ACCEPT LOAN]") + IntToStr(amount) + GetCurrencyName());
+    // The text names the loan; the amount follows it as a word of its own.
+    LogInfo(TranslatedName("[LOG TEXT ACCEPT LOAN]") + " " + IntToStr(amount) + GetCurrencyName());
 }
 
 void TGUIpBank::RepayButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)

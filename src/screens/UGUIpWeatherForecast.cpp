@@ -157,8 +157,8 @@ void TGUIpWeatherForecast::CreateGUI()
         const char* hint;
         THandler handler;
     } services[] = {
-        {button_WeeklyHighAccuracy, "[GUI WEATHER WEEKLY HIGH ACCURACY]", "[GUI WEATHER PRESS TO SUBSCRIBE/UNSUBSCRIBE]",
-         &TGUIpWeatherForecast::WeeklyHighAccuracyButtonClickEvent},
+        {button_WeeklyHighAccuracy, "[GUI WEATHER WEEKLY HIGH ACCURACY]",
+         "[GUI WEATHER PRESS TO SUBSCRIBE/UNSUBSCRIBE]", &TGUIpWeatherForecast::WeeklyHighAccuracyButtonClickEvent},
         {button_MonthlyMediumAccuracy, "[GUI WEATHER MONTHLY MEDIUM ACCURACY]",
          "[GUI WEATHER PRESS TO SUBSCRIBE/UNSUBSCRIBE]", &TGUIpWeatherForecast::MonthlyMediumAccuracyButtonClickEvent},
         {button_MonthlyHighAccuracy, "[GUI WEATHER MONTHLY HIGH ACCURACY]",
@@ -214,7 +214,8 @@ void TGUIpWeatherForecast::CreateGUI()
 
     for (std::size_t i = 0; i < 6; ++i) {
         const auto& h = dayHeaders[i];
-        icon(x + h.dx, y + 518, h.pattern, TranslatedName(i == 0 ? "[GUI WEATHER SUMMARY]" : h.hint) + (h.withUnit ? unit : ""));
+        icon(x + h.dx, y + 518, h.pattern,
+             TranslatedName(i == 0 ? "[GUI WEATHER SUMMARY]" : h.hint) + (h.withUnit ? unit : ""));
     }
     ScrollBarWeatherSummaryPerMonth = AddScrollBar(*this, x + 482, y + 518, 110);
     ScrollBarWeatherSummaryPerMonth->SetShowedItemsCount(kMonthRowsShown);
@@ -374,8 +375,8 @@ void TGUIpWeatherForecast::ComputeMonthlySummary()
     if (count == 0)
         return;
     const auto mean = [this](std::size_t i) {
-        weatherSummary[i].tempAvg = static_cast<long double>(
-            Round(static_cast<double>(weatherSummary[i].tempAvg / summaryDays[i])));
+        weatherSummary[i].tempAvg =
+            static_cast<long double>(Round(static_cast<double>(weatherSummary[i].tempAvg / summaryDays[i])));
     };
     int cur = MonthOf((*days)[0].properties.date);
     std::size_t i = 0;
@@ -411,8 +412,8 @@ void TGUIpWeatherForecast::WeeklyHighAccuracyButtonClickEvent(TGUIObject*, std::
     TutorialEvent(teBtnWeatherSubscribeWeek);
 }
 
-void TGUIpWeatherForecast::MonthlyMediumAccuracyButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t,
-                                                                 TMouseButton, TShiftState)
+void TGUIpWeatherForecast::MonthlyMediumAccuracyButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,
+                                                                 TShiftState)
 {
     GameState.forecastMonthlyMedium = !GameState.forecastMonthlyMedium;
     if (GameState.forecastMonthlyMedium && MissionData)

@@ -32,8 +32,8 @@ public:
 
     void WeeklyHighAccuracyButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                             TShiftState Shift);
-    void MonthlyMediumAccuracyButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y,
-                                               TMouseButton Button, TShiftState Shift);
+    void MonthlyMediumAccuracyButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                               TShiftState Shift);
     void MonthlyHighAccuracyButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                              TShiftState Shift);
     void WeatherWarningsButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,

@@ -35,8 +35,10 @@ protected:
         return *bank;
     }
 
-    static void Click(TGUIObject* button)
+    // A release as the root delivers it: a window freed by its own button goes after the event.
+    void Click(TGUIObject* button)
     {
+        const TGUI::TEventScope scope(*screen->Root);
         button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
     }
 
@@ -52,7 +54,10 @@ protected:
             step->run(work);
     }
 
-    static std::string Date(int y, int m, int d) { return FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(y, m, d)); }
+    static std::string Date(int y, int m, int d)
+    {
+        return FormatDateTime(FormatSettings.ShortDateFormat, EncodeDate(y, m, d));
+    }
 };
 
 TEST_F(GUIpBank, TheTermsFollowThePeriodAndTheDifficulty)
@@ -67,11 +72,13 @@ TEST_F(GUIpBank, TheTermsFollowThePeriodAndTheDifficulty)
                           Case{100000, 2, 0, 0, 137075, 0}, Case{100000, 2, 2, 0, 145075, 0}}) {
         SCOPED_TRACE(testing::Message() << c.years << " years at difficulty " << int{c.difficulty});
         const tLoanTerms terms = LoanTerms(c.amount, c.years, c.difficulty);
-        if (c.interest != 0)
+        if (c.interest != 0) {
             EXPECT_NEAR(terms.interest, c.interest, 5e-7);
+        }
         EXPECT_EQ(terms.totalToRepay, c.total);
-        if (c.instalment != 0)
+        if (c.instalment != 0) {
             EXPECT_EQ(terms.instalment, c.instalment);
+        }
     }
 
     // The window shows the same terms for what its spin edits hold.

@@ -68,7 +68,12 @@ protected:
         return *window;
     }
 
-    static void Click(TGUIeButton* button) { button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0); }
+    // A release as the root delivers it: a window freed by its own button goes after the event.
+    void Click(TGUIObject* button)
+    {
+        const TGUI::TEventScope scope(*screen->Root);
+        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
+    }
 
     // The rows of a list: each row's texts joined by blanks, by their place from the top.
     static std::vector<std::string> Rows(const TGUIeWindow& list)
@@ -118,8 +123,9 @@ TEST_F(GUIpWeatherForecast, WithoutASubscriptionTheFirstWeekShowsRoughAndTheWind
     EXPECT_EQ(rows[0], "[GUI WEATHER TODAY] 2 0 10 20 5");
     EXPECT_EQ(rows[6], "+6 2 0 10 20 5");
     for (const TGUIeImage* icon : Icons(*window.messageWindowForWeatherPerDay))
-        if (icon->Image() == Image("icon_gui_Weather_26x26"))
+        if (icon->Image() == Image("icon_gui_Weather_26x26")) {
             EXPECT_EQ(icon->Pattern(), 7) << "rough";
+        }
     CloseGameWindow(mwWeatherForecast);
     EXPECT_TRUE(GameState.clockRunning);
 }
