@@ -19,7 +19,7 @@ public:
     // The game's figures changed: the HUD redraws them on its next frame.
     virtual void RefreshHUD() {}
     // An open window of the kind shows the game as it now stands (the forecast, the contract
-    // lists and the bank are asked daily; none of them is built yet).
+    // lists and the bank are asked daily).
     virtual void RefreshWindow(tMissionWindow) {}
     // The game's main area changed: the HUD shows over the game view and hides under the menu.
     virtual void MainAreaChanged(tGameMainAreas) {}
