@@ -262,6 +262,8 @@ void THeadlessGame::AfterTick()
 {
     // A broke player must take the loan the bank shows; the game then plays on.
     if (TGUIpBank* bank = OpenBank(); acceptLoans_ && bank && !GameState.loanTaken && GameState.money <= 0) {
+        // As the root delivers a release: the bank its Accept closes goes after the event.
+        const TGUI::TEventScope scope(*GUIRoot);
         bank->AcceptButtonClickEvent(bank->button_Accept, 0, 0, platform::mbLeft, 0);
         GameState.clockRunning = true;
     }

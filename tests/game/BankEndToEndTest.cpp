@@ -58,7 +58,6 @@ TGUIpMissionMenuItems& MenuColumn()
     return *dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
 }
 
-
 TEST_F(BankEndToEnd, ABrokePlayerTakesALoanThatTheClockThenBooks)
 {
     std::error_code ignored;

@@ -194,8 +194,23 @@ void Icons(ArchiveWriter& archive)
     Thermometer(heads.AddPattern().cr, 12.5, 12, Palette::Water, 4);
     Thermometer(heads.AddPattern().cr, 12.5, 12, Palette::FarmGreen, 8);
     Thermometer(heads.AddPattern().cr, 12.5, 12, Palette::FarmRed, 12);
-    Sun(heads.AddPattern().cr, 12.5, 12.5, 5.5);
-    WeatherType(heads.AddPattern().cr, 1);
+    {
+        // Sunshine: the hours of sun, a small sun inside the sweep of a dial.
+        Picture& p = heads.AddPattern();
+        cairo_new_path(p.cr);
+        cairo_arc(p.cr, 12.5, 12.5, 11, -kPi / 2, kPi);
+        SetColour(p.cr, Palette::FruitOrange.Darker(0.2));
+        cairo_set_line_width(p.cr, 1.5);
+        cairo_stroke(p.cr);
+        Sun(p.cr, 12.5, 12.5, 3.5);
+    }
+    {
+        // The weather-type column: sun, cloud and rain together.
+        Picture& p = heads.AddPattern();
+        Sun(p.cr, 8, 8, 4);
+        Cloud(p.cr, 15, 11, 0.85, Palette::Snow);
+        Drops(p.cr, 14, 17, 3);
+    }
     {
         Picture& p = heads.AddPattern();
         Badge(p.cr, 12.5, 12.5, 10, Palette::Stone);
