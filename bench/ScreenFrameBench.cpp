@@ -19,12 +19,14 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/ScreensView.h"
+#include "screens/UGUIpBank.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
+#include "screens/UGUIpWeatherForecast.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
 #include "shell/MidGameScenario.h"
@@ -41,11 +43,13 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace quorvane;
 
@@ -193,6 +197,80 @@ void BM_ScreenFrame_Hud(benchmark::State& state)
     TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
 }
 BENCHMARK(BM_ScreenFrame_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the bank open on a running loan, the control bar refreshed
+// every frame.
+void BM_ScreenFrame_Bank(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
+        state.SkipWithError("no HUD");
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    const tGameState saved = GameState;
+    GameState.loanTaken = true;
+    GameState.loanAmount = 100000;
+    GameState.loanYears = 2;
+    GameState.loanTotalToRepay = 137075;
+    GameState.loanInstalment = 5711;
+    GameState.loanMonthsPaid = 3;
+    GameState.loanStartDate = IncMonth(GameState.gameDate, -3);
+    MissionData->CreateGUIBank();
+    if (!OpenBank()) {
+        state.SkipWithError("the bank did not open");
+        return;
+    }
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    CloseGameWindow(mwBank);
+    GameState = saved;
+}
+BENCHMARK(BM_ScreenFrame_Bank)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the forecast open on a monthly subscription: ten day rows,
+// the months and three warnings, the clock running and the control bar refreshed every frame.
+void BM_ScreenFrame_Forecast(benchmark::State& state)
+{
+    if (!TheGame) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
+        state.SkipWithError("no HUD");
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    const tGameState saved = GameState;
+    GameState.forecastMonthlyMedium = true;
+    GameState.clockRunning = true;
+    for (std::size_t i = 0; i < 31 && i < MissionData->dailyClimate.size(); ++i)
+        MissionData->dailyClimate[i].properties.forecastPaidInaccurate = true;
+    const std::vector<tWeatherWarningMessage> savedWarnings = WeatherWarningList;
+    for (int day = 2; day <= 4; ++day) {
+        tWeatherWarningMessage warning;
+        warning.date = std::floor(GameState.gameDate) + day;
+        warning.logMessageStr =
+            TranslatedName(day == 3 ? "[GUI WEATHER FORECAST WARNING BURN]" : "[GUI WEATHER FORECAST WARNING FROST]");
+        WeatherWarningList.push_back(warning);
+    }
+    MissionData->CreateGUIWeatherForecast();
+    if (!OpenWeatherForecast()) {
+        state.SkipWithError("the forecast did not open");
+        return;
+    }
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    CloseGameWindow(mwWeatherForecast);
+    WeatherWarningList = savedWarnings;
+    GameState = saved;
+}
+BENCHMARK(BM_ScreenFrame_Forecast)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The farmers centre on the vehicles over the whole HUD and the map, the control bar refreshed
 // every frame.

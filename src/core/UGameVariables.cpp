@@ -3,6 +3,8 @@
 #include "core/DefinitionRecords.h"
 #include "core/GfxArchives.h"
 
+#include <cmath>
+
 namespace quorvane {
 
 namespace {
@@ -196,10 +198,29 @@ tGameSettings ReadGameSettings(TStream& s)
     return ReadRecord<tGameSettings>(s);
 }
 
+namespace {
+
+// A running loan the bank window and the instalments can work with: its terms within the
+// bank's limits, an instalment still to come and a start on the calendar.
+bool IsValidLoan(const tGameState& g)
+{
+    if (!g.loanTaken)
+        return true;
+    // 1 January 1 and 31 December 9999, the days the calendar can name.
+    constexpr TDateTime kFirstDay = -693593;
+    constexpr TDateTime kLastDay = 2958465;
+    const bool yearsOk = g.loanYears >= 1 && g.loanYears <= 5;
+    return yearsOk && g.loanMonthsPaid >= 0 && g.loanMonthsPaid < g.loanYears * 12 && g.loanAmount >= 10000 &&
+           g.loanAmount <= 200000 && g.loanTotalToRepay >= 0 && g.loanInstalment >= 0 &&
+           std::isfinite(g.loanStartDate) && g.loanStartDate >= kFirstDay && g.loanStartDate < kLastDay + 1;
+}
+
+} // namespace
+
 bool IsValidGameState(const tGameState& g)
 {
     const bool speedOk = g.gameSpeed == kSpeedNormal || g.gameSpeed == kSpeedFast || g.gameSpeed == kSpeedFastest;
-    return g.difficulty <= 2 && speedOk && g.aiColour <= 3 && g.playerColour <= 3;
+    return g.difficulty <= 2 && speedOk && g.aiColour <= 3 && g.playerColour <= 3 && IsValidLoan(g);
 }
 
 std::int32_t SaveFileVersion = 3;

@@ -321,7 +321,9 @@ void WriteGameSettings(TStream& s, const tGameSettings& g);
 tGameSettings ReadGameSettings(TStream& s);
 
 // A game state taken from a file is only used when the values that index tables or
-// pick images are in range: difficulty 0..2, game speed 1, 10 or 20, colours 0..3.
+// pick images are in range: difficulty 0..2, game speed 1, 10 or 20, colours 0..3; and a
+// running loan has 1..5 years, fewer months paid than it has months, an amount of 10000..200000,
+// no negative total or instalment and a start date on the calendar.
 bool IsValidGameState(const tGameState& g);
 
 struct tDifficultyPreset {

@@ -6,6 +6,7 @@
 #include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpBank.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMarket.h"
@@ -13,6 +14,7 @@
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/UGUIpWeatherForecast.h"
 #include "simulation/GameView.h"
 
 namespace quorvane {
@@ -22,6 +24,21 @@ namespace {
 TGUIpMissionControl* ControlBar()
 {
     return GUIMission ? dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]) : nullptr;
+}
+
+template <class TWindow>
+TGUIObject* MakeWindow()
+{
+    return GUIRoot ? GUIRoot->AddNew<TWindow>() : nullptr;
+}
+
+// Each window's screen registers its maker here.
+void RegisterWindowMakers()
+{
+    MissionWindowMakers[mwMarket] = MakeGUIMarket;
+    MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
+    MissionWindowMakers[mwBank] = MakeWindow<TGUIpBank>;
+    MissionWindowMakers[mwWeatherForecast] = MakeWindow<TGUIpWeatherForecast>;
 }
 
 class TScreensView : public tGameViewEvents {
@@ -47,11 +64,6 @@ public:
         box->SetAppearSound(1);
         return box;
     }
-    void RefreshWindow(tMissionWindow kind) override
-    {
-        if (auto* window = dynamic_cast<TGUIpGameWindow*>(MissionWindows[kind]))
-            window->RefreshWindow();
-    }
     void RefreshHUD() override
     {
         if (GUIMission)
@@ -75,6 +87,19 @@ public:
     }
     void TutorialEvent(tTutorialEvent event) override { quorvane::TutorialEvent(event); }
     void TutorialAfterLoad(bool tutorial) override { SetUpTutorial(tutorial); }
+    // The forecast rebuilds its lists at once; the bank's figures follow at the next frame.
+    void RefreshWindow(tMissionWindow kind) override
+    {
+        if (kind == mwWeatherForecast) {
+            if (TGUIpWeatherForecast* forecast = OpenWeatherForecast())
+                forecast->SetVisibleItemsForScrollbar();
+        } else if (kind == mwBank) {
+            if (TGUIpBank* bank = OpenBank())
+                bank->doGUIRefresh = true;
+        } else if (auto* window = dynamic_cast<TGUIpGameWindow*>(MissionWindows[kind])) {
+            window->RefreshWindow();
+        }
+    }
     // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.
     void MainAreaChanged(tGameMainAreas area) override
     {
@@ -106,8 +131,7 @@ tGameViewEvents& ScreensView()
 
 void InstallScreensView()
 {
-    MissionWindowMakers[mwMarket] = MakeGUIMarket;
-    MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
+    RegisterWindowMakers();
     SetGameView(&View);
 }
 

@@ -1,6 +1,8 @@
 #include "shell/HeadlessGame.h"
 
 #include "screens/ScreensView.h"
+#include "gui/UGUIeButton.h"
+#include "screens/UGUIpBank.h"
 #include "simulation/GameView.h"
 
 #include "core/GfxArchives.h"
@@ -153,6 +155,7 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     MainForm = host_.get();
     platform::AudioUseManualClock(true);
     started_ = true;
+    acceptLoans_ = setup.acceptLoans;
     try {
         if (!MainFormCreate(setup.programFolder.empty() ? ProgramFolder() : setup.programFolder)) {
             error = host_->Dialogs().empty() ? "start-up stopped" : host_->Dialogs().back().Text;
@@ -201,8 +204,8 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     return true;
 }
 
-// The bank, the monthly summary and the game end are kept as lines and not shown; the rest goes
-// to the screens.
+// The monthly summary and the game end are kept as lines and not shown; the bank is kept as a
+// line and made, and the rest goes to the screens.
 class THeadlessGame::THeadlessView : public tGameViewEvents {
 public:
     explicit THeadlessView(THeadlessGame& game) : game_(game) {}
@@ -216,6 +219,8 @@ public:
         if (!name)
             return ScreensView().OpenWindow(kind);
         game_.lines_.push_back(std::string("window ") + name);
+        if (kind == mwBank)
+            return ScreensView().OpenWindow(kind);
         if (kind == mwGameEnd)
             game_.gameEndShown_ = true;
         return nullptr;
@@ -263,6 +268,13 @@ void THeadlessGame::Disconnect()
 
 void THeadlessGame::AfterTick()
 {
+    // A broke player must take the loan the bank shows; the game then plays on.
+    if (TGUIpBank* bank = OpenBank(); acceptLoans_ && bank && !GameState.loanTaken && GameState.money <= 0) {
+        // As the root delivers a release: the bank its Accept closes goes after the event.
+        const TGUI::TEventScope scope(*GUIRoot);
+        bank->AcceptButtonClickEvent(bank->button_Accept, 0, 0, platform::mbLeft, 0);
+        GameState.clockRunning = true;
+    }
     if (MissionData && MissionData->isTutorialGUIVisible) {
         FreeTextWindowOK();
         GameState.clockRunning = true;

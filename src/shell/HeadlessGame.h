@@ -34,13 +34,16 @@ struct tHeadlessGameSetup {
     // Opens on the main menu as the program does, with no game and the main loop running on the
     // host's passes; the rest of the set-up is the menu's to choose.
     bool mainMenu = false;
+    // A broke player takes the loan the bank shows when it opens; off, the bank stays open for
+    // the caller's own input.
+    bool acceptLoans = true;
 };
 
 // The real start-up on the headless host (manual clocks for the window and the audio), then a
 // new game, played by ticks at speed 20 without frames. The user folder is a temporary one of
 // its own, removed again when the game goes. What the game tells the player (log lines, text
 // windows, tutorial events, windows opened) is kept as lines; text windows are closed as by OK
-// and the clock is started again, as a player would.
+// and the clock is started again, and a broke player takes the bank's loan, as a player would.
 class THeadlessGame {
 public:
     THeadlessGame();
@@ -88,6 +91,7 @@ private:
     bool hadXdg_ = false;
     bool started_ = false;
     bool gameEndShown_ = false;
+    bool acceptLoans_ = true;
     std::uint8_t heldSpeed_ = 0;
     std::int64_t ticks_ = 0;
     double lastTickMs_ = 0;

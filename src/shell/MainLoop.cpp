@@ -10,6 +10,7 @@
 #include "platform/gfx/GfxEvents.h"
 #include "platform/gfx/GfxRenderTargets.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIpBank.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/GameClock.h"
 #include "shell/GfxTimer.h"
@@ -165,6 +166,8 @@ void RunFrame()
             ScrollByRightDrag();
             if (GUIMission)
                 GUIMission->RefreshData();
+            if (TGUIpBank* bank = OpenBank(); bank && bank->doGUIRefresh)
+                bank->RefreshData();
         }
         if (InMission())
             MissionData->RenderLevel();

@@ -30,7 +30,7 @@ public:
     // The game's figures changed: the HUD redraws them on its next frame.
     virtual void RefreshHUD() {}
     // An open window of the kind shows the game as it now stands (the forecast, the contract
-    // lists and the bank are asked daily; none of them is built yet).
+    // lists and the bank are asked daily).
     virtual void RefreshWindow(tMissionWindow) {}
     // Which windows are open changed: the HUD's menu column shows it at once.
     virtual void RefreshHUDMenu() {}

@@ -19,7 +19,7 @@ extern TSoundCell StarsSoundChannel;
 
 // Direction 0 pays, 1 receives. A payment the money does not cover is refused (false) unless
 // forced; a forced one is booked and still answers false. Every booking goes into the
-// statistics under its type and under type 0.
+// statistics under its type and under type 0, and the HUD shows it at its next frame.
 bool ChangeMoney(std::int32_t amount, std::uint8_t direction, std::uint8_t typeIndex, bool force);
 // The computer farmer's money: a payment it cannot afford still takes place and leaves 0.
 bool ChangeAIMoney(std::int32_t amount, std::uint8_t direction);

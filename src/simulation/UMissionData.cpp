@@ -263,6 +263,8 @@ bool TMissionData::OpenWindow(tMissionWindow kind, const char* sound)
     if (sound)
         PlaySoundEffect(sound, 0.0f, 0.5f);
     AddToRoot(kind, GameView().OpenWindow(kind));
+    // The HUD's menu column shows the window open at its next frame, whoever opened it.
+    GameView().RefreshHUD();
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "support/RecordBytes.h"
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cstring>
 #include <functional>
 
@@ -161,6 +163,37 @@ TEST(GameState, ValidationOfLoadedValues)
         tGameState g = ok;
         breakIt(g);
         EXPECT_FALSE(IsValidGameState(g));
+    }
+
+    // A running loan: the last instalment of five years still to come is fine, anything the
+    // bank or the instalments cannot work with fails.
+    ok.loanTaken = true;
+    ok.loanAmount = 200000;
+    ok.loanYears = 5;
+    ok.loanMonthsPaid = 59;
+    ok.loanTotalToRepay = 250000;
+    ok.loanInstalment = 4000;
+    ok.loanStartDate = EncodeDate(2015, 1, 31);
+    EXPECT_TRUE(IsValidGameState(ok));
+    const std::function<void(tGameState&)> loanBreakers[] = {
+        [](tGameState& g) { g.loanYears = 0; },
+        [](tGameState& g) { g.loanYears = 6; },
+        [](tGameState& g) { g.loanMonthsPaid = 60; },
+        [](tGameState& g) { g.loanMonthsPaid = -1; },
+        [](tGameState& g) { g.loanAmount = 9999; },
+        [](tGameState& g) { g.loanAmount = 200001; },
+        [](tGameState& g) { g.loanTotalToRepay = -1; },
+        [](tGameState& g) { g.loanInstalment = -1; },
+        [](tGameState& g) { g.loanStartDate = std::numeric_limits<double>::quiet_NaN(); },
+        [](tGameState& g) { g.loanStartDate = std::numeric_limits<double>::infinity(); },
+        [](tGameState& g) { g.loanStartDate = 3.0e6; }};
+    for (const auto& breakIt : loanBreakers) {
+        tGameState g = ok;
+        breakIt(g);
+        EXPECT_FALSE(IsValidGameState(g));
+        // Without a loan the same fields are not looked at.
+        g.loanTaken = false;
+        EXPECT_TRUE(IsValidGameState(g));
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
     TGUIpMissionMenuItems& column = Column();
     for (TGUIeButton* button :
          {column.GUILeftButtonsRentBuySellTerritory,
-          column.GUILeftButtonsContracts, column.GUILeftButtonsStatisticsAchivement, column.GUILeftButtonsBank}) {
+          column.GUILeftButtonsContracts, column.GUILeftButtonsStatisticsAchivement}) {
         const int sounds = clickSounds;
         Click(*button);
         EXPECT_EQ(clickSounds, sounds + 1);

@@ -171,6 +171,11 @@ TEST_F(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("text paused ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "window bank");
+    // The broke player took the loan the bank showed.
+    EXPECT_EQ(GUIBank, nullptr);
+    EXPECT_TRUE(GameState.loanTaken);
+    EXPECT_EQ(GameState.loanAmount, 10000);
+    EXPECT_GT(GameState.money, 0);
     EXPECT_EQ(MissionWindows[mwTextWindow], nullptr);
     EXPECT_FALSE(MissionData->isTutorialGUIVisible);
     EXPECT_TRUE(GameState.clockRunning);

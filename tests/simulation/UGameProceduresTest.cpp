@@ -7,6 +7,7 @@
 #include "platform/audio/AudioLibrary.h"
 #include "platform/text/Utf16.h"
 #include "support/AudioFixtures.h"
+#include "simulation/GameView.h"
 #include "simulation/SimulationFixture.h"
 #include "simulation/UContracts.h"
 
@@ -50,7 +51,8 @@ TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTh
         // A refusal books nothing and reports nothing; a forced one is a booking.
         EXPECT_EQ(moneyProgress(), c.expense > 0 ? c.money : -7);
     }
-    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(view.refreshes, 2);
+    SetGameView(nullptr);
 
     GameState.money = 0;
     EXPECT_TRUE(ChangeMoney(250, 1, 3, false));

@@ -153,45 +153,6 @@ void CategoryButtons(ArchiveWriter& archive)
     archive.AddImage(helper);
 }
 
-// Four neighbours behind the counter, in shirts of their own.
-void HelperPersons(ArchiveWriter& archive)
-{
-    ImageSheet sheet("helperPersons_84x84", 84, 84);
-    const Rgb shirts[] = {Palette::FarmGreen, Palette::FarmBlue, Palette::FarmRed, Palette::FruitOrange};
-    const Rgb hair[] = {Palette::Wood.Darker(0.3), Palette::CropGold, Palette::Furrow, Palette::Stone};
-    for (int i = 0; i < 4; ++i) {
-        Picture& p = sheet.AddPattern();
-        Badge(p.cr, 41.5, 41.5, 40, Palette::SkyLight);
-        cairo_arc(p.cr, 41.5, 92, 34, M_PI, 2 * M_PI);
-        SetColour(p.cr, shirts[i]);
-        cairo_fill(p.cr);
-        cairo_arc(p.cr, 41.5, 36, 17, 0, 2 * M_PI);
-        SetColour(p.cr, Rgb::Hex(0xF1C9A0));
-        cairo_fill(p.cr);
-        cairo_arc(p.cr, 41.5, 32, 18, M_PI * 1.05, M_PI * 1.95);
-        SetColour(p.cr, hair[i]);
-        cairo_fill(p.cr);
-        SetColour(p.cr, Palette::Furrow);
-        cairo_arc(p.cr, 35, 38, 2, 0, 2 * M_PI);
-        cairo_arc(p.cr, 48, 38, 2, 0, 2 * M_PI);
-        cairo_fill(p.cr);
-        cairo_set_line_width(p.cr, 2);
-        cairo_arc(p.cr, 41.5, 42, 7, 0.2 * M_PI, 0.8 * M_PI);
-        cairo_stroke(p.cr);
-        // The straw hat of the farm.
-        cairo_save(p.cr);
-        cairo_translate(p.cr, 41.5, 22);
-        cairo_scale(p.cr, 1.0, 0.3);
-        cairo_arc(p.cr, 0, 0, 26, 0, 2 * M_PI);
-        cairo_restore(p.cr);
-        SetColour(p.cr, Palette::CropGold);
-        cairo_fill(p.cr);
-        RoundedRectPath(p.cr, 29, 8, 25, 14, 5);
-        cairo_fill(p.cr);
-    }
-    archive.AddImage(sheet);
-}
-
 // The panel: 1087 x 748, its scroll bar along the right edge from y 157 down to the bottom.
 void ShopPanel(ArchiveWriter& archive)
 {
@@ -218,7 +179,6 @@ void FarmersCentre(const BuildContext& ctx)
 {
     ArchiveWriter archive = PackArchive(ctx, "graphics/MissionGUI.asvf");
     ShopPanel(archive);
-    HelperPersons(archive);
     CategoryButtons(archive);
 }
 

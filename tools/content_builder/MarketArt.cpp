@@ -299,61 +299,6 @@ void RowBars(ArchiveWriter& archive)
     archive.AddImage(knob);
 }
 
-// A head and shoulders with the sign of the trade: farmers centre (wheat), market (coin),
-// weather (drop), bank (check).
-void HelperPersons(ArchiveWriter& archive)
-{
-    struct tPerson {
-        Rgb shirt;
-        Rgb hair;
-        std::function<void(cairo_t*)> sign;
-    };
-    const tPerson people[] = {
-        {Palette::FarmGreen, Palette::Wood,
-         [](cairo_t* cr) { DrawGlyph(cr, Glyph::Wheat, 64, 66, 22, Palette::CropGold); }},
-        {Palette::FarmBlue, Palette::Wood.Darker(0.4), [](cairo_t* cr) { Coin(cr, 64, 66, 10); }},
-        {Palette::UiBlueLight, Palette::Sand,
-         [](cairo_t* cr) { DrawGlyph(cr, Glyph::Drop, 64, 66, 20, Palette::Water); }},
-        {Palette::UiDark, Palette::Stone,
-         [](cairo_t* cr) { DrawGlyph(cr, Glyph::Check, 64, 66, 20, Palette::FarmGreen); }},
-    };
-    ImageSheet sheet("helperPersons_84x84", 84, 84);
-    for (const tPerson& person : people) {
-        Picture& p = sheet.AddPattern();
-        cairo_t* cr = p.cr;
-        cairo_arc(cr, 41.5, 41.5, 40, 0, 2 * M_PI);
-        FillVertical(cr, 1, 82, Palette::SkyLight, Palette::Sky);
-        cairo_save(cr);
-        cairo_arc(cr, 41.5, 41.5, 40, 0, 2 * M_PI);
-        cairo_clip(cr);
-        cairo_move_to(cr, 10, 84);
-        cairo_curve_to(cr, 12, 60, 24, 54, 41.5, 54);
-        cairo_curve_to(cr, 59, 54, 71, 60, 73, 84);
-        cairo_close_path(cr);
-        FillOutlined(cr, person.shirt);
-        cairo_arc(cr, 41.5, 34, 15, 0, 2 * M_PI);
-        FillOutlined(cr, Rgb::Hex(0xF0C8A0));
-        cairo_arc(cr, 41.5, 30, 15.5, M_PI, 2 * M_PI);
-        FillOutlined(cr, person.hair);
-        for (double eye : {36.0, 47.0}) {
-            cairo_arc(cr, eye, 35, 1.6, 0, 2 * M_PI);
-            SetColour(cr, Palette::UiDark);
-            cairo_fill(cr);
-        }
-        cairo_arc(cr, 41.5, 39, 5, 0.15 * M_PI, 0.85 * M_PI);
-        SetColour(cr, Palette::FarmRed.Darker(0.2));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
-        person.sign(cr);
-        cairo_restore(cr);
-        cairo_arc(cr, 41.5, 41.5, 40, 0, 2 * M_PI);
-        SetColour(cr, Palette::Wood);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
-    }
-    archive.AddImage(sheet);
-}
-
 void MarketGui(const BuildContext& ctx)
 {
     ArchiveWriter archive = PackArchive(ctx, "graphics/MissionGUI.asvf");
@@ -362,7 +307,6 @@ void MarketGui(const BuildContext& ctx)
     ColumnIcons(archive);
     RowIcons(archive);
     RowBars(archive);
-    HelperPersons(archive);
 }
 
 StepRegistrar marketGui("art-market-gui", 21, MarketGui);

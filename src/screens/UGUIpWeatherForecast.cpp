@@ -1,0 +1,450 @@
+#include "screens/UGUIpWeatherForecast.h"
+
+#include "core/DefinitionRecords.h"
+#include "core/GfxImages.h"
+#include "core/UGameVariables.h"
+#include "core/rtl/DateUtils.h"
+#include "core/rtl/MathUtils.h"
+#include "core/rtl/NumberFormat.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
+#include "gui/UGUIeScrollBar.h"
+#include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpTutorial.h"
+#include "simulation/UGameProcedures.h"
+#include "simulation/UMissionData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::int32_t kRowHeight = 28;
+constexpr std::int32_t kDayRowsShown = 10;
+constexpr std::int32_t kMonthRowsShown = 3;
+constexpr std::int32_t kWarningRowsShown = 3;
+constexpr std::int32_t kMonthlyDays = 31;
+constexpr std::int32_t kWeekDays = 7;
+constexpr std::int32_t kSummaryDays = 365;
+
+TGfxImage* Image(const char* name)
+{
+    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
+}
+
+const TDailyClimateList* Days()
+{
+    return MissionData ? &MissionData->dailyClimate : nullptr;
+}
+
+std::int32_t DayCount()
+{
+    const TDailyClimateList* days = Days();
+    return days ? static_cast<std::int32_t>(days->size()) : 0;
+}
+
+bool Paid(const tDailyClimateProperties& day)
+{
+    return day.forecastPaidInaccurate || day.forecastPaidAccurate;
+}
+
+// The record the player sees of a day: the actual weather once its accurate forecast is paid.
+const tDayWeather& Shown(const tDailyClimateProperties& day)
+{
+    return day.data[day.forecastPaidAccurate ? 1 : 0];
+}
+
+std::string Temperature(double celsius)
+{
+    return IntToStr(Round(ConvertTemperature(1, 0, celsius)));
+}
+
+std::string TemperatureRounded(std::int32_t celsius)
+{
+    return IntToStr(ConvertTemperatureRounded(celsius, 1, 0));
+}
+
+// The days with a paid forecast after the first week, within the month ahead.
+std::int32_t PaidDaysAfterFirstWeek()
+{
+    const TDailyClimateList* days = Days();
+    std::int32_t n = 0;
+    for (std::int32_t i = kWeekDays; i < kMonthlyDays && i < DayCount(); ++i)
+        if (Paid((*days)[static_cast<std::size_t>(i)].properties))
+            ++n;
+    return n;
+}
+
+TGUIeScrollBar* AddScrollBar(TGUIObject& owner, float x, float y, std::int32_t height)
+{
+    TGfxImage* track = Image("scrollbar_bg_vertical_26x200");
+    TGfxImage* buttons = Image("scrollbar_buttons_26x26");
+    return owner.container->AddNew<TGUIeScrollBar>(
+        {.x = x,
+         .y = y,
+         .width = track ? track->PatternSize().x : 26,
+         .height = height,
+         .background = {.imageHolder = track, .imagePatternIdx = 0, .relativePosX = 0, .relativePosY = -1},
+         .up = {.imageHolder = buttons, .imagePatternIdx = 0},
+         .down = {.imageHolder = buttons, .imagePatternIdx = 4},
+         .positioner = {.imageHolder = Image("scrollbar_pos_26x10"), .imagePatternIdx = 0},
+         .orientation = oVertical,
+         .offsetFromButtons = 4,
+         .backgroundHandlesPosition = true});
+}
+
+TGUIeLabel* AddLabel(TGUIObject& owner, float x, float y, const std::string& text, tTextAlign align)
+{
+    auto* label = owner.container->AddNew<TGUIeLabel>({.x = x, .y = y, .skin = 8, .text = text});
+    label->SetTextAlign(align);
+    return label;
+}
+
+} // namespace
+
+TGUIpWeatherForecast* OpenWeatherForecast()
+{
+    return dynamic_cast<TGUIpWeatherForecast*>(GUIWeatherForecast);
+}
+
+TGUIpWeatherForecast::TGUIpWeatherForecast() : TGUIpGameWindow(mwWeatherForecast)
+{
+    CreateGUI();
+}
+
+void TGUIpWeatherForecast::CreateGUI()
+{
+    doGUIRefresh = false;
+    TGUIeImage* panel = CreatePanel("WeatherForecast");
+    // A panel that does not fit on the screen (after a change of its size) is pulled in, each
+    // axis on its own, and opens there next time.
+    const std::int32_t screenW = GUIRoot ? GUIRoot->ScreenWidth : 0;
+    const std::int32_t screenH = GUIRoot ? GUIRoot->ScreenHeight : 0;
+    float x = X(), y = Y();
+    if (x + static_cast<float>(Width()) > static_cast<float>(screenW))
+        x = static_cast<float>(screenW - Width());
+    if (y + static_cast<float>(Height()) > static_cast<float>(screenH))
+        y = static_cast<float>(screenH - Height());
+    if (x != X() || y != Y()) {
+        SetX(x);
+        SetY(y);
+        panel->SetX(x);
+        panel->SetY(y);
+        if (tWindowPosition* remembered = RememberedPosition(mwWeatherForecast))
+            *remembered = {static_cast<std::int32_t>(Round(x)), static_cast<std::int32_t>(Round(y))};
+    }
+    const float w = static_cast<float>(Width());
+    const std::string unit = " (" + GetUnitName(GameSettings.temperatureUnit == 2 ? 2 : 1, true) + ")";
+
+    container->AddNew<TGUIeImage>({.x = x + 422,
+                                   .y = y + 51,
+                                   .image = Image("helperPersons_84x84"),
+                                   .pattern = 2,
+                                   .hint = TranslatedName("[GUI WEATHER HELPER INTRODUCE]")});
+    AddLabel(*this, x + static_cast<float>(Round(w / 2)), y + 8, TranslatedName("[GUI MENU WEATHER FORECAST]"),
+             aCenter);
+    AddLabel(*this, x + 24, y + 38, TranslatedName("[GUI WEATHER SUBSCRIBE TO WEATHER FORECAST]"), aLeft);
+    AddLabel(*this, x + 320, y + 38, TranslatedName("[GUI WEATHER PRICE / DAY]"), aLeft);
+
+    using THandler = void (TGUIpWeatherForecast::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
+    const struct {
+        TGUIeButton*& field;
+        const char* name;
+        const char* hint;
+        THandler handler;
+    } services[] = {
+        {button_WeeklyHighAccuracy, "[GUI WEATHER WEEKLY HIGH ACCURACY]",
+         "[GUI WEATHER PRESS TO SUBSCRIBE/UNSUBSCRIBE]", &TGUIpWeatherForecast::WeeklyHighAccuracyButtonClickEvent},
+        {button_MonthlyMediumAccuracy, "[GUI WEATHER MONTHLY MEDIUM ACCURACY]",
+         "[GUI WEATHER PRESS TO SUBSCRIBE/UNSUBSCRIBE]", &TGUIpWeatherForecast::MonthlyMediumAccuracyButtonClickEvent},
+        {button_MonthlyHighAccuracy, "[GUI WEATHER MONTHLY HIGH ACCURACY]",
+         "[GUI WEATHER PRESS TO SUBSCRIBE/UNSUBSCRIBE]", &TGUIpWeatherForecast::MonthlyHighAccuracyButtonClickEvent},
+        {button_GetWeatherWarnings, "[GUI WEATHER GET WEATHER WARNINGS]", "[GUI WEATHER PRESS TO HIRE/DISMISS]",
+         &TGUIpWeatherForecast::WeatherWarningsButtonClickEvent},
+    };
+    TGfxImage* serviceImage = Image("button_gui_Weather_18x18");
+    for (std::size_t row = 0; row < std::size(services); ++row) {
+        const auto& s = services[row];
+        const float rowY = y + 60 + 20 * static_cast<float>(row);
+        AddLabel(*this, x + 290, rowY, TranslatedName(s.name), aRight);
+        // What a day of the service costs, as the daily charge books it.
+        const double price = static_cast<double>(GameState.priceFactor) * kForecastPriceUnits[row];
+        AddLabel(*this, x + 370, rowY, FormatFixed(price, 1) + GetCurrencyName(), aRight);
+        s.field = container->AddNew<TGUIeButton>({.x = x + 390,
+                                                  .y = rowY + 2,
+                                                  .image = serviceImage,
+                                                  .patternNormal = static_cast<std::int32_t>(row) * 4,
+                                                  .sticky = true,
+                                                  .hint = TranslatedName(s.hint)});
+        s.field->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+        const THandler handler = s.handler;
+        s.field->FMouseUpEvent = [this, handler](TGUIObject* Sender, std::int32_t MX, std::int32_t MY,
+                                                 TMouseButton Button, TShiftState Shift) {
+            (this->*handler)(Sender, MX, MY, Button, Shift);
+        };
+    }
+
+    TGfxImage* icons = Image("icon_gui_Weather_26x26");
+    const auto icon = [&](float ix, float iy, std::int32_t pattern, const std::string& hint) {
+        container->AddNew<TGUIeImage>({.x = ix, .y = iy, .image = icons, .pattern = pattern, .hint = hint});
+    };
+    const struct {
+        std::int32_t pattern;
+        float dx;
+        const char* hint;
+        bool withUnit;
+    } dayHeaders[] = {{0, 62, "[GUI WEATHER DAYS FROM NOW]", false}, {1, 122, "[GUI WEATHER RAIN]", false},
+                      {2, 172, "[GUI WEATHER MIN TEMP]", true},      {3, 222, "[GUI WEATHER AVERAGE TEMP]", true},
+                      {4, 272, "[GUI WEATHER MAX TEMP]", true},      {5, 322, "[GUI WEATHER SUNSHINE]", false},
+                      {8, 372, "[GUI WEATHER ACCURACY]", false},     {6, 422, "[GUI WEATHER FORECAST]", false}};
+    for (const auto& h : dayHeaders)
+        icon(x + h.dx, y + 164, h.pattern, TranslatedName(h.hint) + (h.withUnit ? unit : ""));
+    ScrollBarWeatherPerDay = AddScrollBar(*this, x + 482, y + 164, 330);
+    messageWindowForWeatherPerDay = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 200});
+
+    auto* close = container->AddNew<TGUIeButton>(
+        {.x = x + 500, .y = y + 11, .image = Image("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
+    close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    close->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
+                                  TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+
+    for (std::size_t i = 0; i < 6; ++i) {
+        const auto& h = dayHeaders[i];
+        icon(x + h.dx, y + 518, h.pattern,
+             TranslatedName(i == 0 ? "[GUI WEATHER SUMMARY]" : h.hint) + (h.withUnit ? unit : ""));
+    }
+    ScrollBarWeatherSummaryPerMonth = AddScrollBar(*this, x + 482, y + 518, 110);
+    ScrollBarWeatherSummaryPerMonth->SetShowedItemsCount(kMonthRowsShown);
+    ScrollBarWeatherSummaryPerMonth->SetMaxValue(12);
+    messageWindowForWeatherSummaryPerMonth = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 545});
+
+    icon(x + 62, y + 644, 0, TranslatedName("[GUI WEATHER DAYS FROM NOW]"));
+    AddLabel(*this, x + static_cast<float>(Round(w / 2)), y + 645, TranslatedName("[GUI WEATHER WARNINGS]"), aCenter);
+    ScrollBarWeatherWarnings = AddScrollBar(*this, x + 482, y + 651, 100);
+    ScrollBarWeatherWarnings->SetShowedItemsCount(kWarningRowsShown);
+    ScrollBarWeatherWarnings->SetMaxValue(static_cast<std::int32_t>(WeatherWarningList.size()));
+    messageWindowForWeatherWarnings = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 670});
+
+    if (GameState.forecastMonthlyMedium || GameState.forecastMonthlyHigh) {
+        ScrollBarWeatherPerDay->SetShowedItemsCount(kDayRowsShown);
+        ScrollBarWeatherPerDay->SetMaxValue(kMonthlyDays);
+    } else {
+        const std::int32_t maximum = kWeekDays + PaidDaysAfterFirstWeek();
+        ScrollBarWeatherPerDay->SetShowedItemsCount(std::min(maximum, kDayRowsShown));
+        ScrollBarWeatherPerDay->SetMaxValue(maximum);
+    }
+    for (TGUIeScrollBar* bar : {ScrollBarWeatherPerDay, ScrollBarWeatherSummaryPerMonth, ScrollBarWeatherWarnings})
+        bar->SetOnPositionChange([this](TGUIObject*, std::int32_t, tValueDirection) { RefreshLists(); });
+    RefreshLists();
+}
+
+void TGUIpWeatherForecast::SetVisibleItemsForScrollbar()
+{
+    const std::int32_t n = PaidDaysAfterFirstWeek();
+    refreshing_ = true;
+    ScrollBarWeatherPerDay->SetShowedItemsCount(n < 4 ? n + kWeekDays : kDayRowsShown);
+    ScrollBarWeatherPerDay->SetMaxValue(n + kWeekDays);
+    refreshing_ = false;
+    RefreshLists();
+}
+
+void TGUIpWeatherForecast::RefreshLists()
+{
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    const auto warningCount = static_cast<std::int32_t>(WeatherWarningList.size());
+    if (warningCount != ScrollBarWeatherWarnings->MaxValue())
+        ScrollBarWeatherWarnings->SetMaxValue(warningCount);
+    TutorialUpdateArrowPos(tdwtWeather, X(), Y(), true);
+    button_WeeklyHighAccuracy->SetDown(GameState.forecastWeeklyHigh);
+    button_MonthlyMediumAccuracy->SetDown(GameState.forecastMonthlyMedium);
+    button_MonthlyHighAccuracy->SetDown(GameState.forecastMonthlyHigh);
+    button_GetWeatherWarnings->SetDown(GameState.weatherWarnings);
+
+    TGfxImage* icons = Image("icon_gui_Weather_26x26");
+    TGfxImage* types = Image("icon_gui_WeatherTypes_26x26");
+    const TDailyClimateList* days = Days();
+    const std::int32_t dayCount = DayCount();
+
+    TGUIeWindow& dayRows = *messageWindowForWeatherPerDay;
+    dayRows.container->Clear();
+    {
+        const auto fx = static_cast<float>(Round(dayRows.X()));
+        const auto fy = static_cast<float>(Round(dayRows.Y()));
+        std::int32_t r = 0;
+        const std::int32_t first = ScrollBarWeatherPerDay->Position();
+        const std::int32_t last = std::min(first + ScrollBarWeatherPerDay->ShowedItemsCount(), dayCount);
+        for (std::int32_t i = first; i < last; ++i) {
+            const tDailyClimateProperties& day = (*days)[static_cast<std::size_t>(i)].properties;
+            if (!Paid(day))
+                continue;
+            const tDayWeather& w = Shown(day);
+            const float y = fy + static_cast<float>(kRowHeight * r);
+            AddLabel(dayRows, fx + 53, y, i == 0 ? TranslatedName("[GUI WEATHER TODAY]") : "+" + IntToStr(i), aCenter);
+            AddLabel(dayRows, fx + 122, y, IntToStr(w.rain), aRight);
+            AddLabel(dayRows, fx + 172, y, TemperatureRounded(w.tempMin), aRight);
+            AddLabel(dayRows, fx + 222, y, Temperature(static_cast<double>(w.tempAvg)), aRight);
+            AddLabel(dayRows, fx + 272, y, TemperatureRounded(w.tempMax), aRight);
+            AddLabel(dayRows, fx + 322, y, IntToStr(w.sunshine), aRight);
+            const bool accurate = day.forecastPaidAccurate;
+            dayRows.container->AddNew<TGUIeImage>(
+                {.x = fx + 352,
+                 .y = y - 3,
+                 .image = icons,
+                 .pattern = accurate ? 8 : 7,
+                 .hint = TranslatedName(accurate ? "[GUI WEATHER ACCURATE]" : "[GUI WEATHER INACCURATE]")});
+            // A type the weather never has (a damaged save) draws no icon.
+            if (w.weatherType <= kHighestWeatherType)
+                dayRows.container->AddNew<TGUIeImage>(
+                    {.x = fx + 402,
+                     .y = y - 3,
+                     .image = types,
+                     .pattern = w.weatherType,
+                     .hint = TranslatedName("[GUI WEATHER FORECAST TYPE " + IntToStr(w.weatherType + 1) + "]")});
+            ++r;
+        }
+    }
+
+    ComputeMonthlySummary();
+
+    TGUIeWindow& monthRows = *messageWindowForWeatherSummaryPerMonth;
+    monthRows.container->Clear();
+    {
+        int y0 = 0, m0 = 0, d0 = 0;
+        DecodeDate(dayCount > 0 ? (*days)[0].properties.date : GameState.gameDate, y0, m0, d0);
+        TGfxImage* monthIcons = Image("icon_gui_Weather_Month_26x26");
+        const std::int32_t position = ScrollBarWeatherSummaryPerMonth->Position();
+        for (std::int32_t k = position; k < position + kMonthRowsShown && k < 12; ++k) {
+            const std::int32_t mi = (k + m0 - 1) % 12;
+            const std::int32_t year = y0 + (k + m0 - 1) / 12;
+            const float y = Y() + 552 + static_cast<float>(kRowHeight * (k - position));
+            monthRows.container->AddNew<TGUIeImage>(
+                {.x = X() + 62,
+                 .y = y - 4,
+                 .image = monthIcons,
+                 .pattern = mi,
+                 .hint = IntToStr(year) + " " + TranslatedName("[MONTH " + IntToStr(mi + 1) + "]")});
+            // A month the weather list does not reach keeps its cells empty.
+            if (summaryDays[static_cast<std::size_t>(k)] == 0)
+                continue;
+            const tDayWeather& s = weatherSummary[static_cast<std::size_t>(k)];
+            AddLabel(monthRows, X() + 135, y, IntToStr(s.rain), aCenter);
+            AddLabel(monthRows, X() + 185, y, TemperatureRounded(s.tempMin), aCenter);
+            AddLabel(monthRows, X() + 235, y, Temperature(static_cast<double>(s.tempAvg)), aCenter);
+            AddLabel(monthRows, X() + 285, y, TemperatureRounded(s.tempMax), aCenter);
+            AddLabel(monthRows, X() + 335, y, IntToStr(s.sunshine), aCenter);
+        }
+    }
+
+    TGUIeWindow& warningRows = *messageWindowForWeatherWarnings;
+    warningRows.container->Clear();
+    {
+        const auto fx = static_cast<float>(Round(warningRows.X()));
+        const auto fy = static_cast<float>(Round(warningRows.Y()));
+        const auto today = static_cast<std::int64_t>(std::floor(GameState.gameDate));
+        std::int32_t r = 0;
+        const std::int32_t position = ScrollBarWeatherWarnings->Position();
+        for (std::int32_t i = position; i < position + kWarningRowsShown && i < warningCount; ++i) {
+            const tWeatherWarningMessage& warning = WeatherWarningList[static_cast<std::size_t>(i)];
+            const float y = fy + static_cast<float>(kRowHeight * r);
+            AddLabel(warningRows, fx + 62, y,
+                     "+" + IntToStr(static_cast<std::int64_t>(std::floor(warning.date)) - today), aRight);
+            auto* text = warningRows.container->AddNew<TGUIeFragmentedLabel>(
+                {.x = fx + 76, .y = y, .width = 390, .height = 66, .skin = 8});
+            text->setTextDistance(-7);
+            text->setText(warning.logMessageStr.Str());
+            text->SetY(y - static_cast<float>(text->textHeight() / 2) + 10);
+            ++r;
+        }
+    }
+    refreshing_ = false;
+}
+
+void TGUIpWeatherForecast::ComputeMonthlySummary()
+{
+    for (tDayWeather& s : weatherSummary)
+        s = {.rain = 0, .tempMin = 50, .tempAvg = 0, .tempMax = -50, .sunshine = 0};
+    summaryDays.fill(0);
+    const TDailyClimateList* days = Days();
+    const std::int32_t count = std::min(DayCount(), kSummaryDays);
+    if (count == 0)
+        return;
+    const auto mean = [this](std::size_t i) {
+        weatherSummary[i].tempAvg =
+            static_cast<long double>(Round(static_cast<double>(weatherSummary[i].tempAvg / summaryDays[i])));
+    };
+    int cur = MonthOf((*days)[0].properties.date);
+    std::size_t i = 0;
+    for (std::int32_t d = 0; d < count; ++d) {
+        const tDailyClimateProperties& day = (*days)[static_cast<std::size_t>(d)].properties;
+        const int month = MonthOf(day.date);
+        if (month != cur) {
+            mean(i);
+            ++i;
+            cur = month;
+            if (i == weatherSummary.size())
+                return;
+        }
+        const tDayWeather& w = Shown(day);
+        tDayWeather& s = weatherSummary[i];
+        s.rain += w.rain;
+        s.sunshine += w.sunshine;
+        s.tempMin = std::min(s.tempMin, w.tempMin);
+        s.tempAvg += w.tempAvg;
+        s.tempMax = std::max(s.tempMax, w.tempMax);
+        ++summaryDays[i];
+    }
+    mean(i);
+}
+
+void TGUIpWeatherForecast::WeeklyHighAccuracyButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,
+                                                              TShiftState)
+{
+    GameState.forecastWeeklyHigh = !GameState.forecastWeeklyHigh;
+    if (GameState.forecastWeeklyHigh && MissionData)
+        MissionData->DoForecastWeeklyHighAccuracy();
+    SetVisibleItemsForScrollbar();
+    TutorialEvent(teBtnWeatherSubscribeWeek);
+}
+
+void TGUIpWeatherForecast::MonthlyMediumAccuracyButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,
+                                                                 TShiftState)
+{
+    GameState.forecastMonthlyMedium = !GameState.forecastMonthlyMedium;
+    if (GameState.forecastMonthlyMedium && MissionData)
+        MissionData->DoForecastMonthlyMediumAccuracy();
+    SetVisibleItemsForScrollbar();
+}
+
+void TGUIpWeatherForecast::MonthlyHighAccuracyButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,
+                                                               TShiftState)
+{
+    GameState.forecastMonthlyHigh = !GameState.forecastMonthlyHigh;
+    if (GameState.forecastMonthlyHigh && MissionData)
+        MissionData->DoForecastMonthlyHighAccuracy();
+    SetVisibleItemsForScrollbar();
+}
+
+void TGUIpWeatherForecast::WeatherWarningsButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,
+                                                           TShiftState)
+{
+    GameState.weatherWarnings = !GameState.weatherWarnings;
+    if (GameState.weatherWarnings && MissionData)
+        MissionData->DoForecastWeatherWarnings();
+    RefreshLists();
+}
+
+void TGUIpWeatherForecast::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    if (!GUIWeatherForecast)
+        return;
+    CloseGameWindow(mwWeatherForecast);
+    TutorialEvent(teBtnWeatherClose);
+}
+
+} // namespace quorvane
