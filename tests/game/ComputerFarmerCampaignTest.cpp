@@ -6,6 +6,7 @@
 #include "simulation/UAI.h"
 #include "simulation/UContracts.h"
 #include "simulation/UStorage.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,7 @@ namespace {
 
 // Two campaign years; under the sanitizers, whose games run some ten times slower, four months,
 // too short for a whole crop.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDays = 120;
-#else
-constexpr int kDays = 730;
-#endif
+constexpr int kDays = fixtures::kSanitized ? 120 : 730;
 
 constexpr std::int32_t kTerritoryMoney = 212000;
 

@@ -2,6 +2,7 @@
 
 #include "core/rtl/Random.h"
 #include "simulation/GameClock.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,8 @@ constexpr const char* kGame = "--seed 21 --country AUSTRALIA --difficulty 1 --mo
                               "--road 20,20,20,60 --road 20,60,50,60,tarmac --path 20,20,50,60";
 // About a game year and two months across a month change; under the sanitizers, whose scenario
 // runs are some ten times slower, five weeks and five weeks.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kDaysBefore = 40;
-constexpr int kDaysAfter = 35;
-#else
-constexpr int kDaysBefore = 300;
-constexpr int kDaysAfter = 60;
-#endif
+constexpr int kDaysBefore = fixtures::kSanitized ? 40 : 300;
+constexpr int kDaysAfter = fixtures::kSanitized ? 35 : 60;
 constexpr int kReseed = 77;
 
 // Runs the scenario tool in a process of its own; its output goes to a file beside the save.

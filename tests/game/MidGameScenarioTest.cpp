@@ -4,6 +4,7 @@
 #include "shell/MidGameScenario.h"
 #include "simulation/UAI.h"
 #include "simulation/UContracts.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,8 @@ long double Progress(tAchievementType kind)
 // purchases and harvests count towards the achievements as a player's would.
 TEST_F(MidGameScenario, TwoYearsLeaveABusyMapBesideTheFarmer)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "two game years take minutes under the sanitizers";
-#endif
+    if (fixtures::kSanitized)
+        GTEST_SKIP() << "two game years take minutes under the sanitizers";
     fixtures::LinkBuiltContent();
     THeadlessGame game;
     std::string error;

@@ -2,6 +2,7 @@
 
 #include "core/DefinitionRecords.h"
 #include "shell/MidGameScenario.h"
+#include "support/Sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,8 @@ using SeasonTexts = fixtures::ProgramStateTest;
 // wrote it.
 TEST_F(SeasonTexts, ASeasonOfTheMidGameShowsNoDictionaryKey)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "two game years and a season take minutes under the sanitizers";
-#endif
+    if (fixtures::kSanitized)
+        GTEST_SKIP() << "two game years and a season take minutes under the sanitizers";
     fixtures::LinkBuiltContent();
     THeadlessGame game;
     std::string error;
