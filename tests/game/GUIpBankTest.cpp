@@ -4,7 +4,7 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeSpinEdit.h"
 #include "screens/UGUIpBank.h"
-#include "shell/GameClock.h"
+#include "simulation/GameClock.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMissionData.h"
 

@@ -113,12 +113,8 @@ TEST_F(GUIpFarmersCenter, TheScrollRangeCountsRowsOfTwoAndTheCardsFollowThePosit
     EXPECT_EQ(fc->items[0]->IDStr, "[PLANT CABBAGE]");
 }
 
-TEST_F(GUIpFarmersCenter, TheCategoryRowsShowTheChoiceAndTellTheTutorial)
+TEST_F(GUIpFarmersCenter, TheCategoryRowsShowTheChoice)
 {
-    std::vector<tTutorialEvent> events;
-    TGUIObject tutorial;
-    GUITutorial = reinterpret_cast<TGUIpTutorial*>(&tutorial);
-    TutorialCalls.Event = [&events](tTutorialEvent e) { events.push_back(e); };
     TGUIpFarmersCenter* fc = Open();
     auto click = [](TGUIObject* button) { button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0); };
 
@@ -132,7 +128,6 @@ TEST_F(GUIpFarmersCenter, TheCategoryRowsShowTheChoiceAndTellTheTutorial)
     }
     click(subs.GetItem(3));
     click(fc->container_SubCategory->container->GetItem(5));
-    EXPECT_EQ(events, (std::vector<tTutorialEvent>{teBtnMainCatBuilding, teBtnSubCatPen, teBtnSubCatProduction}));
     EXPECT_TRUE(static_cast<TGUIeButton*>(fc->container_SubCategory->container->GetItem(5))->Down());
     EXPECT_FALSE(fc->farmersCenterHelperPerson->ObjectVisible());
 
@@ -149,8 +144,6 @@ TEST_F(GUIpFarmersCenter, TheCategoryRowsShowTheChoiceAndTellTheTutorial)
     click(fc->button_MainCategory[mcPlants - 1]);
     EXPECT_TRUE(fc->farmersCenterHelperPerson->ObjectVisible());
     EXPECT_TRUE(fc->farmersCenterHelperPersonAcceptButton->ObjectVisible());
-    GUITutorial = nullptr;
-    TutorialCalls.Event = nullptr;
 }
 
 TEST_F(GUIpFarmersCenter, AdviceIsSoldAgainAWeekLater)

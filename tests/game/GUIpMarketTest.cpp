@@ -145,12 +145,12 @@ protected:
         Press(x, y);
         Release(x, y);
     }
-    void ToPage(TGUIpMarket& market, tMarketPage page, tContractualFilter view = cfOpportunities)
+    void ToPage(TGUIpMarket& market, tMarketPage page, tContractualFilter filter = cfOpportunities)
     {
         Click(page == mpSell ? market.button_CategorySell : market.button_CategoryValueConcludedSale);
         if (page == mpValueConcludedSale)
-            Click(view == cfOpportunities ? market.button_ContractualFilterOpportunities
-                                          : market.button_ContractualFilterContracted);
+            Click(filter == cfOpportunities ? market.button_ContractualFilterOpportunities
+                                            : market.button_ContractualFilterContracted);
     }
     static void AddItem(TStorageItem& lot, long double quantity, long double price)
     {
@@ -431,11 +431,11 @@ TEST_F(GUIpMarket, OutlandishLotsOpenTheWindowWithBoundedBars)
     TStorageItem* negative = Lot("WHEAT", 5, 10);
     negative->properties.quantity = -5;
     Pen(6, 0, 10, 3);
-    for (const auto& [page, view] :
+    for (const auto& [page, filter] :
          {std::pair{mpSell, cfOpportunities}, std::pair{mpValueConcludedSale, cfOpportunities},
           std::pair{mpValueConcludedSale, cfContracted}}) {
         TGUIpMarket& market = Open();
-        ToPage(market, page, view);
+        ToPage(market, page, filter);
         ASSERT_FALSE(Bars(market).empty());
         for (TGUIeScrollBar* bar : Bars(market)) {
             EXPECT_GE(bar->MaxValue(), 1);

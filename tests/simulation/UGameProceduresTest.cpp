@@ -51,8 +51,7 @@ TEST_F(Money, PaymentsAreRefusedWithoutCoverUnlessForcedAndEveryBookingReportsTh
         // A refusal books nothing and reports nothing; a forced one is a booking.
         EXPECT_EQ(moneyProgress(), c.expense > 0 ? c.money : -7);
     }
-    EXPECT_EQ(view.refreshes, 2);
-    SetGameView(nullptr);
+    EXPECT_EQ(refreshes, 2);
 
     GameState.money = 0;
     EXPECT_TRUE(ChangeMoney(250, 1, 3, false));
