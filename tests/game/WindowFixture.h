@@ -67,6 +67,8 @@ protected:
         fixtures::AddPatternImage(*GameImages, "gui_buttons_48x32", 48, 32, 48, 32, 8);
         fixtures::AddPatternImage(*GameImages, "gui_panel_MessageBox_small", 500, 140, 500, 140, 1);
         CreateGUIMouseEvents();
+        // The screens' makers of every window kind, with this fixture's view over the screens' own.
+        InstallScreensView();
         SetGameView(&screensView);
         MissionWindows = {};
         WindowPositions = {};
