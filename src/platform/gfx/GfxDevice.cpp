@@ -271,13 +271,13 @@ void TGfxDevice::Follow(Binding& Target, bool FillBk, uint32_t Background)
         kept->Comparing = true;
         kept->Matched = 0;
         Target.ClearPending = false;
-        Matches(Target, {.Kind = Step::Clear, .Color = Background});
+        Matches(Target, {.Kind = Step::kClear, .Color = Background});
         return;
     }
     kept->Comparing = false;
     kept->Known = true;
     kept->Steps.clear();
-    kept->Steps.push_back({.Kind = Step::Clear, .Color = Background});
+    kept->Steps.push_back({.Kind = Step::kClear, .Color = Background});
     if (!Target.Target && MainSwapChain()) {
         kept->Size = MainSwapChain()->Size;
     }
@@ -290,7 +290,7 @@ bool TGfxDevice::Matches(Binding& Target, const Step& Next)
         if (kept.Matched < kept.Steps.size()) {
             const Step& old = kept.Steps[kept.Matched];
             if (old.Kind == Next.Kind && old.Color == Next.Color && old.TextureSerial == Next.TextureSerial &&
-                (Next.Kind != Step::Quad || SameQuad(old.Drawn, Next.Drawn))) {
+                (Next.Kind != Step::kQuad || SameQuad(old.Drawn, Next.Drawn))) {
                 ++kept.Matched;
                 return true;
             }
@@ -298,7 +298,7 @@ bool TGfxDevice::Matches(Binding& Target, const Step& Next)
         Diverge(Target);
     }
     kept.Steps.push_back(Next);
-    if (Next.Kind == Step::Clear) {
+    if (Next.Kind == Step::kClear) {
         Target.ClearPending = true;
         Target.ClearColor = Next.Color;
     }
@@ -316,12 +316,12 @@ void TGfxDevice::Diverge(Binding& Target)
     for (const Step& step : steps) {
         kept.Steps.push_back(step);
         switch (step.Kind) {
-        case Step::Clear:
+        case Step::kClear:
             Target.ClearPending = true;
             Target.ClearColor = step.Color;
             break;
-        case Step::Quad: DrawNow(Target, step.Drawn); break;
-        case Step::Flush: FlushNow(Target); break;
+        case Step::kQuad: DrawNow(Target, step.Drawn); break;
+        case Step::kFlush: FlushNow(Target); break;
         }
     }
     if (!Target.Target && MainSwapChain()) {
@@ -370,7 +370,7 @@ void TGfxDevice::SettleUsersOf(const TGfxTexture* Texture)
         const auto first = kept->Steps.begin();
         const auto last = first + static_cast<std::ptrdiff_t>(kept->Matched);
         if (std::any_of(first, last,
-                        [Texture](const Step& s) { return s.Kind == Step::Quad && s.Drawn.Texture == Texture; })) {
+                        [Texture](const Step& s) { return s.Kind == Step::kQuad && s.Drawn.Texture == Texture; })) {
             Settle(*kept);
         }
     }
@@ -478,7 +478,7 @@ void TGfxDevice::DrawQuad(const TGfxQuad& Quad)
         }
     }
     Binding& binding = FTargets.back();
-    if (binding.Kept && Matches(binding, {.Kind = Step::Quad,
+    if (binding.Kept && Matches(binding, {.Kind = Step::kQuad,
                                           .TextureSerial = Quad.Texture ? Quad.Texture->ContentSerial() : 0,
                                           .Drawn = Quad})) {
         return;
@@ -507,7 +507,7 @@ void TGfxDevice::Flush()
         return;
     }
     Binding& binding = FTargets.back();
-    if (binding.Kept && Matches(binding, {.Kind = Step::Flush})) {
+    if (binding.Kept && Matches(binding, {.Kind = Step::kFlush})) {
         return;
     }
     FlushNow(binding);

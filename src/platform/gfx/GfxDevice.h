@@ -125,8 +125,8 @@ private:
     // One thing done to a target: a clear, a quad (with the serial of its texture's pixels), or
     // the flush that ends a pass.
     struct Step {
-        enum TKind : uint8_t { Clear, Quad, Flush };
-        TKind Kind = Clear;
+        enum TKind : uint8_t { kClear, kQuad, kFlush };
+        TKind Kind = kClear;
         uint32_t Color = 0;
         uint64_t TextureSerial = 0;
         TGfxQuad Drawn{};
