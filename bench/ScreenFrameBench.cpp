@@ -176,6 +176,25 @@ void BM_ScreenFrame_Log(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFrame_Log)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The HUD of the started game with no confirmation over it; without a HUD the case is skipped.
+bool ClearHud(benchmark::State& state)
+{
+    if (!TheGame || !GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
+        state.SkipWithError(TheGame ? "no HUD" : StartError.c_str());
+        return false;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    return true;
+}
+
+// The frames timed with the HUD's control bar refreshed in each, as the clock's ticks mark it.
+void TimeHudFrames(benchmark::State& state)
+{
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+}
+
 // The whole HUD over the map with the advice question open: the control bar refreshed every
 // frame (every tick marks it), the menu column and the log of three lines, which rebuilds every
 // frame once a message has come.
@@ -193,8 +212,7 @@ void BM_ScreenFrame_Hud(benchmark::State& state)
         GUIMission->AddGUILogMessage(lmtInfo, TranslatedName("[GUI WEATHER FORECAST WARNING FROST]"), otNone, -1);
     if (!GUIConfirm)
         OpenAdviceConfirmation();
-    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
-    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    TimeHudFrames(state);
 }
 BENCHMARK(BM_ScreenFrame_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -202,16 +220,8 @@ BENCHMARK(BM_ScreenFrame_Hud)->Unit(benchmark::kMillisecond)->UseRealTime();
 // every frame.
 void BM_ScreenFrame_Bank(benchmark::State& state)
 {
-    if (!TheGame) {
-        state.SkipWithError(StartError.c_str());
+    if (!ClearHud(state))
         return;
-    }
-    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
-        state.SkipWithError("no HUD");
-        return;
-    }
-    if (GUIConfirm)
-        GUIRoot->Remove(GUIConfirm);
     const tGameState saved = GameState;
     GameState.loanTaken = true;
     GameState.loanAmount = 100000;
@@ -225,8 +235,7 @@ void BM_ScreenFrame_Bank(benchmark::State& state)
         state.SkipWithError("the bank did not open");
         return;
     }
-    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
-    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    TimeHudFrames(state);
     CloseGameWindow(mwBank);
     GameState = saved;
 }
@@ -236,16 +245,8 @@ BENCHMARK(BM_ScreenFrame_Bank)->Unit(benchmark::kMillisecond)->UseRealTime();
 // the months and three warnings, the clock running and the control bar refreshed every frame.
 void BM_ScreenFrame_Forecast(benchmark::State& state)
 {
-    if (!TheGame) {
-        state.SkipWithError(StartError.c_str());
+    if (!ClearHud(state))
         return;
-    }
-    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
-        state.SkipWithError("no HUD");
-        return;
-    }
-    if (GUIConfirm)
-        GUIRoot->Remove(GUIConfirm);
     const tGameState saved = GameState;
     GameState.forecastMonthlyMedium = true;
     GameState.clockRunning = true;
@@ -264,8 +265,7 @@ void BM_ScreenFrame_Forecast(benchmark::State& state)
         state.SkipWithError("the forecast did not open");
         return;
     }
-    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
-    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    TimeHudFrames(state);
     CloseGameWindow(mwWeatherForecast);
     WeatherWarningList = savedWarnings;
     GameState = saved;
@@ -276,24 +276,15 @@ BENCHMARK(BM_ScreenFrame_Forecast)->Unit(benchmark::kMillisecond)->UseRealTime()
 // every frame.
 void BM_ScreenFrame_FarmersCenter(benchmark::State& state)
 {
-    if (!TheGame) {
-        state.SkipWithError(StartError.c_str());
+    if (!ClearHud(state))
         return;
-    }
-    if (!GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
-        state.SkipWithError("no HUD");
-        return;
-    }
-    if (GUIConfirm)
-        GUIRoot->Remove(GUIConfirm);
     MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = mcVehicles});
     auto* farmersCenter = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
     if (!farmersCenter) {
         state.SkipWithError("the farmers centre did not open");
         return;
     }
-    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
-    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    TimeHudFrames(state);
     farmersCenter->CloseWindow();
 }
 BENCHMARK(BM_ScreenFrame_FarmersCenter)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -335,12 +326,8 @@ BENCHMARK(BM_ScreenFrame_MainMenu)->Unit(benchmark::kMillisecond)->UseRealTime()
 // contracted goods, two items each of five lots.
 void BM_ScreenFrame_Market(benchmark::State& state)
 {
-    if (!TheGame || !GUIMission || !GUIMission->MissionGUIWindow[kHUDControlSlot]) {
-        state.SkipWithError(TheGame ? "no HUD" : StartError.c_str());
+    if (!ClearHud(state))
         return;
-    }
-    if (GUIConfirm)
-        GUIRoot->Remove(GUIConfirm);
     for (const char* product :
          {"[PRODUCT CABBAGE]", "[PRODUCT WHEAT]", "[PRODUCT APPLE]", "[PRODUCT CARROT]", "[PRODUCT POTATO]"})
         StorageList->AddProductToStorage(product, 500, 20, qFirstClass, false, -1, false);
@@ -364,8 +351,7 @@ void BM_ScreenFrame_Market(benchmark::State& state)
         state.SkipWithError("the contracted view does not show ten rows");
         return;
     }
-    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
-    TimeFrames(state, [bar] { bar->doGUIRefresh = true; });
+    TimeHudFrames(state);
     CloseGameWindow(mwMarket);
 }
 BENCHMARK(BM_ScreenFrame_Market)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,12 +7,11 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeSpinEdit.h"
+#include "game/HostRunFixture.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/UGUIpBank.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionMenuItems.h"
-#include "shell/HeadlessGame.h"
-#include "shell/MainLoop.h"
 #include "simulation/GameWorld.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UStatistics.h"
@@ -21,36 +20,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace quorvane {
 namespace {
 
-namespace fs = std::filesystem;
-
 using BankEndToEnd = fixtures::ProgramStateTest;
 
-// The host delivers what was posted; the game's ticks run by hand, its frames drawn here.
-void Play(platform::THeadlessHostWindow& host, int frames = 3)
-{
-    for (int i = 0; i < frames; ++i) {
-        host.AdvanceTime(30);
-        host.RunPasses(1);
-        RunFrame();
-    }
-}
+using fixtures::PlayFrames;
 
 void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
 {
-    ASSERT_NE(element, nullptr);
-    const int32_t x = static_cast<int32_t>(element->X()) + element->Width() / 2;
-    const int32_t y = static_cast<int32_t>(element->Y()) + element->Height() / 2;
-    host.PostMouseMove(x, y);
-    host.PostMouseDown(platform::mbLeft, x, y);
-    host.PostMouseUp(platform::mbLeft, x, y);
-    Play(host);
+    if (fixtures::PostClick(host, element))
+        PlayFrames(host);
 }
 
 TGUIpMissionMenuItems& MenuColumn()
@@ -60,19 +43,13 @@ TGUIpMissionMenuItems& MenuColumn()
 
 TEST_F(BankEndToEnd, ABrokePlayerTakesALoanThatTheClockThenBooks)
 {
-    std::error_code ignored;
-    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
     THeadlessGame game;
-    tHeadlessGameSetup setup;
-    setup.seed = 5;
-    setup.pictures = true;
-    setup.screenWidth = 1100;
-    setup.screenHeight = 768;
-    setup.acceptLoans = false;
     std::string error;
-    ASSERT_TRUE(game.Start(setup, error)) << error;
+    ASSERT_TRUE(fixtures::StartWithPictures(
+        game, {.seed = 5, .screenWidth = 1100, .screenHeight = 768, .acceptLoans = false}, error))
+        << error;
     platform::THeadlessHostWindow& host = game.Host();
-    Play(host);
+    PlayFrames(host);
 
     // The money runs out: the day's check shows why and opens the bank.
     GameState.money = 0;
@@ -85,7 +62,7 @@ TEST_F(BankEndToEnd, ABrokePlayerTakesALoanThatTheClockThenBooks)
                         "text paused " + TranslatedName("[MONEY IS ZERO. USING BANK LOAN IS INEVITABLE]")),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "window bank"), lines.end());
-    Play(host);
+    PlayFrames(host);
     EXPECT_TRUE(MenuColumn().GUILeftButtonsBank->Down()) << "the HUD shows the bank open at the next frame";
 
     ClickAt(host, bank->closeButton);
@@ -112,16 +89,14 @@ TEST_F(BankEndToEnd, ABrokePlayerTakesALoanThatTheClockThenBooks)
     EXPECT_EQ(Statistics->GetFromExpenseList(1, 0) + Statistics->GetFromExpenseList(1, 1), instalment);
 
     // The HUD's bank button opens the bank on the running loan.
-    Play(host);
+    PlayFrames(host);
     ClickAt(host, MenuColumn().GUILeftButtonsBank);
     bank = OpenBank();
     ASSERT_NE(bank, nullptr);
     EXPECT_FALSE(bank->button_Accept->ButtonEnabled());
     EXPECT_EQ(bank->label_Installment->OutText(),
               std::to_string(instalment) + GetCurrencyName() + " / " + TranslatedName("[MONTH]"));
-    const fs::path folder = fs::path(QV_BUILD_DIR) / "screenshots";
-    fs::create_directories(folder);
-    EXPECT_TRUE(game.SaveView((folder / "bank-running-loan.png").string(), 13, 92, 1.0));
+    EXPECT_TRUE(game.SaveView(fixtures::PicturePath("bank-running-loan.png"), 13, 92, 1.0));
 }
 
 } // namespace

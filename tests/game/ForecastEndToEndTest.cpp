@@ -7,12 +7,11 @@
 #include "core/rtl/DateUtils.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
+#include "game/HostRunFixture.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpWeatherForecast.h"
-#include "shell/HeadlessGame.h"
-#include "shell/MainLoop.h"
 #include "simulation/UClimate.h"
 #include "simulation/UStatistics.h"
 #include "support/ProgramState.h"
@@ -20,36 +19,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace quorvane {
 namespace {
 
-namespace fs = std::filesystem;
-
 using ForecastEndToEnd = fixtures::ProgramStateTest;
 
-// The host delivers what was posted; the game's ticks run by hand, its frames drawn here.
-void Play(platform::THeadlessHostWindow& host, int frames = 3)
-{
-    for (int i = 0; i < frames; ++i) {
-        host.AdvanceTime(30);
-        host.RunPasses(1);
-        RunFrame();
-    }
-}
+using fixtures::PlayFrames;
 
 void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
 {
-    ASSERT_NE(element, nullptr);
-    const int32_t x = static_cast<int32_t>(element->X()) + element->Width() / 2;
-    const int32_t y = static_cast<int32_t>(element->Y()) + element->Height() / 2;
-    host.PostMouseMove(x, y);
-    host.PostMouseDown(platform::mbLeft, x, y);
-    host.PostMouseUp(platform::mbLeft, x, y);
-    Play(host);
+    if (fixtures::PostClick(host, element))
+        PlayFrames(host);
 }
 
 // The day rows that show the accurate forecast.
@@ -66,19 +49,13 @@ int AccurateRows(const TGUIpWeatherForecast& window)
 
 TEST_F(ForecastEndToEnd, TheWeeklyForecastIsBoughtFromTheHUDAndChargedDaily)
 {
-    std::error_code ignored;
-    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
     THeadlessGame game;
-    tHeadlessGameSetup setup;
-    setup.seed = 9;
-    setup.pictures = true;
-    setup.screenWidth = 1100;
-    setup.screenHeight = 768;
     std::string error;
-    ASSERT_TRUE(game.Start(setup, error)) << error;
+    ASSERT_TRUE(fixtures::StartWithPictures(game, {.seed = 9, .screenWidth = 1100, .screenHeight = 768}, error))
+        << error;
     platform::THeadlessHostWindow& host = game.Host();
     ASSERT_TRUE(game.RunDay());
-    Play(host);
+    PlayFrames(host);
 
     auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
     ASSERT_NE(bar, nullptr);
@@ -108,9 +85,7 @@ TEST_F(ForecastEndToEnd, TheWeeklyForecastIsBoughtFromTheHUDAndChargedDaily)
     warning.logMessageStr = TranslatedName("[GUI WEATHER FORECAST WARNING FROST]");
     WeatherWarningList.push_back(warning);
     window->RefreshLists();
-    const fs::path folder = fs::path(QV_BUILD_DIR) / "screenshots";
-    fs::create_directories(folder);
-    EXPECT_TRUE(game.SaveView((folder / "weather-forecast.png").string(), 13, 92, 1.0));
+    EXPECT_TRUE(game.SaveView(fixtures::PicturePath("weather-forecast.png"), 13, 92, 1.0));
     WeatherWarningList.clear();
 }
 

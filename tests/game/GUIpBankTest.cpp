@@ -35,13 +35,6 @@ protected:
         return *bank;
     }
 
-    // A release as the root delivers it: a window freed by its own button goes after the event.
-    void Click(TGUIObject* button)
-    {
-        const TGUI::TEventScope scope(*screen->Root);
-        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
-    }
-
     // Runs the daily money check as the clock runs it after a day whose charges were paid.
     static void DailyMoneyCheck()
     {

@@ -73,13 +73,6 @@ protected:
         return *window;
     }
 
-    // A release as the root delivers it: a window freed by its own button goes after the event.
-    void Click(TGUIObject* button)
-    {
-        const TGUI::TEventScope scope(*screen->Root);
-        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
-    }
-
     // The rows of a list: each row's texts joined by blanks, by their place from the top.
     static std::vector<std::string> Rows(const TGUIeWindow& list)
     {

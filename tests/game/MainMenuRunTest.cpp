@@ -11,8 +11,7 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
 #include "gui/UGUIeSpinEdit.h"
-#include "platform/gfx/GLDevice.h"
-#include "platform/gfx/GfxScreenshot.h"
+#include "game/HostRunFixture.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "platform/window/InputCodes.h"
 #include "screens/GameWindows.h"
@@ -35,7 +34,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,79 +46,23 @@ namespace fs = std::filesystem;
 using MainMenuRun = fixtures::ProgramStateTest;
 using MenuPagesEndToEnd = fixtures::ProgramStateTest;
 
-// The host's time moves on by frames of the loop.
-void Play(platform::THeadlessHostWindow& host, double milliseconds)
-{
-    for (double t = 0; t < milliseconds && !host.Terminated(); t += 30) {
-        host.AdvanceTime(30);
-        host.RunPasses(1);
-    }
-}
-
-// Where the player clicks: the middle of the first button of the open menu that passes the test.
-const TGUIeButton* MenuButton(const std::function<bool(const TGUIeButton&)>& test)
-{
-    if (!GUIMainMenu)
-        return nullptr;
-    for (int32_t i = 0; i < GUIMainMenu->container->Count(); ++i)
-        if (auto* button = dynamic_cast<const TGUIeButton*>(GUIMainMenu->container->GetItem(i));
-            button && test(*button))
-            return button;
-    return nullptr;
-}
-const TGUIeButton* MenuButton(int32_t id)
-{
-    return MenuButton([id](const TGUIeButton& b) { return b.ID == id && b.HintText.empty(); });
-}
-const TGUIeButton* NextButton()
-{
-    return MenuButton([](const TGUIeButton& b) { return b.HintText == TranslatedName("[MENU button next]"); });
-}
+using fixtures::MenuButton;
+using fixtures::NextButton;
+using fixtures::PlayFor;
+using fixtures::Screenshot;
+using fixtures::StartOnTheMenu;
 
 void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
 {
-    ASSERT_NE(element, nullptr);
-    const int32_t x = static_cast<int32_t>(element->X()) + element->Width() / 2;
-    const int32_t y = static_cast<int32_t>(element->Y()) + element->Height() / 2;
-    host.PostMouseMove(x, y);
-    host.PostMouseDown(platform::mbLeft, x, y);
-    host.PostMouseUp(platform::mbLeft, x, y);
-    Play(host, 90);
+    if (fixtures::PostClick(host, element))
+        PlayFor(host, 90);
 }
 
 void PressEscape(platform::THeadlessHostWindow& host)
 {
     host.PostKeyDown(platform::VK_ESCAPE);
     host.PostKeyUp(platform::VK_ESCAPE);
-    Play(host, 90);
-}
-
-// The program on its main menu with pictures, the built pack beside it, after its first frames.
-bool StartOnTheMenu(THeadlessGame& game, std::string& error)
-{
-    std::error_code ignored;
-    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
-    tHeadlessGameSetup setup;
-    setup.mainMenu = true;
-    setup.pictures = true;
-    if (!game.Start(setup, error))
-        return false;
-    Play(game.Host(), 300);
-    return true;
-}
-
-// The frame now on the screen, kept as a PNG.
-std::vector<uint32_t> Screenshot(const std::string& name)
-{
-    std::vector<uint32_t> pixels;
-    platform::TPoint2i size;
-    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
-    if (!device || !device->ReadPixels(nullptr, pixels, size))
-        return {};
-    const fs::path folder = fs::path(QV_BUILD_DIR) / "screenshots";
-    fs::create_directories(folder);
-    EXPECT_TRUE(platform::SavePngScreenshot((folder / name).string(), pixels, size));
-    return pixels;
+    PlayFor(host, 90);
 }
 
 // How many pixels of the rectangle differ between two frames of 1100 x 768, and whether the
@@ -163,7 +105,7 @@ TEST_F(MainMenuRun, FromTheMenuIntoAGameAndOutThroughQuit)
     EXPECT_TRUE(GameExists);
     // The wait timer starts the main loop a second later.
     const TDateTime started = GameState.gameDate;
-    Play(host, 1500);
+    PlayFor(host, 1500);
     EXPECT_TRUE(MainTimer.Enabled());
     EXPECT_TRUE(GameState.clockRunning);
     EXPECT_GT(GameState.gameDate, started);
@@ -275,12 +217,12 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
     const TGUIeButton* next = NextButton();
     ASSERT_NE(next, nullptr);
     host.PostMouseMove(int32_t(next->X()) + 5, int32_t(next->Y()) + 5);
-    Play(host, 1200);
+    PlayFor(host, 1200);
     ASSERT_NE(GUIHint, nullptr);
     EXPECT_EQ(GUIHint->HintRenderColor >> 24, 255u) << "the button below shows through the balloon";
     ExpectReadable(Screenshot("read-hint.png"), *GUIRoot, "hint");
     host.PostMouseMove(0, 0);
-    Play(host, 600);
+    PlayFor(host, 600);
 
     ClickAt(host, MenuButton(10));
     ClickAt(host, NextButton());
@@ -291,7 +233,7 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
     for (int32_t difficulty = 2; difficulty >= 0; --difficulty) {
         ClickAt(host, MenuButton(difficulty));
         host.PostMouseMove(0, 0);
-        Play(host, 90);
+        PlayFor(host, 90);
         ExpectReadable(Screenshot("read-difficulty-" + std::to_string(difficulty) + ".png"), *GUIRoot,
                        "difficulty " + std::to_string(difficulty));
     }
@@ -312,7 +254,7 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
 
     ClickAt(host, NextButton());
     ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
-    Play(host, 1500);
+    PlayFor(host, 1500);
     ASSERT_NE(GUIMission, nullptr);
     const auto* bar = dynamic_cast<const TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
     ASSERT_NE(bar, nullptr);
@@ -324,7 +266,7 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
     ClickAt(host, MenuButton(6));
     ASSERT_NE(GUIMenuMessageBox, nullptr);
     host.PostMouseMove(0, 0);
-    Play(host, 90);
+    PlayFor(host, 90);
     ExpectReadable(Screenshot("read-quit.png"), *GUIMenuMessageBox->container, "quit question");
 }
 
@@ -361,7 +303,7 @@ TEST_F(MenuPagesEndToEnd, SaveLoadAndSettingsThroughTheMenu)
     for (int page = 0; page < 4 && GUIMainMenu; ++page)
         ClickAt(host, NextButton());
     ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
-    Play(host, 1500);
+    PlayFor(host, 1500);
     const TDateTime started = GameState.gameDate;
     host.PostKeyDown(platform::VK_4);
     host.PostKeyUp(platform::VK_4);
@@ -370,7 +312,7 @@ TEST_F(MenuPagesEndToEnd, SaveLoadAndSettingsThroughTheMenu)
             host.PostKeyDown(platform::VK_4);
             host.PostKeyUp(platform::VK_4);
         }
-        Play(host, 1000);
+        PlayFor(host, 1000);
     }
     ASSERT_GE(GameState.gameDate - started, 10.0);
 
@@ -400,7 +342,7 @@ TEST_F(MenuPagesEndToEnd, SaveLoadAndSettingsThroughTheMenu)
     ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not load";
     const std::vector<std::uint8_t> again = SaveGameToBytes();
     EXPECT_EQ(std::string(again.begin() + kSaveHeaderSize, again.end()), saved.substr(kSaveHeaderSize));
-    Play(host, 1500);
+    PlayFor(host, 1500);
     EXPECT_TRUE(GameState.clockRunning);
 
     // Settings: no confirmations, sound 50, Apply; the file holds both.

@@ -9,15 +9,13 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeScrollBar.h"
-#include "platform/gfx/GLDevice.h"
-#include "platform/gfx/GfxScreenshot.h"
+#include "game/HostRunFixture.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionMenuItems.h"
-#include "shell/HeadlessGame.h"
 #include "shell/UMain.h"
 #include "simulation/UBuildings.h"
 #include "simulation/ULoadSave.h"
@@ -29,57 +27,23 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace quorvane {
 namespace {
 
-namespace fs = std::filesystem;
-
 using MarketEndToEnd = fixtures::ProgramStateTest;
 
-void Play(platform::THeadlessHostWindow& host, double milliseconds)
-{
-    for (double t = 0; t < milliseconds && !host.Terminated(); t += 30) {
-        host.AdvanceTime(30);
-        host.RunPasses(1);
-    }
-}
+using fixtures::MenuButton;
+using fixtures::NextButton;
+using fixtures::PlayFor;
+using fixtures::Screenshot;
 
 void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
 {
-    ASSERT_NE(element, nullptr);
-    const int32_t x = static_cast<int32_t>(element->X()) + element->Width() / 2;
-    const int32_t y = static_cast<int32_t>(element->Y()) + element->Height() / 2;
-    host.PostMouseMove(x, y);
-    host.PostMouseDown(platform::mbLeft, x, y);
-    host.PostMouseUp(platform::mbLeft, x, y);
-    Play(host, 60);
-}
-
-const TGUIeButton* MenuButton(const std::string& hint, int32_t id)
-{
-    if (!GUIMainMenu)
-        return nullptr;
-    for (int32_t i = 0; i < GUIMainMenu->container->Count(); ++i)
-        if (auto* b = dynamic_cast<const TGUIeButton*>(GUIMainMenu->container->GetItem(i));
-            b && (hint.empty() ? b->ID == id && b->HintText.empty() : b->HintText == hint))
-            return b;
-    return nullptr;
-}
-
-void Screenshot(const std::string& name)
-{
-    std::vector<uint32_t> pixels;
-    platform::TPoint2i size;
-    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
-    if (!device || !device->ReadPixels(nullptr, pixels, size))
-        return;
-    const fs::path folder = fs::path(QV_BUILD_DIR) / "screenshots";
-    fs::create_directories(folder);
-    EXPECT_TRUE(platform::SavePngScreenshot((folder / name).string(), pixels, size));
+    if (fixtures::PostClick(host, element))
+        PlayFor(host, 60);
 }
 
 // A pen of cows on the first free plot, bought and stocked; its lot is what the herd weighs.
@@ -122,24 +86,18 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
 {
     THeadlessGame game;
     std::string error;
-    std::error_code ignored;
-    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
-    tHeadlessGameSetup setup;
-    setup.mainMenu = true;
-    setup.pictures = true;
-    if (!game.Start(setup, error))
+    if (!fixtures::StartOnTheMenu(game, error))
         GTEST_SKIP() << error;
     platform::THeadlessHostWindow& host = game.Host();
-    Play(host, 300);
 
     // A new campaign through the menu.
     GameSettings.tutorialDone = true;
-    ClickAt(host, MenuButton("", 1));
-    ClickAt(host, MenuButton("", 10));
+    ClickAt(host, MenuButton(1));
+    ClickAt(host, MenuButton(10));
     for (int page = 0; page < 4 && GUIMainMenu; ++page)
-        ClickAt(host, MenuButton(TranslatedName("[MENU button next]"), -1));
+        ClickAt(host, NextButton());
     ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
-    Play(host, 1500);
+    PlayFor(host, 1500);
 
     for (const char* product : {"[PRODUCT CABBAGE]", "[PRODUCT WHEAT]", "[PRODUCT APPLE]", "[PRODUCT CARROT]"})
         ASSERT_NE(StorageList->AddProductToStorage(product, 500, 12, qFirstClass, false, -1, false), -1) << product;
@@ -154,7 +112,7 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     auto& market = *static_cast<TGUIpMarket*>(GUIMarket);
     EXPECT_FALSE(GameState.clockRunning);
     host.PostMouseMove(1095, 765);
-    Play(host, 200);
+    PlayFor(host, 200);
     Screenshot("market-sell.png");
 
     // 25 clicks on the plus of the first row that is not the pen's: 2.5 t, sold.
@@ -201,7 +159,7 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     ClickAt(host, market.button_ContractualFilterContracted);
     EXPECT_EQ(market.FMarketPanelList->container->Count(), 6);
     host.PostMouseMove(1095, 765);
-    Play(host, 200);
+    PlayFor(host, 200);
     Screenshot("market-contracted.png");
     ClickAt(host, market.container->GetItem(2));
     EXPECT_EQ(GUIMarket, nullptr);

@@ -108,6 +108,12 @@ protected:
         screen->Root->MouseDown(x, y, platform::mbLeft, 0);
     }
     void Release(int32_t x, int32_t y) { screen->Root->MouseUp(x, y, platform::mbLeft, 0); }
+    // A release as the root delivers it: a window freed by its own button goes after the event.
+    void Click(TGUIObject* button)
+    {
+        const TGUI::TEventScope scope(*screen->Root);
+        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
+    }
 
     static constexpr int32_t kScreenWidth = 1100;
     static constexpr int32_t kScreenHeight = 768;
