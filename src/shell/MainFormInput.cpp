@@ -101,12 +101,10 @@ void MapPress(TMouseButton button)
         RoadPlacementOk = false;
     }
     if (const std::int32_t territory = TerritoryAt(cell); territory >= 0) {
-        if (MapToolHooks.ShowTerritoryControlPanel)
-            MapToolHooks.ShowTerritoryControlPanel(territory);
+        TerritoryList->ShowControlPanel(territory);
         PanelJustOpened = true;
     } else if (const std::int32_t building = BuildingAt(cell); building >= 0) {
-        if (MapToolHooks.ShowBuildingControlPanel)
-            MapToolHooks.ShowBuildingControlPanel(building);
+        BuildingList->ShowControlPanel(building);
         PanelJustOpened = true;
     } else {
         PanelPinned = false;
@@ -214,14 +212,14 @@ void MainFormMouseMove(float x, float y)
     if (DragTerritorySelection(moved) || DragRoadPlacement(moved) || DragBuildingPlacement(moved))
         return;
     if (!PanelPinned || PanelJustOpened) {
-        if (MapToolHooks.FadeTerritoryPanels)
-            MapToolHooks.FadeTerritoryPanels();
-        if (MapToolHooks.FadeBuildingPanels)
-            MapToolHooks.FadeBuildingPanels();
-        if (MapToolHooks.CreateTerritoryBorder)
-            MapToolHooks.CreateTerritoryBorder(TerritoryAt(cell), false);
-        if (MapToolHooks.ShowBuildingPanel)
-            MapToolHooks.ShowBuildingPanel(BuildingAt(cell), false);
+        if (TerritoryList) {
+            TerritoryList->FadePanels();
+            TerritoryList->CreateTerritoryBorder(TerritoryAt(cell), false);
+        }
+        if (BuildingList) {
+            BuildingList->FadePanels();
+            BuildingList->ShowPanel(BuildingAt(cell), false);
+        }
     }
     if (PanelJustOpened) {
         PanelPinned = true;

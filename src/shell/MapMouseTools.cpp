@@ -5,6 +5,7 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUI.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIpTerritory.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 
@@ -15,7 +16,6 @@ namespace quorvane {
 tMapCoordinate DragStartCell = kNoCell;
 tMapCoordinate DragCurrentCell = kNoCell;
 tScreenPoint RightDragLast;
-tMapToolHooks MapToolHooks;
 
 namespace {
 
@@ -104,7 +104,7 @@ std::int32_t TerritoryAreaState(const tMapCoordinate& topLeft, const tMapCoordin
 
 bool DragTerritorySelection(bool moved)
 {
-    if (!LeftDragOnMap() || !MapToolHooks.TerritoryBuyModeActive || !MapToolHooks.TerritoryBuyModeActive())
+    if (!LeftDragOnMap() || !TerritoryBuyModeActive())
         return false;
     tMapCoordinate tl = DragStartCell;
     tMapCoordinate br = DragCurrentCell;
@@ -112,8 +112,7 @@ bool DragTerritorySelection(bool moved)
     TerritoryDragValid = tl != br && br.X != -1 && br.Y != -1;
     if (moved) {
         const std::int32_t enableBuyRent = TerritoryAreaState(tl, br, AreaFree);
-        if (MapToolHooks.TerritoryAreaDragged)
-            MapToolHooks.TerritoryAreaDragged({tl.X, tl.Y, -1}, br.X - tl.X + 1, br.Y - tl.Y + 1, enableBuyRent);
+        TerritoryAreaDragged({tl.X, tl.Y, -1}, br.X - tl.X + 1, br.Y - tl.Y + 1, enableBuyRent);
     }
     return true;
 }

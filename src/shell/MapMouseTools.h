@@ -9,7 +9,6 @@
 #include "core/UGameVariables.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace quorvane {
@@ -24,26 +23,6 @@ struct tScreenPoint {
     std::int32_t y = 0;
 };
 extern tScreenPoint RightDragLast;
-
-// What the tools and the map's presses and hovers ask of the windows and panels that own the
-// answer. Each is filled by the unit named with it; an empty one is skipped (a test as false).
-struct tMapToolHooks {
-    // The territory window: open in buy mode; the area dragged out, after which it refreshes.
-    std::function<bool()> TerritoryBuyModeActive;
-    std::function<void(const tMapCoordinate& territoryPos, std::int32_t sizeX, std::int32_t sizeY,
-                       std::int32_t enableBuyRent)>
-        TerritoryAreaDragged;
-    // The territory panels: the control part of one shown on a click, every panel faded on a
-    // hover, and the border round the territory under the mouse (-1 none).
-    std::function<void(std::int32_t territoryID)> ShowTerritoryControlPanel;
-    std::function<void()> FadeTerritoryPanels;
-    std::function<void(std::int32_t territoryID, bool forceRefresh)> CreateTerritoryBorder;
-    // The building panels: likewise, and the panel of the building under the mouse (-1 none).
-    std::function<void(std::int32_t buildingID)> ShowBuildingControlPanel;
-    std::function<void()> FadeBuildingPanels;
-    std::function<void(std::int32_t buildingID, bool forceRefresh)> ShowBuildingPanel;
-};
-extern tMapToolHooks MapToolHooks;
 
 // A road segment two cells wide from the press to the mouse, along the longer axis (along Y
 // when both are as long), with ordered corners.

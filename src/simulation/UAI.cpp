@@ -43,12 +43,6 @@ tErrorCode UseFreeAIVehicle(tFarmersCenterCommand farmersCenterCommand, const tC
     return VehicleListAI->UseFreeVehicle(params, command, vehicleItem, otAIBought);
 }
 
-} // namespace
-
-tAIHooks AIHooks{.AddAIVehicle = AddAIVehicleToFleet, .UseFreeVehicle = UseFreeAIVehicle};
-
-namespace {
-
 constexpr std::int32_t kMoneyFloor = 20000;
 constexpr std::int32_t kMoneyCap = 300000;
 constexpr std::int32_t kBuildMoney = 210000;
@@ -310,9 +304,9 @@ void TAI::AddAIVehicle(const std::string& name)
 {
     AICommand.itemName = name;
     tVehicleData kind;
-    if (FindVehicleData(name, kind) < 0 || !AIHooks.AddAIVehicle)
+    if (FindVehicleData(name, kind) < 0)
         return;
-    AIHooks.AddAIVehicle(AICommand, kind);
+    AddAIVehicleToFleet(AICommand, kind);
 }
 
 void TAI::RefreshAnimalNameList()
@@ -467,9 +461,9 @@ bool TAI::OrderVehicle(TTerritory& territory, const std::string& vehicleName,
     AICommand.itemName = vehicleName;
     AICommand.selectedItemName1 = itemName;
     tVehicleData kind;
-    if (FindVehicleData(vehicleName, kind) < 0 || !AIHooks.UseFreeVehicle)
+    if (FindVehicleData(vehicleName, kind) < 0)
         return false;
-    if (AIHooks.UseFreeVehicle(farmersCenterCommand, AICommand, kind) != ecNone)
+    if (UseFreeAIVehicle(farmersCenterCommand, AICommand, kind) != ecNone)
         return false;
     switch (farmersCenterCommand) {
     case fccHarvestMechanical: territory.properties.lastAITime = GameState.gameDate + 60 + Random(10); break;

@@ -26,7 +26,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,20 +71,6 @@ struct tDistrictProperties {
 inline constexpr std::int64_t kDistrictPropertiesSize = 13;
 
 void Transfer(TRecordIO& io, tDistrictProperties& r);
-
-// The fleet the farmer orders from: plain calls of VehicleListAI, late-bound only so that a test
-// may stand in for the fleet and record the farmer's orders.
-struct tAIHooks {
-    // Makes the vehicle of the definition for the command (in the player's list, as every new
-    // vehicle) and moves it into VehicleListAI, free of charge.
-    std::function<void(const tCommand& command, const tVehicleData& vehicleItem)> AddAIVehicle;
-    // VehicleListAI.UseFreeVehicle for the farmer's order; ecOther without the list.
-    std::function<tErrorCode(tFarmersCenterCommand farmersCenterCommand, const tCommand& command,
-                             const tVehicleData& vehicleItem)>
-        UseFreeVehicle;
-};
-// Holds the fleet's own calls unless a test replaced them.
-extern tAIHooks AIHooks;
 
 // A grid position of the district grid.
 class TDistPoint {

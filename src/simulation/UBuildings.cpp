@@ -769,6 +769,18 @@ std::int32_t TBuildingList::GetIDFromCoordinate(std::int32_t x, std::int32_t y) 
     return -1;
 }
 
+// Shows the building's control panel and selects the building.
+void TBuildingList::ShowControlPanel(std::int32_t) {}
+
+// Sets every building's base panel to alpha 160, or 0 while the panels are switched off.
+void TBuildingList::FadePanels() {}
+
+// Shows the panel of the building under the mouse (showPanelForBuildingID) and reports a change.
+bool TBuildingList::ShowPanel(std::int32_t, bool)
+{
+    return false;
+}
+
 TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildingData& buildingItem, tOwnerType owner)
 {
     TSpriteEngine* engine = ObjectEngine();

@@ -275,6 +275,13 @@ public:
     TBuilding* GetItemByID(std::int32_t itemID) const;
     // The ID of the first building covering the cell, -1 when none.
     std::int32_t GetIDFromCoordinate(std::int32_t x, std::int32_t y) const;
+
+    // The buildings' on-map panels: the control panel of the building shown on a click, every
+    // panel faded on a hover, and the panel of the building under the mouse (-1 none), true when
+    // it changed.
+    void ShowControlPanel(std::int32_t buildingID);
+    void FadePanels();
+    bool ShowPanel(std::int32_t buildingID, bool forceRefresh);
     // Places a building of the definition for the owner on the rectangle command.fromPos ..
     // command.toPos, whose far corner toPos becomes its map position.
     TBuilding* AddNewBuilding(const tCommand& command, const tBuildingData& buildingItem, tOwnerType owner);

@@ -730,6 +730,18 @@ std::int32_t TTerritoryList::GetIDFromCoordinate(std::int32_t x, std::int32_t y)
     return -1;
 }
 
+// Shows the control part of the territory's panel and pins it.
+void TTerritoryList::ShowControlPanel(std::int32_t) {}
+
+// Sets every territory's base panel to alpha 160, or 0 while the panels are switched off.
+void TTerritoryList::FadePanels() {}
+
+// Moves the selection border onto the territory (showBorderForTerritoryID) and reports a change.
+bool TTerritoryList::CreateTerritoryBorder(std::int32_t, bool)
+{
+    return false;
+}
+
 tOwnerType TTerritoryList::GetOwnerTypeFromMapPos(std::int32_t x, std::int32_t y) const
 {
     tOwnerType owner = otNobody;

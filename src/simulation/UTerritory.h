@@ -205,6 +205,13 @@ public:
     std::int32_t GetSumOfTerritoriesSize(bool isPlayer) const;
     TTerritory* GetNearbyTerritoryToPos(const tMapCoordinate& destPos) const;
 
+    // The territories' on-map panels: the control part of the territory's panel shown on a click,
+    // every panel faded on a hover, and the selection border round the territory under the mouse
+    // (-1 none), true when it changed.
+    void ShowControlPanel(std::int32_t territoryID);
+    void FadePanels();
+    bool CreateTerritoryBorder(std::int32_t territoryID, bool forceRefresh);
+
     TTerritory* AddNewTerritory(const tMapCoordinate& territoryPos, std::int32_t territorySizeX,
                                 std::int32_t territorySizeY, std::int32_t price, tOwnerType territoryOwner);
     // Removes the crop's plants (each cell forgets its plant) and the territory and sets the

@@ -49,7 +49,8 @@ struct tFarmWatch {
     std::int32_t lowestMoney = INT32_MAX, highestMoney = INT32_MIN;
 
     void Watch(std::int32_t moneyBefore);
-    void Order(tFarmersCenterCommand job, const tCommand& command, const std::function<void()>& order);
+    std::string FirstCrop() const;
+    void Harvest(const std::string& crop);
 };
 
 void tFarmWatch::Watch(std::int32_t moneyBefore)
@@ -87,22 +88,32 @@ void tFarmWatch::Watch(std::int32_t moneyBefore)
         sold = true;
 }
 
-// The farmer's orders: a harvest of its first field books the crop into its store at once.
-void tFarmWatch::Order(tFarmersCenterCommand job, const tCommand& command, const std::function<void()>& order)
+// The product of the first field while it waits for its harvest, empty when none is known.
+std::string tFarmWatch::FirstCrop() const
 {
     const std::vector<TTerritory*>& list = AI->Territories();
     tPlantData crop;
-    const bool first = job == fccHarvestMechanical && !list.empty() &&
-                       command.selectedTerritoryID == list.front()->properties.ID &&
-                       GetPlantDataByName(list.front()->properties.plantName, crop) >= 0;
-    const std::string name = first ? "[PRODUCT " + crop.produces.Str() + "]" : "";
-    const long double before = first ? StoredTonnes(name) : 0;
-    order();
-    if (first && !harvested && StoredTonnes(name) > before) {
-        harvested = true;
-        product = name;
-        stored = StoredTonnes(name);
-    }
+    if (harvested || list.empty() || list.front()->properties.isHarvested ||
+        GetPlantDataByName(list.front()->properties.plantName, crop) < 0)
+        return "";
+    return "[PRODUCT " + crop.produces.Str() + "]";
+}
+
+// The check that harvested the first field booked its crop into the store; the farmer keeps
+// five tonnes of first class and sells the rest in the same check, so a sold harvest's lot is gone
+// or down to five tonnes.
+void tFarmWatch::Harvest(const std::string& crop)
+{
+    if (crop.empty() || !AI->Territories().front()->properties.isHarvested)
+        return;
+    harvested = true;
+    product = crop;
+    stored = StoredTonnes(crop);
+    TStorageItem* lot = nullptr;
+    if (StorageListAI->GetStorageItemByID(AI->Territories().front()->properties.productStorageIndex, lot) < 0)
+        sold = true;
+    else if (lot->properties.quality == qFirstClass && lot->properties.quantity <= 5)
+        sold = true;
 }
 
 // A campaign at speed 20 as a player leaves it running: the computer farmer works its first
@@ -118,26 +129,20 @@ TEST_F(ComputerFarmerCampaign, TwoYearsAtSpeed20)
     ASSERT_TRUE(game.Start(setup, error)) << error;
     ASSERT_TRUE(AI);
     tFarmWatch watch;
-    // The game's own hooks come back however the test ends.
-    struct tHooksBack {
-        tAIHooks ai = AIHooks;
-        ~tHooksBack()
-        {
-            ClockStepWatch = nullptr;
-            AIHooks = ai;
-        }
-    } hooksBack;
+    // The watch is taken off however the test ends.
+    struct tWatchOff {
+        ~tWatchOff() { ClockStepWatch = nullptr; }
+    } watchOff;
     ClockStepWatch = [&](std::string_view step, const std::function<void()>& work) {
+        if (step != "farmer") {
+            work();
+            return;
+        }
         const std::int32_t before = GameState.aiMoney;
+        const std::string crop = watch.FirstCrop();
         work();
-        if (step == "farmer")
-            watch.Watch(before);
-    };
-    const auto useFreeVehicle = AIHooks.UseFreeVehicle;
-    AIHooks.UseFreeVehicle = [&](tFarmersCenterCommand job, const tCommand& command, const tVehicleData& vehicle) {
-        tErrorCode result = ecNone;
-        watch.Order(job, command, [&] { result = useFreeVehicle(job, command, vehicle); });
-        return result;
+        watch.Harvest(crop);
+        watch.Watch(before);
     };
     for (int day = 0; day < kDays; ++day) {
         ASSERT_TRUE(game.RunDay()) << "the game ended on day " << day;

@@ -1,7 +1,7 @@
 #pragma once
 
-// The window world in the game view, centred on cell (15, 15) at zoom 1, with the map tools'
-// and the key routing's hooks recording what they are asked.
+// The window world in the game view, centred on cell (15, 15) at zoom 1, noting the questions
+// a release raised.
 
 #include "game/WindowFixture.h"
 #include "screens/UGUIpConfirm.h"
@@ -32,14 +32,6 @@ protected:
         MapZoom = 1.0;
         GroundAt(15, 15)->SetScreenCenteredThisObject();
         GameState.money = 1000000;
-        MapToolHooks.ShowTerritoryControlPanel = [this](int32_t id) {
-            calls.push_back(fmt::format("territory {}", id));
-        };
-        MapToolHooks.ShowBuildingControlPanel = [this](int32_t id) { calls.push_back(fmt::format("building {}", id)); };
-        MapToolHooks.CreateTerritoryBorder = [this](int32_t id, bool) {
-            hovered.push_back(fmt::format("border {}", id));
-        };
-        MapToolHooks.ShowBuildingPanel = [this](int32_t id, bool) { hovered.push_back(fmt::format("panel {}", id)); };
     }
     void TearDown() override
     {
@@ -89,7 +81,6 @@ protected:
     }
 
     std::vector<std::string> calls;
-    std::vector<std::string> hovered;
 };
 
 } // namespace quorvane::fixtures

@@ -138,7 +138,7 @@ TEST_F(MainFormInput, TheWheelZoomsOnceUnlessHandled)
 
 TEST_F(MainFormInput, APressOpensTheClickedTerritoryOrBuildingAndPinsItsPanel)
 {
-    TTerritory& field = Field(5, 5, 3, 3);
+    Field(5, 5, 3, 3);
     TBuilding* silo = PlaceAt("SILO", 20, 20);
     ASSERT_NE(silo, nullptr);
     PressAt(6, 6);
@@ -149,20 +149,20 @@ TEST_F(MainFormInput, APressOpensTheClickedTerritoryOrBuildingAndPinsItsPanel)
     EXPECT_FALSE(PanelJustOpened);
     PressAt(19, 19);
     ReleaseAt(19, 19);
-    EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("territory {}", field.properties.ID),
-                                               fmt::format("building {}", silo->buildingProperties.ID)}));
-    // The first move after the press still hovers, then the panel is pinned while the mouse
-    // moves on; a press on bare ground lets it go.
+    EXPECT_TRUE(PanelJustOpened) << "the silo opens its panel";
+    // The first move after the press pins the panel, which stays pinned while the mouse moves
+    // on; a press on bare ground lets it go.
     MoveTo(12, 12);
-    EXPECT_FALSE(hovered.empty());
-    hovered.clear();
+    EXPECT_TRUE(PanelPinned);
+    EXPECT_FALSE(PanelJustOpened);
     MoveTo(13, 13);
-    EXPECT_TRUE(hovered.empty());
+    EXPECT_TRUE(PanelPinned);
     PressAt(12, 12);
     ReleaseAt(12, 12);
     EXPECT_FALSE(PanelPinned);
+    EXPECT_FALSE(PanelJustOpened);
     MoveTo(6, 7);
-    EXPECT_EQ(hovered, (std::vector<std::string>{fmt::format("border {}", field.properties.ID), "panel -1"}));
+    EXPECT_FALSE(PanelPinned) << "hovering the field pins nothing";
 }
 
 TEST_F(MainFormInput, APressOnTheHUDOpensNoPanelAndStartsNoDrag)

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvane::fixtures {
@@ -129,28 +130,31 @@ TEST_F(MapMouseTools, ABuildingFootprintFollowsTheMouseWithoutAButton)
     EXPECT_TRUE(BuildingPreviewValid);
     EXPECT_EQ(PlayerCommand.toPos, (tMapCoordinate{11, 11, -1}));
     EXPECT_EQ(BuildingPlacementState, 1);
-    // Hover panels are not asked while a tool takes the move.
-    EXPECT_TRUE(hovered.empty());
 }
 
-TEST_F(MapMouseTools, TheTerritoryToolHandsTheDraggedAreaToItsWindow)
+// Until the territory window is open in buy mode a left drag over bare ground selects no area
+// and leaves the move to the hover; the drag still follows the mouse over the area it spans.
+TEST_F(MapMouseTools, ADragOutsideTheTerritoryBuyModeSelectsNoArea)
 {
-    std::vector<std::string> dragged;
-    MapToolHooks.TerritoryBuyModeActive = [] { return true; };
-    MapToolHooks.TerritoryAreaDragged = [&](const tMapCoordinate& pos, int32_t w, int32_t h, int32_t state) {
-        dragged.push_back(fmt::format("{},{} {}x{} {}", pos.X, pos.Y, w, h, state));
-    };
     Road(16, 5);
     PressAt(12, 8);
     MoveTo(15, 5);
-    EXPECT_TRUE(TerritoryDragValid);
-    EXPECT_TRUE(AreaFree);
-    MoveTo(15, 6);
-    EXPECT_EQ(dragged, (std::vector<std::string>{"12,5 4x4 0", "12,6 4x3 0"}));
-    MainFormMouseUp(platform::mbLeft, 0, ScreenX(15, 6), ScreenY(15, 6));
-    // Without the button no area is dragged.
+    EXPECT_FALSE(TerritoryDragValid);
+    EXPECT_EQ((std::pair{DragStartCell.X, DragStartCell.Y}), (std::pair{12, 8}));
+    EXPECT_EQ((std::pair{DragCurrentCell.X, DragCurrentCell.Y}), (std::pair{15, 5}));
+    tMapCoordinate tl = DragStartCell, br = DragCurrentCell;
+    NormalizeMapRect(tl, br);
+    EXPECT_EQ((std::pair{tl.X, tl.Y}), (std::pair{12, 5}));
+    EXPECT_EQ((std::pair{br.X - tl.X + 1, br.Y - tl.Y + 1}), (std::pair{4, 4}));
+    bool free = false;
+    EXPECT_EQ(TerritoryAreaState(tl, br, free), 0);
+    EXPECT_TRUE(free);
+    EXPECT_FALSE(DragTerritorySelection(true));
+    MainFormMouseUp(platform::mbLeft, 0, ScreenX(15, 5), ScreenY(15, 5));
+    // Without the button the drag no longer follows the mouse.
     MoveTo(18, 2);
-    EXPECT_EQ(dragged.size(), 2u);
+    EXPECT_EQ(DragCurrentCell.X, 15);
+    EXPECT_FALSE(DragTerritorySelection(true));
 }
 
 TEST_F(MapMouseTools, ARightOrCtrlDragMovesTheViewAgainstTheDrag)

@@ -25,7 +25,7 @@ struct tOrder {
 };
 
 // The south-east corner of a full-size map, where the farmer lives, with its building and
-// vehicle catalogue; vehicles are counted and every order succeeds unless told otherwise.
+// vehicle catalogue, each kind of its own type.
 class ComputerFarmer : public BuildingWorld {
 protected:
     static constexpr std::int32_t kFrom = 140;
@@ -44,7 +44,6 @@ protected:
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->AddObjectToMap(true, true);
             }
-        savedHooks = std::exchange(AIHooks, {});
         savedRoads.swap(RoadDataList);
         savedVehicles.swap(VehicleDataList);
         savedCommand = AICommand;
@@ -57,28 +56,28 @@ protected:
         Define("WAREHOUSE COOLED LARGE", sbBuildings_Storage, 6, 9, 500).price = 5000;
         Define("PROCESSING BUTCHERY MEDIUM", sbBuildings_Production, 4, 6, 0).price = 100;
         Define("PROCESSING JUICE MEDIUM", sbBuildings_Production, 5, 5, 0).price = 100;
-        for (const char* name :
-             {"PLOUGH SMALL", "FERTILIZER SMALL", "PLANTER GREEN SMALL", "SPRAYER MEDIUM", "HARVESTER SMALL"}) {
+        for (auto [name, type] : {std::pair{"PLOUGH SMALL", sbVehicles_Plough},
+                                  {"FERTILIZER SMALL", sbVehicles_Fertilizer},
+                                  {"PLANTER GREEN SMALL", sbVehicles_PlanterGreen},
+                                  {"SPRAYER MEDIUM", sbVehicles_Sprayer},
+                                  {"HARVESTER SMALL", sbVehicles_HarvesterMechanical}}) {
             auto v = std::make_unique<tVehicleData>();
             v->vehicleNameShort = name;
             v->vehicleName = std::string("[VEHICLE ") + name + "]";
+            v->vehicleType = type;
             VehicleDataList.push_back(std::move(v));
         }
-        AIHooks.AddAIVehicle = [this](const tCommand& c, const tVehicleData&) { vehicles.push_back(c.itemName.Str()); };
-        AIHooks.UseFreeVehicle = [this](tFarmersCenterCommand fcc, const tCommand& c, const tVehicleData&) {
-            orders.push_back({fcc, c.itemName.Str(), c.selectedItemName1.Str(), c.selectedTerritoryID});
-            return answer;
-        };
         AI = std::make_unique<TAI>();
         ResetContractsForNewGame();
     }
 
     void TearDown() override
     {
+        VehicleList->Clear();
+        VehicleListAI->Clear();
         AICommand = savedCommand;
         VehicleDataList.swap(savedVehicles);
         RoadDataList.swap(savedRoads);
-        AIHooks = savedHooks;
         BuildingWorld::TearDown();
     }
 
@@ -124,14 +123,42 @@ protected:
 
     std::int32_t BuildingPrices() const { return 1000 + 2000 + 3000 + 4000 + 5000; }
 
-    std::vector<std::string> vehicles;
-    std::vector<tOrder> orders;
-    tErrorCode answer = ecNone;
+    // A fresh fleet of one free vehicle of each kind, as the farmer buys them.
+    void NewFleet()
+    {
+        VehicleListAI->Clear();
+        for (const auto& kind : VehicleDataList) {
+            tCommand command;
+            command.itemName = kind->vehicleName;
+            const std::int32_t id = VehicleList->AddNewVehicle(command, *kind, otAIBought);
+            VehicleListAI->Add(VehicleList->GetItemByID(id));
+        }
+    }
+
+    static std::vector<std::string> FleetNames()
+    {
+        std::vector<std::string> names;
+        for (std::int32_t i = 0; i < VehicleListAI->Count(); ++i)
+            names.push_back(VehicleListAI->GetVehicle(i)->vehicleProperties.vehicleName.Str());
+        return names;
+    }
+
+    // The jobs the fleet's busy vehicles were given.
+    static std::vector<tOrder> Orders()
+    {
+        std::vector<tOrder> orders;
+        for (std::int32_t i = 0; i < VehicleListAI->Count(); ++i) {
+            const tVehicleProperties& v = VehicleListAI->GetVehicle(i)->vehicleProperties;
+            if (v.isBusy)
+                orders.push_back({v.command, v.vehicleName.Str(), v.commandItemName.Str(), v.assignedToTerritoryID});
+        }
+        return orders;
+    }
+
     std::vector<std::int32_t> fields;
     std::vector<std::int32_t> pens;
 
 private:
-    tAIHooks savedHooks;
     std::vector<tRoadData> savedRoads;
     std::vector<std::unique_ptr<tVehicleData>> savedVehicles;
     tCommand savedCommand;
@@ -187,9 +214,9 @@ TEST_F(ComputerFarmer, InitPaysItsFiveBuildingsAndLaysItsHome)
     EXPECT_EQ(GameState.aiMoney, 200000 - BuildingPrices());
     EXPECT_EQ(BuildingList->Count(), 5);
     EXPECT_EQ(AI->Pens().size(), 1u);
-    EXPECT_EQ(vehicles, (std::vector<std::string>{"[VEHICLE PLOUGH SMALL]", "[VEHICLE FERTILIZER SMALL]",
-                                                  "[VEHICLE PLANTER GREEN SMALL]", "[VEHICLE SPRAYER MEDIUM]",
-                                                  "[VEHICLE HARVESTER SMALL]"}));
+    EXPECT_EQ(FleetNames(), (std::vector<std::string>{"[VEHICLE PLOUGH SMALL]", "[VEHICLE FERTILIZER SMALL]",
+                                                      "[VEHICLE PLANTER GREEN SMALL]", "[VEHICLE SPRAYER MEDIUM]",
+                                                      "[VEHICLE HARVESTER SMALL]"}));
     const tAIProperties& p = AI->properties;
     EXPECT_EQ(p.LastTime, EncodeDate(100, 1, 1));
     EXPECT_EQ((std::vector<std::int32_t>{p.IndexGarage, p.IndexSilo, p.IndexPen, p.IndexStorage, p.IndexStorageCold,
@@ -337,10 +364,11 @@ TEST_F(ComputerFarmer, EachStateOrdersItsVehicle)
           tCase{tbsBloom, "[VEHICLE SPRAYER MEDIUM]", fccSpray1_stage2, "[SPRAY SYNTHETIC SMALL]"},
           tCase{tbsRipen, "[VEHICLE SPRAYER MEDIUM]", fccSpray2_stage2, "[SPRAY SYNTHETIC SMALL]"}}) {
         SCOPED_TRACE(c.vehicle);
-        orders.clear();
+        NewFleet();
         p.FTerritoryButtonState = c.state;
         p.lastAITime = 0;
         AI->CheckTerritories();
+        const std::vector<tOrder> orders = Orders();
         ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(orders[0].vehicle, c.vehicle);
         EXPECT_EQ(orders[0].command, c.command);
@@ -348,8 +376,8 @@ TEST_F(ComputerFarmer, EachStateOrdersItsVehicle)
         EXPECT_EQ(orders[0].territoryID, p.ID);
         EXPECT_EQ(p.lastAITime, GameState.gameDate + 1);
     }
-    // A refused order leaves the field to be asked again next hour.
-    answer = ecNoFreeVehicle;
+    // A refused order (no free vehicle) leaves the field to be asked again next hour.
+    VehicleListAI->Clear();
     p.lastAITime = 0;
     AI->CheckTerritories();
     EXPECT_EQ(p.lastAITime, 0);
@@ -363,21 +391,24 @@ TEST_F(ComputerFarmer, AHarvestWaitsSixtyToSeventyDays)
     GameState.gameDate = EncodeDateTime(2015, 6, 1, 12, 0, 0, 0);
     for (std::uint64_t seed = 1; seed <= 20; ++seed) {
         RandSeed(seed);
+        NewFleet();
         p.FTerritoryButtonState = tbsHarvestable;
         p.isHarvestable = true;
         p.lastAITime = 0;
         AI->CheckTerritories();
+        const std::vector<tOrder> orders = Orders();
+        ASSERT_EQ(orders.size(), 1u);
         EXPECT_EQ(orders.back().command, fccHarvestMechanical);
         EXPECT_EQ(orders.back().item, "");
         EXPECT_GE(p.lastAITime, EncodeDateTime(2015, 7, 31, 12, 0, 0, 0));
         EXPECT_LE(p.lastAITime, EncodeDateTime(2015, 8, 9, 12, 0, 0, 0));
     }
     // Until then the state step rests, and watering goes on.
-    orders.clear();
+    NewFleet();
     GameState.gameDate = EncodeDateTime(2015, 7, 30, 12, 0, 0, 0);
     p.SetAverageSoilRainValue(5);
     AI->CheckTerritories();
-    EXPECT_TRUE(orders.empty());
+    EXPECT_TRUE(Orders().empty());
     EXPECT_TRUE(p.isWateredToday);
 }
 
@@ -387,13 +418,13 @@ TEST_F(ComputerFarmer, FertilizedWithin180DaysGoesStraightToSowing)
     tTerritoryProperties& p = t->properties;
     p.isFirsPlowing = true;
     for (auto [days, sows] : {std::pair{180, true}, {181, false}}) {
-        orders.clear();
+        NewFleet();
         p.FTerritoryButtonState = tbsFertilizer;
         p.lastAITime = 0;
         p.fertilizedLast = GameState.gameDate - days;
         AI->CheckTerritories();
         EXPECT_EQ(p.TerritoryButtonState(), sows ? tbsSowing : tbsFertilizer) << days;
-        EXPECT_EQ(orders.size(), sows ? 0u : 1u) << days;
+        EXPECT_EQ(Orders().size(), sows ? 0u : 1u) << days;
     }
 }
 
@@ -406,12 +437,12 @@ TEST_F(ComputerFarmer, PloughsOnlyInTheLastCropsSowingMonth)
     p.plantNameLast = "[PLANT CABBAGE]";
     GameState.gameDate = EncodeDateTime(2015, 4, 10, 12, 0, 0, 0);
     for (auto [month, ploughs] : {std::pair{0, true}, {4, true}, {5, false}}) {
-        orders.clear();
+        NewFleet();
         cabbage.growPhase[2] = month;
         p.FTerritoryButtonState = tbsNone;
         p.lastAITime = 0;
         AI->CheckTerritories();
-        EXPECT_EQ(orders.size(), ploughs ? 1u : 0u) << month;
+        EXPECT_EQ(Orders().size(), ploughs ? 1u : 0u) << month;
         // A ploughing order leaves the time; a wrong month waits a day.
         EXPECT_EQ(p.lastAITime, ploughs ? 0 : GameState.gameDate + 1) << month;
     }

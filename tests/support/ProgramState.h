@@ -71,8 +71,8 @@ inline auto GlobalValues()
                     PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
                     WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
                     GUIMission, GUIMouseEvents, DayNightTint, DragStartCell, DragCurrentCell, RightDragLast,
-                    MapToolHooks, SelectedCountryIndex, SelectedColour, SelectedDifficulty, CountryDescriptionLabel,
-                    CountryImage, ColourDescriptionLabel, ColourImage);
+                    SelectedCountryIndex, SelectedColour, SelectedDifficulty, CountryDescriptionLabel, CountryImage,
+                    ColourDescriptionLabel, ColourImage);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
