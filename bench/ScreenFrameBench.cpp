@@ -483,6 +483,7 @@ void BM_LoadPage_MidGame(benchmark::State& state)
             if (GUIFileProgress)
                 frames = GUIFileProgress->FramesDrawn();
         }
+        TGUIObject* OpenWindow(tMissionWindow kind) override { return ScreensView().OpenWindow(kind); }
         void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
         void RefreshHUD() override { ScreensView().RefreshHUD(); }
     } watch;
@@ -490,6 +491,10 @@ void BM_LoadPage_MidGame(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         MissionData->CreateGUIMainMenu();
+        if (!GUIMainMenu) {
+            state.SkipWithError("the main menu did not open");
+            break;
+        }
         ClickMenuButton(2);
         state.ResumeTiming();
         ClickMenuButton(2);
