@@ -153,4 +153,12 @@ void CloseGameWindow(tMissionWindow kind)
         TutorialUpdateArrowPos(arrow, x, y, false);
 }
 
+void CloseOldGameWindows()
+{
+    // The main menu belongs to no game, and the text window is the game state's own.
+    for (std::size_t kind = 0; kind < kMissionWindowCount; ++kind)
+        if (kind != mwMainMenu && kind != mwTextWindow)
+            CloseGameWindow(static_cast<tMissionWindow>(kind));
+}
+
 } // namespace quorvane

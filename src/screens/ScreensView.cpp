@@ -100,6 +100,7 @@ public:
             window->RefreshWindow();
         }
     }
+    void OldGameClosing() override { CloseOldGameWindows(); }
     // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.
     void MainAreaChanged(tGameMainAreas area) override
     {

@@ -180,7 +180,7 @@ void TGUIpMissionMenuItems::MouseUpTerritory(TGUIObject* Sender, std::int32_t, s
             bar->MouseUpShowOwnedTerritory(Sender, 0, 0, platform::mbLeft, 0);
         else
             ToggleOwnedTerritoryView();
-        MissionData->CreateGUIRentBuySellTerritory();
+        MissionData->CreateGUIRentBuySellTerritory(true, -1);
         TutorialEvent(teWinBuyTerritory);
     }
     RefreshData();

@@ -6,6 +6,7 @@
 #include "simulation/GameClock.h"
 #include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
+#include "screens/GameWindows.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UAI.h"
@@ -86,6 +87,7 @@ void StartNewGame()
     if (!MissionData)
         return;
     TMissionData& mission = *MissionData;
+    CloseOldGameWindows();
     GameState.forecastWeeklyHigh = GameState.forecastMonthlyMedium = false;
     GameState.forecastMonthlyHigh = GameState.weatherWarnings = false;
     GameState.reservedFlags.fill(0);

@@ -569,6 +569,7 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
         SpareBody = snapshot.TakeBody();
         return false;
     }
+    GameView().OldGameClosing();
     return ReadBody(std::move(body), version, snapshot, LoadGameError);
 }
 

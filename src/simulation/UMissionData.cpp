@@ -11,6 +11,7 @@
 #include "platform/gfx/GfxCanvas.h"
 #include "platform/gfx/GfxDevice.h"
 #include "simulation/GameView.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -308,8 +309,10 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
     GameView().RefreshHUDMenu();
 }
 
-void TMissionData::CreateGUIRentBuySellTerritory()
+void TMissionData::CreateGUIRentBuySellTerritory(bool buyWindow, std::int32_t territoryID)
 {
+    territoryWindowBuy = buyWindow;
+    territoryWindowID = territoryID;
     // A new one replaces the open one without its close steps, so the clock stays stopped.
     if (TGUIObject* open = MissionWindows[mwRentBuySellTerritory]) {
         if (GUIRoot)
@@ -342,8 +345,11 @@ void TMissionData::CreateGUIBank()
 {
     OpenWindow(mwBank, nullptr);
 }
-void TMissionData::CreateGUIProduction()
+void TMissionData::CreateGUIProduction(const TBuilding* selBuilding)
 {
+    if (MissionWindows[mwProduction] || !selBuilding)
+        return;
+    productionWindowBuildingID = selBuilding->buildingProperties.ID;
     OpenWindow(mwProduction, nullptr);
 }
 void TMissionData::CreateGUIMonthlySummary()

@@ -14,6 +14,7 @@
 
 namespace quorvane {
 
+class TBuilding;
 class TGUIObject;
 class TMapElementClass;
 class TStream;
@@ -95,13 +96,13 @@ public:
     // shown and refreshed as it is, a new one opens with the opening's arguments.
     void CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,
                                 const std::string& itemID, const tFarmersCenterOpening& opening = {});
-    void CreateGUIRentBuySellTerritory();
+    void CreateGUIRentBuySellTerritory(bool buyWindow, std::int32_t territoryID);
     void CreateGUIMarket();
     void CreateGUIWeatherForecast();
     void CreateGUIContracts();
     void CreateGUIStatisticsAchievements();
     void CreateGUIBank();
-    void CreateGUIProduction();
+    void CreateGUIProduction(const TBuilding* selBuilding);
     void CreateGUIMonthlySummary();
     void CreateGUIGameEnd();
 
@@ -134,6 +135,12 @@ public:
     bool leaveGameInPause = false;
     // The arguments of the farmers centre's last opening, which its maker reads.
     tFarmersCenterOpening farmersCenterOpening;
+    // The arguments of the territory window's last opening: the buy window or the sell window
+    // of the territory, which its maker reads.
+    bool territoryWindowBuy = true;
+    std::int32_t territoryWindowID = -1;
+    // The building whose production window opened last (its ID), which its maker reads.
+    std::int32_t productionWindowBuildingID = -1;
     int32_t GameCountryID = -1;
     bool showAnimatedLayerWithAlpha = false;
     int32_t targetAlphaOnAnimatedLayer = 255;
