@@ -63,9 +63,19 @@ protected:
         std::sort(labels.begin(), labels.end(), [](auto* a, auto* b) { return a->Y() < b->Y(); });
         return labels;
     }
+    // The saved games held open: the driver's threads open and close files of their own at any
+    // time, so only those in the slots' folder count.
     static int OpenFiles()
     {
-        return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+        const std::string folder = fs::path(SlotPath(1)).parent_path().string();
+        int count = 0;
+        std::error_code error;
+        for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+            const fs::path target = fs::read_symlink(fd.path(), error);
+            if (!error && target.string().starts_with(folder))
+                ++count;
+        }
+        return count;
     }
     static void SetModified(const std::string& path, int year, int month, int day, int hour, int minute)
     {
