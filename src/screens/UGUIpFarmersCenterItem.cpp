@@ -201,6 +201,8 @@ void TGUIpFarmersCenterItem::AddProperty(tItemPropertyType itemPropertyType, con
         if (image) {
             stars->SetPatternWidth(image->PatternSize().x);
             stars->SetPatternHeight(image->PatternSize().y);
+            stars->fixWidth = image->PatternSize().x;
+            stars->fixHeight = image->PatternSize().y;
         }
         stars->SetPattern(GetSoilQualityClass(value));
         stars->SetObjectVisible(true);

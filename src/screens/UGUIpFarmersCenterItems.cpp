@@ -100,6 +100,7 @@ public:
         card_.productImage->SetWidth(kItemPictureSize);
         card_.productImage->SetHeight(kItemPictureSize);
         card_.productDescription->setText(description);
+        card_.productDescription->SetObjectVisible(true);
         card_.productName->setText(TranslatedName(nameKey));
         for (TGUIeButton* button :
              {card_.button_Unlock, card_.button_Buy, card_.button_Rent, card_.button_Use, card_.button_Sell}) {
@@ -170,9 +171,13 @@ void FillPlant(TCardFill& f, const tPlantData& plant)
     const TTerritory* territory =
         TerritoryList ? TerritoryList->GetItemByID(PlayerCommand.selectedTerritoryID) : nullptr;
     const bool mayGrow = !(territory && territory->properties.isGreenhouse && !plant.canGrowInGreenhouse);
+    // The growth table takes the description's place: the picture tells it.
+    f.card_.productDescription->SetObjectVisible(false);
+    f.card_.productImage->HintText = plant.description.Str();
     if (!mayGrow)
         f.card_.productImage->HintText =
-            TranslatedName("[GUI FARMERS CENTER THIS PLANT CAN'T BE PLANTED IN GREENHOUSE]");
+            TranslatedName("[GUI FARMERS CENTER THIS PLANT CAN'T BE PLANTED IN GREENHOUSE]") +
+            (plant.description.Empty() ? "" : " <br> " + plant.description.Str());
     const tPlantDataProperties& advice = plant.properties;
     if (advice.preferredGeneratedOn + kAdviceDays > GameState.gameDate) {
         f.card_.productPreferred->SetObjectVisible(true);
@@ -189,12 +194,11 @@ void FillPlant(TCardFill& f, const tPlantData& plant)
     GetPlantTypeName(plant.plantSubType, type);
     f.card_.AddProperty(ipType, type);
     f.card_.AddProperty(ipPlantGain, FloatToStr(static_cast<double>(plant.yieldAmount), FormatDataFile) + " " +
-                                         GetUnitName(GameSettings.weightUnit, true) + "/" +
-                                         TranslatedName("[SQUARE]"));
+                                         GetUnitName(GameSettings.weightUnit, true) + "/" + TranslatedName("[SQUARE]"));
     f.card_.AddProperty(ipSoilQualityDemand, std::to_string(plant.minSoilQuality));
     // Plants that any means may harvest are harvested by vehicles.
-    f.card_.AddProperty(ipCanWorkWith, TranslatedName(plant.harvestableBy == htManual ? "[WORK MANUALLY]"
-                                                                                       : "[WORK MECHANICALLY]"));
+    f.card_.AddProperty(ipCanWorkWith,
+                        TranslatedName(plant.harvestableBy == htManual ? "[WORK MANUALLY]" : "[WORK MECHANICALLY]"));
     if (plant.growPhase[2] != 0) {
         std::string month;
         GetMonthName(plant.growPhase[2], month);
@@ -232,8 +236,8 @@ void FillSpray(TCardFill& f, const tSprayData& spray)
     std::string type;
     GetSprayTypeName(spray.sprayType, type);
     const tFarmersCenterCommand command = f.window_.farmersCenterCommand.command;
-    FillGoods(f, spray, spray.sprayName, OneOf(command, {fccSpray1_stage1, fccSpray2_stage1}), ipProtectionLevel,
-              type, spray.protectionLevel);
+    FillGoods(f, spray, spray.sprayName, OneOf(command, {fccSpray1_stage1, fccSpray2_stage1}), ipProtectionLevel, type,
+              spray.protectionLevel);
 }
 
 void FillAnimal(TCardFill& f, const tAnimalData& animal)

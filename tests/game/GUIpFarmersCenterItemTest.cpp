@@ -42,7 +42,7 @@ TEST_F(GUIpFarmersCenterItem, TheCardTakesItsPanelsSizeAndPlacesItsButtons)
     TGUIpFarmersCenter* fc = Open();
     const TGUIpFarmersCenterItem& card = *fc->items[1];
     EXPECT_EQ(card.Width(), 520);
-    EXPECT_EQ(card.Height(), 296);
+    EXPECT_EQ(card.Height(), 290);
     const struct {
         const TGUIeButton* button;
         float x, y;

@@ -252,12 +252,11 @@ TEST_F(ItemCardsPlants, ASowingOrderShowsPricesLinesAndTheGrowthTable)
     std::string type;
     GetPlantTypeName(sbSeedsPlantsTrees_Vegetables, type);
     EXPECT_EQ(Lines(*cabbage), (std::vector<std::string>{"80" + Cur(), type,
-                                                         "1 " + GetUnitName(3, true) + "/" +
-                                                             TranslatedName("[SQUARE]"),
+                                                         "1 " + GetUnitName(3, true) + "/" + TranslatedName("[SQUARE]"),
                                                          "*1", TranslatedName("[WORK MECHANICALLY]")}))
         << "no season line";
-    EXPECT_EQ(Signs(*cabbage), (std::vector<std::int32_t>{ipCost, ipType, ipPlantGain, ipSoilQualityDemand,
-                                                          ipCanWorkWith}));
+    EXPECT_EQ(Signs(*cabbage),
+              (std::vector<std::int32_t>{ipCost, ipType, ipPlantGain, ipSoilQualityDemand, ipCanWorkWith}));
     const std::vector<std::string> table = Texts(*cabbage->plantSpecWindow);
     ASSERT_GE(table.size(), 6u);
     EXPECT_EQ(std::vector<std::string>(table.begin(), table.begin() + 6),
@@ -282,8 +281,8 @@ TEST_F(ItemCardsPlants, AGreenhouseRefusesTheTreesAndAPlantButtonShowsItsPlantAl
     TGUIpFarmersCenter* fc = Open(FieldJob(mcPlants, sbAll, 20, fccSow_stage1), greenhouse.properties.ID);
     const TGUIpFarmersCenterItem* apple = Show(fc, "[PLANT APPLE]");
     ASSERT_NE(apple, nullptr);
-    EXPECT_EQ(apple->productImage->HintText,
-              TranslatedName("[GUI FARMERS CENTER THIS PLANT CAN'T BE PLANTED IN GREENHOUSE]"));
+    EXPECT_TRUE(apple->productImage->HintText.starts_with(
+        TranslatedName("[GUI FARMERS CENTER THIS PLANT CAN'T BE PLANTED IN GREENHOUSE]")));
     EXPECT_FALSE(apple->button_Unlock->ButtonEnabled());
     Plant("[PLANT APPLE]").properties.unlocked = true;
     apple = Show(fc, "[PLANT APPLE]");
@@ -323,7 +322,7 @@ TEST_F(ItemCardsPlants, FreshAdviceShowsItsIconForAWeekAndMarksTheValuesItWarnsO
     cabbage.properties.prefferedGainPercent = 87.5;
     cabbage.properties.prefferedQuality = 92.5;
     cabbage.properties.preferredGeneratedOn = GameState.gameDate;
-    cabbage.properties.warningForValue[1] = 1; // row 1, minimum temperature
+    cabbage.properties.warningForValue[1] = 1;  // row 1, minimum temperature
     cabbage.properties.warningForValue[19] = 1; // row 4, rain
     TGUIpFarmersCenter* fc = Shop(mcPlants);
     const TGUIpFarmersCenterItem* card = Show(fc, "[PLANT CABBAGE]");
@@ -428,9 +427,12 @@ TEST_F(ItemCardsGoods, FertilizersAndSpraysAreBoughtInTheFirstStageOfTheirOwnJob
         tFarmersCenterMainCategory category;
         tFarmersCenterCommand command;
         bool buys;
-    } cases[] = {{mcFertilizers, fccFertilize_stage1, true}, {mcFertilizers, fccFertilize_stage2, true},
-                 {mcFertilizers, fccSow_stage1, false},      {mcSpray, fccSpray1_stage1, true},
-                 {mcSpray, fccSpray2_stage1, true},          {mcSpray, fccSpray1_stage2, false},
+    } cases[] = {{mcFertilizers, fccFertilize_stage1, true},
+                 {mcFertilizers, fccFertilize_stage2, true},
+                 {mcFertilizers, fccSow_stage1, false},
+                 {mcSpray, fccSpray1_stage1, true},
+                 {mcSpray, fccSpray2_stage1, true},
+                 {mcSpray, fccSpray1_stage2, false},
                  {mcSpray, fccNone, false}};
     for (const auto& c : cases) {
         TGUIpFarmersCenter* fc = Open(FieldJob(c.category, sbAll, 20, c.command), field.properties.ID);
@@ -440,9 +442,8 @@ TEST_F(ItemCardsGoods, FertilizersAndSpraysAreBoughtInTheFirstStageOfTheirOwnJob
             fc->CloseWindow();
             continue;
         }
-        const std::int32_t price = c.category == mcFertilizers
-                                       ? GetFertilizerDataValue(card->IDStr, 1)
-                                       : GetSprayDataValue(card->IDStr, 1);
+        const std::int32_t price =
+            c.category == mcFertilizers ? GetFertilizerDataValue(card->IDStr, 1) : GetSprayDataValue(card->IDStr, 1);
         EXPECT_EQ(State(card->button_Buy), (tButtonState{true, c.buys, price * 20})) << int{c.command};
         EXPECT_EQ(Lines(*card)[0], std::to_string(price * 20) + Cur());
         EXPECT_EQ(Signs(*card)[2], c.category == mcFertilizers ? ipAddsNutrition : ipProtectionLevel);
@@ -460,9 +461,9 @@ TEST_F(ItemCardsFarmWorkers, AFarmhandIsRentedForTheJobsOfTheSecondStage)
         tFarmersCenterCommand command;
         bool locked;
         bool rents;
-    } cases[] = {{fccPlough, true, true},        {fccFertilize_stage2, true, true}, {fccSow_stage2, true, true},
-                 {fccSpray1_stage2, true, true}, {fccSpray2_stage2, true, true},    {fccHarvestManual, true, true},
-                 {fccHarvestManual, false, false}, {fccSow_stage1, true, false},    {fccNone, false, false}};
+    } cases[] = {{fccPlough, true, true},          {fccFertilize_stage2, true, true}, {fccSow_stage2, true, true},
+                 {fccSpray1_stage2, true, true},   {fccSpray2_stage2, true, true},    {fccHarvestManual, true, true},
+                 {fccHarvestManual, false, false}, {fccSow_stage1, true, false},      {fccNone, false, false}};
     for (const auto& c : cases) {
         tFarmersCenterOpening opening = FieldJob(mcFarmWorkers, sbAll, 20, c.command);
         opening.lockCategory = c.locked;
@@ -521,10 +522,15 @@ TEST_F(ItemCards, TheTutorialSellsOnlyItsOwnFourEntries)
 
 TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
 {
-    // A price whose total no button can carry: shown in full, not offered.
+    // A price whose total no button can carry: shown in full, not offered; a picture past its
+    // image and a description of the longest a record holds.
     tVehicleData& plough = Vehicle(kPlough);
     plough.price = std::numeric_limits<std::int32_t>::max();
     plough.iconPattern = 100000; // past its image
+    std::string longest;
+    while (longest.size() < 250)
+        longest += "abcdefghi ";
+    plough.description = FixedString(longest + "abcde");
     TGUIpFarmersCenter* fc = Shop(mcVehicles, sbVehicles_Plough);
     const TGUIpFarmersCenterItem* card = Card(fc, kPlough);
     ASSERT_NE(card, nullptr);
@@ -532,6 +538,10 @@ TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
     EXPECT_TRUE(card->button_Buy->ButtonEnabled()) << "the price itself fits";
     EXPECT_EQ(card->button_Sell->ID2, static_cast<std::int32_t>(Round(2147483647 * 0.8)));
     EXPECT_EQ(card->productImage->Image(), nullptr);
+    const TGUIeFragmentedLabel& text = *card->productDescription;
+    EXPECT_EQ(text.OutText().size(), 255u);
+    EXPECT_LE(text.textHeight(), 60);
+    EXPECT_LE(text.X() + text.Width(), card->X() + 510);
     fc->CloseWindow();
 
     TTerritory& field = Field(4, 5);
@@ -557,25 +567,22 @@ TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
     EXPECT_EQ(card->productImage->Image(), nullptr);
     fc->CloseWindow();
 
-    // Requirements beyond any weather and a description of the longest a record holds.
+    // Requirements beyond any weather, and seed for the field dearer than an amount holds.
     tPlantData& cabbage = Plant("[PLANT CABBAGE]");
     cabbage.sunshineRequiredPerDay[1] = std::numeric_limits<long double>::quiet_NaN();
     cabbage.waterRequiredPerDay[1] = std::numeric_limits<long double>::infinity();
     cabbage.sunshineRequiredPerDay[2] = 1e30L;
-    std::string longest;
-    while (longest.size() < 250)
-        longest += "abcdefghi ";
-    cabbage.description = FixedString(longest + "abcde");
-    fc = Shop(mcPlants);
+    cabbage.price = std::numeric_limits<std::int32_t>::max();
+    cabbage.properties.unlocked = true;
+    fc = Open(FieldJob(mcPlants, sbAll, 20, fccSow_stage1), field.properties.ID);
     card = Show(fc, "[PLANT CABBAGE]");
     ASSERT_NE(card, nullptr);
+    EXPECT_EQ(Lines(*card)[0], std::to_string(std::int64_t{std::numeric_limits<std::int32_t>::max()} * 20) + Cur());
+    EXPECT_FALSE(card->button_Buy->ButtonEnabled());
     const std::vector<std::string> table = Texts(*card->plantSpecWindow);
     EXPECT_FALSE(table[1].empty());
     EXPECT_FALSE(table[5].empty());
     EXPECT_FALSE(table[7].empty());
-    const TGUIeFragmentedLabel& text = *card->productDescription;
-    EXPECT_LE(text.textHeight(), 60);
-    EXPECT_LE(text.X() + text.Width(), card->X() + 510);
 }
 
 } // namespace

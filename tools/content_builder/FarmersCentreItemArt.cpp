@@ -139,6 +139,24 @@ void Clock(cairo_t* cr, double cx, double cy, const Rgb& ink)
     cairo_stroke(cr);
 }
 
+void Hourglass(cairo_t* cr, double cx, double cy, const Rgb& ink)
+{
+    cairo_move_to(cr, cx - 6, cy - 7);
+    cairo_line_to(cr, cx + 6, cy - 7);
+    cairo_line_to(cr, cx + 1, cy);
+    cairo_line_to(cr, cx + 6, cy + 7);
+    cairo_line_to(cr, cx - 6, cy + 7);
+    cairo_line_to(cr, cx - 1, cy);
+    cairo_close_path(cr);
+    FillOutlined(cr, ink);
+    cairo_move_to(cr, cx - 4, cy + 6);
+    cairo_line_to(cr, cx + 4, cy + 6);
+    cairo_line_to(cr, cx, cy + 2);
+    cairo_close_path(cr);
+    SetColour(cr, Palette::CropGold);
+    cairo_fill(cr);
+}
+
 void Heart(cairo_t* cr, double cx, double cy, const Rgb&)
 {
     cairo_move_to(cr, cx, cy + 6);
@@ -305,9 +323,8 @@ void PropertySigns(ArchiveWriter& archive)
         {field, work(4)},
         {animal, Sprout},
         {animal, Heart},
-        {animal, [](cairo_t* cr, double cx, double cy, const Rgb&) {
-             DrawGlyph(cr, Glyph::Fence, cx, cy, 15, Palette::Wood.Lighter(0.3));
-         }},
+        {animal, [](cairo_t* cr, double cx, double cy,
+                    const Rgb&) { DrawGlyph(cr, Glyph::Fence, cx, cy, 15, Palette::Wood.Lighter(0.3)); }},
         {animal, Scale},
         {animal, Bottle},
         {plant, Plus},
@@ -320,16 +337,15 @@ void PropertySigns(ArchiveWriter& archive)
         {time, Moon},
         {time, Calendar},
         {time, Clock},
-        {plant, [](cairo_t* cr, double cx, double cy, const Rgb&) {
-             DrawGlyph(cr, Glyph::Wheat, cx, cy, 15, Palette::CropGold);
-         }},
+        {plant, [](cairo_t* cr, double cx, double cy,
+                   const Rgb&) { DrawGlyph(cr, Glyph::Wheat, cx, cy, 15, Palette::CropGold); }},
         {plant, Sprout},
         {kind, Hands},
         {building, Box},
         {animal, Bowl},
         {building, Factory},
         {building, Stack},
-        {time, Clock},
+        {building, Hourglass},
     };
     ImageSheet sheet("icon_gui_FarmersMarket_ItemProperties_26x26", 26, 26);
     for (const auto& [plate, sign] : signs) {
@@ -359,7 +375,7 @@ void AdviceIcon(ArchiveWriter& archive)
 // The card: a recessed field of parchment, the picture's frame and the buttons' corner.
 void CardPanel(ArchiveWriter& archive)
 {
-    constexpr int kWidth = 520, kHeight = 296;
+    constexpr int kWidth = 520, kHeight = 290;
     ImageSheet sheet("gui_panel_FarmersCenterItemHolder", kWidth, kHeight);
     Picture& p = sheet.AddPattern();
     RoundedRectPath(p.cr, 1.5, 1.5, kWidth - 3, kHeight - 3, 8);
@@ -379,7 +395,7 @@ void CardPanel(ArchiveWriter& archive)
     SetColour(p.cr, Palette::Wood.Mix(Palette::Parchment, 0.55));
     cairo_set_line_width(p.cr, 1);
     cairo_stroke(p.cr);
-    RoundedRectPath(p.cr, 12.5, 166.5, 135, 110, 5);
+    RoundedRectPath(p.cr, 12.5, 166.5, 135, 108, 5);
     SetColour(p.cr, Palette::Parchment.Darker(0.05));
     cairo_fill(p.cr);
     // A rule between the property lines and what lies below them.
