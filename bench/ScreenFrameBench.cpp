@@ -296,7 +296,7 @@ BENCHMARK(BM_ScreenFrame_FarmersCenter)->Unit(benchmark::kMillisecond)->UseRealT
 // are filled again, and the control bar is refreshed.
 void BM_ScreenFrame_ItemCards(benchmark::State& state)
 {
-    if (!ClearHud(state))
+    if (!GameOfWidth(1100) || !ClearHud(state))
         return;
     std::vector<tPlantDataProperties> savedAdvice;
     for (const auto& plant : PlantDataList) {
