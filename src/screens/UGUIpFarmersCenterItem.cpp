@@ -208,8 +208,8 @@ void TGUIpFarmersCenterItem::AddProperty(tItemPropertyType itemPropertyType, con
         stars->SetObjectVisible(true);
     } else {
         TGUIeFragmentedLabel* label = productPropertiesLabel[line];
-        const bool short_ = itemPropertyType == ipUnlockCost && GameState.stars < LeadingNumber(text);
-        label->skinNum = short_ ? kWarningSkin : kTextSkin;
+        const bool tooFew = itemPropertyType == ipUnlockCost && GameState.stars < LeadingNumber(text);
+        label->skinNum = tooFew ? kWarningSkin : kTextSkin;
         label->SetOffsetY(0);
         label->setText(text);
         // A text of two lines sits higher, beside the middle of its icon.

@@ -22,12 +22,10 @@
 #include "screens/UGUIpFarmersCenterItem.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
-#include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
-#include <cstdio>
 #include <limits>
 
 namespace quorvane {

@@ -505,17 +505,16 @@ TEST_F(ItemCards, TheTutorialSellsOnlyItsOwnFourEntries)
         std::vector<std::string> shown;
         for (std::int32_t row = 0; row <= fc->scrollBarForItems->MaxValue(); ++row) {
             fc->scrollBarForItems->SetPosition(row);
-            for (const TGUIpFarmersCenterItem* card : fc->items)
+            for (const TGUIpFarmersCenterItem* card : fc->items) {
                 if (card->ObjectVisible() && card->button_Buy->ObjectVisible() &&
                     std::find(shown.begin(), shown.end(), card->IDStr) == shown.end())
                     shown.push_back(card->IDStr);
+            }
         }
-        std::vector<std::string> unlocked;
-        for (const std::string& entry : c.buyable)
-            unlocked.push_back(entry);
+        std::vector<std::string> buyable = c.buyable;
         std::sort(shown.begin(), shown.end());
-        std::sort(unlocked.begin(), unlocked.end());
-        EXPECT_EQ(shown, unlocked) << int{c.category};
+        std::sort(buyable.begin(), buyable.end());
+        EXPECT_EQ(shown, buyable) << int{c.category};
         fc->CloseWindow();
     }
 }
