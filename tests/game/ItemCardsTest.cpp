@@ -363,6 +363,14 @@ TEST_F(ItemCardsAnimals, ACowIsBoughtByTheHerdThePenHoldsAndShownSingleFromTheHU
     EXPECT_EQ(Show(fc, "[ANIMAL CHICKEN]")->button_Buy->ID2, 12);
     fc->CloseWindow();
 
+    // A herd's button in its pen: the herd's kind alone, shown but not for sale.
+    fc = Open(FieldJob(mcAnimals, sbAll, 1, fccNone, true), -1, -1, "[ANIMAL GOAT]");
+    EXPECT_EQ(fc->items[0]->IDStr, "[ANIMAL GOAT]");
+    EXPECT_FALSE(fc->items[1]->ObjectVisible());
+    EXPECT_FALSE(fc->items[0]->button_Buy->ButtonEnabled());
+    EXPECT_EQ(fc->items[0]->button_Unlock->ObjectVisible(), fc->items[0]->button_Unlock->ButtonEnabled());
+    fc->CloseWindow();
+
     const struct {
         std::int32_t capacity, size, amount;
     } cases[] = {{72, 12, 5100}, {10, 3, 850 * 3}};
