@@ -13,6 +13,7 @@
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
 #include "core/UGameProcedures.h"
+#include "core/UPlant.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
 #include "platform/gfx/GLDevice.h"
@@ -42,6 +43,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -288,6 +290,40 @@ void BM_ScreenFrame_FarmersCenter(benchmark::State& state)
     farmersCenter->CloseWindow();
 }
 BENCHMARK(BM_ScreenFrame_FarmersCenter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The farmers centre on the plants with fresh advice (advice icons, growth tables and their
+// warning marks) over the whole HUD and the map: every frame the cards move on a row, so the four
+// are filled again, and the control bar is refreshed.
+void BM_ScreenFrame_ItemCards(benchmark::State& state)
+{
+    if (!GameOfWidth(1100) || !ClearHud(state))
+        return;
+    std::vector<tPlantDataProperties> savedAdvice;
+    for (const auto& plant : PlantDataList) {
+        savedAdvice.push_back(plant->properties);
+        MissionData->GetAdviceForPlant(*plant);
+        plant->properties.preferredGeneratedOn = GameState.gameDate;
+    }
+    MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = mcPlants});
+    auto* farmersCenter = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    if (!farmersCenter) {
+        state.SkipWithError("the farmers centre did not open");
+        return;
+    }
+    TGUIeScrollBar* cards = farmersCenter->scrollBarForItems;
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    const int32_t rows = std::max(1, cards->MaxValue() - cards->ShowedItemsCount() + 1);
+    int32_t row = 0;
+    TimeFrames(state, [&] {
+        row = (row + 1) % rows;
+        cards->SetPosition(row);
+        bar->doGUIRefresh = true;
+    });
+    farmersCenter->CloseWindow();
+    for (std::size_t i = 0; i < savedAdvice.size() && i < PlantDataList.size(); ++i)
+        PlantDataList[i]->properties = savedAdvice[i];
+}
+BENCHMARK(BM_ScreenFrame_ItemCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A button of the open main menu clicked as the player releases it: by its ID, or the page's
 // Next button.

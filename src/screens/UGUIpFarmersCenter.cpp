@@ -324,19 +324,7 @@ void TGUIpFarmersCenter::AddNewButtonForSubCategory(tFarmersCenterSubCategory su
     ++container_SubCategory->ID;
 }
 
-void TGUIpFarmersCenter::LoadItemsToContainers()
-{
-    LoadSubCategoryWithButtons();
-    const std::vector<std::string> entries = MatchingEntries(true);
-    const std::size_t first = static_cast<std::size_t>(scrollBarForItems->Position()) * kFarmersCenterScrollStep;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::size_t at = first + i;
-        items[i]->SetObjectVisible(at < entries.size());
-        items[i]->IDStr = at < entries.size() ? entries[at] : std::string();
-    }
-}
-
-std::vector<std::string> TGUIpFarmersCenter::MatchingEntries(bool applyNameFilter) const
+std::vector<std::string> TGUIpFarmersCenter::MatchingEntries() const
 {
     const tFarmersCenterSubCategory sub = farmersCenterCommand.selected_SubCategory;
     std::vector<std::string> out;
@@ -374,17 +362,12 @@ std::vector<std::string> TGUIpFarmersCenter::MatchingEntries(bool applyNameFilte
         break;
     default: break;
     }
-    // The plant and animal cards show only the entry the opener named.
-    const std::string name = PlayerCommand.itemName.Str();
-    const tFarmersCenterMainCategory main = farmersCenterCommand.selected_MainCategory;
-    if (applyNameFilter && !name.empty() && (main == mcPlants || main == mcAnimals))
-        std::erase_if(out, [&name](const std::string& entry) { return entry != name; });
     return out;
 }
 
 void TGUIpFarmersCenter::UpdateItemsScrollRange()
 {
-    const auto count = static_cast<std::int32_t>(MatchingEntries(false).size());
+    const auto count = static_cast<std::int32_t>(MatchingEntries().size());
     const std::int32_t rows = (count + 1) / kFarmersCenterScrollStep;
     scrollBarForItems->SetMaxValue(rows);
     // A maximum of 0 moves nothing and raises no change: the window fills itself.

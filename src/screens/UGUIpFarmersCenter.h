@@ -70,9 +70,9 @@ public:
     void PickBuildingForPlacement(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                   TShiftState Shift);
 
-    // The entries of the selected main and sub-category, in catalogue order, by name key; with
-    // the name filter only the entry PlayerCommand.itemName names (when it names one).
-    std::vector<std::string> MatchingEntries(bool applyNameFilter) const;
+    // The entries of the selected main and sub-category, in catalogue order, by name key: what
+    // the scroll range counts (the cards' name filter does not apply).
+    std::vector<std::string> MatchingEntries() const;
     void UpdateItemsScrollRange();
     // After a buy, rent or use: a given job closes the window, a stage-1 purchase moves on to
     // the vehicles or workers of its stage 2.

@@ -642,23 +642,35 @@ void TVehicleList::DeleteByID(std::int32_t ID)
     }
 }
 
-bool TVehicleList::SellVehicle(const tCommand&, const tVehicleData& vehicleItem)
+TVehicle* TVehicleList::VehicleForSale(const tVehicleData& vehicleItem) const
 {
     for (auto it = FItems.rbegin(); it != FItems.rend(); ++it) {
         auto* vehicle = static_cast<TVehicle*>(*it);
         const tVehicleProperties& p = vehicle->vehicleProperties;
         // One given a job has not left yet but is no longer there to sell.
-        if (!Usable(vehicle) || p.vehicleName.Str() != vehicleItem.vehicleName || p.ownerType != otOwnBought ||
-            p.Fstatus != vsInGarage || p.isBusy)
-            continue;
-        vehicle->SetinList(nullptr);
-        if (vehicle->Engine())
-            vehicle->Dead();
-        else
-            delete vehicle;
-        return true;
+        if (Usable(vehicle) && p.vehicleName.Str() == vehicleItem.vehicleName && p.ownerType == otOwnBought &&
+            p.Fstatus == vsInGarage && !p.isBusy)
+            return vehicle;
     }
-    return false;
+    return nullptr;
+}
+
+bool TVehicleList::CanSellVehicle(const tVehicleData& vehicleItem) const
+{
+    return VehicleForSale(vehicleItem) != nullptr;
+}
+
+bool TVehicleList::SellVehicle(const tCommand&, const tVehicleData& vehicleItem)
+{
+    TVehicle* vehicle = VehicleForSale(vehicleItem);
+    if (!vehicle)
+        return false;
+    vehicle->SetinList(nullptr);
+    if (vehicle->Engine())
+        vehicle->Dead();
+    else
+        delete vehicle;
+    return true;
 }
 
 std::int32_t TVehicleList::GetAllGarageSlot(tGarageType garageType) const

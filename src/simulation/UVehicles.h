@@ -208,8 +208,10 @@ public:
     std::int32_t AddNewVehicle(const tCommand& command, const tVehicleData& vehicleItem, tOwnerType ownerType);
     std::int32_t AddNewWorker(const tCommand& command, const tFarmWorkerData& workerItem, tOwnerType ownerType);
     void DeleteByID(std::int32_t ID);
-    // The last bought one of that definition standing in the garage.
+    // The last bought one of that definition standing in the garage, not given a job.
     bool SellVehicle(const tCommand& command, const tVehicleData& vehicleItem);
+    // Whether SellVehicle would find one to sell.
+    bool CanSellVehicle(const tVehicleData& vehicleItem) const;
     std::int32_t GetAllGarageSlot(tGarageType garageType) const;
     std::int32_t GetFreeGarageSlot(tGarageType garageType) const;
     std::string GetVehicleStat(const FixedString& vehicleName) const;
@@ -237,6 +239,8 @@ public:
     bool doGUIRefresh = false;
 
 private:
+    TVehicle* VehicleForSale(const tVehicleData& vehicleItem) const;
+
     TMapElementItems FItems;
 };
 

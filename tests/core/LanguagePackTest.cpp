@@ -27,9 +27,11 @@ TEST(LanguagePack, EnglishIsTheOnlyAndDefaultLanguage)
     for (std::size_t i = 0; i < t.Findex.size(); ++i)
         EXPECT_FALSE(t.Flines[i].empty()) << t.Findex[i] << " has no text";
     // Texts that a number or a name follows at once.
-    for (const char* key : {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]",
-                            "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]", "[COST]", "[LOG TEXT ANIMAL BUY]",
-                            "[LOG TEXT BUY BUILDING]", "[LOG TEXT BUY VEHICLE]", "[LOG TEXT SELL VEHICLE]"})
+    for (const char* key :
+         {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]",
+          "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]", "[COST]", "[LOG TEXT ANIMAL BUY]",
+          "[LOG TEXT BUY BUILDING]", "[LOG TEXT BUY VEHICLE]", "[LOG TEXT SELL VEHICLE]",
+          "[GUI FARMERS CENTER HINT ESTIMATED YIELD PERCENT]", "[GUI FARMERS CENTER HINT ESTIMATED QUALITY PERCENT]"})
         EXPECT_TRUE(t.GetTR(key).ends_with(": ")) << key;
 }
 

@@ -10,6 +10,7 @@
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFarmersCenter.h"
+#include "screens/UGUIpFarmersCenterItem.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MapMouseTools.h"
 #include "shell/MainFormInput.h"
@@ -171,6 +172,49 @@ public:
         ASSERT_NE(confirm, nullptr);
         TGUI::TEventScope scope(*GUIRoot);
         confirm->NoButtonClick(confirm->buttons[1], 0, 0, platform::mbLeft, 0);
+    }
+
+    // The card that shows the entry (by name key), or nil when none of the four shows it.
+    static TGUIpFarmersCenterItem* Card(const TGUIpFarmersCenter* fc, const std::string& item)
+    {
+        for (TGUIpFarmersCenterItem* card : fc->items) {
+            if (card->ObjectVisible() && card->IDStr == item)
+                return card;
+        }
+        return nullptr;
+    }
+    // A card's button of the action: ctUnlock, ctBuy, ctRent, ctSell or ctUse; nil when no card
+    // shows the entry. Click(button) on the host, or Press(button), presses it as the player.
+    static TGUIeButton* CardButton(const TGUIpFarmersCenter* fc, const std::string& item, tConfirmType action)
+    {
+        TGUIpFarmersCenterItem* card = Card(fc, item);
+        if (!card)
+            return nullptr;
+        switch (action) {
+        case ctUnlock: return card->button_Unlock;
+        case ctBuy: return card->button_Buy;
+        case ctRent: return card->button_Rent;
+        case ctSell: return card->button_Sell;
+        case ctUse: return card->button_Use;
+        }
+        return nullptr;
+    }
+    // Scrolls the cards until the entry shows; false when it never does.
+    static bool ScrollTo(TGUIpFarmersCenter* fc, const std::string& item)
+    {
+        for (std::int32_t row = 0; row <= fc->scrollBarForItems->MaxValue(); ++row) {
+            fc->scrollBarForItems->SetPosition(row);
+            if (Card(fc, item))
+                return true;
+        }
+        return false;
+    }
+    // The button's release as a click gives it, inside an event of the root.
+    static void Press(TGUIObject* button)
+    {
+        ASSERT_NE(button, nullptr);
+        TGUI::TEventScope scope(*GUIRoot);
+        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
     }
 
     // The garages emptied for the next purchase.

@@ -90,13 +90,13 @@ TEST_F(GUIpFarmersCenter, TheScrollRangeCountsRowsOfTwoAndTheCardsFollowThePosit
     // Five sprayers: rows 1-4 or 3-5.
     fc->farmersCenterCommand.selected_SubCategory = sbVehicles_Sprayer;
     fc->UpdateItemsScrollRange();
-    ASSERT_EQ(fc->MatchingEntries(false).size(), 5u);
+    ASSERT_EQ(fc->MatchingEntries().size(), 5u);
     EXPECT_EQ(fc->scrollBarForItems->MaxValue(), 3);
     fc->scrollBarForItems->SetPosition(0);
-    EXPECT_EQ(fc->items[0]->IDStr, fc->MatchingEntries(false)[0]);
+    EXPECT_EQ(fc->items[0]->IDStr, fc->MatchingEntries()[0]);
     fc->scrollBarForItems->SetPosition(1);
     EXPECT_EQ(fc->scrollBarForItems->Position(), 1);
-    EXPECT_EQ(fc->items[0]->IDStr, fc->MatchingEntries(false)[2]);
+    EXPECT_EQ(fc->items[0]->IDStr, fc->MatchingEntries()[2]);
     EXPECT_EQ(CardsShown(*fc), (std::vector<bool>{true, true, true, false}));
 
     // A kind with no entries fills the window all the same: every card hidden.
