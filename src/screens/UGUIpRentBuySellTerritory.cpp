@@ -130,8 +130,9 @@ void TGUIpRentBuySellTerritory::CreateGUI()
     label_actualRentPrice = label(150, 84, "", aLeft);
     label_rentPrice = label(188, 110, "", aCenter);
     label_buyPrice = label(306, 110, "", aCenter);
+    // Tall enough for three lines of the font: the caption and two reasons.
     label_hint = container->AddNew<TGUIeFragmentedLabel>(
-        {.x = x + 16, .y = y + 175, .width = 335, .height = 46, .skin = kLabelSkin});
+        {.x = x + 16, .y = y + 175, .width = 335, .height = 55, .skin = kLabelSkin});
 
     const bool buyHint = buyWindowsActivated || Rented();
     TGfxImage* buttons = Image("button_gui_Territory_60x40");
@@ -149,9 +150,9 @@ void TGUIpRentBuySellTerritory::CreateGUI()
     };
     const auto action = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                TShiftState Shift) { ActionButtonClickEvent(Sender, MX, MY, Button, Shift); };
-    button_Rent = button(157, 130, buttons, 0,
-                         buyWindowsActivated ? "[GUI TERRITORY BUTTON RENT]" : "[GUI TERRITORY BUTTON TERMINATE RENT]",
-                         false);
+    button_Rent =
+        button(157, 130, buttons, 0,
+               buyWindowsActivated ? "[GUI TERRITORY BUTTON RENT]" : "[GUI TERRITORY BUTTON TERMINATE RENT]", false);
     button_Rent->ID = 1;
     button_Rent->FMouseUpEvent = action;
     button_Buy =
@@ -264,21 +265,19 @@ void TGUIpRentBuySellTerritory::ActionButtonClickEvent(TGUIObject* Sender, std::
         message = TranslatedName("[GUI TERRITORY CONFIRM TERMINATE RENT]");
     else
         message = TranslatedName(buyWindowsActivated || Rented() ? "[GUI TERRITORY CONFIRM BUY]"
-                                                                  : "[GUI TERRITORY CONFIRM SELL]") +
+                                                                 : "[GUI TERRITORY CONFIRM SELL]") +
                   kBreak + TranslatedName("[COST]") + Money(buyPrice);
-    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(kLabelSkin, nullptr, 1, Image("gui_64x64"),
-                                                  Image("gui_buttons_48x32"), 0, 4,
-                                                  TranslatedName("[GUI header confirmation]"), message, false);
+    auto* confirm =
+        GUIRoot->AddNew<TGUIpConfirm>(kLabelSkin, nullptr, 1, Image("gui_64x64"), Image("gui_buttons_48x32"), 0, 4,
+                                      TranslatedName("[GUI header confirmation]"), message, false);
     GUIConfirm = confirm;
     confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
     if (rent)
         confirm->SetYesButtonClick([this](TGUIObject* S, std::int32_t X, std::int32_t Y, TMouseButton B,
                                           TShiftState Sh) { RentOrTerminateRent(S, X, Y, B, Sh); });
     else
-        confirm->SetYesButtonClick(
-            [this](TGUIObject* S, std::int32_t X, std::int32_t Y, TMouseButton B, TShiftState Sh) {
-                BuyOrSell(S, X, Y, B, Sh);
-            });
+        confirm->SetYesButtonClick([this](TGUIObject* S, std::int32_t X, std::int32_t Y, TMouseButton B,
+                                          TShiftState Sh) { BuyOrSell(S, X, Y, B, Sh); });
 }
 
 bool TGUIpRentBuySellTerritory::AreaGone()
@@ -337,8 +336,7 @@ void TGUIpRentBuySellTerritory::BuyOrSell(TGUIObject* Sender, std::int32_t, std:
 
 void TGUIpRentBuySellTerritory::SellOrBuyOut()
 {
-    const tLandDeal deal =
-        Rented() ? BuyOutLand(*selectedTerritory, buyPrice) : SellLand(selectedTerritory, buyPrice);
+    const tLandDeal deal = Rented() ? BuyOutLand(*selectedTerritory, buyPrice) : SellLand(selectedTerritory, buyPrice);
     if (deal == tLandDeal::notClear) {
         ShowNotClear();
         return;

@@ -51,6 +51,8 @@ void PressRentSellOnTheFieldPanel(const TTerritory& field)
     MissionData->CreateGUIRentBuySellTerritory(false, field.properties.ID);
 }
 
+constexpr platform::TVirtualKey kRightArrow = 39;
+
 struct tScreenPoint {
     int32_t x = 0, y = 0;
 };
@@ -60,10 +62,20 @@ tScreenPoint CellOnScreen(int32_t x, int32_t y)
             static_cast<int32_t>((MapToScreenY(x, y) + 16 - MapScrollY) * MapZoom)};
 }
 
-// Right of the window and the HUD's column, above the log.
+// On the screen, off the HUD's bars, column and log, the day's dial and the window.
 bool InTheClear(tScreenPoint p)
 {
-    return p.x >= 560 && p.x <= 1060 && p.y >= 60 && p.y <= 600;
+    struct tBox {
+        int32_t x0, y0, x1, y1;
+    };
+    static constexpr tBox kTaken[] = {
+        {0, 0, 1000, 135}, {0, 0, 150, 768}, {200, 580, 900, 768}, {960, 0, 1100, 50}, {150, 130, 530, 375}};
+    if (p.x < 10 || p.y < 10 || p.x > 1090 || p.y > 758)
+        return false;
+    for (const tBox& b : kTaken)
+        if (p.x >= b.x0 && p.x <= b.x1 && p.y >= b.y0 && p.y <= b.y1)
+            return false;
+    return true;
 }
 
 struct tArea {
@@ -144,9 +156,15 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
     PlayFor(host, 200);
     Screenshot("territory-window.png");
 
-    // 10 x 5 beside a road.
-    const std::optional<tArea> field =
-        AreaInView(10, 5, [](const tArea& a) { return TerritoryAreaTakeable({a.x, a.y, -1}, a.w, a.h); });
+    // 10 x 5 beside a road, the view scrolled right with the arrow key until one is in sight.
+    const auto takeable = [](const tArea& a) { return TerritoryAreaTakeable({a.x, a.y, -1}, a.w, a.h); };
+    std::optional<tArea> field = AreaInView(10, 5, takeable);
+    for (int i = 0; i < 20 && !field; ++i) {
+        host.PostKeyDown(kRightArrow);
+        host.PostKeyUp(kRightArrow);
+        PlayFor(host, 60);
+        field = AreaInView(10, 5, takeable);
+    }
     ASSERT_TRUE(field);
     Drag(host, *field);
     EXPECT_EQ(window->territoryPos, (tMapCoordinate{field->x, field->y, -1}));
@@ -164,6 +182,7 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
     EXPECT_EQ(GUIRentBuySellTerritory, nullptr);
     ASSERT_EQ(TerritoryList->Count(), fields + 1);
     TTerritory& rented = *TerritoryList->GetGround(fields);
+    const int32_t id = rented.properties.ID;
     EXPECT_EQ(rented.properties.territoryOwner(), otOwnRented);
     EXPECT_EQ(rented.properties.price, rent);
     EXPECT_EQ(GameState.money, money);
@@ -173,6 +192,8 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
     EXPECT_FALSE(column->GUILeftButtonsRentBuySellTerritory->Down());
     ASSERT_FALSE(LogMessages.empty());
     EXPECT_EQ(LogMessages.back().logMessageStr.Str(), TranslatedName("[LOG TEXT TERRITORY RENT]"));
+    EXPECT_EQ(LogMessages.back().assignedObjectType, otTerritory);
+    EXPECT_EQ(LogMessages.back().assignedObjectID, id);
 
     // At the next noon the rent is booked.
     GameState.clockRunning = true;
@@ -182,6 +203,8 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
 
     // The field's panel, Rent/sell, End rent, Yes: the field is gone.
     PlayFor(host, 60);
+    // The computer farmer may have taken land meanwhile; the field is found by its ID.
+    ASSERT_EQ(TerritoryList->GetItemByID(id), &rented);
     PressRentSellOnTheFieldPanel(rented);
     window = OpenTerritoryWindow();
     ASSERT_NE(window, nullptr);
@@ -191,7 +214,7 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
     ASSERT_NE(GUIConfirm, nullptr);
     ClickAt(host, GUIConfirm->buttons[0]);
     EXPECT_EQ(GUIRentBuySellTerritory, nullptr);
-    EXPECT_EQ(TerritoryList->Count(), fields);
+    EXPECT_EQ(TerritoryList->GetItemByID(id), nullptr);
     EXPECT_EQ(GroundAt(field->x, field->y)->properties.assignedToTerritory, -1);
     EXPECT_EQ(LogMessages.back().logMessageStr.Str(), TranslatedName("[LOG TEXT TERRITORY RENT TERMINATE]"));
 }

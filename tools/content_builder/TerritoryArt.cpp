@@ -41,26 +41,26 @@ void TerritoryPanel(ArchiveWriter& archive)
     Picture& p = sheet.AddPattern();
     Panel(p.cr, 0, 0, kWidth - 4, kHeight - 4, PanelStyle{Palette::Wood, Palette::Parchment, 6, 10, true, 30, 4});
     // The figures on a ledger with a ruled line under each row; the captions end at x 140.
-    RoundedRectPath(p.cr, 14, 38, 337, 90, 6);
+    RoundedRectPath(p.cr, 14, 38, 337, 64, 6);
     SetColour(p.cr, Rgb::Hex(0xFFF8EA));
     cairo_fill_preserve(p.cr);
     SetColour(p.cr, Palette::Wood.WithAlpha(0.35));
     cairo_set_line_width(p.cr, 1);
     cairo_stroke(p.cr);
     SetColour(p.cr, Palette::UiBlueLight.WithAlpha(0.35));
-    for (double y : {60.5, 80.5, 100.5}) {
+    for (double y : {60.5, 80.5}) {
         cairo_move_to(p.cr, 22, y);
         cairo_line_to(p.cr, 343, y);
     }
     cairo_stroke(p.cr);
     SetColour(p.cr, Palette::Wood.WithAlpha(0.25));
     cairo_move_to(p.cr, 145.5, 42);
-    cairo_line_to(p.cr, 145.5, 124);
+    cairo_line_to(p.cr, 145.5, 98);
     cairo_stroke(p.cr);
     // The wells of the two buttons, their prices above them, and the hint's box.
     Well(p.cr, 154, 106, 66, 67);
     Well(p.cr, 272, 106, 66, 67);
-    RoundedRectPath(p.cr, 12, 173, 343, 50, 6);
+    RoundedRectPath(p.cr, 12, 171, 343, 55, 6);
     SetColour(p.cr, Palette::UiBlueLight.WithAlpha(0.14));
     cairo_fill_preserve(p.cr);
     SetColour(p.cr, Palette::UiBlueLight.WithAlpha(0.45));
