@@ -27,15 +27,19 @@
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
+#include "screens/UGUIpRentBuySellTerritory.h"
+#include "screens/UGUIpTerritory.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
+#include "shell/MapMouseTools.h"
 #include "shell/MidGameScenario.h"
 #include "shell/UMain.h"
 #include "simulation/GameView.h"
 #include "simulation/GameWorld.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
+#include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
 
@@ -273,6 +277,37 @@ void BM_ScreenFrame_Forecast(benchmark::State& state)
     GameState = saved;
 }
 BENCHMARK(BM_ScreenFrame_Forecast)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the buy window over a 14 x 14 rectangle dragged out round the
+// view's centre: its 196 markers drawn and the tool's area test and the window's refresh run in
+// every frame, as a drag moving over the cells runs them, the control bar refreshed too.
+void BM_ScreenFrame_TerritoryWindow(benchmark::State& state)
+{
+    if (!ClearHud(state))
+        return;
+    const tGameState saved = GameState;
+    MissionData->CreateGUIRentBuySellTerritory(true, -1);
+    if (!OpenTerritoryWindow()) {
+        state.SkipWithError("the territory window did not open");
+        return;
+    }
+    const auto centreX = static_cast<float>(GUIRoot->ScreenWidth / 2);
+    const auto centreY = static_cast<float>(GUIRoot->ScreenHeight / 2);
+    const tMapCoordinate topLeft{ScreenToMapX(centreX, centreY) - 7, ScreenToMapY(centreX, centreY) - 7, -1};
+    const tMapCoordinate bottomRight{topLeft.X + 13, topLeft.Y + 13, -1};
+    DragStartCell = topLeft;
+    DragCurrentCell = bottomRight;
+    TerritoryDragValid = true;
+    TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
+    TimeFrames(state, [&] {
+        bar->doGUIRefresh = true;
+        bool free = false;
+        TerritoryAreaDragged(topLeft, 14, 14, TerritoryAreaState(topLeft, bottomRight, free));
+    });
+    CloseGUIRentBuySellTerritory();
+    GameState = saved;
+}
+BENCHMARK(BM_ScreenFrame_TerritoryWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The farmers centre on the vehicles over the whole HUD and the map, the control bar refreshed
 // every frame.

@@ -9,6 +9,7 @@
 //            [--pen X,Y,ACTION[,DAY] ...]
 //            [--contracts accept,finish,collect] [--confirm]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game] [--log info|warning|error:TEXT ...]
+//            [--territory rent|buy|buyout|terminate|sell,X,Y,W,H ...]
 //
 // With --live the last day is played only up to the --hour, so that the picture catches the
 // vehicles where they drive at that time; otherwise the clock is set to that hour after the day.
@@ -123,6 +124,7 @@ int main(int argc, char** argv)
             return 1;
         GameState.gameSpeed = options->speed;
     }
+    DealInLand(*options);
     game.HoldSpeed(options->speed);
     std::int64_t runningCostsPaid = 0;
     ClockStepWatch = [&](std::string_view step, const std::function<void()>& work) {

@@ -7,6 +7,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpRentBuySellTerritory.h"
 
 namespace quorvane {
 
@@ -157,7 +158,9 @@ void CloseOldGameWindows()
 {
     // The main menu belongs to no game, and the text window is the game state's own.
     for (std::size_t kind = 0; kind < kMissionWindowCount; ++kind)
-        if (kind != mwMainMenu && kind != mwTextWindow)
+        if (kind == mwRentBuySellTerritory)
+            CloseGUIRentBuySellTerritory();
+        else if (kind != mwMainMenu && kind != mwTextWindow)
             CloseGameWindow(static_cast<tMissionWindow>(kind));
 }
 

@@ -13,6 +13,7 @@
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpRentBuySellTerritory.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "simulation/GameView.h"
@@ -39,6 +40,7 @@ void RegisterWindowMakers()
     MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
     MissionWindowMakers[mwBank] = MakeWindow<TGUIpBank>;
     MissionWindowMakers[mwWeatherForecast] = MakeWindow<TGUIpWeatherForecast>;
+    MissionWindowMakers[mwRentBuySellTerritory] = MakeGUIRentBuySellTerritory;
 }
 
 class TScreensView : public tGameViewEvents {

@@ -1,14 +1,26 @@
 #include "screens/UGUIpTerritory.h"
 
+#include "screens/UGUIpRentBuySellTerritory.h"
+
 namespace quorvane {
 
-// Whether the territory window is open with its buy and rent buttons.
 bool TerritoryBuyModeActive()
 {
-    return false;
+    const TGUIpRentBuySellTerritory* window = OpenTerritoryWindow();
+    return window && window->buyWindowsActivated;
 }
 
-// Takes the area into the window's territoryPos, territorySizeX/Y and enableBuyRent and refreshes it.
-void TerritoryAreaDragged(const tMapCoordinate&, std::int32_t, std::int32_t, std::int32_t) {}
+void TerritoryAreaDragged(const tMapCoordinate& territoryPos, std::int32_t sizeX, std::int32_t sizeY,
+                          std::int32_t enableBuyRent)
+{
+    TGUIpRentBuySellTerritory* window = OpenTerritoryWindow();
+    if (!window || !window->buyWindowsActivated)
+        return;
+    window->territoryPos = territoryPos;
+    window->territorySizeX = sizeX;
+    window->territorySizeY = sizeY;
+    window->enableBuyRent = static_cast<std::uint8_t>(enableBuyRent);
+    window->RefreshData();
+}
 
 } // namespace quorvane

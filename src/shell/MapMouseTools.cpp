@@ -89,19 +89,6 @@ std::uint8_t BuildingFootprintState(const tMapCoordinate& fromPos, const tMapCoo
     return 1;
 }
 
-std::int32_t TerritoryAreaState(const tMapCoordinate& topLeft, const tMapCoordinate& bottomRight, bool& free)
-{
-    free = true;
-    for (std::int32_t x = topLeft.X; x <= bottomRight.X && free; ++x)
-        for (std::int32_t y = topLeft.Y; y <= bottomRight.Y && free; ++y)
-            free = IsFreeToBuildAt(x, y, false);
-    if (!free)
-        return 1;
-    const bool road =
-        IsRoadAlongArea(topLeft.X, topLeft.Y, bottomRight.X - topLeft.X + 1, bottomRight.Y - topLeft.Y + 1);
-    return road ? 0 : 4;
-}
-
 bool DragTerritorySelection(bool moved)
 {
     if (!LeftDragOnMap() || !TerritoryBuyModeActive())

@@ -7,6 +7,7 @@
 // plain functions of the cells.
 
 #include "core/UGameVariables.h"
+#include "simulation/TerritoryDeals.h"
 
 #include <cstdint>
 #include <string>
@@ -39,9 +40,6 @@ bool RoadSegmentPlaceable(const tRoadSegment& segment);
 std::int32_t RoadSegmentLength(const tMapCoordinate& fromPos, const tMapCoordinate& toPos);
 // A building's footprint from fromPos to toPos: 1 placeable, 2 no road along it, 3 a cell taken.
 std::uint8_t BuildingFootprintState(const tMapCoordinate& fromPos, const tMapCoordinate& toPos);
-// A dragged territory from tl to br: 0 free with a road along it, 4 free without one, 1 not
-// free; free is every cell free to build on for the player.
-std::int32_t TerritoryAreaState(const tMapCoordinate& topLeft, const tMapCoordinate& bottomRight, bool& free);
 
 // The tools on a mouse move over the map, moved when the cell under the mouse changed; each is
 // true when it is active and took the move.

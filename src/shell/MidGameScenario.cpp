@@ -5,6 +5,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "simulation/GameClock.h"
+#include "simulation/TerritoryDeals.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
@@ -35,7 +36,6 @@ constexpr std::int32_t kLastPlayerRow = 93;
 constexpr std::int32_t kStartingCapital = 2500000;
 constexpr std::uint8_t kOtherIncome = 16;
 constexpr std::uint8_t kMarketSales = 3;
-constexpr std::uint8_t kLandExpense = 4;
 constexpr std::uint8_t kVehicleExpense = 11;
 constexpr std::uint8_t kBuildingExpense = 12;
 constexpr long double kPlantStock = 400;
@@ -140,13 +140,7 @@ TTerritory* TakeField(std::int32_t index)
     // Every other field is rented, its rent paid daily by the game.
     const bool rented = index % 2 == 1;
     const std::int32_t price = CalculateLandPrice(rented ? 0 : 1, soil, kFieldWidth, kFieldHeight);
-    if (!rented && !ChangeMoney(price, 0, kLandExpense, false))
-        return nullptr;
-    TTerritory* field =
-        TerritoryList->AddNewTerritory(at, kFieldWidth, kFieldHeight, price, rented ? otOwnRented : otOwnBought);
-    if (field)
-        AddAchievementProgress(actTerritory, 1);
-    return field;
+    return rented ? RentLand(at, kFieldWidth, kFieldHeight, price) : BuyLand(at, kFieldWidth, kFieldHeight, price);
 }
 
 void BuyIntoFleet(const std::string& name)

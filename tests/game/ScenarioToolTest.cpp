@@ -78,5 +78,24 @@ TEST(ScenarioTool, HoldsItsSpeedAfterAnAlert)
     EXPECT_LT(std::stoll(run.output.substr(ticks + 11)), 96 * 40) << run.output.substr(ticks);
 }
 
+// The land deals go as the territory window's: a rented field bought out and sold, a bought
+// field not given back as a rent, an area out of size refused.
+TEST(ScenarioTool, DealsInLandAsTheTerritoryWindowDoes)
+{
+    const fixtures::TempFolder folder("scenario-territory");
+    const tRun run = RunScenario(folder.path, "--seed 1 --country AUSTRALIA --difficulty 1 --days 0 --quiet "
+                                              "--territory rent,19,80,10,5 --territory buy,30,73,10,5 "
+                                              "--territory buyout,19,80,10,5 --territory sell,19,80,10,5 "
+                                              "--territory terminate,30,73,10,5 --territory rent,0,0,2,2");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* line :
+         {"territory rent 19,80 10x5 id=1 price=7\n", "territory buy 30,73 10x5 id=2 price=5200\n",
+          "territory buyout 19,80 10x5 done price=5100\n", "territory sell 19,80 10x5 done price=2550\n",
+          "territory terminate 30,73 10x5 refused price=0\n",
+          "territory rent 0,0 2x2 refused: not free, without a road or out of size\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
+    EXPECT_NE(run.output.find("end date=2014-03-01 money=12250 "), std::string::npos) << run.output;
+}
+
 } // namespace
 } // namespace quorvane

@@ -4,14 +4,17 @@
 #include "core/GfxImages.h"
 #include "core/DefinitionRecords.h"
 #include "core/UFertilizers.h"
+#include "core/rtl/MathUtils.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
 #include "simulation/UGameProcedures.h"
 #include "shell/MidGameScenario.h"
+#include "simulation/TerritoryDeals.h"
 #include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
+#include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UPlant.h"
 #include "simulation/URoad.h"
@@ -486,6 +489,56 @@ void PrintPens()
     }
     std::printf("soil nutrient=%.2f water=%.2f\n", cells ? static_cast<double>(nutrient / cells) : 0.0,
                 cells ? static_cast<double>(water / cells) : 0.0);
+}
+
+void DealInLand(const tOptions& o)
+{
+    using tLandAction = tOptions::tLandAction;
+    for (const tOptions::tTerritoryDeal& d : o.territoryDeals) {
+        const tMapCoordinate pos{d.x, d.y, -1};
+        const auto soil = static_cast<std::int32_t>(Round(static_cast<double>(GetAverageSoilNutrient(pos, d.w, d.h))));
+        static constexpr const char* kNames[] = {"rent", "buy", "buyout", "terminate", "sell"};
+        std::string line =
+            fmt::format("territory {} {},{} {}x{}", kNames[static_cast<int>(d.action)], d.x, d.y, d.w, d.h);
+        if (d.action == tLandAction::rent || d.action == tLandAction::buy) {
+            const bool rent = d.action == tLandAction::rent;
+            const std::int32_t price = CalculateLandPrice(rent ? 0 : 1, soil, d.w, d.h);
+            const TTerritory* field = nullptr;
+            if (TerritoryAreaTakeable(pos, d.w, d.h))
+                field = rent ? RentLand(pos, d.w, d.h, price) : BuyLand(pos, d.w, d.h, price);
+            line += field                                  ? fmt::format(" id={} price={}", field->properties.ID, price)
+                    : TerritoryAreaTakeable(pos, d.w, d.h) ? " refused: the money does not cover it"
+                                                           : " refused: not free, without a road or out of size";
+        } else {
+            TTerritory* field = nullptr;
+            for (std::int32_t i = 0; i < TerritoryList->Count() && !field; ++i) {
+                TTerritory* t = TerritoryList->GetGround(i);
+                const tTerritoryProperties& p = t->properties;
+                if (p.territoryPos.X == d.x && p.territoryPos.Y == d.y && p.territoryWidth == d.w &&
+                    p.territoryHeight == d.h &&
+                    (p.territoryOwner() == otOwnRented || p.territoryOwner() == otOwnBought))
+                    field = t;
+            }
+            // A field given back or sold is nil afterwards.
+            const bool found = field != nullptr;
+            tLandDeal deal = tLandDeal::refused;
+            std::int32_t price = 0;
+            if (field && d.action == tLandAction::buyout) {
+                price = CalculateLandPrice(1, soil, d.w, d.h);
+                deal = BuyOutLand(*field, price);
+            } else if (field && d.action == tLandAction::sell) {
+                price = CalculateLandPrice(3, soil, d.w, d.h);
+                deal = SellLand(field, price);
+            } else if (field) {
+                deal = EndRent(field);
+            }
+            static constexpr const char* kDeals[] = {"done", "refused: a crop stands on it",
+                                                     "refused: a vehicle works it", "refused"};
+            line += found ? fmt::format(" {} price={}", kDeals[static_cast<int>(deal)], price)
+                          : std::string(" refused: no field of the player's");
+        }
+        std::printf("%s\n", line.c_str());
+    }
 }
 
 } // namespace quorvane::scenario

@@ -71,4 +71,9 @@ bool PlayDayUntil(THeadlessGame& game, std::int32_t hour, std::int32_t minute);
 // Every pen's herd, the animal goods in store and the average soil of the map.
 void PrintPens();
 
+// The options' deals on land, in their order, each with a line: the area rented or bought at
+// the price the territory window shows, or the player's field of exactly that place and size
+// bought out, given back or sold.
+void DealInLand(const tOptions& o);
+
 } // namespace quorvane::scenario

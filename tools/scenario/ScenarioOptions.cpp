@@ -12,9 +12,9 @@ namespace {
 
 // The options followed by a value: one of them last on the line lacks it, any other is unknown.
 constexpr std::string_view kValueOptions[] = {
-    "--seed",       "--reseed", "--load",      "--save",  "--png",     "--country", "--difficulty", "--mode",
-    "--days",       "--size",   "--at",        "--road",  "--path",    "--hour",    "--zoom",       "--building",
-    "--production", "--pen",    "--contracts", "--speed", "--vehicle", "--job",     "--log",        "--field"};
+    "--seed",      "--reseed", "--load",    "--save", "--png",  "--country", "--difficulty", "--mode",       "--days",
+    "--size",      "--at",     "--road",    "--path", "--hour", "--zoom",    "--building",   "--production", "--pen",
+    "--contracts", "--speed",  "--vehicle", "--job",  "--log",  "--field",   "--territory"};
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -81,6 +81,30 @@ bool ParseField(std::string_view text, tOptions& o)
     }
     o.field = true;
     return true;
+}
+
+bool ParseTerritoryDeal(std::string_view text, tOptions& o)
+{
+    using tLandAction = tOptions::tLandAction;
+    static constexpr std::pair<std::string_view, tLandAction> kActions[] = {{"rent", tLandAction::rent},
+                                                                            {"buy", tLandAction::buy},
+                                                                            {"buyout", tLandAction::buyout},
+                                                                            {"terminate", tLandAction::terminate},
+                                                                            {"sell", tLandAction::sell}};
+    const std::vector<std::string_view> parts = Split(text, ',');
+    if (parts.size() != 5)
+        return false;
+    const auto x = ParseInt(parts[1], 0, 1023), y = ParseInt(parts[2], 0, 1023);
+    const auto w = ParseInt(parts[3], 1, 1024), h = ParseInt(parts[4], 1, 1024);
+    if (!x || !y || !w || !h)
+        return false;
+    for (const auto& [name, action] : kActions)
+        if (name == parts[0]) {
+            o.territoryDeals.push_back({action, static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y),
+                                        static_cast<std::int32_t>(*w), static_cast<std::int32_t>(*h)});
+            return true;
+        }
+    return false;
 }
 
 std::optional<double> ParseReal(std::string_view text, double lo, double hi)
@@ -329,6 +353,9 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
                                   : kind == "error" ? lmtError
                                                     : lmtInfo,
                                   std::string(v->substr(colon + 1))});
+        } else if (arg == "--territory") {
+            if (!ParseTerritoryDeal(*v, o))
+                return error = "--territory takes rent|buy|buyout|terminate|sell,X,Y,W,H", std::nullopt;
         } else if (arg == "--field") {
             if (!ParseField(*v, o))
                 return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;

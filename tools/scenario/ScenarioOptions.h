@@ -74,6 +74,14 @@ struct tOptions {
         std::string text;
     };
     std::vector<tLogLine> logLines;
+    // A deal on land at X,Y of W x H cells, done before the first day as the territory window
+    // would do it.
+    enum class tLandAction : std::uint8_t { rent, buy, buyout, terminate, sell };
+    struct tTerritoryDeal {
+        tLandAction action = tLandAction::rent;
+        std::int32_t x = 0, y = 0, w = 0, h = 0;
+    };
+    std::vector<tTerritoryDeal> territoryDeals;
 };
 
 constexpr const char* kUsage =
@@ -86,7 +94,8 @@ constexpr const char* kUsage =
     "                [--pen X,Y,ANIMAL|feed|organic|repair|clear|auto[,DAY] ...]\n"
     "                [--contracts accept,finish,collect] [--confirm]\n"
     "                [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]\n"
-    "                [--log info|warning|error:TEXT ...]\n";
+    "                [--log info|warning|error:TEXT ...]\n"
+    "                [--territory rent|buy|buyout|terminate|sell,X,Y,W,H ...]\n";
 
 // The options of the command line; none and an error text when one is unknown, lacks its value or is out of range.
 std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error);
