@@ -428,6 +428,10 @@ TEST_F(GUIpRentBuySellTerritory, ANewOrLoadedGameClosesTheWindowThroughItsCloseS
     EXPECT_FALSE(MissionData->showAnimatedLayerWithAlpha);
     EXPECT_FALSE(TerritoryDragValid);
     EXPECT_FALSE(TerritoryBuyModeActive());
+    // Without the window the owned-land view stays the HUD button's.
+    MissionData->showOwnedTerritory = true;
+    CloseOldGameWindows();
+    EXPECT_TRUE(MissionData->showOwnedTerritory);
 }
 
 // The tool and the window together through the mouse.
