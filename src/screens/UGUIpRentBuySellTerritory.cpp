@@ -72,6 +72,9 @@ TGUIObject* MakeGUIRentBuySellTerritory()
 
 void CloseGUIRentBuySellTerritory()
 {
+    // The map's views belong to the HUD's buttons while no territory window is open.
+    if (!GUIRentBuySellTerritory)
+        return;
     CloseGameWindow(mwRentBuySellTerritory);
     if (MissionData) {
         MissionData->showAnimatedLayerWithAlpha = false;

@@ -81,7 +81,8 @@ private:
 TGUIpRentBuySellTerritory* OpenTerritoryWindow();
 // Makes the window with the arguments of the last opening (TMissionData) and adds it to the root.
 TGUIObject* MakeGUIRentBuySellTerritory();
-// The close steps: CloseGameWindow, then the map's territory views off and no rectangle.
+// The close steps of an open window: CloseGameWindow, then the map's territory views off and no
+// rectangle.
 void CloseGUIRentBuySellTerritory();
 
 } // namespace quorvane

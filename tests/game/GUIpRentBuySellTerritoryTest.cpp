@@ -1,8 +1,11 @@
 #include "game/InputFixture.h"
 
 #include "gui/UGUIeLabel.h"
+#include "platform/gfx/GfxRenderTargets.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
 #include "screens/UGUIpTerritory.h"
+#include "shell/MainLoop.h"
+#include "shell/UMain.h"
 #include "simulation/GameClock.h"
 #include "simulation/TerritoryDeals.h"
 #include "simulation/UContracts.h"
@@ -11,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace quorvane::fixtures {
 namespace {
@@ -423,6 +428,10 @@ TEST_F(GUIpRentBuySellTerritory, ANewOrLoadedGameClosesTheWindowThroughItsCloseS
     EXPECT_FALSE(MissionData->showAnimatedLayerWithAlpha);
     EXPECT_FALSE(TerritoryDragValid);
     EXPECT_FALSE(TerritoryBuyModeActive());
+    // Without the window the owned-land view stays the HUD button's.
+    MissionData->showOwnedTerritory = true;
+    CloseOldGameWindows();
+    EXPECT_TRUE(MissionData->showOwnedTerritory);
 }
 
 // The tool and the window together through the mouse.
@@ -468,6 +477,35 @@ TEST_F(GUIpRentBuySellTerritory, ADragOnTheMapWritesTheOpenBuyWindow)
     MoveTo(19, 14);
     EXPECT_FALSE(TerritoryDragValid);
     EXPECT_EQ(OpenTerritoryWindow(), nullptr);
+}
+
+// The frame's overlay marks each cell of the dragged rectangle: free ones with pattern 0, the
+// taken one with pattern 1.
+TEST_F(GUIpRentBuySellTerritory, TheDraggedRectangleIsMarkedCellByCell)
+{
+    AddPatternImage(*GameImages, "Map.asvfmarker_64x32", 64, 32, 64, 32, 2);
+    OpenBuyWindow();
+    GroundAt(12, 12)->properties.assignedToBuilding = 3;
+    PressAt(10, 10);
+    MoveTo(19, 14);
+    ASSERT_TRUE(TerritoryDragValid);
+    // The overlay draws through the program's canvas.
+    std::swap(GameCanvas, Graphics.canvas);
+    platform::TGfxRenderTargets targets{Graphics.device.get()};
+    targets.Add(1, kScreenWidth, kScreenHeight);
+    Graphics.Null().ClearQuads();
+    Graphics.device->RenderTo(0, true, targets.GetTexture(0), [] { DrawHudOverlay(); });
+    std::swap(GameCanvas, Graphics.canvas);
+    std::map<std::pair<float, float>, std::vector<platform::TPoint2>> byPattern;
+    for (const platform::TGfxQuadRecord& quad : Graphics.Null().Quads())
+        byPattern[{quad.Mapping[0].x, quad.Mapping[0].y}].push_back(quad.Points[0]);
+    ASSERT_EQ(byPattern.size(), 2u);
+    const auto& first = byPattern.begin()->second;
+    const auto& second = std::next(byPattern.begin())->second;
+    EXPECT_EQ(first.size(), 49u) << "pattern 0 on the free cells";
+    ASSERT_EQ(second.size(), 1u) << "pattern 1 on the taken one";
+    EXPECT_FLOAT_EQ(second[0].x, static_cast<float>((MapToScreenX(12, 12) - MapScrollX) * MapZoom));
+    EXPECT_FLOAT_EQ(second[0].y, static_cast<float>((MapToScreenY(12, 12) - MapScrollY) * MapZoom));
 }
 
 } // namespace

@@ -210,6 +210,7 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->buyWindowsActivated);
     PlayFor(host, 60);
+    Screenshot("territory-sell-window.png");
     ClickAt(host, window->button_Rent);
     ASSERT_NE(GUIConfirm, nullptr);
     ClickAt(host, GUIConfirm->buttons[0]);
