@@ -7,12 +7,14 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpBank.h"
+#include "screens/UGUIpContracts.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpProduction.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "simulation/GameView.h"
@@ -39,6 +41,8 @@ void RegisterWindowMakers()
     MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
     MissionWindowMakers[mwBank] = MakeWindow<TGUIpBank>;
     MissionWindowMakers[mwWeatherForecast] = MakeWindow<TGUIpWeatherForecast>;
+    MissionWindowMakers[mwContracts] = MakeWindow<TGUIpContracts>;
+    MissionWindowMakers[mwProduction] = MakeGUIProduction;
 }
 
 class TScreensView : public tGameViewEvents {
