@@ -364,7 +364,8 @@ void BM_ScreenFrame_Market(benchmark::State& state)
 BENCHMARK(BM_ScreenFrame_Market)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole HUD over the map with the contracts window on its active tab: three rows of money
-// contracts whose rewards are drawn from the goods in storage.
+// contracts whose rewards are drawn from the goods in storage, none ready to finish (a flashing
+// finish button changes the window, and so redraws the whole GUI target, every frame).
 void BM_ScreenFrame_Contracts(benchmark::State& state)
 {
     if (!ClearHud(state))
@@ -380,7 +381,7 @@ void BM_ScreenFrame_Contracts(benchmark::State& state)
         p.contractedQuantity = static_cast<float>(5 + 5 * i);
         p.contractAccepted = DateOf(GameState.gameDate);
         p.contractShouldFinish = GameState.gameDate + 150;
-        p.isCanFinish = i == 0;
+        p.isCanFinish = false;
         added.push_back(contract.get());
         Contracts->Add(std::move(contract));
     }

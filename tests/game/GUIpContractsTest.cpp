@@ -205,8 +205,14 @@ TEST_F(GUIpContracts, WithoutSuchGoodsTheRewardReadsAsTheMarkUp)
 {
     Contract(csActive, "Apples");
     Lot(30, false);
+    // A save may name goods the catalogue no longer has: no goods are shown and none is priced.
+    TContract& unknown = Contract(csActive, "Gone");
+    unknown.properties.contractedType = "[PRODUCT GONE]";
     const TGUIpContracts& window = OpenTheWindow();
-    EXPECT_TRUE(Shows(window, "+15% - +30%"));
+    const std::vector<std::string> texts = Texts(window);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "+15% - +30%"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "[PRODUCT APPLE]"), 1);
+    EXPECT_EQ(unknown.properties.rewardOriginal, 0);
 }
 
 // A lot the contract empties goes, unless market sales are still contracted from it.
