@@ -381,7 +381,6 @@ void BM_ScreenFrame_Contracts(benchmark::State& state)
         p.contractedQuantity = static_cast<float>(5 + 5 * i);
         p.contractAccepted = DateOf(GameState.gameDate);
         p.contractShouldFinish = GameState.gameDate + 150;
-        p.isCanFinish = false;
         added.push_back(contract.get());
         Contracts->Add(std::move(contract));
     }
