@@ -12,20 +12,25 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
+#include "core/UBuildings.h"
 #include "core/UGameProcedures.h"
 #include "core/UPlant.h"
+#include "core/rtl/DateUtils.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
+#include "gui/UGUIeScrollBar.h"
 #include "platform/gfx/GLDevice.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/ScreensView.h"
 #include "screens/UGUIpBank.h"
+#include "screens/UGUIpContracts.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMarket.h"
+#include "screens/UGUIpProduction.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
 #include "screens/UGUIpTerritory.h"
@@ -37,6 +42,8 @@
 #include "shell/UMain.h"
 #include "simulation/GameView.h"
 #include "simulation/GameWorld.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
@@ -426,6 +433,73 @@ void BM_ScreenFrame_Market(benchmark::State& state)
     CloseGameWindow(mwMarket);
 }
 BENCHMARK(BM_ScreenFrame_Market)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the contracts window on its active tab: three rows of money
+// contracts whose rewards are drawn from the goods in storage, none ready to finish (a flashing
+// finish button changes the window, and so redraws the whole GUI target, every frame).
+void BM_ScreenFrame_Contracts(benchmark::State& state)
+{
+    if (!ClearHud(state))
+        return;
+    StorageList->AddProductToStorage("[PRODUCT APPLE]", 500, 30, qFirstClass, false, -1, false);
+    std::vector<TContract*> added;
+    for (int i = 0; i < 3; ++i) {
+        auto contract = Contracts->CreateContract();
+        tContractProperties& p = contract->properties;
+        p.status = csActive;
+        p.description = TranslatedName("[GUI CONTRACTS DESCRIPTION TEXT01]");
+        p.contractedType = "[PRODUCT APPLE]";
+        p.contractedQuantity = static_cast<float>(5 + 5 * i);
+        p.contractAccepted = DateOf(GameState.gameDate);
+        p.contractShouldFinish = GameState.gameDate + 150;
+        added.push_back(contract.get());
+        Contracts->Add(std::move(contract));
+    }
+    MissionData->CreateGUIContracts();
+    TGUIpContracts* window = OpenContracts();
+    if (!window || window->ScrollBarContracts->MaxValue() != 3) {
+        state.SkipWithError("the contracts window does not show three rows");
+        return;
+    }
+    TimeHudFrames(state);
+    CloseGameWindow(mwContracts);
+    for (TContract* contract : added)
+        Contracts->Remove(contract);
+}
+BENCHMARK(BM_ScreenFrame_Contracts)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the production window of a juice plant over two apple lots,
+// its lists refreshed every frame as after a pick.
+void BM_ScreenFrame_Production(benchmark::State& state)
+{
+    if (!ClearHud(state))
+        return;
+    tBuildingData definition;
+    if (FindBuildingData("[BUILDING PROCESSING JUICE SMALL]", definition) < 0) {
+        state.SkipWithError("no juice plant in the content");
+        return;
+    }
+    tCommand command;
+    command.itemName = definition.buildingName;
+    command.fromPos = {2, 2, -1};
+    command.toPos = {2 + definition.widthOnMap - 1, 2 + definition.heightOnMap - 1, -1};
+    TBuilding* plant = BuildingList->AddNewBuilding(command, definition, otOwnBought);
+    StorageList->AddProductToStorage("[PRODUCT APPLE]", 500, 12, qFirstClass, false, -1, false);
+    StorageList->AddProductToStorage("[PRODUCT APPLE]", 300, 8, qThirdClass, true, -1, false);
+    MissionData->CreateGUIProduction(plant);
+    TGUIpProduction* window = OpenProduction();
+    if (!window || window->rawMaterialFullList.size() < 2) {
+        state.SkipWithError("the production window does not show two lots");
+        return;
+    }
+    TimeFrames(state, [window, bar = GUIMission->MissionGUIWindow[kHUDControlSlot]] {
+        bar->doGUIRefresh = true;
+        window->doGUIRefresh = true;
+    });
+    CloseGameWindow(mwProduction);
+    plant->Dead();
+}
+BENCHMARK(BM_ScreenFrame_Production)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The view just after a campaign was started through the menu's pages, with a confirmation open.
 void BM_ScreenFrame_NewGame(benchmark::State& state)

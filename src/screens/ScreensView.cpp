@@ -7,6 +7,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpBank.h"
+#include "screens/UGUIpContracts.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMarket.h"
@@ -14,6 +15,7 @@
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
+#include "screens/UGUIpProduction.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "simulation/GameView.h"
@@ -41,6 +43,8 @@ void RegisterWindowMakers()
     MissionWindowMakers[mwBank] = MakeWindow<TGUIpBank>;
     MissionWindowMakers[mwWeatherForecast] = MakeWindow<TGUIpWeatherForecast>;
     MissionWindowMakers[mwRentBuySellTerritory] = MakeGUIRentBuySellTerritory;
+    MissionWindowMakers[mwContracts] = MakeWindow<TGUIpContracts>;
+    MissionWindowMakers[mwProduction] = MakeGUIProduction;
 }
 
 class TScreensView : public tGameViewEvents {

@@ -171,6 +171,7 @@ void RunFrame()
         }
         if (InMission())
             MissionData->RenderLevel();
+        MissionData->RefreshProductionGUI();
     }
 
     platform::TGfxDevice& device = *GameDevice;

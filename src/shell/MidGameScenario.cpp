@@ -335,13 +335,14 @@ std::int32_t SetUpProduction(TBuilding& plant, const std::string& raw, long doub
         if (stored != lots.end())
             lot = (*stored)->properties.FID;
     }
+    // The choices the window makes, with the caller's change rate in place of the catalogue's.
     tProductionPlantProperties& p = plant.buildingProperties.productionPlantProperties;
-    p.rawMaterialStorageItemID = lot;
-    p.productName = "[PRODUCT " + product + "]";
-    p.productQuality = qFirstClass;
-    p.productOrganic = false;
+    if (!PickProductionRawMaterial(plant, lot))
+        p.rawMaterialStorageItemID = -1;
+    PickProductionProduct(plant, "[PRODUCT " + product + "]");
     p.changeRate = changeRate;
-    p.FActive = lot != -1 && !p.productName.Empty();
+    SetProductionChoice(plant, true);
+    CloseProductionChoice(plant);
     return lot;
 }
 

@@ -324,6 +324,26 @@ private:
 // nothing when there is no such building. It may change the lot's quantity but adds or removes
 // no lots.
 void SetPenAnimalsFromLot(std::int32_t buildingID, long double lotQuantity);
+// What a production plant makes, as the production window (and a scenario) chooses it
+// (UBuildingsProduction.cpp). The raw material is a lot of the plant's side's storage. A pick
+// takes effect at once and starts the round anew; a pick the other side cannot go with clears
+// that side, so that only a raw material that can be made into the product is ever kept.
+// Whether goods of the raw product can be made into the product.
+bool CanProduce(const std::string& rawProductName, const std::string& productName);
+// The plant's raw material lot in its side's storage, or nil.
+TStorageItem* ProductionRawLot(const TBuilding& plant);
+// The product by its name key, with the catalogue's change rate.
+void PickProductionProduct(TBuilding& plant, const std::string& productName);
+// The lot as raw material; false, with nothing changed, when the side's storage has no such lot.
+bool PickProductionRawMaterial(TBuilding& plant, std::int32_t storageItemID);
+// After a pick the count of what was produced starts again.
+void SetProductionChoice(TBuilding& plant, bool picked);
+// No raw material, no product, nothing produced.
+void ClearProductionChoice(TBuilding& plant);
+// The choice is done: the product takes the lot's quality and organic state, the panel shows
+// it, and the plant runs exactly when it has a raw material and a product made from it.
+void CloseProductionChoice(TBuilding& plant);
+
 // The starting town's market hall; nil until a town is built.
 extern TBuilding* CityMarketBuilding;
 

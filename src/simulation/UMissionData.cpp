@@ -352,6 +352,11 @@ void TMissionData::CreateGUIProduction(const TBuilding* selBuilding)
     productionWindowBuildingID = selBuilding->buildingProperties.ID;
     OpenWindow(mwProduction, nullptr);
 }
+void TMissionData::RefreshProductionGUI()
+{
+    if (MissionWindows[mwProduction])
+        GameView().RefreshWindow(mwProduction);
+}
 void TMissionData::CreateGUIMonthlySummary()
 {
     OpenWindow(mwMonthlySummary, nullptr);

@@ -103,6 +103,8 @@ public:
     void CreateGUIStatisticsAchievements();
     void CreateGUIBank();
     void CreateGUIProduction(const TBuilding* selBuilding);
+    // Every frame: an open production window shows the plant as it now stands.
+    void RefreshProductionGUI();
     void CreateGUIMonthlySummary();
     void CreateGUIGameEnd();
 

@@ -98,7 +98,7 @@ TEST_F(GUIpMissionMenuItems, TheTutorialButtonShowsOnlyInATutorialGame)
 TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
 {
     TGUIpMissionMenuItems& column = Column();
-    for (TGUIeButton* button : {column.GUILeftButtonsContracts, column.GUILeftButtonsStatisticsAchivement}) {
+    for (TGUIeButton* button : {column.GUILeftButtonsStatisticsAchivement}) {
         const int sounds = clickSounds;
         Click(*button);
         EXPECT_EQ(clickSounds, sounds + 1);
