@@ -9,13 +9,17 @@
 #include "screens/UGUIpBank.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
+#include "screens/UGUIpGameEnd.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpMonthlySummary.h"
+#include "screens/UGUIpStatisticsAchievements.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "simulation/GameView.h"
+#include "simulation/UMissionData.h"
 
 namespace quorvane {
 
@@ -39,6 +43,12 @@ void RegisterWindowMakers()
     MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
     MissionWindowMakers[mwBank] = MakeWindow<TGUIpBank>;
     MissionWindowMakers[mwWeatherForecast] = MakeWindow<TGUIpWeatherForecast>;
+    MissionWindowMakers[mwMonthlySummary] = []() -> TGUIObject* {
+        return GUIRoot ? GUIRoot->AddNew<TGUIpMonthlySummary>(MissionData ? MissionData->monthlySummaryDate : 0)
+                       : nullptr;
+    };
+    MissionWindowMakers[mwStatisticsAchievements] = MakeWindow<TGUIpStatisticsAchievements>;
+    MissionWindowMakers[mwGameEnd] = MakeWindow<TGUIpGameEnd>;
 }
 
 class TScreensView : public tGameViewEvents {

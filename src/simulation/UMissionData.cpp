@@ -352,8 +352,10 @@ void TMissionData::CreateGUIProduction(const TBuilding* selBuilding)
     productionWindowBuildingID = selBuilding->buildingProperties.ID;
     OpenWindow(mwProduction, nullptr);
 }
-void TMissionData::CreateGUIMonthlySummary()
+void TMissionData::CreateGUIMonthlySummary(TDateTime srcDate)
 {
+    if (!MissionWindows[mwMonthlySummary])
+        monthlySummaryDate = srcDate;
     OpenWindow(mwMonthlySummary, nullptr);
 }
 void TMissionData::CreateGUIGameEnd()

@@ -103,7 +103,8 @@ public:
     void CreateGUIStatisticsAchievements();
     void CreateGUIBank();
     void CreateGUIProduction(const TBuilding* selBuilding);
-    void CreateGUIMonthlySummary();
+    // The summary of the month of srcDate; without a date (0), of the current month.
+    void CreateGUIMonthlySummary(TDateTime srcDate = 0);
     void CreateGUIGameEnd();
 
     // The paid services, charged daily; false (subscription cleared, text shown) when the money
@@ -141,6 +142,8 @@ public:
     std::int32_t territoryWindowID = -1;
     // The building whose production window opened last (its ID), which its maker reads.
     std::int32_t productionWindowBuildingID = -1;
+    // The month the monthly summary opened last shows (0 the current one), which its maker reads.
+    TDateTime monthlySummaryDate = 0;
     int32_t GameCountryID = -1;
     bool showAnimatedLayerWithAlpha = false;
     int32_t targetAlphaOnAnimatedLayer = 255;
