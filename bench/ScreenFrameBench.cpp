@@ -34,6 +34,8 @@
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
 #include "screens/UGUIpTerritory.h"
+#include "screens/UGUIpMonthlySummary.h"
+#include "screens/UGUIpStatisticsAchievements.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
@@ -48,6 +50,7 @@
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 
 #include <benchmark/benchmark.h>
@@ -500,6 +503,52 @@ void BM_ScreenFrame_Production(benchmark::State& state)
     plant->Dead();
 }
 BENCHMARK(BM_ScreenFrame_Production)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The whole HUD over the map with the monthly summary open on its four rows and three lines of
+// advice.
+void BM_ScreenFrame_MonthlySummary(benchmark::State& state)
+{
+    if (!ClearHud(state))
+        return;
+    const std::int32_t money = GameState.money;
+    GameState.money = 1000;
+    MissionData->CreateGUIMonthlySummary(0);
+    GameState.money = money;
+    if (!OpenMonthlySummary()) {
+        state.SkipWithError("the monthly summary did not open");
+        return;
+    }
+    TimeHudFrames(state);
+    CloseMonthlySummary();
+}
+BENCHMARK(BM_ScreenFrame_MonthlySummary)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the statistics window's first three charts of twelve months,
+// some of them negative.
+void BM_ScreenFrame_Statistics(benchmark::State& state)
+{
+    if (!ClearHud(state))
+        return;
+    const TDateTime today = GameState.gameDate;
+    auto statistics = std::make_unique<TStatistics>();
+    for (int m = 0; m < 12; ++m) {
+        GameState.gameDate = IncMonth(today, m - 11);
+        statistics->AddToIncomeList(0, 4000 + 900 * m);
+        statistics->AddToExpenseList(0, 6000 + 400 * (m % 5));
+        statistics->AddToIncomeList(4, m % 3 == 0 ? 8500 : 0);
+        statistics->AddToExpenseList(4, m % 4 == 1 ? 12000 : 0);
+    }
+    GameState.gameDate = today;
+    std::swap(Statistics, statistics);
+    MissionData->CreateGUIStatisticsAchievements();
+    if (!OpenStatisticsAchievements()) {
+        state.SkipWithError("the statistics did not open");
+    } else {
+        TimeHudFrames(state);
+        CloseGameWindow(mwStatisticsAchievements);
+    }
+    std::swap(Statistics, statistics);
+}
+BENCHMARK(BM_ScreenFrame_Statistics)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The view just after a campaign was started through the menu's pages, with a confirmation open.
 void BM_ScreenFrame_NewGame(benchmark::State& state)

@@ -5,8 +5,10 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeImage.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpGameEnd.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpMonthlySummary.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
 
 namespace quorvane {
@@ -156,12 +158,19 @@ void CloseGameWindow(tMissionWindow kind)
 
 void CloseOldGameWindows()
 {
-    // The main menu belongs to no game, and the text window is the game state's own.
-    for (std::size_t kind = 0; kind < kMissionWindowCount; ++kind)
+    // The main menu belongs to no game, and the text window is the game state's own. The
+    // territory window, the summary and the end close by their own steps; the end's would lead
+    // to the main menu.
+    for (std::size_t kind = 0; kind < kMissionWindowCount; ++kind) {
         if (kind == mwRentBuySellTerritory)
             CloseGUIRentBuySellTerritory();
+        else if (kind == mwMonthlySummary)
+            CloseMonthlySummary();
+        else if (kind == mwGameEnd)
+            RemoveGameEnd();
         else if (kind != mwMainMenu && kind != mwTextWindow)
             CloseGameWindow(static_cast<tMissionWindow>(kind));
+    }
 }
 
 } // namespace quorvane

@@ -10,15 +10,19 @@
 #include "screens/UGUIpContracts.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
+#include "screens/UGUIpGameEnd.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
 #include "screens/UGUIpProduction.h"
+#include "screens/UGUIpMonthlySummary.h"
+#include "screens/UGUIpStatisticsAchievements.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "simulation/GameView.h"
+#include "simulation/UMissionData.h"
 
 namespace quorvane {
 
@@ -45,6 +49,12 @@ void RegisterWindowMakers()
     MissionWindowMakers[mwRentBuySellTerritory] = MakeGUIRentBuySellTerritory;
     MissionWindowMakers[mwContracts] = MakeWindow<TGUIpContracts>;
     MissionWindowMakers[mwProduction] = MakeGUIProduction;
+    MissionWindowMakers[mwMonthlySummary] = []() -> TGUIObject* {
+        return GUIRoot ? GUIRoot->AddNew<TGUIpMonthlySummary>(MissionData ? MissionData->monthlySummaryDate : 0)
+                       : nullptr;
+    };
+    MissionWindowMakers[mwStatisticsAchievements] = MakeWindow<TGUIpStatisticsAchievements>;
+    MissionWindowMakers[mwGameEnd] = MakeWindow<TGUIpGameEnd>;
 }
 
 class TScreensView : public tGameViewEvents {

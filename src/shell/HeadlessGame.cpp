@@ -3,6 +3,8 @@
 #include "screens/ScreensView.h"
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIpBank.h"
+#include "screens/UGUIpGameEnd.h"
+#include "screens/UGUIpMonthlySummary.h"
 #include "simulation/GameView.h"
 
 #include "core/GfxArchives.h"
@@ -156,6 +158,7 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     platform::AudioUseManualClock(true);
     started_ = true;
     acceptLoans_ = setup.acceptLoans;
+    closeSummaries_ = setup.closeSummaries;
     try {
         if (!MainFormCreate(setup.programFolder.empty() ? ProgramFolder() : setup.programFolder)) {
             error = host_->Dialogs().empty() ? "start-up stopped" : host_->Dialogs().back().Text;
@@ -204,8 +207,8 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     return true;
 }
 
-// The monthly summary and the game end are kept as lines and not shown; the bank is kept as a
-// line and made, and the rest goes to the screens.
+// The bank, the monthly summary and the game end are kept as lines and made; the rest goes to
+// the screens.
 class THeadlessGame::THeadlessView : public tGameViewEvents {
 public:
     explicit THeadlessView(THeadlessGame& game) : game_(game) {}
@@ -219,11 +222,14 @@ public:
         if (!name)
             return ScreensView().OpenWindow(kind);
         game_.lines_.push_back(std::string("window ") + name);
-        if (kind == mwBank)
-            return ScreensView().OpenWindow(kind);
-        if (kind == mwGameEnd)
+        TGUIObject* window = ScreensView().OpenWindow(kind);
+        if (kind == mwGameEnd) {
             game_.gameEndShown_ = true;
-        return nullptr;
+            game_.lines_.push_back(fmt::format("gameend reason={} player={:.1f} ai={:.1f}",
+                                               GameState.gameEnded ? "bankrupt" : "time", TerritoryRate(true),
+                                               TerritoryRate(false)));
+        }
+        return window;
     }
     // The text windows and the log lines are kept as lines too, and shown as the screens show them.
     TGUIObject* OpenTextWindow(const std::string& text, bool leaveGameInPause, bool useSmallWindow) override
@@ -266,6 +272,22 @@ void THeadlessGame::Disconnect()
     view_.reset();
 }
 
+namespace {
+
+std::string SummaryLine(const TGUIpMonthlySummary& summary)
+{
+    int year = 0, month = 0, day = 0;
+    DecodeDate(summary.FScrDate != 0 ? summary.FScrDate : GameState.gameDate, year, month, day);
+    const tMonthlyFigures& f = summary.Figures();
+    std::string advice;
+    for (const tMonthlyAdvice a : summary.Advice())
+        advice += (advice.empty() ? "" : ",") + std::string(AdviceName(a));
+    return fmt::format("summary month={:04}-{:02} income={} expense={} total={} stars={} advice={}", year, month,
+                       f.income, f.expense, f.Total(), f.stars, advice);
+}
+
+} // namespace
+
 void THeadlessGame::AfterTick()
 {
     // A broke player must take the loan the bank shows; the game then plays on.
@@ -274,6 +296,14 @@ void THeadlessGame::AfterTick()
         const TGUI::TEventScope scope(*GUIRoot);
         bank->AcceptButtonClickEvent(bank->button_Accept, 0, 0, platform::mbLeft, 0);
         GameState.clockRunning = true;
+    }
+    // The summary is read as a line and closed as by OK; the clock goes on unless a bank waits.
+    if (TGUIpMonthlySummary* summary = OpenMonthlySummary(); summary && closeSummaries_) {
+        lines_.push_back(SummaryLine(*summary));
+        const TGUI::TEventScope scope(*GUIRoot);
+        summary->CloseButtonClickEvent(summary->okButton, 0, 0, platform::mbLeft, 0);
+        if (!OpenBank())
+            GameState.clockRunning = true;
     }
     if (MissionData && MissionData->isTutorialGUIVisible) {
         FreeTextWindowOK();

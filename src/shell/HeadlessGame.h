@@ -37,13 +37,16 @@ struct tHeadlessGameSetup {
     // A broke player takes the loan the bank shows when it opens; off, the bank stays open for
     // the caller's own input.
     bool acceptLoans = true;
+    // A monthly summary is closed after its tick as by OK; off, it stays open for the caller.
+    bool closeSummaries = true;
 };
 
 // The real start-up on the headless host (manual clocks for the window and the audio), then a
 // new game, played by ticks at speed 20 without frames. The user folder is a temporary one of
 // its own, removed again when the game goes. What the game tells the player (log lines, text
-// windows, tutorial events, windows opened) is kept as lines; text windows are closed as by OK
-// and the clock is started again, and a broke player takes the bank's loan, as a player would.
+// windows, tutorial events, windows opened, each monthly summary's figures, the end's shares)
+// is kept as lines; text windows and the monthly summary are closed as by OK and the clock is
+// started again, and a broke player takes the bank's loan, as a player would.
 class THeadlessGame {
 public:
     THeadlessGame();
@@ -92,6 +95,7 @@ private:
     bool started_ = false;
     bool gameEndShown_ = false;
     bool acceptLoans_ = true;
+    bool closeSummaries_ = true;
     std::uint8_t heldSpeed_ = 0;
     std::int64_t ticks_ = 0;
     double lastTickMs_ = 0;

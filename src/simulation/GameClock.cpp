@@ -118,7 +118,8 @@ constexpr tClockStep kDailySteps[] = {
     {"growth", [](const tClockWork&) { return GameState.gameSpeed == kSpeedFastest; },
      Territories<&TTerritoryList::CalculateGrowthForTerritories>},
     {"summary", [](const tClockWork&) { return DayOf(GameState.gameDate) == 1; },
-     [](tClockWork& work) { work.mission.CreateGUIMonthlySummary(); }},
+     // The month that has just ended: its last day.
+     [](tClockWork& work) { work.mission.CreateGUIMonthlySummary(GameState.gameDate - 1); }},
     {"noMoney", [](const tClockWork& work) { return !work.paid || GameState.money <= 0; },
      [](tClockWork& work) {
          if (GameState.loanTaken) {

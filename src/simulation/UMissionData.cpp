@@ -357,8 +357,10 @@ void TMissionData::RefreshProductionGUI()
     if (MissionWindows[mwProduction])
         GameView().RefreshWindow(mwProduction);
 }
-void TMissionData::CreateGUIMonthlySummary()
+void TMissionData::CreateGUIMonthlySummary(TDateTime srcDate)
 {
+    if (!MissionWindows[mwMonthlySummary])
+        monthlySummaryDate = srcDate;
     OpenWindow(mwMonthlySummary, nullptr);
 }
 void TMissionData::CreateGUIGameEnd()

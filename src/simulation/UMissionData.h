@@ -105,7 +105,8 @@ public:
     void CreateGUIProduction(const TBuilding* selBuilding);
     // Every frame: an open production window shows the plant as it now stands.
     void RefreshProductionGUI();
-    void CreateGUIMonthlySummary();
+    // The summary of the month of srcDate; without a date (0), of the current month.
+    void CreateGUIMonthlySummary(TDateTime srcDate = 0);
     void CreateGUIGameEnd();
 
     // The paid services, charged daily; false (subscription cleared, text shown) when the money
@@ -143,6 +144,8 @@ public:
     std::int32_t territoryWindowID = -1;
     // The building whose production window opened last (its ID), which its maker reads.
     std::int32_t productionWindowBuildingID = -1;
+    // The month the monthly summary opened last shows (0 the current one), which its maker reads.
+    TDateTime monthlySummaryDate = 0;
     int32_t GameCountryID = -1;
     bool showAnimatedLayerWithAlpha = false;
     int32_t targetAlphaOnAnimatedLayer = 255;

@@ -408,9 +408,13 @@ void PrintFarmer()
 
 void PrintLines(THeadlessGame& game, bool quiet)
 {
-    for (const std::string& line : game.TakeLines())
-        if (!quiet || line.starts_with("speed "))
+    for (const std::string& line : game.TakeLines()) {
+        // The months' summaries and the end stand out of the day's lines, quiet or not.
+        if (line.starts_with("summary ") || line.starts_with("gameend "))
+            std::printf("%s\n", line.c_str());
+        else if (!quiet || line.starts_with("speed "))
             std::printf("  %s\n", line.c_str());
+    }
 }
 
 void RunPenActions(const tOptions& o, std::int64_t day)
