@@ -343,6 +343,71 @@ TEST_F(GfxOpenGL, RenderTargetShortcutsKeepThePicture)
     }
 }
 
+// A sprite mostly of alpha 0 is drawn only where its squares hold something, and only those
+// pixels of its render target count as drawn: the sprite's pixels and the target drawn over a
+// picture come out as with the sprite drawn whole. The sprite is 40 x 36, so that its last
+// squares are cut short, and it is uploaded again with other texels set.
+TEST_F(GfxOpenGL, TransparentSquaresOfASpriteAreLeftOut)
+{
+    constexpr int32_t w = 160;
+    constexpr int32_t h = 96;
+    constexpr int32_t sw = 40;
+    constexpr int32_t sh = 36;
+    ASSERT_EQ(Targets->Add(1, w, h), 1);
+    ASSERT_EQ(Targets->Add(2, w, h, apf_X8R8G8B8), 2);
+    TGfxRenderTargetTexture* layer = Targets->GetTexture(1);
+    TGfxRenderTargetTexture* screen = Targets->GetTexture(2);
+    TGfxRenderTargetTexture* reference = Targets->GetTexture(3);
+    const auto read = [&](TGfxRenderTargetTexture* target) {
+        std::vector<uint32_t> pixels;
+        TPoint2i size;
+        EXPECT_TRUE(Device.ReadPixels(target, pixels, size));
+        return pixels;
+    };
+    const auto drawOver = [&](TGfxRenderTargetTexture* onto, const TGfxTexture* texture) {
+        ASSERT_TRUE(Device.RenderTo(0xFF3080C0, true, onto, [&] {
+            Canvas->UseTexture(texture, QuadBounds(0, 0, 1, 1));
+            Canvas->TexMap(QuadBounds(0, 0, w, h), Colors4(0xFFFFFFFF));
+        }));
+    };
+    struct Texel {
+        int32_t X, Y;
+        uint32_t Colour;
+    };
+    const struct {
+        std::vector<Texel> Texels;
+        int32_t X, Y;
+    } uploads[] = {{{{0, 0, 0xFFFF0000}, {39, 35, 0xFF00FF00}, {20, 17, 0xFF0000FF}, {33, 5, 0xFFFFFF00}}, 7, 5},
+                   {{{16, 0, 0xFF808080}, {0, 35, 0xFF00FFFF}, {39, 16, 0xFFFF00FF}}, 101, 58},
+                   {{}, 30, 30}};
+    auto sprite = MakeTexture(sw, sh, std::vector<uint32_t>(sw * sh, 0));
+    for (const auto& upload : uploads) {
+        void* bits = nullptr;
+        int32_t pitch = 0;
+        ASSERT_TRUE(sprite->Lock(bits, pitch));
+        auto* texels = static_cast<uint32_t*>(bits);
+        std::fill_n(texels, sw * sh, 0u);
+        for (const Texel& t : upload.Texels) {
+            texels[t.Y * sw + t.X] = t.Colour;
+        }
+        sprite->Unlock();
+        ASSERT_TRUE(Device.RenderTo(0, true, layer, [&] {
+            Canvas->UseTexture(sprite.get(), QuadBounds(0, 0, 1, 1));
+            Canvas->TexMap(QuadBounds(static_cast<float>(upload.X), static_cast<float>(upload.Y), sw, sh),
+                           Colors4(0xFFFFFFFF));
+        }));
+        std::vector<uint32_t> expected(static_cast<size_t>(w * h), 0);
+        for (const Texel& t : upload.Texels) {
+            expected[static_cast<size_t>((upload.Y + t.Y) * w + upload.X + t.X)] = t.Colour;
+        }
+        EXPECT_EQ(read(layer), expected) << "sprite at " << upload.X << ", " << upload.Y;
+        drawOver(screen, layer);
+        auto copy = MakeTexture(w, h, read(layer));
+        drawOver(reference, copy.get());
+        EXPECT_EQ(read(screen), read(reference)) << "sprite at " << upload.X << ", " << upload.Y;
+    }
+}
+
 namespace {
 
 // What one frame of a small scene shows: a sprite in a layer, windows in a GUI target drawn

@@ -291,6 +291,57 @@ bool ClipToDrawnArea(const TGfxQuad& Quad, const TGfxRenderTargetTexture& Source
     return true;
 }
 
+// The pixels of an upright one-to-one quad in one colour, over a texture whose fully transparent
+// squares are known, that sample a texel of alpha above 0: bands of the texture's squares, each
+// cut to the span of its covered ones, a band of the same span as the one above joining it.
+// Every other pixel of the quad samples alpha 0, which leaves the target as it is under every
+// effect (the drop variant takes what the blending would not). False when the quad is not of
+// that kind; then it is drawn whole.
+bool CoveredParts(const TGfxQuad& Quad, std::vector<TRect>& Parts)
+{
+    const auto* texture = dynamic_cast<const TGLLockableTexture*>(Quad.Texture);
+    if (!texture || !texture->KnowsCover() || !RightWayRound(Quad) ||
+        !std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [&](uint32_t c) { return c == Quad.Colors[0]; })) {
+        return false;
+    }
+    Parts.clear();
+    constexpr int32_t size = TGLLockableTexture::CoverBlockSize;
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    const auto left = static_cast<int32_t>(std::lround(m[0].x * static_cast<float>(texture->Width())));
+    const auto top = static_cast<int32_t>(std::lround(m[0].y * static_cast<float>(texture->Height())));
+    const auto right = static_cast<int32_t>(std::lround(m[1].x * static_cast<float>(texture->Width())));
+    const auto bottom = static_cast<int32_t>(std::lround(m[3].y * static_cast<float>(texture->Height())));
+    // Beyond the texture's edges clamping repeats the edge texels.
+    if (left < 0 || top < 0 || right > texture->Width() || bottom > texture->Height()) {
+        return false;
+    }
+    // Pixel = texel + offset.
+    const int32_t dx = static_cast<int32_t>(std::lround(p[0].x)) - left;
+    const int32_t dy = static_cast<int32_t>(std::lround(p[0].y)) - top;
+    for (int32_t by = top / size; by * size < bottom; ++by) {
+        int32_t first = -1, last = -1;
+        for (int32_t bx = left / size; bx * size < right; ++bx) {
+            if (texture->BlockCovered(bx, by)) {
+                first = first < 0 ? bx : first;
+                last = bx;
+            }
+        }
+        if (first < 0) {
+            continue;
+        }
+        const TRect band{std::max(first * size, left) + dx, std::max(by * size, top) + dy,
+                         std::min((last + 1) * size, right) + dx, std::min((by + 1) * size, bottom) + dy};
+        if (!Parts.empty() && Parts.back().Left == band.Left && Parts.back().Right == band.Right &&
+            Parts.back().Bottom == band.Top) {
+            Parts.back().Bottom = band.Bottom;
+        } else {
+            Parts.push_back(band);
+        }
+    }
+    return true;
+}
+
 bool Opaque(const TGfxQuad& Quad)
 {
     if (Quad.Texture && Quad.Texture->Format() != apf_X8R8G8B8) {
@@ -603,8 +654,36 @@ void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
         if (DrawOverClearedColor(Quad, *source) || !ClipToDrawnArea(Quad, *source, FQuadClips)) {
             return;
         }
+    } else if (CoveredParts(Quad, FCoveredParts)) {
+        // Fewer pixels for the rasterizer: each part maps the same texels to the same pixels.
+        const auto w = static_cast<float>(Quad.Texture->Width());
+        const auto h = static_cast<float>(Quad.Texture->Height());
+        const float dx = std::round(Quad.Points[0].x) - std::round(Quad.Mapping[0].x * w);
+        const float dy = std::round(Quad.Points[0].y) - std::round(Quad.Mapping[0].y * h);
+        TGfxQuad part = Quad;
+        for (const TRect& r : FCoveredParts) {
+            const auto x0 = static_cast<float>(r.Left), x1 = static_cast<float>(r.Right);
+            const auto y0 = static_cast<float>(r.Top), y1 = static_cast<float>(r.Bottom);
+            part.Points = {TPoint2{x0, y0}, TPoint2{x1, y0}, TPoint2{x1, y1}, TPoint2{x0, y1}};
+            const float u0 = (x0 - dx) / w, u1 = (x1 - dx) / w, v0 = (y0 - dy) / h, v1 = (y1 - dy) / h;
+            part.Mapping = {TPoint2{u0, v0}, TPoint2{u1, v0}, TPoint2{u1, v1}, TPoint2{u0, v1}};
+            Append(part, GLTextureHandle(Quad.Texture), FQuadClips);
+        }
+        return;
     }
     Append(Quad, GLTextureHandle(Quad.Texture), FQuadClips);
+}
+
+void TGLDevice::MarkDrawn(TGfxRenderTargetTexture& Target, const TGfxQuad& Quad)
+{
+    if (!CoveredParts(Quad, FCoveredParts)) {
+        TGfxDevice::MarkDrawn(Target, Quad);
+        return;
+    }
+    for (const TRect& r : FCoveredParts) {
+        AddDrawn(Target, {std::clamp(r.Left, 0, Target.Width()), std::clamp(r.Top, 0, Target.Height()),
+                          std::clamp(r.Right, 0, Target.Width()), std::clamp(r.Bottom, 0, Target.Height())});
+    }
 }
 
 void TGLDevice::Append(const TGfxQuad& Quad, uint32_t Texture, const std::vector<TRect>& Clips)

@@ -48,6 +48,7 @@ protected:
     void FlushQuads() override;
     void PresentFrame() override;
     bool MergesClearsWithCovers() const override { return true; }
+    void MarkDrawn(TGfxRenderTargetTexture& Target, const TGfxQuad& Quad) override;
 
 private:
     struct Vertex {
@@ -93,6 +94,7 @@ private:
     bool FBatchOneToOne = false;    // every quad of the batch maps one texel to one pixel
     std::vector<TRect> FBatchClips; // when there are any, the batch is drawn only inside them
     std::vector<TRect> FQuadClips;
+    std::vector<TRect> FCoveredParts;
     std::vector<TRect> FFlatClips;
     struct BoundTarget {
         bool RowsFromTop = true; // a render target; the frame's rows run from the bottom

@@ -83,6 +83,7 @@ void TGLLockableTexture::DoFinalize()
     }
     FHandle = 0;
     FPixels.clear();
+    FCover.clear();
     FLocked = false;
     FBlank = true;
 }
@@ -126,8 +127,45 @@ void TGLLockableTexture::Unlock()
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), GL_BGRA, GL_UNSIGNED_BYTE, FPixels.data());
         FBlank = false;
+        FindCover();
     }
     KeepSpareBuffer(std::move(FPixels));
+}
+
+void TGLLockableTexture::FindCover()
+{
+    FCover.clear();
+    if (Format() != apf_A8R8G8B8) {
+        return;
+    }
+    const int32_t width = Width();
+    FCoverColumns = (width + CoverBlockSize - 1) / CoverBlockSize;
+    const int32_t rows = (Height() + CoverBlockSize - 1) / CoverBlockSize;
+    FCover.assign(static_cast<size_t>(FCoverColumns) * static_cast<size_t>(rows), 0);
+    for (int32_t y = 0; y < Height(); ++y) {
+        const uint32_t* line = FPixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint8_t* cover = FCover.data() + static_cast<size_t>(y / CoverBlockSize) * static_cast<size_t>(FCoverColumns);
+        for (int32_t column = 0; column < FCoverColumns; ++column) {
+            if (cover[column]) {
+                continue;
+            }
+            const int32_t end = std::min(width, (column + 1) * CoverBlockSize);
+            uint32_t alpha = 0;
+            for (int32_t x = column * CoverBlockSize; x < end; ++x) {
+                alpha |= line[x];
+            }
+            cover[column] = (alpha >> 24) != 0;
+        }
+    }
+}
+
+bool TGLLockableTexture::BlockCovered(int32_t BlockX, int32_t BlockY) const
+{
+    if (FCover.empty() || BlockX < 0 || BlockY < 0 || BlockX >= FCoverColumns) {
+        return true;
+    }
+    const size_t index = static_cast<size_t>(BlockY) * static_cast<size_t>(FCoverColumns) + static_cast<size_t>(BlockX);
+    return index >= FCover.size() || FCover[index] != 0;
 }
 
 void TGLLockableTexture::UpdateMipmaps()

@@ -20,13 +20,24 @@ public:
 
     uint32_t Handle() const { return FHandle; }
 
+    // Whether the square of CoverBlockSize texels at column BlockX, row BlockY of such squares
+    // holds a texel that is not fully transparent, as the last upload left it. Known only for
+    // A8R8G8B8 textures that were uploaded; true where not known.
+    static constexpr int32_t CoverBlockSize = 16;
+    bool KnowsCover() const { return !FCover.empty(); }
+    bool BlockCovered(int32_t BlockX, int32_t BlockY) const;
+
 protected:
     bool DoInitialize() override;
     void DoFinalize() override;
 
 private:
+    void FindCover();
+
     uint32_t FHandle = 0;
     std::vector<uint32_t> FPixels; // what Lock hands out; Unlock uploads it
+    std::vector<uint8_t> FCover;   // one byte a square, rows of FCoverColumns
+    int32_t FCoverColumns = 0;
     bool FLocked = false;
     bool FBlank = true; // never uploaded: a lock starts from zeros instead of reading back
 };

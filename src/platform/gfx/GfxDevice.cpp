@@ -495,10 +495,20 @@ void TGfxDevice::DrawNow(Binding& binding, const TGfxQuad& Quad)
         ClearNow(binding, binding.ClearColor);
     }
     if (TGfxRenderTargetTexture* target = binding.Target) {
-        target->AddDrawn(PixelBounds(Quad.Points, target->Width(), target->Height()));
+        MarkDrawn(*target, Quad);
     }
     Changing(binding);
     SubmitQuad(Quad);
+}
+
+void TGfxDevice::MarkDrawn(TGfxRenderTargetTexture& Target, const TGfxQuad& Quad)
+{
+    Target.AddDrawn(PixelBounds(Quad.Points, Target.Width(), Target.Height()));
+}
+
+void TGfxDevice::AddDrawn(TGfxRenderTargetTexture& Target, const TRect& Pixels)
+{
+    Target.AddDrawn(Pixels);
 }
 
 void TGfxDevice::Flush()

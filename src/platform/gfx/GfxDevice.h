@@ -105,6 +105,10 @@ protected:
     // Whether a clear may stand for a plain quad over all of the target, or be left out under an
     // opaque one: for a backend whose pixels come out the same either way.
     virtual bool MergesClearsWithCovers() const { return false; }
+    // Notes on the render target the pixels the quad may change: all of its bounds here, less
+    // for a backend that knows where the quad's texture is fully transparent.
+    virtual void MarkDrawn(TGfxRenderTargetTexture& Target, const TGfxQuad& Quad);
+    static void AddDrawn(TGfxRenderTargetTexture& Target, const TRect& Pixels);
     // Draws what the target's picture still lacks, before its pixels are read.
     void SettlePicture(const TGfxRenderTargetTexture* Target);
 
