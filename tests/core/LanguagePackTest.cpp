@@ -29,7 +29,11 @@ TEST(LanguagePack, EnglishIsTheOnlyAndDefaultLanguage)
     // Texts that a number or a name follows at once.
     for (const char* key : {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]",
                             "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]", "[COST]", "[LOG TEXT ANIMAL BUY]",
-                            "[LOG TEXT BUY BUILDING]", "[LOG TEXT BUY VEHICLE]", "[LOG TEXT SELL VEHICLE]"})
+                            "[LOG TEXT BUY BUILDING]", "[LOG TEXT BUY VEHICLE]", "[LOG TEXT SELL VEHICLE]", "[INCOME]",
+                            "[GUI TERRITORY SCREEN BUTTON FERTILIZATION DISABLED]", "[GUI TERRITORY SCREEN PBAR WATER]",
+                            "[GUI TERRITORY DAYS LEFT]", "[GUI TERRITORY PLANTED CROP]",
+                            "[GUI PANEL INFO FODDER LEVEL]", "[GUI PANEL INFO ANIMALS IN PEN MAX/AVAILABLE]",
+                            "[GUI PANEL INFO ANIMALS DAYS LEFT TO NEXT STATE]", "[BUILDING HINT QUALITY:]"})
         EXPECT_TRUE(t.GetTR(key).ends_with(": ")) << key;
 }
 
