@@ -166,12 +166,13 @@ void TBuilding::CreatePenGUI(float x0)
     buttonAnimal->FMouseUpEvent = PanelClick(this, &TBuilding::AnimalButtonClickEvent);
     imageAnimRelQualityStars =
         base.AddNew<TGUIeImage>({.x = 30, .y = 30, .image = PanelImage("icon_soilQualityStars_70x14"), .pattern = 4});
-    pbarAnimRelFood = base.AddNew<TGUIeProgressbar>({.x = 30, .y = 45, .skin = 7, .width = 96, .height = 7});
+    pbarAnimRelFood =
+        base.AddNew<TGUIeProgressbar>({.x = 30, .y = 45, .skin = 7, .width = 96, .height = 7, .text = " "});
     pbarAnimRelFood->HintText = Tr("[GUI PANEL INFO FODDER LEVEL]") + "0%";
     statusGUI = base.AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
     for (std::size_t i = 0; i < statusBars.size(); ++i) {
         statusBars[i] = statusGUI->container->AddNew<TGUIeProgressbar>(
-            {.x = 30.0f + 32.0f * static_cast<float>(i), .y = 58, .skin = 16, .width = 32, .height = 10});
+            {.x = 30.0f + 32.0f * static_cast<float>(i), .y = 58, .skin = 16, .width = 32, .height = 10, .text = " "});
         statusBars[i]->HintText = Tr("[GUI BUILDING SCREEN ANIMAL PHASE " + std::to_string(i) + "]");
     }
     imageAnimRelBio = base.AddNew<TGUIeImage>({.x = 7,
