@@ -436,8 +436,11 @@ void TBuilding::RefreshProduction()
         imageFactoryProduct->SetPattern(product.iconPattern);
         imageFactoryProduct->HintText = Tr(product.productName) + detail;
     }
-    labelFactoryQuantity->setText(SafeFormat("%.3f", static_cast<double>(plant.producedQuantity)) + " " +
-                                  GetUnitName(3, true));
+    const std::string quantity =
+        SafeFormat("%.3f", static_cast<double>(plant.producedQuantity)) + " " + GetUnitName(3, true);
+    // A new text is measured and drawn again: only a changed one is set.
+    if (labelFactoryQuantity->OutText() != quantity)
+        labelFactoryQuantity->setText(quantity);
 }
 
 void TBuilding::RefreshGUIPosition()

@@ -358,7 +358,9 @@ void TTerritory::RefreshPlant()
                                          plant->yieldAmount * p.gainPercent / 100;
             gain = SafeFormat("%.1f ", static_cast<double>(quantity)) + GetUnitName(3, true) + GainPercentText(p);
         }
-        labelTerritoryGain->setText(gain);
+        // A new text is measured and drawn again: only a changed one is set.
+        if (labelTerritoryGain->OutText() != gain)
+            labelTerritoryGain->setText(gain);
         tProductData product;
         if (FindProductData("[PRODUCT " + plant->produces.Str() + "]", product) >= 0) {
             const std::string name = Tr(plant->plantName.Str());
