@@ -46,12 +46,15 @@
 #include "simulation/GameWorld.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
+#include "simulation/UAlerts.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
+#include "simulation/UTerritory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -702,6 +705,47 @@ void BM_LoadPage_MidGame(benchmark::State& state)
     state.counters["frames"] = watch.frames;
 }
 BENCHMARK(BM_LoadPage_MidGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The two-year game's map with the panels of its fields, pens and plants, a field's control
+// panel open with its border, the screen-edge alerts and the HUD. Each frame rebuilds the
+// alerts and flags both lists as a scroll does, so that every panel is refreshed and placed.
+void BM_ScreenFrame_Panels(benchmark::State& state)
+{
+    if (GameWidth != 1100 || !TheGame || !TerritoryList || TerritoryList->Count() < 40) {
+        TheGame.reset();
+        auto game = std::make_unique<THeadlessGame>();
+        tHeadlessGameSetup setup;
+        setup.seed = 7;
+        setup.pictures = true;
+        setup.screenWidth = 1100;
+        setup.screenHeight = 768;
+        GameWidth = 0;
+        if (!BuildMidGameScenario(*game, setup, StartError)) {
+            state.SkipWithError(StartError.c_str());
+            return;
+        }
+        TheGame = std::move(game);
+        GameWidth = 1100;
+    }
+    if (GUIMainMenu)
+        TGUIpMainMenu::RemoveMainMenu();
+    TTerritory* field = nullptr;
+    for (std::int32_t i = 0; i < TerritoryList->Count() && !field; ++i)
+        if (TerritoryList->GetGround(i)->IsPlayers())
+            field = TerritoryList->GetGround(i);
+    if (!field) {
+        state.SkipWithError("no field of the player's");
+        return;
+    }
+    TerritoryList->ShowControlPanel(field->properties.ID);
+    TerritoryList->CreateTerritoryBorder(field->properties.ID, false);
+    TimeFrames(state, [] {
+        RefreshAlerts();
+        TerritoryList->doGUIRefresh = true;
+        BuildingList->doGUIRefresh = true;
+    });
+}
+BENCHMARK(BM_ScreenFrame_Panels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

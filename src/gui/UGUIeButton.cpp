@@ -3,6 +3,7 @@
 #include "core/GfxImages.h"
 #include "core/GfxSpriteUtils.h"
 #include "gui/UGUIConst.h"
+#include "gui/UGUIeCheckBox.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeWindow.h"
 #include "platform/gfx/GfxCanvas.h"
@@ -144,6 +145,36 @@ void TGUIeButton::RenderToTarget()
         FGameCanvas->FrameRect(platform::TRect{x - 1, y - 1, x + Width() + 1, y + Height() + 1},
                                platform::Colors4(SkinColor(skinNum, 5)), platform::beNormal);
     }
+}
+
+namespace {
+
+TGUIeButton* EnabledButton(TGUIObject* Sender)
+{
+    auto* button = dynamic_cast<TGUIeButton*>(Sender);
+    return button && button->ButtonEnabled() ? button : nullptr;
+}
+
+} // namespace
+
+void ButtonDownLook(TGUIObject* Sender)
+{
+    TGUIeButton* button = EnabledButton(Sender);
+    if (!button)
+        return;
+    if (auto* box = dynamic_cast<TGUIeCheckBox*>(button))
+        box->SetChecked(!box->Checked());
+    else
+        button->ImageChangeClick();
+}
+
+void ButtonPressLook(TGUIObject* Sender)
+{
+    TGUIeButton* button = EnabledButton(Sender);
+    if (!button || button->Pressed())
+        return;
+    button->ImageChangeClick();
+    button->SetPressed(true);
 }
 
 } // namespace quorvane

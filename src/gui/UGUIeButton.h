@@ -87,4 +87,11 @@ public:
     uint8_t skinNum = 255;
 };
 
+// The shared mouse-down looks of buttons, for the screens' handlers and the map's panels alike.
+// ButtonDownLook: an enabled button shows its clicked pattern with its click sound (a check box
+// toggles), Pressed not set. ButtonPressLook: an enabled button not yet pressed shows its clicked
+// pattern with its sound and is Pressed, so that its release toggles a sticky one.
+void ButtonDownLook(TGUIObject* Sender);
+void ButtonPressLook(TGUIObject* Sender);
+
 } // namespace quorvane

@@ -8,6 +8,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpBank.h"
 #include "screens/UGUIpContracts.h"
+#include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpGameEnd.h"
@@ -79,6 +80,28 @@ public:
         box->YesButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbFreeTextOKClick);
         box->SetAppearSound(1);
         return box;
+    }
+    // The panels' questions take the shop's confirmation; Yes closes it after its action.
+    void OpenConfirmation(const tConfirmation& question) override
+    {
+        if (!GUIRoot || !GameImages)
+            return;
+        auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(
+            std::uint8_t{8}, nullptr, 1, GameImages->GetImage("gui_64x64"), GameImages->GetImage("gui_buttons_48x32"),
+            0, 4, TranslatedName("[GUI header confirmation]"), question.text, false);
+        GUIConfirm = confirm;
+        confirm->ID = question.ID;
+        confirm->ID2 = question.ID2;
+        confirm->IDStr = question.IDStr;
+        confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
+        const TMouseClickEvent yes = question.yes;
+        confirm->SetYesButtonClick(
+            [yes](TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift) {
+                if (yes)
+                    yes(Sender, X, Y, Button, Shift);
+                if (GUIMouseEvents)
+                    GUIMouseEvents->GUImbConfirmNoClick(Sender, X, Y, Button, Shift);
+            });
     }
     void RefreshHUD() override
     {

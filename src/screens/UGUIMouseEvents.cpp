@@ -2,15 +2,11 @@
 
 #include "core/UGameVariables.h"
 #include "gui/UGUIeButton.h"
-#include "gui/UGUIeCheckBox.h"
 #include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpConfirm.h"
-#include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
-#include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
-#include "simulation/UTerritory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,17 +18,6 @@ TGUIMouseEvents* GUIMouseEvents = nullptr;
 namespace {
 
 std::unique_ptr<TGUIMouseEvents> MouseEventsObject;
-
-// The alert kinds of a territory's problems and of its harvestable crop.
-bool IsTerritoryAlert(uint8_t kind)
-{
-    return kind < 4 || kind == 8;
-}
-// Food shortage in a pen and its damaged and leaky fences: the building's.
-bool IsBuildingAlert(uint8_t kind)
-{
-    return kind >= 5 && kind <= 7;
-}
 
 TGUIeButton* EnabledButton(TGUIObject* Sender)
 {
@@ -120,22 +105,12 @@ void TGUIMouseEvents::VoidMouseMove(TGUIObject*, int32_t, int32_t) {}
 
 void TGUIMouseEvents::ButtonDown(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
 {
-    TGUIeButton* button = EnabledButton(Sender);
-    if (!button)
-        return;
-    if (auto* box = dynamic_cast<TGUIeCheckBox*>(button))
-        box->SetChecked(!box->Checked());
-    else
-        button->ImageChangeClick();
+    ButtonDownLook(Sender);
 }
 
 void TGUIMouseEvents::ButtonClickWithSound(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
 {
-    TGUIeButton* button = EnabledButton(Sender);
-    if (!button || button->Pressed())
-        return;
-    button->ImageChangeClick();
-    button->SetPressed(true);
+    ButtonPressLook(Sender);
 }
 
 void TGUIMouseEvents::ButtonClick(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
@@ -160,26 +135,6 @@ void TGUIMouseEvents::ButtonReleaseEvent(TGUIObject* Sender, int32_t, int32_t, T
 {
     if (auto* button = dynamic_cast<TGUIeButton*>(Sender))
         button->ImageChangeNormal();
-}
-
-void TGUIMouseEvents::AlertImageClick(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
-{
-    if (!Sender)
-        return;
-    const auto kind = static_cast<uint8_t>(Sender->ID);
-    const int32_t objectID = Sender->ID2;
-    // The centring rebuilds the alert icons, which may free Sender: nothing of it is read after.
-    if (IsTerritoryAlert(kind)) {
-        const TTerritory* territory = TerritoryList ? TerritoryList->GetItemByID(objectID) : nullptr;
-        if (!territory)
-            return;
-        const tTerritoryProperties& p = territory->properties;
-        if (TGround* cell = GroundAt(p.territoryPos.X + p.territoryWidth / 2, p.territoryPos.Y + p.territoryHeight / 2))
-            cell->SetScreenCenteredThisObject();
-    } else if (IsBuildingAlert(kind)) {
-        if (TBuilding* building = BuildingList ? BuildingList->GetItemByID(objectID) : nullptr)
-            building->SetScreenCenteredThisObject();
-    }
 }
 
 void TGUIMouseEvents::GUImbFreeTextOKClick(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,

@@ -2,7 +2,7 @@
 
 // The mouse handlers that the screens, the HUD and the panels on the map share: the drag band
 // of a window, the pressed looks of buttons, blockers, the text window's and the confirmation's
-// buttons, and the alert icons on the map (the panels' star is simulation/AcquiredStars.h).
+// buttons (the alert icons are simulation/UAlerts.h, the panels' star simulation/AcquiredStars.h).
 
 #include "gui/UGUI.h"
 
@@ -34,10 +34,6 @@ public:
     void ButtonRelease(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
     // A button shows its normal pattern, or its disabled one.
     void ButtonReleaseEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
-
-    // An alert icon (ID the alert kind, ID2 the object's ID) centres the view on its territory
-    // or building; the icon may be freed by the centring, which rebuilds the alerts.
-    void AlertImageClick(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
 
     // OK of a text window: the clock runs again unless the window keeps the game paused; the
     // window goes.

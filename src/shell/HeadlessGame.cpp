@@ -248,6 +248,7 @@ public:
         game_.lines_.push_back(fmt::format("tutorial {}", static_cast<int>(event)));
         ScreensView().TutorialEvent(event);
     }
+    void OpenConfirmation(const tConfirmation& question) override { ScreensView().OpenConfirmation(question); }
     void RefreshHUD() override { ScreensView().RefreshHUD(); }
     void RefreshHUDMenu() override { ScreensView().RefreshHUDMenu(); }
     void SeasonChanged(std::uint8_t season) override { ScreensView().SeasonChanged(season); }

@@ -16,8 +16,10 @@
 #include "shell/GfxTimer.h"
 #include "shell/MapMouseTools.h"
 #include "shell/UMain.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UTerritory.h"
 #include "simulation/UTod.h"
 #include "simulation/UVehicles.h"
 
@@ -166,6 +168,10 @@ void RunFrame()
             ScrollByRightDrag();
             if (GUIMission)
                 GUIMission->RefreshData();
+            if (TerritoryList)
+                TerritoryList->RefreshGUIPositions();
+            if (BuildingList)
+                BuildingList->RefreshGUIPositions();
             if (TGUIpBank* bank = OpenBank(); bank && bank->doGUIRefresh)
                 bank->RefreshData();
         }

@@ -32,6 +32,7 @@
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UAI.h"
+#include "simulation/UAlerts.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
@@ -50,7 +51,6 @@ std::unique_ptr<platform::TGfxDevice> GameDevice;
 std::unique_ptr<platform::TGfxCanvas> GameCanvas;
 std::unique_ptr<platform::TGfxRenderTargets> GameRenderTargets;
 std::unique_ptr<TGfxFonts> GameFonts;
-TGUIeWindow* ScreenWindow = nullptr;
 
 namespace {
 
@@ -346,6 +346,8 @@ void ReleaseGameGUI()
     CountryImage = ColourImage = nullptr;
     if (BuildingList)
         BuildingList->ForgetPanels();
+    if (TerritoryList)
+        TerritoryList->ForgetPanels();
     ReleaseGUIMission();
     GameGUI.reset();
     GUIRoot = nullptr;

@@ -40,9 +40,6 @@ extern std::unique_ptr<platform::TGfxDevice> GameDevice;
 extern std::unique_ptr<platform::TGfxCanvas> GameCanvas;
 extern std::unique_ptr<platform::TGfxRenderTargets> GameRenderTargets;
 extern std::unique_ptr<TGfxFonts> GameFonts;
-// The frameless, invisible window at the top of the GUI that screen-wide elements join; the
-// GUI root owns it.
-extern TGUIeWindow* ScreenWindow;
 
 // Ends the program at once after its error message: thrown past every frame and handler up to
 // the message loop's owner, which shuts down and exits with a failure status.

@@ -5,6 +5,7 @@
 // installed, and in tests that install none, a view that does nothing answers.
 
 #include "core/UGameVariables.h"
+#include "gui/UGUI.h"
 #include "simulation/MissionWindows.h"
 #include "simulation/TutorialEvents.h"
 
@@ -12,6 +13,16 @@
 #include <string>
 
 namespace quorvane {
+
+// A question of a panel on the map before its action: the text, the arguments the Yes button
+// carries (ID, ID2, IDStr) and the action Yes runs.
+struct tConfirmation {
+    std::string text;
+    std::int32_t ID = -1;
+    std::int32_t ID2 = -1;
+    std::string IDStr;
+    TMouseClickEvent yes;
+};
 
 class tGameViewEvents {
 public:
@@ -27,6 +38,9 @@ public:
     {
         return nullptr;
     }
+    // A confirmation window asks the question: Yes runs its action, then the window closes, as
+    // No closes it.
+    virtual void OpenConfirmation(const tConfirmation&) {}
     // The game's figures changed: the HUD redraws them on its next frame.
     virtual void RefreshHUD() {}
     // An open window of the kind shows the game as it now stands (the forecast, the contract

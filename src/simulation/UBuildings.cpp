@@ -11,6 +11,7 @@
 #include "gui/UGUIeWindow.h"
 #include "simulation/AcquiredStars.h"
 #include "simulation/GameView.h"
+#include "simulation/MapPanels.h"
 #include "simulation/RecordChecks.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UClimate.h"
@@ -396,14 +397,9 @@ void TBuilding::CreatePanels()
 {
     if (!GUIRoot)
         return;
-    const auto window = [] {
-        auto* w = GUIRoot->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
-        w->SetObjectVisible(false);
-        return w;
-    };
-    baseGUI = window();
-    controlGUI = window();
-    acquiredStars = window();
+    baseGUI = NewPanelWindow();
+    controlGUI = NewPanelWindow();
+    acquiredStars = NewPanelWindow();
     TGfxImage* star = GameImages ? GameImages->GetImage("animatedStar_35x35") : nullptr;
     animatedStar = acquiredStars->container->AddNew<TGUIeAnimatedImage>({.x = -40.0f,
                                                                          .y = 16,
@@ -431,6 +427,7 @@ void TBuilding::ForgetPanels()
 {
     baseGUI = controlGUI = acquiredStars = nullptr;
     animatedStar = nullptr;
+    ForgetPanelContent();
 }
 
 bool TBuilding::SetProperAnimImageRegardingStatus(tGrowState)
@@ -455,28 +452,6 @@ bool TBuilding::Covers(std::int32_t x, std::int32_t y) const
     const std::int64_t w = buildingProperties.widthOnMap;
     const std::int64_t h = buildingProperties.heightOnMap;
     return pos.X - w < x && x <= pos.X && pos.Y - h < y && y <= pos.Y;
-}
-
-void TBuilding::CreateGUI()
-{
-    doGUIRefresh = true;
-}
-
-void TBuilding::RefreshData()
-{
-    doGUIRefresh = false;
-}
-
-void TBuilding::RefreshGUIPosition()
-{
-    const float x = X() + OffsetX();
-    const float y = Y() + OffsetY();
-    for (TGUIeWindow* window : {baseGUI, controlGUI, acquiredStars}) {
-        if (!window)
-            continue;
-        window->SetX(static_cast<float>((x - static_cast<float>(MapScrollX)) * MapZoom));
-        window->SetY(static_cast<float>((y - static_cast<float>(MapScrollY)) * MapZoom));
-    }
 }
 
 tMapCoordinate TBuilding::GetDropPointForGarage() const
@@ -769,18 +744,6 @@ std::int32_t TBuildingList::GetIDFromCoordinate(std::int32_t x, std::int32_t y) 
     return -1;
 }
 
-// Shows the building's control panel and selects the building.
-void TBuildingList::ShowControlPanel(std::int32_t) {}
-
-// Sets every building's base panel to alpha 160, or 0 while the panels are switched off.
-void TBuildingList::FadePanels() {}
-
-// Shows the panel of the building under the mouse (showPanelForBuildingID) and reports a change.
-bool TBuildingList::ShowPanel(std::int32_t, bool)
-{
-    return false;
-}
-
 TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildingData& buildingItem, tOwnerType owner)
 {
     TSpriteEngine* engine = ObjectEngine();
@@ -925,17 +888,6 @@ void TBuildingList::DoRunningCost()
     }
 }
 
-void TBuildingList::RefreshGUIPositions()
-{
-    for (std::int32_t i = 0; i < Count(); ++i) {
-        TBuilding* b = GetItem(i);
-        if (b->doGUIRefresh || doGUIRefresh)
-            b->RefreshData();
-        b->RefreshGUIPosition();
-    }
-    doGUIRefresh = false;
-}
-
 void TBuildingList::ForgetPanels()
 {
     for (std::int32_t i = 0; i < Count(); ++i)
@@ -951,6 +903,7 @@ void TBuildingList::Clear()
         b->Dead();
     }
     CityMarketBuilding = nullptr;
+    selectedBuildingID = showPanelForBuildingID = -1;
 }
 
 void TBuildingList::ToStream(TMemoryStream& stream)

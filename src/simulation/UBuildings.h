@@ -35,9 +35,11 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
+#include "gui/UGUI.h"
 #include "simulation/GameWorld.h"
 #include "simulation/UMapElementClass.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,8 +48,13 @@
 
 namespace quorvane {
 
+struct tAnimalData;
 class TBuilding;
 class TGUIeAnimatedImage;
+class TGUIeButton;
+class TGUIeImage;
+class TGUIeLabel;
+class TGUIeProgressbar;
 class TGUIeWindow;
 class TStorageItem;
 class TStorageList;
@@ -181,10 +188,15 @@ public:
     // One production round.
     void DoProduction();
 
-    // The panel. Until it is drawn these keep the windows in place.
+    // The on-map panel (UBuildingsPanel.cpp): built for the owner and the kind of building,
+    // refreshed from the model, placed over the building.
     void CreateGUI();
     void RefreshData();
     void RefreshGUIPosition();
+    // A click on the building: its control panel shows or hides, with the building's sound.
+    void SetControlGUIVisible(bool newVisible);
+    // What a full fodder buffer costs now, organic or not.
+    std::int32_t FodderPrice(bool organic) const;
 
     // The pen's animal sprites in the section: their count and streams.
     void PenAnimalsToStream(TMemoryStream& Stream);
@@ -200,6 +212,39 @@ public:
     TGUIeWindow* controlGUI = nullptr;
     TGUIeWindow* acquiredStars = nullptr;
     TGUIeAnimatedImage* animatedStar = nullptr;
+    TGUIeWindow* statusGUI = nullptr;
+    std::array<TGUIeProgressbar*, 3> statusBars{};
+    TGUIeImage* basePanelImage = nullptr;
+    TGUIeImage* imageStorage = nullptr;
+    TGUIeLabel* labelStorage = nullptr;
+    TGUIeImage* imageGarage = nullptr;
+    TGUIeLabel* labelGarage = nullptr;
+    TGUIeImage* imageAnimRel = nullptr;
+    TGUIeImage* imageAnimRelID = nullptr;
+    TGUIeLabel* labelAnimRelID = nullptr;
+    TGUIeButton* buttonAnimal = nullptr;
+    TGUIeImage* imageAnimRelQualityStars = nullptr;
+    TGUIeProgressbar* pbarAnimRelFood = nullptr;
+    TGUIeButton* buttonWarnFood = nullptr;
+    TGUIeButton* buttonWarnFence = nullptr;
+    TGUIeButton* buttonWarnIll = nullptr;
+    TGUIeImage* imageAnimRelBio = nullptr;
+    TGUIeImage* imageFactoryRawMaterial = nullptr;
+    TGUIeImage* imageFactoryProduct = nullptr;
+    TGUIeImage* imageFactoryArrow = nullptr;
+    TGUIeLabel* labelFactoryQuantity = nullptr;
+    TGUIeButton* buttonFactoryWarnRawMaterial = nullptr;
+    TGUIeButton* buttonFactoryWarnStorage = nullptr;
+    TGUIeButton* buttonSellBuilding = nullptr;
+    TGUIeButton* buttonAnimRelBuy = nullptr;
+    TGUIeButton* buttonAnimRelBuyFodder = nullptr;
+    TGUIeButton* buttonAnimRelBuyFodderOrganic = nullptr;
+    TGUIeButton* buttonAnimClearPen = nullptr;
+    TGUIeButton* buttonAutoFodderAnimals = nullptr;
+    TGUIeButton* buttonAnimRelRepairFence = nullptr;
+    TGUIeButton* buttonFactoryOpen = nullptr;
+    TGUIeButton* buttonFactoryOnOff = nullptr;
+    TGUIeButton* buttonFactoryAutoActivete = nullptr;
     bool doGUIRefresh = false;
     // The pen's animal sprites (their engine owns them) and the places they may stand on. The
     // engine may free a sprite before its building, so an animal leaves this list when it is
@@ -255,6 +300,42 @@ protected:
 private:
     void CreatePanels();
     void RemovePanels();
+    void ForgetPanelContent();
+    void CreatePenGUI(float x0);
+    void CreateProductionGUI(float x0);
+    void RefreshPen();
+    void RefreshProduction();
+
+    void BuyAnimalButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                   TShiftState Shift);
+    void BuyFodderButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                   TShiftState Shift);
+    void BuyOrganicFodderButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                          TShiftState Shift);
+    void AutoFodderButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                    TShiftState Shift);
+    void AutoActivateButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                      TShiftState Shift);
+    void ClearPenButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                  TShiftState Shift);
+    void ClearPenConfirmedEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                TShiftState Shift);
+    void SellBuildingButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                      TShiftState Shift);
+    void SellBuildingConfirmedEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                    TShiftState Shift);
+    void AnimalButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                TShiftState Shift);
+    void FactoryOnOffButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                      TShiftState Shift);
+    void FactoryOpenButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                     TShiftState Shift);
+    void FactoryWarningButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                        TShiftState Shift);
+    void RepairFenceButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                     TShiftState Shift);
+    void PenWarningButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                    TShiftState Shift);
 };
 
 // Every building of both sides in placement order; the sprite engine owns the buildings.
@@ -295,7 +376,7 @@ public:
     void ProgressAnimalsAgeInPens();
     // Daily: the player's buildings pay their running costs.
     void DoRunningCost();
-    // Their panels: kept in place while the panels are not drawn.
+    // Per frame: the hovered panel again when the list is flagged, then every flagged panel.
     void RefreshGUIPositions();
     // Forgets every building's panel windows: the GUI root goes.
     void ForgetPanels();
@@ -319,6 +400,9 @@ private:
 };
 
 // BuildingList: owned by the world (simulation/GameWorld.h).
+
+// The definition of the herd's name key, nil for none.
+const tAnimalData* AnimalDefinition(const FixedString& name);
 
 // The pen with that building id takes its herd from what its lot now holds (SetAnimalsFromLot);
 // nothing when there is no such building. It may change the lot's quantity but adds or removes

@@ -1,6 +1,7 @@
 // The pens: the herd a pen keeps, its food, fence, yield and ageing, and its animal sprites.
 
 #include "simulation/GameView.h"
+#include "simulation/UAlerts.h"
 #include "simulation/UBuildings.h"
 
 #include "core/DefinitionRecords.h"
@@ -59,17 +60,6 @@ void AlertPlayer(std::int32_t popup)
     GameState.gameSpeed = kSpeedNormal;
 }
 
-const tAnimalData* AnimalDefinition(const FixedString& name)
-{
-    const std::string key = name.Str();
-    if (key.empty())
-        return nullptr;
-    for (const auto& data : AnimalDataList)
-        if (data->animalName == key)
-            return data.get();
-    return nullptr;
-}
-
 long double ClampedQuality(long double value)
 {
     return value < 0 ? 0 : value;
@@ -98,7 +88,8 @@ void TBuilding::SetFenceState(std::uint8_t state)
 {
     doGUIRefresh = true;
     tAnimalProperties& pen = buildingProperties.animalProperties;
-    if (state != pen.FFenceState) {
+    const bool changed = state != pen.FFenceState;
+    if (changed) {
         const bool player = IsPlayersSide(buildingProperties.FBuildingOwner);
         pen.fenceStateRead = state == 0;
         if (state == 1 && player) {
@@ -114,6 +105,8 @@ void TBuilding::SetFenceState(std::uint8_t state)
         fenceImage->baseProperties.pattIdx = state;
         fenceImage->SetPatternIndex(state);
     }
+    if (changed)
+        RefreshAlerts();
 }
 
 void TBuilding::SetActualNumberOfAnimals(std::int32_t count)
@@ -404,14 +397,21 @@ void TBuilding::ProgressAnimalsAgeInPen()
         strike(pen.ill2_animalLost, pen.ill2_rolled);
 }
 
+const tAnimalData* AnimalDefinition(const FixedString& name)
+{
+    const std::string key = name.Str();
+    if (key.empty())
+        return nullptr;
+    for (const auto& data : AnimalDataList)
+        if (data->animalName == key)
+            return data.get();
+    return nullptr;
+}
+
 bool TBuilding::BuyFodder(bool organic)
 {
     tAnimalProperties& pen = buildingProperties.animalProperties;
-    const tAnimalData* animal = AnimalDefinition(pen.animalName);
-    const long double feedingCost = animal ? animal->feedingCost : 0;
-    const long double left = 1 - pen.foodAndWaterBuffer / static_cast<long double>(kFullBuffer);
-    const auto price = static_cast<std::int32_t>(
-        Round(static_cast<double>(pen.FActualNumberOfAnimals * feedingCost * (organic ? 1.2L : 1.0L) * left)));
+    const std::int32_t price = FodderPrice(organic);
     if (!ChangeMoney(price, 0, kPenExpense, false)) {
         Log(lmtWarning, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY TO FEED THE ANIMALS]"), buildingProperties.ID);
         return false;

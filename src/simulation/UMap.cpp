@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Random.h"
 #include "gui/UGUI.h"
+#include "simulation/UAlerts.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGround.h"
@@ -154,6 +155,7 @@ void SetCameraPosition(float x, float y)
         TerritoryList->doGUIRefresh = true;
     if (BuildingList)
         BuildingList->doGUIRefresh = true;
+    RefreshAlerts();
 }
 
 void SizeLevelToScreen()

@@ -362,33 +362,7 @@ TTerritory::TTerritory()
     properties.fertilizedLast = EncodeDate(100, 1, 1);
     properties.lastAITime = properties.fertilizedLast;
     properties.FTerritoryButtonState = tbsPlowing;
-}
-
-void TTerritory::Destory() {}
-
-void TTerritory::CreateGUI()
-{
-    doGUIRefresh = true;
-}
-
-void TTerritory::RefreshData()
-{
-    tTerritoryProperties& p = properties;
-    const bool sprayingsOrganic =
-        (!p.isSprayedPhase1 || p.isSprayedPhase1Bio) && (!p.isSprayedPhase2 || p.isSprayedPhase2Bio);
-    if (DaysBetween(p.fertilizedLast, GameState.gameDate) > 180 && sprayingsOrganic && !p.growingStarted)
-        p.isOrganic = true;
-    doGUIRefresh = false;
-}
-
-void TTerritory::RefreshStatusBar()
-{
-    const tTerritoryProperties& p = properties;
-    properties.actStatusBarPercent =
-        p.daysForNextState == 0 ? 0
-                                : static_cast<std::int32_t>(100 - Round(static_cast<double>(p.daysLeftForNextState) /
-                                                                        p.daysForNextState * 100.0));
-    doGUIRefresh = true;
+    CreatePanels();
 }
 
 bool TTerritory::IsPlayers() const
@@ -671,6 +645,7 @@ TTerritoryList::~TTerritoryList() = default;
 
 void TTerritoryList::Clear()
 {
+    CreateTerritoryBorder(-1, false);
     for (const auto& t : FItems)
         t->Destory();
     FItems.clear();
@@ -728,18 +703,6 @@ std::int32_t TTerritoryList::GetIDFromCoordinate(std::int32_t x, std::int32_t y)
         if (Covers(t->properties, x, y))
             return t->properties.ID;
     return -1;
-}
-
-// Shows the control part of the territory's panel and pins it.
-void TTerritoryList::ShowControlPanel(std::int32_t) {}
-
-// Sets every territory's base panel to alpha 160, or 0 while the panels are switched off.
-void TTerritoryList::FadePanels() {}
-
-// Moves the selection border onto the territory (showBorderForTerritoryID) and reports a change.
-bool TTerritoryList::CreateTerritoryBorder(std::int32_t, bool)
-{
-    return false;
 }
 
 tOwnerType TTerritoryList::GetOwnerTypeFromMapPos(std::int32_t x, std::int32_t y) const
@@ -812,6 +775,9 @@ void TTerritoryList::RemoveTerritory(TTerritory*& territory)
             PlantList->RemoveID(cell.properties.assignedToPlant);
         cell.properties.assignedToPlant = -1;
     });
+    // The border and the hover forget a field that goes.
+    if (territory->properties.ID == selectedTerritoryID || territory->properties.ID == showBorderForTerritoryID)
+        CreateTerritoryBorder(-1, false);
     const auto it =
         std::find_if(FItems.begin(), FItems.end(), [territory](const auto& t) { return t.get() == territory; });
     if (it != FItems.end()) {
@@ -839,14 +805,6 @@ void TTerritoryList::CalculateGrowthForTerritories()
     for (const auto& t : FItems)
         if (t->properties.FTerritoryGrowState != gs_None)
             t->CalculateGrowth();
-}
-
-void TTerritoryList::RefreshGUIPositions()
-{
-    for (const auto& t : FItems)
-        if (t->doGUIRefresh || doGUIRefresh)
-            t->RefreshData();
-    doGUIRefresh = false;
 }
 
 tOwnerType TerritoryOwnerOfGroundCell(const TGround& cell)

@@ -24,9 +24,12 @@
 #include "core/UPlant.h"
 #include "core/rtl/FixedString.h"
 #include "core/rtl/RecordIO.h"
+#include "gui/UGUI.h"
 #include "simulation/GameWorld.h"
+#include "simulation/TutorialEvents.h"
 #include "simulation/UClimate.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +39,13 @@
 
 namespace quorvane {
 
+class TGUIeAnimatedImage;
+class TGUIeButton;
+class TGUIeImage;
+class TGUIeLabel;
+class TGUIeProgressbar;
+class TGUIeWindow;
+class TGUIObject;
 class TTerritory;
 
 struct tTerritoryProperties {
@@ -140,10 +150,16 @@ public:
     // Takes the panel windows off the screen; the list frees the object.
     void Destory();
 
-    // The panel. Until it is drawn these only ask for a refresh; RefreshData keeps its model step.
+    // The on-map panel (UTerritoryPanel.cpp): built for the owner, refreshed from the model
+    // (RefreshData also books the organic recovery), placed over the field.
     void CreateGUI();
     void RefreshData();
+    void RefreshGUIPosition();
     void RefreshStatusBar();
+    // A click on the field: its panels come to the front and its control panel shows or hides.
+    void SetControlGUIVisible(bool newVisible);
+    // Forgets the panel windows without touching them: the GUI root that held them is gone.
+    void ForgetPanels();
 
     void CalculateGrowth();
     // Spreads the visible change of the phase over its days: the share of the field's plants
@@ -182,6 +198,68 @@ public:
 
     bool doGUIRefresh = false;
     tTerritoryProperties properties;
+
+    TGUIeWindow* baseGUI = nullptr;
+    TGUIeWindow* controlGUI = nullptr;
+    TGUIeWindow* acquiredStars = nullptr;
+    TGUIeAnimatedImage* animatedStar = nullptr;
+    TGUIeWindow* statusGUI = nullptr;
+    std::array<TGUIeProgressbar*, 8> statusBars{};
+    TGUIeImage* basePanelImage = nullptr;
+    TGUIeImage* imageSoilQuality = nullptr;
+    TGUIeImage* imageSoilQualityStars = nullptr;
+    TGUIeProgressbar* pbarWater = nullptr;
+    TGUIeImage* imagePlant = nullptr;
+    TGUIeButton* buttonPlant = nullptr;
+    TGUIeImage* imageBio = nullptr;
+    TGUIeImage* imageTerritoryGain = nullptr;
+    TGUIeLabel* labelTerritoryGain = nullptr;
+    TGUIeButton* button_WarnIll = nullptr;
+    TGUIeButton* button_WarnWater = nullptr;
+    TGUIeButton* button_WarnFrost = nullptr;
+    TGUIeButton* button_WarnBurnt = nullptr;
+    TGUIeButton* button_WarnHarvestable = nullptr;
+    TGUIeButton* button_TerritoryRest = nullptr;
+    TGUIeButton* button_Fertilization = nullptr;
+    TGUIeButton* button_Sowing = nullptr;
+    TGUIeButton* button_Spray1 = nullptr;
+    TGUIeButton* button_Spray2 = nullptr;
+    TGUIeButton* button_Harvest = nullptr;
+    TGUIeButton* button_Watering = nullptr;
+    TGUIeButton* button_WateringAuto = nullptr;
+    TGUIeButton* button_GreenhouseHeater = nullptr;
+    TGUIeButton* buttonTerritorySell = nullptr;
+
+private:
+    void CreatePanels();
+    void ForgetPanelContent();
+    void RefreshButtons();
+    void RefreshPlant();
+    // The farmers centre for the next job on this field.
+    void OpenFarmersCenter(tTutorialEvent event, tFarmersCenterMainCategory category, tFarmersCenterSubCategory sub,
+                           bool lockSub, tFarmersCenterCommand command);
+    void SellButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                              TShiftState Shift);
+    void ResetButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                               TShiftState Shift);
+    void FertilizationButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                       TShiftState Shift);
+    void SowingButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                TShiftState Shift);
+    void Spray1ButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                TShiftState Shift);
+    void Spray2ButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                TShiftState Shift);
+    void HarvestButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                 TShiftState Shift);
+    void WarningButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                 TShiftState Shift);
+    void AutoWateringButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                      TShiftState Shift);
+    void HeaterButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                                TShiftState Shift);
+    void PlantButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
+                               TShiftState Shift);
 };
 
 // Every territory of both farmers; it owns them.
@@ -207,10 +285,12 @@ public:
 
     // The territories' on-map panels: the control part of the territory's panel shown on a click,
     // every panel faded on a hover, and the selection border round the territory under the mouse
-    // (-1 none), true when it changed.
+    // (-1 none), true when it was built anew.
     void ShowControlPanel(std::int32_t territoryID);
     void FadePanels();
     bool CreateTerritoryBorder(std::int32_t territoryID, bool forceRefresh);
+    // Forgets every panel window and the border without touching them: the GUI root goes.
+    void ForgetPanels();
 
     TTerritory* AddNewTerritory(const tMapCoordinate& territoryPos, std::int32_t territorySizeX,
                                 std::int32_t territorySizeY, std::int32_t price, tOwnerType territoryOwner);
@@ -240,8 +320,11 @@ public:
     std::int32_t showBorderForTerritoryID = -1;
     bool doGUIRefresh = false;
     std::int32_t selectedTerritoryID = -1;
+    // The selection border's cells, under every panel; made with the first border.
+    TGUIeWindow* TerritoryBorderGUI = nullptr;
 
 private:
+    void MoveBorderWindow();
     std::vector<std::unique_ptr<TTerritory>> FItems;
 };
 

@@ -27,11 +27,26 @@ TEST(LanguagePack, EnglishIsTheOnlyAndDefaultLanguage)
     for (std::size_t i = 0; i < t.Findex.size(); ++i)
         EXPECT_FALSE(t.Flines[i].empty()) << t.Findex[i] << " has no text";
     // Texts that a number or a name follows at once.
-    for (const char* key :
-         {"[VEHICLES IN GARAGE]", "[VEHICLES ON THE ROAD]", "[VEHICLE NO FREE STORAGE SPACE]",
-          "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]", "[COST]", "[LOG TEXT ANIMAL BUY]",
-          "[LOG TEXT BUY BUILDING]", "[LOG TEXT BUY VEHICLE]", "[LOG TEXT SELL VEHICLE]",
-          "[GUI FARMERS CENTER HINT ESTIMATED YIELD PERCENT]", "[GUI FARMERS CENTER HINT ESTIMATED QUALITY PERCENT]"})
+    for (const char* key : {"[VEHICLES IN GARAGE]",
+                            "[VEHICLES ON THE ROAD]",
+                            "[VEHICLE NO FREE STORAGE SPACE]",
+                            "[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]",
+                            "[COST]",
+                            "[LOG TEXT ANIMAL BUY]",
+                            "[LOG TEXT BUY BUILDING]",
+                            "[LOG TEXT BUY VEHICLE]",
+                            "[LOG TEXT SELL VEHICLE]",
+                            "[INCOME]",
+                            "[GUI TERRITORY SCREEN BUTTON FERTILIZATION DISABLED]",
+                            "[GUI TERRITORY SCREEN PBAR WATER]",
+                            "[GUI TERRITORY DAYS LEFT]",
+                            "[GUI TERRITORY PLANTED CROP]",
+                            "[GUI PANEL INFO FODDER LEVEL]",
+                            "[GUI PANEL INFO ANIMALS IN PEN MAX/AVAILABLE]",
+                            "[GUI PANEL INFO ANIMALS DAYS LEFT TO NEXT STATE]",
+                            "[BUILDING HINT QUALITY:]",
+                            "[GUI FARMERS CENTER HINT ESTIMATED YIELD PERCENT]",
+                            "[GUI FARMERS CENTER HINT ESTIMATED QUALITY PERCENT]"})
         EXPECT_TRUE(t.GetTR(key).ends_with(": ")) << key;
 }
 

@@ -6,6 +6,7 @@
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/AcquiredStars.h"
+#include "simulation/UAlerts.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
 
@@ -34,7 +35,7 @@ protected:
         icon->ID2 = id;
         return icon;
     }
-    void Click(TGUIObject* icon) { quorvane::GUIMouseEvents->AlertImageClick(icon, 0, 0, platform::mbLeft, 0); }
+    void Click(TGUIObject* icon) { quorvane::AlertImageClick(icon, 0, 0, platform::mbLeft, 0); }
 };
 
 TEST_F(GUIMouseEvents, ADraggedWindowStaysHalfOnTheScreenAndBelowTheTop)
@@ -176,22 +177,19 @@ TEST_F(GUIMouseEvents, AnIconFreedByItsOwnCentringIsForgotten)
     // The centring rebuilds the screen's alert icons; the button is then held past the repeat.
     const int32_t id = Field(10, 20, 5, 4).properties.ID;
     auto* alerts = screen->Root->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
-    auto* icon = alerts->container->AddNew<TGUIeImage>({.x = 500, .y = 500});
+    TGUIeWindow* savedAlerts = std::exchange(ScreenWindow, alerts);
+    SetCameraPosition(0, 0);
+    AddAlertIcon(500, 500, altTerrHarvestable, id);
+    auto* icon = alerts->container->GetItem(0);
     icon->SetWidth(26);
     icon->SetHeight(26);
-    icon->ID = 8;
-    icon->ID2 = id;
-    icon->FMouseDownEvent = [alerts](TGUIObject* sender, int32_t x, int32_t y, TMouseButton button, TShiftState shift) {
-        quorvane::GUIMouseEvents->AlertImageClick(sender, x, y, button, shift);
-        alerts->container->Clear();
-    };
-    SetCameraPosition(0, 0);
     Press(510, 510);
     EXPECT_EQ(alerts->container->Count(), 0);
     screen->Advance(600);
     screen->Root->KeyDown(13, 0);
     Release(510, 510);
     EXPECT_EQ(std::pair(MapScrollX, MapScrollY), CentredOn(12, 22));
+    ScreenWindow = savedAlerts;
 }
 
 TEST_F(GUIMouseEvents, AStarIconBooksTheCollectedStarsOnce)

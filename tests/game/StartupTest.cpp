@@ -9,6 +9,7 @@
 #include "shell/MainForm.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
+#include "simulation/UAlerts.h"
 #include "simulation/UClimate.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"

@@ -137,8 +137,9 @@ TEST_F(BuildingPlacement, PlayersBuildingShowsItsBasePanelOnly)
     EXPECT_FALSE(mine->acquiredStars->ObjectVisible());
     EXPECT_EQ(mine->animatedStar->IDStr, "BUILDING");
     EXPECT_EQ(mine->animatedStar->ID, mine->buildingProperties.ID);
-    EXPECT_EQ(mine->animatedStar->X(), -40.0f);
-    EXPECT_EQ(mine->animatedStar->Y(), 16.0f);
+    // The star stands at (-40, 16) in its window, which follows the building on the map.
+    EXPECT_EQ(mine->animatedStar->X() - mine->acquiredStars->X(), -40.0f);
+    EXPECT_EQ(mine->animatedStar->Y() - mine->acquiredStars->Y(), 16.0f);
     mine->buildingProperties.SetCollectedStars(2);
     EXPECT_TRUE(mine->acquiredStars->ObjectVisible());
 }

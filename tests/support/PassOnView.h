@@ -18,6 +18,7 @@ public:
     {
         return ScreensView().OpenTextWindow(text, leaveGameInPause, useSmallWindow);
     }
+    void OpenConfirmation(const tConfirmation& question) override { ScreensView().OpenConfirmation(question); }
     void RefreshHUD() override { ScreensView().RefreshHUD(); }
     void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
     void RefreshHUDMenu() override { ScreensView().RefreshHUDMenu(); }

@@ -36,6 +36,7 @@ public:
         textWindowsPaused.push_back(leaveGameInPause);
         return nullptr;
     }
+    void OpenConfirmation(const tConfirmation& question) override { confirmations.push_back(question); }
     void RefreshHUD() override { ++hudRefreshes; }
     void SeasonChanged(std::uint8_t season) override { seasons.push_back(season); }
     void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
@@ -56,6 +57,7 @@ public:
 
     std::vector<tMissionWindow> opened;
     std::vector<std::string> textWindows;
+    std::vector<tConfirmation> confirmations;
     std::vector<bool> textWindowsPaused;
     int hudRefreshes = 0;
     std::vector<std::uint8_t> seasons;

@@ -1,0 +1,205 @@
+#include "game/FarmersCentreFixture.h"
+
+#include "core/UBuildings.h"
+#include "gui/UGUIeButton.h"
+#include "gui/UGUIeWindow.h"
+#include "platform/window/HeadlessHostWindow.h"
+#include "simulation/UAlerts.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UGround.h"
+#include "simulation/UMap.h"
+#include "simulation/UTerritory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace quorvane::fixtures {
+namespace {
+
+// A player's season of field work as the player gives it: the field's panel, its plough job
+// through the farmers centre, an alert of another field and a pen stocked through its panel.
+class FieldWorkWalk : public FarmersCentreGame {
+protected:
+    void SetUp() override
+    {
+        pictures = true;
+        FarmersCentreGame::SetUp();
+        std::filesystem::create_directories(Shot(""));
+    }
+
+    static std::string Shot(const std::string& name) { return std::string(QV_BUILD_DIR) + "/screenshots/" + name; }
+
+    void Click(const TGUIObject* element)
+    {
+        ASSERT_NE(element, nullptr);
+        ASSERT_TRUE(element->ObjectVisible());
+        Click(static_cast<std::int32_t>(element->X()) + element->Width() / 2,
+              static_cast<std::int32_t>(element->Y()) + element->Height() / 2);
+    }
+    void Click(std::int32_t x, std::int32_t y)
+    {
+        platform::THeadlessHostWindow& host = game->Host();
+        host.PostMouseMove(x, y);
+        host.PostMouseDown(platform::mbLeft, x, y);
+        host.RunPasses(2);
+        host.PostMouseUp(platform::mbLeft, x, y);
+        host.RunPasses(2);
+    }
+    // A press on the cell of the map, as on the field or the pen itself.
+    void ClickCell(std::int32_t x, std::int32_t y) { Click(ScreenX(x, y), ScreenY(x, y)); }
+
+    // The Buy of the item's card in the farmers centre. The cards are still empty frames, so
+    // this calls the action their Buy button calls; once the cards are drawn it becomes a
+    // click on the card's Buy.
+    static void BuyOnItemCard(TGUIpFarmersCenter* fc, const std::string& item, std::int32_t cost)
+    {
+        ASSERT_NE(fc, nullptr);
+        TGUIeButton buy(TGUIeButton::tOptions{});
+        buy.ID = ctBuy;
+        buy.ID2 = cost;
+        buy.IDStr = item;
+        TGUI::TEventScope scope(*GUIRoot);
+        fc->ItemButtonClickEvent(&buy, 0, 0, platform::mbLeft, 0);
+    }
+
+    // The close box of the farmers centre, which starts the clock again.
+    void CloseFarmersCentre()
+    {
+        const TGUIObject* fc = GUIFarmersCenter;
+        if (fc)
+            Click(static_cast<std::int32_t>(fc->X() + fc->Width()) - 22, static_cast<std::int32_t>(fc->Y()) + 17);
+        ASSERT_EQ(GUIFarmersCenter, nullptr);
+    }
+
+    // Ticks until the test holds, at most the given number.
+    template <class Condition>
+    bool TickUntil(Condition done, std::int32_t limit)
+    {
+        for (std::int32_t i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            game->Tick();
+        }
+        return done();
+    }
+
+    static TBuilding* PlacePen()
+    {
+        tBuildingData pen;
+        if (FindBuildingData("[BUILDING PEN FOR LARGE ANIMALS SMALL]", pen) < 0)
+            return nullptr;
+        for (std::int32_t y = 4; y + pen.heightOnMap < MissionData->MapSizeY - 4; ++y)
+            for (std::int32_t x = 4; x + pen.widthOnMap < MissionData->MapSizeX - 4; ++x) {
+                const tMapCoordinate from{x, y, -1};
+                const tMapCoordinate to{x + pen.widthOnMap - 1, y + pen.heightOnMap - 1, -1};
+                if (BuildingFootprintState(from, to) != 2)
+                    continue;
+                tCommand command;
+                command.itemName = pen.buildingName;
+                command.fromPos = from;
+                command.toPos = to;
+                command.selectedItemCost1 = pen.price;
+                return BuildingList->AddNewBuilding(command, pen, otOwnBought);
+            }
+        return nullptr;
+    }
+};
+
+TEST_F(FieldWorkWalk, ThePlayerPloughsAFieldAnswersAnAlertAndStocksAPen)
+{
+    TTerritory& field = Field(4, 5);
+    const std::int32_t fieldID = field.properties.ID;
+    const tMapCoordinate centre{field.properties.territoryPos.X + 2, field.properties.territoryPos.Y + 2, 0};
+    TTerritory& dry = Field(3, 3);
+    dry.properties.isWaterShortage = true;
+    dry.properties.isWaterShortageRead = false;
+    TBuilding* pen = PlacePen();
+    ASSERT_NE(pen, nullptr);
+
+    // The field's panel opens on a click on the field and stays pinned.
+    GroundAt(centre.X, centre.Y)->SetScreenCenteredThisObject();
+    game->Host().RunPasses(2);
+    ClickCell(centre.X, centre.Y);
+    ASSERT_TRUE(field.controlGUI->ObjectVisible());
+    EXPECT_EQ(field.baseGUI->Z(), 300);
+    EXPECT_EQ(TerritoryList->selectedTerritoryID, fieldID);
+    EXPECT_TRUE(game->SaveView(Shot("field-work-panel.png"), centre.X, centre.Y, 1.0));
+
+    // Plough: the farmers centre opens on the ploughs for the field; the small one is bought.
+    Click(field.button_TerritoryRest);
+    TGUIpFarmersCenter* fc = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->farmersCenterCommand.command, fccPlough);
+    EXPECT_EQ(PlayerCommand.selectedTerritoryID, fieldID);
+    const std::int32_t money = GameState.money;
+    BuyOnItemCard(fc, "[VEHICLE PLOUGH SMALL]", 3500);
+    ASSERT_NE(GUIConfirm, nullptr);
+    Click(GUIConfirm->buttons[0]);
+    EXPECT_EQ(GameState.money, money - 3500);
+    CloseFarmersCentre();
+    EXPECT_TRUE(GameState.clockRunning);
+
+    // Key 3 runs the clock fast; the plough leaves the garage, works the field and parks.
+    game->Host().PostKeyDown('3');
+    game->Host().RunPasses(2);
+    const tTerritoryProperties& fp = field.properties;
+    bool finished = false;
+    const auto ploughed = [&] {
+        for (const std::string& line : game->TakeLines())
+            finished = finished || line == "log info " + TranslatedName("[LOG TEXT FINISHED PLOWING]");
+        return finished;
+    };
+    TickUntil([] { return false; }, 300);
+    EXPECT_TRUE(game->SaveView(Shot("field-work-plough.png"), centre.X, centre.Y, 1.0));
+    EXPECT_TRUE(TickUntil(ploughed, 60000));
+    EXPECT_EQ(fp.TerritoryButtonState(), tbsFertilizer);
+    EXPECT_EQ(field.properties.TerritoryGrowState(), gs_None);
+    GroundAt(centre.X, centre.Y)->SetScreenCenteredThisObject();
+    ClickCell(centre.X, centre.Y);
+    EXPECT_TRUE(field.button_Fertilization->ButtonEnabled());
+    EXPECT_TRUE(game->SaveView(Shot("field-work-done.png"), centre.X, centre.Y, 1.0));
+
+    // The dry field off the screen shows its alert at the edge; a click centres the view on it.
+    SetCameraPosition(
+        static_cast<float>(MapToScreenX(dry.properties.territoryPos.X, dry.properties.territoryPos.Y) + 4000),
+        static_cast<float>(MapScrollY));
+    ASSERT_NE(ScreenWindow, nullptr);
+    TGUIObject* alert = nullptr;
+    for (std::int32_t i = 0; i < ScreenWindow->container->Count(); ++i)
+        if (ScreenWindow->container->GetItem(i)->ID2 == dry.properties.ID)
+            alert = ScreenWindow->container->GetItem(i);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->ID, altTerrWaterSh);
+    EXPECT_EQ(alert->X(), 5.0f);
+    const std::int32_t scrolledX = MapScrollX;
+    Click(alert);
+    EXPECT_LT(MapScrollX, scrolledX) << "the view went back to the dry field";
+
+    // The pen's panel: buy animals, a cow for the pen's room.
+    const std::int32_t penID = pen->buildingProperties.ID;
+    pen->SetScreenCenteredThisObject();
+    game->Host().RunPasses(2);
+    ClickCell(pen->baseProperties.mapPos.X - 1, pen->baseProperties.mapPos.Y - 1);
+    ASSERT_TRUE(pen->controlGUI->ObjectVisible());
+    Click(pen->buttonAnimRelBuy);
+    fc = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->farmersCenterCommand.command, fccAnimals);
+    EXPECT_EQ(PlayerCommand.selectedBuildingID, penID);
+    const std::int32_t before = GameState.money;
+    BuyOnItemCard(fc, "[ANIMAL COW]", 850);
+    ASSERT_NE(GUIConfirm, nullptr);
+    Click(GUIConfirm->buttons[0]);
+    EXPECT_EQ(pen->buildingProperties.animalProperties.ActualNumberOfAnimals(), 6);
+    EXPECT_EQ(GameState.money, before - 5100);
+    CloseFarmersCentre();
+    pen->RefreshData();
+    EXPECT_TRUE(
+        game->SaveView(Shot("field-work-pen.png"), pen->baseProperties.mapPos.X, pen->baseProperties.mapPos.Y, 1.0));
+}
+
+} // namespace
+} // namespace quorvane::fixtures
