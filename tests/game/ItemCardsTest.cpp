@@ -590,6 +590,26 @@ TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
     EXPECT_FALSE(table[1].empty());
     EXPECT_FALSE(table[5].empty());
     EXPECT_FALSE(table[7].empty());
+    fc->CloseWindow();
+
+    // Inputs whose icons lie before and past their image show no picture.
+    for (auto& product : ProductDataList) {
+        if (product->productName == "[PRODUCT APPLE]")
+            product->iconPattern = -1;
+        if (product->productName == "[PRODUCT CARROT]")
+            product->iconPattern = 100000;
+    }
+    fc = Shop(mcBuildings);
+    card = Show(fc, "[BUILDING PROCESSING JUICE SMALL]");
+    ASSERT_NE(card, nullptr);
+    const TGUIObjectList& inputs = *card->buildingSpecWindow->container;
+    std::int32_t empty = 0;
+    for (std::int32_t i = 1; i < inputs.Count(); ++i) {
+        const auto* icon = dynamic_cast<const TGUIeImage*>(inputs.GetItem(i));
+        ASSERT_NE(icon, nullptr);
+        empty += icon->Image() == nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(empty, 2);
 }
 
 } // namespace
