@@ -321,8 +321,57 @@ void FillFarmWorker(TCardFill& f, const tFarmWorkerData& worker)
     f.card_.AddProperty(ipEfficiencyHarvest, Percent(worker.efficiency));
 }
 
-// The walk over one catalogue: every matching entry counts, and from the scroll position on
-// each one the name filter lets through takes the next card.
+// Every entry of the main category that passes the sub-category's filter, in catalogue order,
+// given to the visitor with its name key and the fill of its card.
+template <class Visit>
+void ForEachMatching(tFarmersCenterMainCategory main, tFarmersCenterSubCategory sub, Visit visit)
+{
+    auto of = [sub](tFarmersCenterSubCategory kind) { return sub == sbAll || kind == sub; };
+    switch (main) {
+    case mcRoad:
+        for (const tRoadData& road : RoadDataList)
+            visit(road, road.roadName.Str(), FillRoad);
+        break;
+    case mcPlants:
+        for (const auto& plant : PlantDataList)
+            if (of(plant->plantSubType))
+                visit(*plant, plant->plantName.Str(), FillPlant);
+        break;
+    case mcFertilizers:
+        for (const auto& fertilizer : FertilizerDataList)
+            if (of(fertilizer->fertilizerType))
+                visit(*fertilizer, fertilizer->fertilizerName, FillFertilizer);
+        break;
+    case mcSpray:
+        for (const auto& spray : SprayDataList)
+            if (of(spray->sprayType))
+                visit(*spray, spray->sprayName, FillSpray);
+        break;
+    case mcAnimals:
+        for (const auto& animal : AnimalDataList)
+            if (of(animal->animalSubType))
+                visit(*animal, animal->animalName, FillAnimal);
+        break;
+    case mcBuildings:
+        for (const auto& building : BuildingDataList)
+            if (of(building->buildingType))
+                visit(*building, building->buildingName, FillBuilding);
+        break;
+    case mcVehicles:
+        for (const auto& vehicle : VehicleDataList)
+            if (of(vehicle->vehicleType))
+                visit(*vehicle, vehicle->vehicleName, FillVehicle);
+        break;
+    case mcFarmWorkers:
+        for (const auto& worker : FarmWorkerDataList)
+            visit(*worker, worker->farmWorkerName, FillFarmWorker);
+        break;
+    default: break;
+    }
+}
+
+// The walk over the matching entries: every one counts, and from the scroll position on each
+// one the name filter lets through takes the next card.
 class TCardWalk {
 public:
     TCardWalk(TGUIpFarmersCenter& window, std::int32_t first, std::string name)
@@ -331,9 +380,9 @@ public:
     }
 
     template <class Item, class Fill>
-    void Offer(const Item& item, bool matches, const std::string& nameKey, Fill fill)
+    void Offer(const Item& item, const std::string& nameKey, Fill fill)
     {
-        if (!matches || Full())
+        if (Full())
             return;
         if (m_ >= first_ && (name_.empty() || name_ == nameKey)) {
             TCardFill card(window_, *window_.items[static_cast<std::size_t>(k_)]);
@@ -355,6 +404,14 @@ private:
 
 } // namespace
 
+std::vector<std::string> TGUIpFarmersCenter::MatchingEntries() const
+{
+    std::vector<std::string> out;
+    ForEachMatching(farmersCenterCommand.selected_MainCategory, farmersCenterCommand.selected_SubCategory,
+                    [&out](const auto&, const std::string& nameKey, auto) { out.push_back(nameKey); });
+    return out;
+}
+
 void TGUIpFarmersCenter::LoadItemsToContainers()
 {
     LoadSubCategoryWithButtons();
@@ -368,42 +425,9 @@ void TGUIpFarmersCenter::LoadItemsToContainers()
     const bool named = main == mcPlants || main == mcAnimals;
     TCardWalk walk(*this, scrollBarForItems->Position() * kFarmersCenterScrollStep,
                    named ? PlayerCommand.itemName.Str() : std::string());
-    auto of = [sub](tFarmersCenterSubCategory kind) { return sub == sbAll || kind == sub; };
-    switch (main) {
-    case mcRoad:
-        for (const tRoadData& road : RoadDataList)
-            walk.Offer(road, true, road.roadName.Str(), FillRoad);
-        break;
-    case mcPlants:
-        for (const auto& plant : PlantDataList)
-            walk.Offer(*plant, of(plant->plantSubType), plant->plantName.Str(), FillPlant);
-        break;
-    case mcFertilizers:
-        for (const auto& fertilizer : FertilizerDataList)
-            walk.Offer(*fertilizer, of(fertilizer->fertilizerType), fertilizer->fertilizerName, FillFertilizer);
-        break;
-    case mcSpray:
-        for (const auto& spray : SprayDataList)
-            walk.Offer(*spray, of(spray->sprayType), spray->sprayName, FillSpray);
-        break;
-    case mcAnimals:
-        for (const auto& animal : AnimalDataList)
-            walk.Offer(*animal, of(animal->animalSubType), animal->animalName, FillAnimal);
-        break;
-    case mcBuildings:
-        for (const auto& building : BuildingDataList)
-            walk.Offer(*building, of(building->buildingType), building->buildingName, FillBuilding);
-        break;
-    case mcVehicles:
-        for (const auto& vehicle : VehicleDataList)
-            walk.Offer(*vehicle, of(vehicle->vehicleType), vehicle->vehicleName, FillVehicle);
-        break;
-    case mcFarmWorkers:
-        for (const auto& worker : FarmWorkerDataList)
-            walk.Offer(*worker, true, worker->farmWorkerName, FillFarmWorker);
-        break;
-    default: break;
-    }
+    ForEachMatching(main, sub, [&walk](const auto& item, const std::string& nameKey, auto fill) {
+        walk.Offer(item, nameKey, fill);
+    });
     for (std::size_t i = static_cast<std::size_t>(walk.Filled()); i < items.size(); ++i) {
         items[i]->SetObjectVisible(false);
         items[i]->IDStr.clear();
