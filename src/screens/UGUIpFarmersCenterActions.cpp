@@ -31,6 +31,8 @@
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace quorvane {
@@ -194,7 +196,10 @@ TGUIpConfirm* NewConfirmation(const std::string& message)
 
 std::int32_t FactorStars(std::int32_t starToUnlock)
 {
-    return static_cast<std::int32_t>(Round(GetDifficultyFactor() * starToUnlock));
+    // Held within a count's range: a wrapped count would pay stars to the player.
+    const std::int64_t stars = Round(static_cast<double>(GetDifficultyFactor() * starToUnlock));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(stars, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 bool TGUIpFarmersCenter::BooksWithJob() const

@@ -198,6 +198,15 @@ TEST_F(ItemCardsVehicles, ALockedVehicleShowsAndCarriesTheStarsOfTheDifficulty)
     EXPECT_EQ(Lines(*card)[0], "12 " + Star() + " (3500" + Cur() + ")");
     EXPECT_EQ(card->productPropertiesLabel[0]->skinNum, 3) << "11 stars are too few";
     EXPECT_EQ(card->productImage->HintText, "");
+    fc->CloseWindow();
+
+    // Stars beyond what a count holds at this difficulty ask for the most there can be.
+    plough.starToUnlock = 2000000000;
+    fc = Shop(mcVehicles, sbVehicles_Plough);
+    card = Card(fc, kPlough);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->button_Unlock->ID2, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Lines(*card)[0], "2147483647 " + Star() + " (3500" + Cur() + ")");
 }
 
 TEST_F(ItemCardsRoads, TarmacShowsAndCarriesTheStarsItsUnlockSpends)
