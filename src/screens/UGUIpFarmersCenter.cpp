@@ -2,12 +2,7 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
-#include "core/UAnimals.h"
-#include "core/UBuildings.h"
-#include "core/UFarmWorkers.h"
-#include "core/UFertilizers.h"
 #include "core/UPlant.h"
-#include "core/USpray.h"
 #include "core/UVehicles.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeButton.h"
@@ -17,7 +12,6 @@
 #include "screens/UGUIpFarmersCenterItem.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UMissionData.h"
-#include "simulation/URoad.h"
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
