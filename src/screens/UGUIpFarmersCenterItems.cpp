@@ -328,9 +328,11 @@ void ForEachMatching(tFarmersCenterMainCategory main, tFarmersCenterSubCategory 
 {
     auto of = [sub](tFarmersCenterSubCategory kind) { return sub == sbAll || kind == sub; };
     switch (main) {
+    // Roads and workers have no kinds: another sub-category holds none of them.
     case mcRoad:
         for (const tRoadData& road : RoadDataList)
-            visit(road, road.roadName.Str(), FillRoad);
+            if (sub == sbAll)
+                visit(road, road.roadName.Str(), FillRoad);
         break;
     case mcPlants:
         for (const auto& plant : PlantDataList)
@@ -364,7 +366,8 @@ void ForEachMatching(tFarmersCenterMainCategory main, tFarmersCenterSubCategory 
         break;
     case mcFarmWorkers:
         for (const auto& worker : FarmWorkerDataList)
-            visit(*worker, worker->farmWorkerName, FillFarmWorker);
+            if (sub == sbAll)
+                visit(*worker, worker->farmWorkerName, FillFarmWorker);
         break;
     default: break;
     }
