@@ -2,12 +2,7 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
-#include "core/UAnimals.h"
-#include "core/UBuildings.h"
-#include "core/UFarmWorkers.h"
-#include "core/UFertilizers.h"
 #include "core/UPlant.h"
-#include "core/USpray.h"
 #include "core/UVehicles.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeButton.h"
@@ -17,7 +12,6 @@
 #include "screens/UGUIpFarmersCenterItem.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UMissionData.h"
-#include "simulation/URoad.h"
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
@@ -95,16 +89,6 @@ std::string SubCategoryHintKey(tFarmersCenterSubCategory subCategory)
 TGfxImage* WindowImage(const std::string& name)
 {
     return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
-template <typename T, typename Field, typename Name>
-void AddMatching(std::vector<std::string>& out, const std::vector<std::unique_ptr<T>>& list, Field field,
-                 tFarmersCenterSubCategory subCategory, Name name)
-{
-    for (const auto& item : list) {
-        if (subCategory == sbAll || (*item).*field == subCategory)
-            out.push_back(name(*item));
-    }
 }
 
 // The plant base type of trees, which their own planters set.
@@ -322,47 +306,6 @@ void TGUIpFarmersCenter::AddNewButtonForSubCategory(tFarmersCenterSubCategory su
     button->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                    TShiftState Shift) { SubCategoryButtonClickEvent(Sender, MX, MY, Button, Shift); };
     ++container_SubCategory->ID;
-}
-
-std::vector<std::string> TGUIpFarmersCenter::MatchingEntries() const
-{
-    const tFarmersCenterSubCategory sub = farmersCenterCommand.selected_SubCategory;
-    std::vector<std::string> out;
-    switch (farmersCenterCommand.selected_MainCategory) {
-    case mcRoad:
-        for (const tRoadData& road : RoadDataList)
-            out.push_back(road.roadName.Str());
-        break;
-    case mcPlants:
-        AddMatching(out, PlantDataList, &tPlantData::plantSubType, sub,
-                    [](const tPlantData& p) { return p.plantName.Str(); });
-        break;
-    case mcFertilizers:
-        AddMatching(out, FertilizerDataList, &tFertilizerData::fertilizerType, sub,
-                    [](const tFertilizerData& f) { return f.fertilizerName; });
-        break;
-    case mcSpray:
-        AddMatching(out, SprayDataList, &tSprayData::sprayType, sub, [](const tSprayData& s) { return s.sprayName; });
-        break;
-    case mcAnimals:
-        AddMatching(out, AnimalDataList, &tAnimalData::animalSubType, sub,
-                    [](const tAnimalData& a) { return a.animalName; });
-        break;
-    case mcBuildings:
-        AddMatching(out, BuildingDataList, &tBuildingData::buildingType, sub,
-                    [](const tBuildingData& b) { return b.buildingName; });
-        break;
-    case mcVehicles:
-        AddMatching(out, VehicleDataList, &tVehicleData::vehicleType, sub,
-                    [](const tVehicleData& v) { return v.vehicleName; });
-        break;
-    case mcFarmWorkers:
-        for (const auto& worker : FarmWorkerDataList)
-            out.push_back(worker->farmWorkerName);
-        break;
-    default: break;
-    }
-    return out;
 }
 
 void TGUIpFarmersCenter::UpdateItemsScrollRange()

@@ -19,6 +19,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFarmersCenter.h"
+#include "screens/UGUIpFarmersCenterItem.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/GameView.h"
@@ -30,6 +31,8 @@
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace quorvane {
@@ -123,16 +126,6 @@ void CloseConfirmation(TGUIObject* Sender)
         GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
 }
 
-TGfxImage* WindowImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
-std::int32_t FactorStars(std::int32_t starToUnlock)
-{
-    return static_cast<std::int32_t>(Round(GetDifficultyFactor() * starToUnlock));
-}
-
 // The unlocked flag of the entry and the stars its card shows; nil when the entry is unknown.
 bool* UnlockedFlag(tFarmersCenterMainCategory category, const std::string& name, std::int32_t& stars)
 {
@@ -189,8 +182,8 @@ bool* UnlockedFlag(tFarmersCenterMainCategory category, const std::string& name,
 // The confirmation window of the shop, its Yes and No still to be set.
 TGUIpConfirm* NewConfirmation(const std::string& message)
 {
-    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(std::uint8_t{8}, nullptr, 1, WindowImage("gui_64x64"),
-                                                  WindowImage("gui_buttons_48x32"), 0, 4,
+    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(std::uint8_t{8}, nullptr, 1, FarmersCenterImage("gui_64x64"),
+                                                  FarmersCenterImage("gui_buttons_48x32"), 0, 4,
                                                   TranslatedName("[GUI header confirmation]"), "", false);
     GUIConfirm = confirm;
     confirm->forceShow = true;
@@ -200,6 +193,14 @@ TGUIpConfirm* NewConfirmation(const std::string& message)
 }
 
 } // namespace
+
+std::int32_t FactorStars(std::int32_t starToUnlock)
+{
+    // Held within a count's range: a wrapped count would pay stars to the player.
+    const std::int64_t stars = Round(static_cast<double>(GetDifficultyFactor() * starToUnlock));
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(stars, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
 
 bool TGUIpFarmersCenter::BooksWithJob() const
 {
@@ -282,7 +283,7 @@ void TGUIpFarmersCenter::CreateConfirmWindow(tConfirmType typeIdx, tFarmersCente
         return;
     }
     // The action runs at once with a button that carries what the Yes button would.
-    const auto sender = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{.image = WindowImage("gui_64x64")});
+    const auto sender = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{.image = FarmersCenterImage("gui_64x64")});
     sender->ID = itemCategory;
     sender->ID2 = static_cast<std::int32_t>(total);
     sender->IDStr = SenderIDStr;

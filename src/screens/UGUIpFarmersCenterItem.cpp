@@ -23,23 +23,11 @@ constexpr std::uint8_t kWarningSkin = 3;
 constexpr std::int32_t kLineHeight = 34;
 constexpr std::int32_t kColumnWidth = 175;
 
-TGfxImage* CardImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
 // The number in front of the text's first blank; 0 when there is none.
 std::int32_t LeadingNumber(const std::string& text)
 {
     std::int32_t value = 0;
     return TryStrToInt(text.substr(0, text.find(' ')), value) ? value : 0;
-}
-
-std::string ArchiveOf(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
 }
 
 const tProductData* FindProduct(const std::string& name)
@@ -52,6 +40,23 @@ const tProductData* FindProduct(const std::string& name)
 }
 
 } // namespace
+
+TGfxImage* FarmersCenterImage(const std::string& name)
+{
+    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
+}
+
+std::string DefinitionArchive(std::int32_t mediaFileID)
+{
+    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
+        return {};
+    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
+}
+
+TGfxImage* ImageHolding(TGfxImage* image, std::int64_t pattern)
+{
+    return image && pattern >= 0 && pattern < image->PatternCount() ? image : nullptr;
+}
 
 std::string ItemPropertyHintKey(tItemPropertyType itemPropertyType)
 {
@@ -106,8 +111,8 @@ void TGUIpFarmersCenterItem::CreateGUI()
     container->Clear();
     const float left = X();
     const float top = Y();
-    auto* panel =
-        container->AddNew<TGUIeImage>({.x = left, .y = top, .image = CardImage("gui_panel_FarmersCenterItemHolder")});
+    auto* panel = container->AddNew<TGUIeImage>(
+        {.x = left, .y = top, .image = FarmersCenterImage("gui_panel_FarmersCenterItemHolder")});
     SetWidth(panel->Width());
     SetHeight(panel->Height());
 
@@ -115,9 +120,9 @@ void TGUIpFarmersCenterItem::CreateGUI()
     productImage = container->AddNew<TGUIeImage>(
         {.x = left + 16, .y = top + 30, .fixWidth = kItemPictureSize, .fixHeight = kItemPictureSize});
     productPreferred = container->AddNew<TGUIeImage>(
-        {.x = left + 19, .y = top + 135, .image = CardImage("icon_preferredItem_20x20"), .pattern = 2});
+        {.x = left + 19, .y = top + 135, .image = FarmersCenterImage("icon_preferredItem_20x20"), .pattern = 2});
 
-    TGfxImage* icons = CardImage("icon_gui_FarmersMarket_ItemProperties_26x26");
+    TGfxImage* icons = FarmersCenterImage("icon_gui_FarmersMarket_ItemProperties_26x26");
     for (std::size_t i = 0; i < kLines; ++i) {
         const float column = static_cast<float>(kColumnWidth * static_cast<std::int32_t>(i % 2));
         const float row = static_cast<float>(kLineHeight * static_cast<std::int32_t>(i / 2));
@@ -136,8 +141,8 @@ void TGUIpFarmersCenterItem::CreateGUI()
     plantSpecWindow = container->AddNew<TGUIeWindow>({.x = left, .y = top, .frameless = true, .noBackground = true});
     buildingSpecWindow = container->AddNew<TGUIeWindow>({.x = left, .y = top, .frameless = true, .noBackground = true});
 
-    TGfxImage* unlockImage = CardImage("button_gui_FarmersCenterItemUnlock_80x80");
-    TGfxImage* actionImage = CardImage("button_gui_FarmersCenterForItems_48x48");
+    TGfxImage* unlockImage = FarmersCenterImage("button_gui_FarmersCenterItemUnlock_80x80");
+    TGfxImage* actionImage = FarmersCenterImage("button_gui_FarmersCenterForItems_48x48");
     const struct {
         TGUIeButton** button;
         TGfxImage* image;
@@ -196,7 +201,7 @@ void TGUIpFarmersCenterItem::AddProperty(tItemPropertyType itemPropertyType, con
         if (!TryStrToInt(text, value))
             value = 1;
         TGUIeImage* stars = productPropertiesImage2[line];
-        TGfxImage* image = CardImage("icon_soilQualityStars_70x14");
+        TGfxImage* image = FarmersCenterImage("icon_soilQualityStars_70x14");
         stars->SetImage(image);
         if (image) {
             stars->SetPatternWidth(image->PatternSize().x);
@@ -226,7 +231,7 @@ void TGUIpFarmersCenterItem::AddSpecPropertyForPlant(const tPlantData& plantItem
     const float top = Y();
     constexpr float kHeaderY = 143;
     constexpr float kRowHeight = 28;
-    TGfxImage* weather = CardImage("icon_gui_Weather_26x26");
+    TGfxImage* weather = FarmersCenterImage("icon_gui_Weather_26x26");
     const std::string unit = " (" + GetUnitName(GameSettings.temperatureUnit, true) + ")";
     const struct {
         std::int32_t pattern;
@@ -301,11 +306,12 @@ void TGUIpFarmersCenterItem::AddSpecPropertyForFactory(const tBuildingData& buil
             if (std::find(shown.begin(), shown.end(), product.get()) != shown.end())
                 continue;
             const auto n = static_cast<std::int32_t>(shown.size());
-            TGfxImage* icon = CardImage(ArchiveOf(product->mediaFileID) + product->iconFile);
+            TGfxImage* icon = ImageHolding(
+                FarmersCenterImage(DefinitionArchive(product->mediaFileID) + product->iconFile), product->iconPattern);
             inputs.AddNew<TGUIeImage>({.x = left + 170 + 40 * static_cast<float>(n % 8),
                                        .y = top + 208 + 40 * static_cast<float>(n / 8),
-                                       .image = icon && product->iconPattern < icon->PatternCount() ? icon : nullptr,
-                                       .pattern = product->iconPattern,
+                                       .image = icon,
+                                       .pattern = icon ? product->iconPattern : 0,
                                        .hint = TranslatedName(product->productName)});
             shown.push_back(product.get());
         }

@@ -38,26 +38,9 @@ using TAction = void (TGUIpFarmersCenter::*)(TGUIObject*, std::int32_t, std::int
 // run of every vehicle definition per colour.
 constexpr std::int32_t kBuildingPicturesPerColour = 54;
 
-TGfxImage* CardImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
-std::string ArchiveOf(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
-}
-
 bool Carried(std::int64_t amount)
 {
     return amount >= std::numeric_limits<std::int32_t>::min() && amount <= std::numeric_limits<std::int32_t>::max();
-}
-
-std::int32_t FactorStars(std::int32_t starToUnlock)
-{
-    return static_cast<std::int32_t>(Round(static_cast<double>(GetDifficultyFactor() * starToUnlock)));
 }
 
 std::string Percent(long double efficiency)
@@ -90,11 +73,9 @@ public:
     {
         card_.IDStr = nameKey;
         card_.productPreferred->SetObjectVisible(false);
-        TGfxImage* image = CardImage(imageName);
-        // A picture the image does not hold is left out.
-        const bool holds = image && pattern >= 0 && pattern < image->PatternCount();
-        card_.productImage->SetImage(holds ? image : nullptr);
-        card_.productImage->SetPattern(holds ? static_cast<std::int32_t>(pattern) : 0);
+        TGfxImage* image = ImageHolding(FarmersCenterImage(imageName), pattern);
+        card_.productImage->SetImage(image);
+        card_.productImage->SetPattern(image ? static_cast<std::int32_t>(pattern) : 0);
         card_.productImage->SetWidth(kItemPictureSize);
         card_.productImage->SetHeight(kItemPictureSize);
         card_.productDescription->setText(description);
@@ -164,7 +145,7 @@ void FillPlant(TCardFill& f, const tPlantData& plant)
 {
     const tFarmersCenterCommandParams& c = f.window_.farmersCenterCommand;
     const bool unlocked = plant.properties.unlocked;
-    f.Common(plant.plantName.Str(), plant.description.Str(), ArchiveOf(plant.mediaFileID) + plant.iconFile,
+    f.Common(plant.plantName.Str(), plant.description.Str(), DefinitionArchive(plant.mediaFileID) + plant.iconFile,
              plant.iconPattern);
     const TTerritory* territory =
         TerritoryList ? TerritoryList->GetItemByID(PlayerCommand.selectedTerritoryID) : nullptr;
@@ -211,7 +192,7 @@ void FillGoods(TCardFill& f, const T& item, const std::string& nameKey, bool for
                const std::string& type, std::int32_t value)
 {
     const std::int64_t total = static_cast<std::int64_t>(item.price) * f.window_.farmersCenterCommand.selected_Quantity;
-    f.Common(nameKey, item.description.Str(), ArchiveOf(item.mediaFileID) + item.iconFile, item.iconPattern);
+    f.Common(nameKey, item.description.Str(), DefinitionArchive(item.mediaFileID) + item.iconFile, item.iconPattern);
     f.Unlock(!item.unlocked, item.starToUnlock);
     if (item.unlocked)
         f.Button(f.card_.button_Buy, forCommand, total, &TGUIpFarmersCenter::ItemButtonClickEvent);
@@ -241,7 +222,7 @@ void FillSpray(TCardFill& f, const tSprayData& spray)
 void FillAnimal(TCardFill& f, const tAnimalData& animal)
 {
     const tFarmersCenterCommandParams& c = f.window_.farmersCenterCommand;
-    f.Common(animal.animalName, animal.description.Str(), ArchiveOf(animal.mediaFileID) + animal.iconFile,
+    f.Common(animal.animalName, animal.description.Str(), DefinitionArchive(animal.mediaFileID) + animal.iconFile,
              animal.iconPattern);
     // The herd a pen takes; an animal without a size fits no pen.
     const std::int64_t herd = animal.size > 0 ? c.selected_Quantity / animal.size : 0;
@@ -264,7 +245,8 @@ void FillAnimal(TCardFill& f, const tAnimalData& animal)
 
 void FillBuilding(TCardFill& f, const tBuildingData& building)
 {
-    f.Common(building.buildingName, building.description.Str(), ArchiveOf(building.mediaFileID) + building.iconFile,
+    f.Common(building.buildingName, building.description.Str(),
+             DefinitionArchive(building.mediaFileID) + building.iconFile,
              building.iconPattern + std::int64_t{kBuildingPicturesPerColour} * GameState.playerColour);
     f.Unlock(!building.unlocked, building.starToUnlock);
     const bool tutorialItem = building.buildingName == "[BUILDING PEN FOR LARGE ANIMALS SMALL]" ||
@@ -299,7 +281,7 @@ tItemPropertyType EfficiencyLine(tFarmersCenterSubCategory vehicleType)
 void FillVehicle(TCardFill& f, const tVehicleData& vehicle)
 {
     const auto colourRun = static_cast<std::int64_t>(VehicleDataList.size()) * GameState.playerColour;
-    f.Common(vehicle.vehicleName, vehicle.description.Str(), ArchiveOf(vehicle.mediaFileID) + vehicle.iconFile,
+    f.Common(vehicle.vehicleName, vehicle.description.Str(), DefinitionArchive(vehicle.mediaFileID) + vehicle.iconFile,
              vehicle.iconPattern + colourRun);
     const std::int32_t stars = FactorStars(vehicle.starToUnlock);
     f.Unlock(!vehicle.unlocked, stars);
@@ -326,7 +308,7 @@ void FillVehicle(TCardFill& f, const tVehicleData& vehicle)
 void FillFarmWorker(TCardFill& f, const tFarmWorkerData& worker)
 {
     const tFarmersCenterCommandParams& c = f.window_.farmersCenterCommand;
-    f.Common(worker.farmWorkerName, worker.description.Str(), ArchiveOf(worker.mediaFileID) + worker.iconFile,
+    f.Common(worker.farmWorkerName, worker.description.Str(), DefinitionArchive(worker.mediaFileID) + worker.iconFile,
              worker.iconPattern);
     const std::int64_t rent = Round(worker.price * 0.2) * static_cast<std::int64_t>(c.selected_Quantity);
     f.Unlock(!worker.unlocked, worker.starToUnlock);
@@ -339,8 +321,60 @@ void FillFarmWorker(TCardFill& f, const tFarmWorkerData& worker)
     f.card_.AddProperty(ipEfficiencyHarvest, Percent(worker.efficiency));
 }
 
-// The walk over one catalogue: every matching entry counts, and from the scroll position on
-// each one the name filter lets through takes the next card.
+// Every entry of the main category that passes the sub-category's filter, in catalogue order,
+// given to the visitor with its name key and the fill of its card.
+template <class Visit>
+void ForEachMatching(tFarmersCenterMainCategory main, tFarmersCenterSubCategory sub, Visit visit)
+{
+    auto of = [sub](tFarmersCenterSubCategory kind) { return sub == sbAll || kind == sub; };
+    switch (main) {
+    // Roads and workers have no kinds: another sub-category holds none of them.
+    case mcRoad:
+        for (const tRoadData& road : RoadDataList)
+            if (sub == sbAll)
+                visit(road, road.roadName.Str(), FillRoad);
+        break;
+    case mcPlants:
+        for (const auto& plant : PlantDataList)
+            if (of(plant->plantSubType))
+                visit(*plant, plant->plantName.Str(), FillPlant);
+        break;
+    case mcFertilizers:
+        for (const auto& fertilizer : FertilizerDataList)
+            if (of(fertilizer->fertilizerType))
+                visit(*fertilizer, fertilizer->fertilizerName, FillFertilizer);
+        break;
+    case mcSpray:
+        for (const auto& spray : SprayDataList)
+            if (of(spray->sprayType))
+                visit(*spray, spray->sprayName, FillSpray);
+        break;
+    case mcAnimals:
+        for (const auto& animal : AnimalDataList)
+            if (of(animal->animalSubType))
+                visit(*animal, animal->animalName, FillAnimal);
+        break;
+    case mcBuildings:
+        for (const auto& building : BuildingDataList)
+            if (of(building->buildingType))
+                visit(*building, building->buildingName, FillBuilding);
+        break;
+    case mcVehicles:
+        for (const auto& vehicle : VehicleDataList)
+            if (of(vehicle->vehicleType))
+                visit(*vehicle, vehicle->vehicleName, FillVehicle);
+        break;
+    case mcFarmWorkers:
+        for (const auto& worker : FarmWorkerDataList)
+            if (sub == sbAll)
+                visit(*worker, worker->farmWorkerName, FillFarmWorker);
+        break;
+    default: break;
+    }
+}
+
+// The walk over the matching entries: every one counts, and from the scroll position on each
+// one the name filter lets through takes the next card.
 class TCardWalk {
 public:
     TCardWalk(TGUIpFarmersCenter& window, std::int32_t first, std::string name)
@@ -349,9 +383,9 @@ public:
     }
 
     template <class Item, class Fill>
-    void Offer(const Item& item, bool matches, const std::string& nameKey, Fill fill)
+    void Offer(const Item& item, const std::string& nameKey, Fill fill)
     {
-        if (!matches || Full())
+        if (Full())
             return;
         if (m_ >= first_ && (name_.empty() || name_ == nameKey)) {
             TCardFill card(window_, *window_.items[static_cast<std::size_t>(k_)]);
@@ -373,6 +407,14 @@ private:
 
 } // namespace
 
+std::vector<std::string> TGUIpFarmersCenter::MatchingEntries() const
+{
+    std::vector<std::string> out;
+    ForEachMatching(farmersCenterCommand.selected_MainCategory, farmersCenterCommand.selected_SubCategory,
+                    [&out](const auto&, const std::string& nameKey, auto) { out.push_back(nameKey); });
+    return out;
+}
+
 void TGUIpFarmersCenter::LoadItemsToContainers()
 {
     LoadSubCategoryWithButtons();
@@ -386,42 +428,9 @@ void TGUIpFarmersCenter::LoadItemsToContainers()
     const bool named = main == mcPlants || main == mcAnimals;
     TCardWalk walk(*this, scrollBarForItems->Position() * kFarmersCenterScrollStep,
                    named ? PlayerCommand.itemName.Str() : std::string());
-    auto of = [sub](tFarmersCenterSubCategory kind) { return sub == sbAll || kind == sub; };
-    switch (main) {
-    case mcRoad:
-        for (const tRoadData& road : RoadDataList)
-            walk.Offer(road, true, road.roadName.Str(), FillRoad);
-        break;
-    case mcPlants:
-        for (const auto& plant : PlantDataList)
-            walk.Offer(*plant, of(plant->plantSubType), plant->plantName.Str(), FillPlant);
-        break;
-    case mcFertilizers:
-        for (const auto& fertilizer : FertilizerDataList)
-            walk.Offer(*fertilizer, of(fertilizer->fertilizerType), fertilizer->fertilizerName, FillFertilizer);
-        break;
-    case mcSpray:
-        for (const auto& spray : SprayDataList)
-            walk.Offer(*spray, of(spray->sprayType), spray->sprayName, FillSpray);
-        break;
-    case mcAnimals:
-        for (const auto& animal : AnimalDataList)
-            walk.Offer(*animal, of(animal->animalSubType), animal->animalName, FillAnimal);
-        break;
-    case mcBuildings:
-        for (const auto& building : BuildingDataList)
-            walk.Offer(*building, of(building->buildingType), building->buildingName, FillBuilding);
-        break;
-    case mcVehicles:
-        for (const auto& vehicle : VehicleDataList)
-            walk.Offer(*vehicle, of(vehicle->vehicleType), vehicle->vehicleName, FillVehicle);
-        break;
-    case mcFarmWorkers:
-        for (const auto& worker : FarmWorkerDataList)
-            walk.Offer(*worker, true, worker->farmWorkerName, FillFarmWorker);
-        break;
-    default: break;
-    }
+    ForEachMatching(main, sub, [&walk](const auto& item, const std::string& nameKey, auto fill) {
+        walk.Offer(item, nameKey, fill);
+    });
     for (std::size_t i = static_cast<std::size_t>(walk.Filled()); i < items.size(); ++i) {
         items[i]->SetObjectVisible(false);
         items[i]->IDStr.clear();

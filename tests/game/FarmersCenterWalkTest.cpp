@@ -17,17 +17,8 @@
 namespace quorvane::fixtures {
 namespace {
 
-class FarmersCenterWalk : public FarmersCentreGame {
+class FarmersCenterWalk : public FarmersCentreWalkGame {
 protected:
-    void SetUp() override
-    {
-        pictures = true;
-        FarmersCentreGame::SetUp();
-        std::filesystem::create_directories(Shot(""));
-    }
-
-    static std::string Shot(const std::string& name) { return std::string(QV_BUILD_DIR) + "/screenshots/" + name; }
-
     // A left click on the element as the player gives it, through the host's events.
     void Click(const TGUIObject* element)
     {
@@ -44,12 +35,6 @@ protected:
         host.RunPasses(2);
         host.PostMouseUp(platform::mbLeft, x, y);
         host.RunPasses(2);
-    }
-    TGUIpFarmersCenter* Window() const { return dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter); }
-    static TGUIeButton* HUDButton()
-    {
-        auto* column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
-        return column ? column->GUILeftButtonsFarmersCenter : nullptr;
     }
 };
 

@@ -11,6 +11,8 @@
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFarmersCenterItem.h"
+#include "screens/UGUIpMission.h"
+#include "screens/UGUIpMissionMenuItems.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MapMouseTools.h"
 #include "shell/MainFormInput.h"
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -226,6 +229,25 @@ public:
 
     bool pictures = false;
     std::unique_ptr<THeadlessGame> game;
+};
+
+// The game with its pictures, for walks the player clicks through and the screenshots they take.
+class FarmersCentreWalkGame : public FarmersCentreGame {
+protected:
+    void SetUp() override
+    {
+        pictures = true;
+        FarmersCentreGame::SetUp();
+        std::filesystem::create_directories(Shot(""));
+    }
+
+    static std::string Shot(const std::string& name) { return std::string(QV_BUILD_DIR) + "/screenshots/" + name; }
+    static TGUIpFarmersCenter* Window() { return dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter); }
+    static TGUIeButton* HUDButton()
+    {
+        auto* column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
+        return column ? column->GUILeftButtonsFarmersCenter : nullptr;
+    }
 };
 
 } // namespace quorvane::fixtures

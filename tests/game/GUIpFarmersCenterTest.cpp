@@ -104,6 +104,14 @@ TEST_F(GUIpFarmersCenter, TheScrollRangeCountsRowsOfTwoAndTheCardsFollowThePosit
     fc->UpdateItemsScrollRange();
     EXPECT_EQ(fc->scrollBarForItems->MaxValue(), 0);
     EXPECT_EQ(CardsShown(*fc), (std::vector<bool>{false, false, false, false}));
+    // Roads and workers have no kinds: a sub-category of another catalogue holds none of them.
+    for (const tFarmersCenterMainCategory main : {mcRoad, mcFarmWorkers}) {
+        fc->farmersCenterCommand.selected_MainCategory = main;
+        fc->farmersCenterCommand.selected_SubCategory = sbVehicles_Plough;
+        fc->UpdateItemsScrollRange();
+        EXPECT_EQ(fc->MatchingEntries().size(), 0u) << int{main};
+        EXPECT_EQ(CardsShown(*fc), (std::vector<bool>{false, false, false, false})) << int{main};
+    }
 
     // The name filter shows one card and leaves the range to the whole category.
     fc->CloseWindow();

@@ -198,6 +198,15 @@ TEST_F(ItemCardsVehicles, ALockedVehicleShowsAndCarriesTheStarsOfTheDifficulty)
     EXPECT_EQ(Lines(*card)[0], "12 " + Star() + " (3500" + Cur() + ")");
     EXPECT_EQ(card->productPropertiesLabel[0]->skinNum, 3) << "11 stars are too few";
     EXPECT_EQ(card->productImage->HintText, "");
+    fc->CloseWindow();
+
+    // Stars beyond what a count holds at this difficulty ask for the most there can be.
+    plough.starToUnlock = 2000000000;
+    fc = Shop(mcVehicles, sbVehicles_Plough);
+    card = Card(fc, kPlough);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->button_Unlock->ID2, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Lines(*card)[0], "2147483647 " + Star() + " (3500" + Cur() + ")");
 }
 
 TEST_F(ItemCardsRoads, TarmacShowsAndCarriesTheStarsItsUnlockSpends)
@@ -590,6 +599,26 @@ TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
     EXPECT_FALSE(table[1].empty());
     EXPECT_FALSE(table[5].empty());
     EXPECT_FALSE(table[7].empty());
+    fc->CloseWindow();
+
+    // Inputs whose icons lie before and past their image show no picture.
+    for (auto& product : ProductDataList) {
+        if (product->productName == "[PRODUCT APPLE]")
+            product->iconPattern = -1;
+        if (product->productName == "[PRODUCT CARROT]")
+            product->iconPattern = 100000;
+    }
+    fc = Shop(mcBuildings);
+    card = Show(fc, "[BUILDING PROCESSING JUICE SMALL]");
+    ASSERT_NE(card, nullptr);
+    const TGUIObjectList& inputs = *card->buildingSpecWindow->container;
+    std::int32_t empty = 0;
+    for (std::int32_t i = 1; i < inputs.Count(); ++i) {
+        const auto* icon = dynamic_cast<const TGUIeImage*>(inputs.GetItem(i));
+        ASSERT_NE(icon, nullptr);
+        empty += icon->Image() == nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(empty, 2);
 }
 
 } // namespace

@@ -19,17 +19,8 @@
 namespace quorvane::fixtures {
 namespace {
 
-class ItemCardsWalk : public FarmersCentreGame {
+class ItemCardsWalk : public FarmersCentreWalkGame {
 protected:
-    void SetUp() override
-    {
-        pictures = true;
-        FarmersCentreGame::SetUp();
-        std::filesystem::create_directories(Shot(""));
-    }
-
-    static std::string Shot(const std::string& name) { return std::string(QV_BUILD_DIR) + "/screenshots/" + name; }
-
     // A left click on the element as the player gives it, delivered by the host.
     void Click(const TGUIObject* element)
     {
@@ -42,12 +33,6 @@ protected:
         ASSERT_NE(GUIConfirm, nullptr);
         Click(GUIConfirm->buttons[0]);
         EXPECT_EQ(GUIConfirm, nullptr);
-    }
-    TGUIpFarmersCenter* Window() const { return dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter); }
-    static TGUIeButton* HUDButton()
-    {
-        auto* column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
-        return column ? column->GUILeftButtonsFarmersCenter : nullptr;
     }
     // A placement drag on the map, through the input handlers the host window calls.
     static void Place(const tMapCoordinate& from, const tMapCoordinate& to)
