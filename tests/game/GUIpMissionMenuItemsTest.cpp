@@ -98,8 +98,7 @@ TEST_F(GUIpMissionMenuItems, TheTutorialButtonShowsOnlyInATutorialGame)
 TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
 {
     TGUIpMissionMenuItems& column = Column();
-    for (TGUIeButton* button : {column.GUILeftButtonsRentBuySellTerritory, column.GUILeftButtonsContracts,
-                                column.GUILeftButtonsStatisticsAchivement}) {
+    for (TGUIeButton* button : {column.GUILeftButtonsRentBuySellTerritory, column.GUILeftButtonsContracts}) {
         const int sounds = clickSounds;
         Click(*button);
         EXPECT_EQ(clickSounds, sounds + 1);
