@@ -103,7 +103,6 @@ void TGUIpGameEnd::CreateGUI()
 {
     // Stopped for good: nothing puts it back.
     GameState.clockRunning = false;
-    doGUIRefresh = false;
     CreatePanel("GameEnd");
     if (GUIRoot) {
         SetX(static_cast<float>((GUIRoot->ScreenWidth - Width()) / 2));

@@ -33,7 +33,6 @@ public:
     TGUIeFragmentedLabel* FTextLabel = nullptr;
     TGUIeImage* endImage = nullptr;
     TGUIeButton* closeButton = nullptr;
-    bool doGUIRefresh = false;
 };
 
 // The open game end; nil when closed.

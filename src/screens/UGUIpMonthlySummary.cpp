@@ -199,7 +199,6 @@ void TGUIpMonthlySummary::CreateGUI()
 
 void TGUIpMonthlySummary::RefreshData()
 {
-    doGUIRefresh = false;
     figures_ = Statistics ? MonthlyFigures(*Statistics, FScrDate) : tMonthlyFigures{};
     const tMonthlyFigures& f = figures_;
     FIncomePanel->Show(TranslatedName("[GUI MONTHLY SUMMARY INCOME]"), f.income, f.lastIncome);

@@ -81,7 +81,6 @@ public:
     TGUIeWindow* FAdviceItemsGUI = nullptr;
     TGUIeButton* closeButton = nullptr;
     TGUIeButton* okButton = nullptr;
-    bool doGUIRefresh = false;
     std::vector<std::string> AdviceList;
 
 private:

@@ -1,7 +1,8 @@
 #pragma once
 
 // The statistics window: seventeen line charts of the last twelve months, three at a time, the
-// oldest month at the left and the current one at the right.
+// oldest month at the left and the current one at the right. The charts follow the scroll bar
+// only: the game's refreshes leave them as they are.
 
 #include "gui/UGUIeScrollBar.h"
 #include "screens/GameWindows.h"
@@ -28,8 +29,6 @@ public:
     TGUIpStatisticsAchievements();
 
     void CreateGUI();
-    // The charts follow the scroll bar only.
-    void RefreshData() {}
 
     // Draws the three charts from the position, when it is not the one shown already.
     void ChartScrollPositionChange(TGUIObject* Sender, std::int32_t Position, tValueDirection Direction);
@@ -40,7 +39,6 @@ public:
     TGUIeWindow* chartItemGUI = nullptr;
     TGUIeScrollBar* scrollBarForCharts = nullptr;
     TGUIeButton* closeButton = nullptr;
-    bool doGUIRefresh = false;
 
 private:
     std::int32_t shownPosition_ = -1;

@@ -95,18 +95,6 @@ TEST_F(GUIpMissionMenuItems, TheTutorialButtonShowsOnlyInATutorialGame)
 
 // The windows these buttons open come later: each click sounds and calls its opener, and the
 // button is up again at once, as no window opened.
-TEST_F(GUIpMissionMenuItems, AButtonWhoseWindowDoesNotOpenIsUpAgain)
-{
-    TGUIpMissionMenuItems& column = Column();
-    for (TGUIeButton* button : {column.GUILeftButtonsStatisticsAchivement}) {
-        const int sounds = clickSounds;
-        Click(*button);
-        EXPECT_EQ(clickSounds, sounds + 1);
-        EXPECT_FALSE(button->Down());
-        EXPECT_EQ(button->Pattern(), button->FPatternNormal);
-    }
-}
-
 TEST_F(GUIpMissionMenuItems, TheLandButtonTurnsTheOwnedLandViewOnAndTheSoilViewOff)
 {
     TGUIpMissionMenuItems& column = Column();

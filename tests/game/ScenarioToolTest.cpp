@@ -97,5 +97,17 @@ TEST(ScenarioTool, DealsInLandAsTheTerritoryWindowDoes)
     EXPECT_NE(run.output.find("end date=2014-03-01 money=12250 "), std::string::npos) << run.output;
 }
 
+TEST(ScenarioTool, PrintsEveryMonthsSummaryQuietOrNot)
+{
+    const fixtures::TempFolder folder("scenario-summary");
+    const tRun run = RunScenario(folder.path, "--seed 7 --country AUSTRALIA --difficulty 1 --days 62 --quiet");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::size_t march = run.output.find("summary month=2014-03 income=");
+    ASSERT_NE(march, std::string::npos) << run.output;
+    EXPECT_TRUE(march == 0 || run.output[march - 1] == '\n') << "a line of its own";
+    EXPECT_NE(run.output.find(" advice=", march), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("\nsummary month=2014-04 income=", march), std::string::npos) << run.output;
+}
+
 } // namespace
 } // namespace quorvane

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,9 @@ TEST_F(SummaryEndToEnd, MarchsSummaryTheChartsAndABankruptEnd)
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->endImage->Pattern(), 0);
     EXPECT_TRUE(game.GameEndShown());
+    const std::vector<std::string> lines = game.TakeLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("gameend reason=bankrupt player="); }));
     PlayFrames(host);
     fixtures::Screenshot("game-end.png");
     ClickAt(host, MenuColumn().GUILeftButtonsStatisticsAchivement);
