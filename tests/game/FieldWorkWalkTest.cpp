@@ -51,18 +51,17 @@ protected:
     // A press on the cell of the map, as on the field or the pen itself.
     void ClickCell(std::int32_t x, std::int32_t y) { Click(ScreenX(x, y), ScreenY(x, y)); }
 
-    // The Buy of the item's card in the farmers centre. The cards are still empty frames, so
-    // this calls the action their Buy button calls; once the cards are drawn it becomes a
-    // click on the card's Buy.
-    static void BuyOnItemCard(TGUIpFarmersCenter* fc, const std::string& item, std::int32_t cost)
+    // A click on the Buy of the item's card in the farmers centre, which carries the cost.
+    void BuyOnItemCard(TGUIpFarmersCenter* fc, const std::string& item, std::int32_t cost)
     {
         ASSERT_NE(fc, nullptr);
-        TGUIeButton buy(TGUIeButton::tOptions{});
-        buy.ID = ctBuy;
-        buy.ID2 = cost;
-        buy.IDStr = item;
-        TGUI::TEventScope scope(*GUIRoot);
-        fc->ItemButtonClickEvent(&buy, 0, 0, platform::mbLeft, 0);
+        ASSERT_TRUE(ScrollTo(fc, item)) << item;
+        game->Host().RunPasses(1);
+        TGUIeButton* buy = CardButton(fc, item, ctBuy);
+        ASSERT_NE(buy, nullptr) << item;
+        EXPECT_TRUE(buy->ButtonEnabled()) << item;
+        EXPECT_EQ(buy->ID2, cost) << item;
+        Click(buy);
     }
 
     // The close box of the farmers centre, which starts the clock again.
@@ -190,7 +189,7 @@ TEST_F(FieldWorkWalk, ThePlayerPloughsAFieldAnswersAnAlertAndStocksAPen)
     EXPECT_EQ(fc->farmersCenterCommand.command, fccAnimals);
     EXPECT_EQ(PlayerCommand.selectedBuildingID, penID);
     const std::int32_t before = GameState.money;
-    BuyOnItemCard(fc, "[ANIMAL COW]", 850);
+    BuyOnItemCard(fc, "[ANIMAL COW]", 5100);
     ASSERT_NE(GUIConfirm, nullptr);
     Click(GUIConfirm->buttons[0]);
     EXPECT_EQ(pen->buildingProperties.animalProperties.ActualNumberOfAnimals(), 6);

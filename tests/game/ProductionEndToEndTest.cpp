@@ -12,6 +12,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIpProduction.h"
 #include "simulation/UBuildings.h"
+#include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
@@ -58,12 +59,23 @@ TBuilding* JuicePlant()
     return nullptr;
 }
 
-// The plant's factory button on its panel opens the window; until the panel has one, the
-// button's call is made here.
+// A click on the plant on the map pins its panel; one on the panel's factory button opens the
+// window.
 void PressFactoryButton(platform::THeadlessHostWindow& host, TBuilding& plant)
 {
-    MissionData->CreateGUIProduction(&plant);
-    PlayFor(host, 60);
+    const tMapCoordinate at = plant.baseProperties.mapPos;
+    GroundAt(at.X, at.Y)->SetScreenCenteredThisObject();
+    PlayFor(host, 2);
+    const auto x = static_cast<std::int32_t>((MapToScreenX(at.X, at.Y) + 32 - MapScrollX) * MapZoom);
+    const auto y = static_cast<std::int32_t>((MapToScreenY(at.X, at.Y) + 16 - MapScrollY) * MapZoom);
+    host.PostMouseMove(x, y);
+    host.PostMouseDown(platform::mbLeft, x, y);
+    PlayFor(host, 2);
+    host.PostMouseUp(platform::mbLeft, x, y);
+    PlayFor(host, 10);
+    ASSERT_NE(plant.buttonFactoryOpen, nullptr);
+    ASSERT_TRUE(plant.buttonFactoryOpen->ObjectVisible()) << "the plant's panel does not show";
+    ClickAt(host, plant.buttonFactoryOpen);
 }
 
 // The pick button of the list's row for the lot or the product.

@@ -45,12 +45,6 @@ void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
         PlayFor(host, 60);
 }
 
-// The field's panel and its Rent/sell button: until the panels come, the opener that button calls.
-void PressRentSellOnTheFieldPanel(const TTerritory& field)
-{
-    MissionData->CreateGUIRentBuySellTerritory(false, field.properties.ID);
-}
-
 constexpr platform::TVirtualKey kRightArrow = 39;
 
 struct tScreenPoint {
@@ -60,6 +54,22 @@ tScreenPoint CellOnScreen(int32_t x, int32_t y)
 {
     return {static_cast<int32_t>((MapToScreenX(x, y) + 32 - MapScrollX) * MapZoom),
             static_cast<int32_t>((MapToScreenY(x, y) + 16 - MapScrollY) * MapZoom)};
+}
+
+// A click on the field pins its panel; one on the panel's Rent/sell button opens the sell window.
+void PressRentSellOnTheFieldPanel(platform::THeadlessHostWindow& host, TTerritory& field)
+{
+    const tTerritoryProperties& p = field.properties;
+    const tScreenPoint at =
+        CellOnScreen(p.territoryPos.X + p.territoryWidth / 2, p.territoryPos.Y + p.territoryHeight / 2);
+    host.PostMouseMove(at.x, at.y);
+    host.PostMouseDown(platform::mbLeft, at.x, at.y);
+    PlayFor(host, 2);
+    host.PostMouseUp(platform::mbLeft, at.x, at.y);
+    PlayFor(host, 10);
+    ASSERT_NE(field.buttonTerritorySell, nullptr);
+    ASSERT_TRUE(field.buttonTerritorySell->ObjectVisible()) << "the field's panel does not show";
+    ClickAt(host, field.buttonTerritorySell);
 }
 
 // On the screen, off the HUD's bars, column and log, the day's dial and the window.
@@ -205,7 +215,7 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
     PlayFor(host, 60);
     // The computer farmer may have taken land meanwhile; the field is found by its ID.
     ASSERT_EQ(TerritoryList->GetItemByID(id), &rented);
-    PressRentSellOnTheFieldPanel(rented);
+    PressRentSellOnTheFieldPanel(host, rented);
     window = OpenTerritoryWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->buyWindowsActivated);
