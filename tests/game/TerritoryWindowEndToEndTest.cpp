@@ -8,6 +8,7 @@
 #include "game/HostRunFixture.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeLabel.h"
+#include "gui/UGUIeWindow.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpConfirm.h"
@@ -69,6 +70,9 @@ void PressRentSellOnTheFieldPanel(platform::THeadlessHostWindow& host, TTerritor
     PlayFor(host, 10);
     ASSERT_NE(field.buttonTerritorySell, nullptr);
     ASSERT_TRUE(field.buttonTerritorySell->ObjectVisible()) << "the field's panel does not show";
+    // The border runs round the field under the mouse, a piece on every edge cell.
+    ASSERT_NE(TerritoryList->TerritoryBorderGUI, nullptr);
+    EXPECT_EQ(TerritoryList->TerritoryBorderGUI->container->Count(), 2 * (p.territoryWidth + p.territoryHeight) - 4);
     ClickAt(host, field.buttonTerritorySell);
 }
 
