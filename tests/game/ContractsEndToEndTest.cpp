@@ -29,16 +29,11 @@ namespace {
 
 using ContractsEndToEnd = fixtures::ProgramStateTest;
 
+using fixtures::ClickAt;
 using fixtures::MenuButton;
 using fixtures::NextButton;
 using fixtures::PlayFor;
 using fixtures::Screenshot;
-
-void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
-{
-    if (fixtures::PostClick(host, element))
-        PlayFor(host, 60);
-}
 
 // The first button of the shown rows.
 const TGUIeButton* RowButton(const TGUIpContracts& window)
@@ -64,13 +59,7 @@ TEST_F(ContractsEndToEnd, AcceptFinishAndCollectThroughTheWindow)
         GTEST_SKIP() << error;
     platform::THeadlessHostWindow& host = game.Host();
 
-    GameSettings.tutorialDone = true;
-    ClickAt(host, MenuButton(1));
-    ClickAt(host, MenuButton(10));
-    for (int page = 0; page < 4 && GUIMainMenu; ++page)
-        ClickAt(host, NextButton());
-    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
-    PlayFor(host, 1500);
+    ASSERT_TRUE(fixtures::StartCampaignFromTheMenu(host)) << "the game did not start";
 
     // A 12 t lot of apples and an offer for 10 t of them.
     ASSERT_NE(StorageList->AddProductToStorage("[PRODUCT APPLE]", 500, 12, qFirstClass, false, -1, false), -1);

@@ -108,6 +108,28 @@ inline const TGUIeButton* NextButton()
     return MenuButton([](const TGUIeButton& b) { return b.HintText == TranslatedName("[MENU button next]"); });
 }
 
+// A click on the element, then a moment of frames for what it opens.
+inline void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
+{
+    if (PostClick(host, element))
+        PlayFor(host, 60);
+}
+
+// A new campaign from the open main menu, as a player starts one: New game, the campaign and
+// Next through the pages, then the first frames of the map; false when the menu stays.
+[[nodiscard]] inline bool StartCampaignFromTheMenu(platform::THeadlessHostWindow& host)
+{
+    GameSettings.tutorialDone = true;
+    ClickAt(host, MenuButton(1));
+    ClickAt(host, MenuButton(10));
+    for (int page = 0; page < 4 && GUIMainMenu; ++page)
+        ClickAt(host, NextButton());
+    if (GUIMainMenu)
+        return false;
+    PlayFor(host, 1500);
+    return true;
+}
+
 // Where a picture of the name is kept in the build folder.
 inline std::string PicturePath(const std::string& name)
 {

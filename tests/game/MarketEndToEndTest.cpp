@@ -35,16 +35,11 @@ namespace {
 
 using MarketEndToEnd = fixtures::ProgramStateTest;
 
+using fixtures::ClickAt;
 using fixtures::MenuButton;
 using fixtures::NextButton;
 using fixtures::PlayFor;
 using fixtures::Screenshot;
-
-void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
-{
-    if (fixtures::PostClick(host, element))
-        PlayFor(host, 60);
-}
 
 // A pen of cows on the first free plot, bought and stocked; its lot is what the herd weighs.
 TBuilding* StockedPen()
@@ -90,14 +85,7 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
         GTEST_SKIP() << error;
     platform::THeadlessHostWindow& host = game.Host();
 
-    // A new campaign through the menu.
-    GameSettings.tutorialDone = true;
-    ClickAt(host, MenuButton(1));
-    ClickAt(host, MenuButton(10));
-    for (int page = 0; page < 4 && GUIMainMenu; ++page)
-        ClickAt(host, NextButton());
-    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
-    PlayFor(host, 1500);
+    ASSERT_TRUE(fixtures::StartCampaignFromTheMenu(host)) << "the game did not start";
 
     for (const char* product : {"[PRODUCT CABBAGE]", "[PRODUCT WHEAT]", "[PRODUCT APPLE]", "[PRODUCT CARROT]"})
         ASSERT_NE(StorageList->AddProductToStorage(product, 500, 12, qFirstClass, false, -1, false), -1) << product;

@@ -28,16 +28,11 @@ namespace {
 
 using ProductionEndToEnd = fixtures::ProgramStateTest;
 
+using fixtures::ClickAt;
 using fixtures::MenuButton;
 using fixtures::NextButton;
 using fixtures::PlayFor;
 using fixtures::Screenshot;
-
-void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
-{
-    if (fixtures::PostClick(host, element))
-        PlayFor(host, 60);
-}
 
 // A juice plant of the player on the first free plot.
 TBuilding* JuicePlant()
@@ -96,13 +91,7 @@ TEST_F(ProductionEndToEnd, AJuicePlantSetThroughItsWindowMakesJuice)
         GTEST_SKIP() << error;
     platform::THeadlessHostWindow& host = game.Host();
 
-    GameSettings.tutorialDone = true;
-    ClickAt(host, MenuButton(1));
-    ClickAt(host, MenuButton(10));
-    for (int page = 0; page < 4 && GUIMainMenu; ++page)
-        ClickAt(host, NextButton());
-    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
-    PlayFor(host, 1500);
+    ASSERT_TRUE(fixtures::StartCampaignFromTheMenu(host)) << "the game did not start";
 
     TBuilding* plant = JuicePlant();
     ASSERT_NE(plant, nullptr);

@@ -35,16 +35,11 @@ namespace {
 
 using TerritoryWindowEndToEnd = fixtures::ProgramStateTest;
 
+using fixtures::ClickAt;
 using fixtures::MenuButton;
 using fixtures::NextButton;
 using fixtures::PlayFor;
 using fixtures::Screenshot;
-
-void ClickAt(platform::THeadlessHostWindow& host, const TGUIObject* element)
-{
-    if (fixtures::PostClick(host, element))
-        PlayFor(host, 60);
-}
 
 constexpr platform::TVirtualKey kRightArrow = 39;
 
@@ -133,14 +128,8 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
         GTEST_SKIP() << error;
     platform::THeadlessHostWindow& host = game.Host();
 
-    GameSettings.tutorialDone = true;
     GameSettings.confirmWindows = true;
-    ClickAt(host, MenuButton(1));
-    ClickAt(host, MenuButton(10));
-    for (int page = 0; page < 4 && GUIMainMenu; ++page)
-        ClickAt(host, NextButton());
-    ASSERT_EQ(GUIMainMenu, nullptr) << "the game did not start";
-    PlayFor(host, 1500);
+    ASSERT_TRUE(fixtures::StartCampaignFromTheMenu(host)) << "the game did not start";
     const bool clock = GameState.clockRunning;
 
     auto* column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
