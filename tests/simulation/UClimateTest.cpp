@@ -70,7 +70,7 @@ std::vector<std::string> TemperateRecord()
     const int rain[] = {50, 40, 45, 50, 65, 75, 80, 75, 55, 50, 55, 60};
     const int sun[] = {50, 75, 120, 170, 210, 220, 230, 215, 160, 110, 55, 40};
     for (int m = 0; m < 12; ++m) {
-        char mm[3];
+        char mm[12];
         std::snprintf(mm, sizeof mm, "%02d", m + 1);
         lines.push_back("[TEMP " + std::string(mm) + " MIN] " + std::to_string(mins[m]));
         lines.push_back("[TEMP " + std::string(mm) + " MAX] " + std::to_string(maxs[m]));
