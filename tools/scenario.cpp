@@ -66,6 +66,7 @@
 #include "simulation/UContracts.h"
 #include "simulation/UEffects.h"
 #include "simulation/ULoadSave.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UPlant.h"
@@ -110,6 +111,9 @@ int main(int argc, char** argv)
                     f.harvests);
     }
     if (!options->load.empty()) {
+        // A load reads the saved messages after those in memory: the game's load page starts it on
+        // the empty log of its new HUD, and so does this one, or the new game's lines would stay.
+        KeepLogMessages(0);
         if (!LoadGameFromFile(options->load)) {
             std::fprintf(stderr, "scenario: %s cannot be loaded: %s\n", options->load.c_str(),
                          LastLoadGameError().c_str());

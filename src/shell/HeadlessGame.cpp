@@ -160,7 +160,7 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     acceptLoans_ = setup.acceptLoans;
     closeSummaries_ = setup.closeSummaries;
     try {
-        if (!MainFormCreate(setup.programFolder.empty() ? ProgramFolder() : setup.programFolder)) {
+        if (!MainFormCreate(setup.programFolder.empty() ? ProgramFolder() : setup.programFolder, setup.seed)) {
             error = host_->Dialogs().empty() ? "start-up stopped" : host_->Dialogs().back().Text;
             return false;
         }

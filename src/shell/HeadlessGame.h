@@ -18,6 +18,7 @@ class TEglSurface;
 
 // How a game without a display is set up: as the new-game pages would leave it.
 struct tHeadlessGameSetup {
+    // Random's seed from the start-up on, as the program's --seed gives it.
     std::uint64_t seed = 1;
     std::string country = "AUSTRALIA";
     std::uint8_t difficulty = 1;

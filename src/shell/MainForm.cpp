@@ -172,10 +172,13 @@ void RegisterShutDownAtExit()
 
 } // namespace
 
-bool MainFormCreate(const std::string& programFolder)
+bool MainFormCreate(const std::string& programFolder, std::optional<std::uint64_t> seed)
 {
     ConnectHostEvents();
-    Randomize();
+    if (seed)
+        RandSeed(*seed);
+    else
+        Randomize();
     std::filesystem::current_path(programFolder);
     SplashScreen = MainForm->ShowSplash("DATA/graphics/splash_screen.png");
 
@@ -277,7 +280,7 @@ void CloseSplashScreen()
     SplashScreen.reset();
 }
 
-int RunApplication()
+int RunApplication(std::optional<std::uint64_t> seed)
 {
     InstallCloseSignals();
     platform::ChooseSoftwareRasterizerThreads();
@@ -295,7 +298,7 @@ int RunApplication()
 
     int status = 0;
     try {
-        if (MainFormCreate(ProgramFolder())) {
+        if (MainFormCreate(ProgramFolder(), seed)) {
             RegisterShutDownAtExit();
             host->Run();
         } else {

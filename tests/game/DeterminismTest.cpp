@@ -43,22 +43,6 @@ std::future<int> Scenario(const std::string& arguments, const std::string& outpu
     return std::async(std::launch::async, [command] { return std::system(command.c_str()); });
 }
 
-// Where the saved games first differ, read back into a game of this process.
-std::string FirstDifferenceOfFiles(const std::string& a, const std::string& b)
-{
-    fixtures::LinkBuiltContent();
-    THeadlessGame game;
-    std::string error;
-    if (!game.Start(tHeadlessGameSetup{}, error))
-        return "no game to compare in: " + error;
-    if (!LoadGameFromFile(a))
-        return a + " does not load: " + LastLoadGameError();
-    const tSaveBody first = WriteSaveBody();
-    if (!LoadGameFromFile(b))
-        return b + " does not load: " + LastLoadGameError();
-    return fixtures::FirstDifference(first, WriteSaveBody());
-}
-
 using Determinism = fixtures::ProgramStateTest;
 
 // Two runs of one seed agree, and a run saved, loaded in a new process, reseeded and continued
@@ -88,10 +72,11 @@ TEST_F(Determinism, SavedAndContinuedGameEqualsTheLongRun)
 
     const auto longBody = fixtures::BodyOfFile(ReadAll(folder / "long.dat"));
     if (longBody != fixtures::BodyOfFile(ReadAll(folder / "again.dat")))
-        ADD_FAILURE() << "two runs differ: " << FirstDifferenceOfFiles(folder / "long.dat", folder / "again.dat");
+        ADD_FAILURE() << "two runs differ: "
+                      << fixtures::FirstDifferenceOfFiles(folder / "long.dat", folder / "again.dat");
     if (longBody != fixtures::BodyOfFile(ReadAll(folder / "continued.dat")))
         ADD_FAILURE() << "the continued game differs: "
-                      << FirstDifferenceOfFiles(folder / "long.dat", folder / "continued.dat");
+                      << fixtures::FirstDifferenceOfFiles(folder / "long.dat", folder / "continued.dat");
 }
 
 using DeterminismAtMidnight = fixtures::SaveGameWorld;

@@ -11,6 +11,7 @@
 #include "shell/HeadlessGame.h"
 #include "shell/NewGame.h"
 #include "simulation/ULoadSave.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UTerritory.h"
 #include "support/ProgramState.h"
@@ -66,6 +67,26 @@ inline std::string FirstDifference(const tSaveBody& a, const tSaveBody& b)
                    " against " + std::to_string(y.size());
     }
     return {};
+}
+
+// Where the saved games first differ, read back into a game of this process.
+inline std::string FirstDifferenceOfFiles(const std::string& a, const std::string& b)
+{
+    LinkBuiltContent();
+    THeadlessGame game;
+    std::string error;
+    if (!game.Start(tHeadlessGameSetup{}, error))
+        return "no game to compare in: " + error;
+    // Each load on an empty log, as the game's load page gives it: a load adds the saved
+    // messages to those in memory.
+    KeepLogMessages(0);
+    if (!LoadGameFromFile(a))
+        return a + " does not load: " + LastLoadGameError();
+    const tSaveBody first = WriteSaveBody();
+    KeepLogMessages(0);
+    if (!LoadGameFromFile(b))
+        return b + " does not load: " + LastLoadGameError();
+    return FirstDifference(first, WriteSaveBody());
 }
 
 class SaveGameWorld : public ProgramStateTest {
