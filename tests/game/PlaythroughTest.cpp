@@ -242,7 +242,10 @@ protected:
 
     // Waits until the element's place on the real screen shows what the twin shows there, then
     // keeps the picture.
-    void WaitForTwinsLook(const TGUIObject& element, const std::string& what) { WaitForTwinsLook(RectOf(element), what); }
+    void WaitForTwinsLook(const TGUIObject& element, const std::string& what)
+    {
+        WaitForTwinsLook(RectOf(element), what);
+    }
     void WaitForTwinsLook(const tRect& r, const std::string& what)
     {
         const std::vector<std::uint32_t> expected = TwinFrame();
@@ -259,8 +262,9 @@ protected:
         }
         const std::vector<std::uint32_t> shown = Shot(what);
         if (differ > allowed) {
-            platform::SavePngScreenshot((ScreenshotFolder() / fmt::format("{}-{:02d}-{}-twin.png", run, step, what)).string(),
-                                        expected, {kWidth, kHeight});
+            platform::SavePngScreenshot(
+                (ScreenshotFolder() / fmt::format("{}-{:02d}-{}-twin.png", run, step, what)).string(), expected,
+                {kWidth, kHeight});
             FAIL() << what << " does not show: " << differ << " pixels of " << (r.x1 - r.x0) << " x " << (r.y1 - r.y0)
                    << " at " << r.x0 << "," << r.y0 << " differ from the twin's";
         }
@@ -362,10 +366,7 @@ protected:
     }
 
     // The HUD's left column, which shows once a game is on the screen.
-    static const TGUIObject* HudColumn()
-    {
-        return GUIMission ? GUIMission->MissionGUIWindow[kHUDMenuSlot] : nullptr;
-    }
+    static const TGUIObject* HudColumn() { return GUIMission ? GUIMission->MissionGUIWindow[kHUDMenuSlot] : nullptr; }
 };
 
 // The Buy of the card that shows the entry, without scrolling; nil when none shows it.
@@ -560,40 +561,41 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
 
     // What the saves hold, read back in a game of this process.
     {
-    fixtures::LinkBuiltContent();
-    THeadlessGame reader;
-    std::string error;
-    ASSERT_TRUE(reader.Start(tHeadlessGameSetup{}, error)) << error;
-    const tSaveBody firstBody = BodyOf(first);
-    EXPECT_EQ(GameState.money, startMoney - ploughPrice) << "the rent is booked at noon, not when the field is taken";
-    ASSERT_GT(TerritoryList->Count(), 0);
-    const TTerritory& field = *TerritoryList->GetGround(TerritoryList->Count() - 1);
-    EXPECT_EQ(field.properties.territoryPos, (tMapCoordinate{area->x, area->y, -1}));
-    EXPECT_EQ(field.properties.territoryOwner(), otOwnRented);
-    EXPECT_EQ(field.properties.price, rent);
-    ASSERT_GE(LogMessages.size(), 2u);
-    EXPECT_EQ(LogMessages[LogMessages.size() - 2].logMessageStr.Str(), TranslatedName("[LOG TEXT TERRITORY RENT]"));
-    EXPECT_EQ(LogMessages.back().logMessageStr.Str(),
-              TranslatedName("[LOG TEXT BUY VEHICLE]") + TranslatedName("[VEHICLE PLOUGH SMALL]"));
-    const std::vector<tLogMessage> firstLog = LogMessages;
-    const std::int32_t firstCounter = MapElementIDCounter;
-    const tSaveBody secondBody = BodyOf(second);
-    EXPECT_EQ(LogMessages.size(), firstLog.size()) << "the log of the second run is not the first's";
-    EXPECT_GE(MapElementIDCounter, firstCounter);
-    // The clock runs from the load to Esc: the date, the vehicles under way, growth and the
-    // objects made on the way may move on; nothing else.
-    const std::vector<std::string> mayMove{"game state",  "ground cells", "field plants",      "wild plants",
-                                           "territories", "vehicles",     "map object counter"};
-    for (const std::string& section : SectionsThatDiffer(firstBody, secondBody))
-        EXPECT_NE(std::find(mayMove.begin(), mayMove.end(), section), mayMove.end())
-            << "the second save differs from the first in " << section;
+        fixtures::LinkBuiltContent();
+        THeadlessGame reader;
+        std::string error;
+        ASSERT_TRUE(reader.Start(tHeadlessGameSetup{}, error)) << error;
+        const tSaveBody firstBody = BodyOf(first);
+        EXPECT_EQ(GameState.money, startMoney - ploughPrice)
+            << "the rent is booked at noon, not when the field is taken";
+        ASSERT_GT(TerritoryList->Count(), 0);
+        const TTerritory& field = *TerritoryList->GetGround(TerritoryList->Count() - 1);
+        EXPECT_EQ(field.properties.territoryPos, (tMapCoordinate{area->x, area->y, -1}));
+        EXPECT_EQ(field.properties.territoryOwner(), otOwnRented);
+        EXPECT_EQ(field.properties.price, rent);
+        ASSERT_GE(LogMessages.size(), 2u);
+        EXPECT_EQ(LogMessages[LogMessages.size() - 2].logMessageStr.Str(), TranslatedName("[LOG TEXT TERRITORY RENT]"));
+        EXPECT_EQ(LogMessages.back().logMessageStr.Str(),
+                  TranslatedName("[LOG TEXT BUY VEHICLE]") + TranslatedName("[VEHICLE PLOUGH SMALL]"));
+        const std::vector<tLogMessage> firstLog = LogMessages;
+        const std::int32_t firstCounter = MapElementIDCounter;
+        const tSaveBody secondBody = BodyOf(second);
+        EXPECT_EQ(LogMessages.size(), firstLog.size()) << "the log of the second run is not the first's";
+        EXPECT_GE(MapElementIDCounter, firstCounter);
+        // The clock runs from the load to Esc: the date, the vehicles under way, growth and the
+        // objects made on the way may move on; nothing else.
+        const std::vector<std::string> mayMove{"game state",  "ground cells", "field plants",      "wild plants",
+                                               "territories", "vehicles",     "map object counter"};
+        for (const std::string& section : SectionsThatDiffer(firstBody, secondBody))
+            EXPECT_NE(std::find(mayMove.begin(), mayMove.end(), section), mayMove.end())
+                << "the second save differs from the first in " << section;
     }
 
     // The first slot loaded and saved again by the scenario tool, with no tick between.
     const fs::path again = root / "again.dat";
-    const std::string command =
-        fmt::format("{}/scenario --seed {} --country AUSTRALIA --difficulty 1 --days 0 --quiet --load {} --save {} > {} 2>&1",
-                    QV_BUILD_DIR, kSeed, first.string(), again.string(), (root / "scenario.txt").string());
+    const std::string command = fmt::format(
+        "{}/scenario --seed {} --country AUSTRALIA --difficulty 1 --days 0 --quiet --load {} --save {} > {} 2>&1",
+        QV_BUILD_DIR, kSeed, first.string(), again.string(), (root / "scenario.txt").string());
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     EXPECT_EQ(fixtures::FirstDifferenceOfFiles(first, again), "");
     EXPECT_EQ(fixtures::BodyOfFile(ReadAll(first)), fixtures::BodyOfFile(ReadAll(again)));
