@@ -70,10 +70,20 @@ struct tRect {
 // HUD and of every window the playthrough opens.
 constexpr tRect kAside{1095, 700, 1096, 701};
 
+// Where the element shows: its own rectangle, or for a window without a size of its own (the
+// HUD's parts) the one round its children.
 tRect RectOf(const TGUIObject& element)
 {
-    return {static_cast<int>(element.X()), static_cast<int>(element.Y()),
+    tRect r{static_cast<int>(element.X()), static_cast<int>(element.Y()),
             static_cast<int>(element.X()) + element.Width(), static_cast<int>(element.Y()) + element.Height()};
+    if ((r.x1 > r.x0 && r.y1 > r.y0) || !element.container)
+        return r;
+    r = {kWidth, kHeight, 0, 0};
+    for (std::int32_t i = 0; i < element.container->Count(); ++i) {
+        const tRect c = RectOf(*element.container->GetItem(i));
+        r = {std::min(r.x0, c.x0), std::min(r.y0, c.y0), std::max(r.x1, c.x1), std::max(r.y1, c.y1)};
+    }
+    return {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, kWidth), std::min(r.y1, kHeight)};
 }
 
 // How many pixels of the rectangle differ between the pictures by more than a shade.
@@ -250,6 +260,7 @@ protected:
     {
         const std::vector<std::uint32_t> expected = TwinFrame();
         ASSERT_FALSE(expected.empty()) << "the twin draws no frames";
+        ASSERT_TRUE(r.x1 - r.x0 >= 8 && r.y1 - r.y0 >= 8) << what << " has no place on the screen";
         const int allowed = (r.x1 - r.x0) * (r.y1 - r.y0) / 50;
         const auto end = std::chrono::steady_clock::now() + kStepLimit;
         int differ = 0;
@@ -545,6 +556,8 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
     ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*GUIMainMenu, "load-page"));
     Click(fixtures::MenuButton([](const TGUIeButton& b) { return b.ID == 2; }));
     fixtures::PlayFor(Host(), 1500);
+    for (int i = 0; i < 50 && (GUIMainMenu || GUIFileProgress); ++i)
+        fixtures::PlayFor(Host(), 100);
     ASSERT_EQ(GUIMainMenu, nullptr) << "the twin did not load the game";
     ASSERT_NE(HudColumn(), nullptr);
     ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "loaded"));
