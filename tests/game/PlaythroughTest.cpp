@@ -356,10 +356,18 @@ protected:
         EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
     }
 
-    // Esc on the map, Save Game and the slot; waits for its file.
-    void SaveIntoSlot(int slot, const std::vector<std::uint32_t>& before)
+    // The first save slot without a file (2, "save01.dat", when none has one).
+    int FirstFreeSlot() const
     {
-        (void)before;
+        int slot = 2;
+        while (slot < 8 && fs::exists(Saves() / SaveSlotFileName(slot)))
+            ++slot;
+        return slot;
+    }
+
+    // Esc on the map, Save Game and the slot; waits for its file.
+    void SaveIntoSlot(int slot)
+    {
         Key("Escape", platform::VK_ESCAPE);
         ASSERT_NE(GUIMainMenu, nullptr);
         ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*GUIMainMenu, "menu-over-the-game"));
@@ -545,16 +553,17 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
     ASSERT_FALSE(GameState.clockRunning) << "the game is not paused";
     ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "rented-and-paused"));
     const std::vector<std::uint32_t> beforeSave = Shot("view-before-save");
-    ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(2, beforeSave));
+    const int firstSlot = FirstFreeSlot();
+    ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(firstSlot));
     ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
-    const fs::path first = Saves() / SaveSlotFileName(2);
+    const fs::path first = Saves() / SaveSlotFileName(firstSlot);
     twin.reset();
 
     // The second run: Load Game, the slot, the game; Esc and Save into the next slot, Quit.
     ASSERT_NO_FATAL_FAILURE(StartBoth("second"));
     Click(MenuButton(2));
     ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*GUIMainMenu, "load-page"));
-    Click(fixtures::MenuButton([](const TGUIeButton& b) { return b.ID == 2; }));
+    Click(fixtures::MenuButton([firstSlot](const TGUIeButton& b) { return b.ID == firstSlot; }));
     fixtures::PlayFor(Host(), 1500);
     for (int i = 0; i < 50 && (GUIMainMenu || GUIFileProgress); ++i)
         fixtures::PlayFor(Host(), 100);
@@ -567,9 +576,11 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
     const tRect town{kMapInTheClear.x0, kMapInTheClear.y0, std::min(fieldLeft, 900), kMapInTheClear.y1};
     EXPECT_LE(Differing(beforeSave, afterLoad, town), (town.x1 - town.x0) * (town.y1 - town.y0) / 100)
         << "the view after the load is not the one before the save";
-    ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(3, afterLoad));
+    const int secondSlot = FirstFreeSlot();
+    ASSERT_EQ(secondSlot, firstSlot + 1);
+    ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(secondSlot));
     ASSERT_NO_FATAL_FAILURE(QuitFromTheMenu());
-    const fs::path second = Saves() / SaveSlotFileName(3);
+    const fs::path second = Saves() / SaveSlotFileName(secondSlot);
     twin.reset();
 
     // What the saves hold, read back in a game of this process.
