@@ -7,6 +7,7 @@
 #include "gui/UGUIeButton.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpContracts.h"
+#include "screens/UGUIpMainMenu.h"
 #include "simulation/GameView.h"
 #include "simulation/MissionWindows.h"
 #include "simulation/UBuildings.h"
@@ -82,19 +83,21 @@ bool PressMenuButton(std::int32_t id, const std::string& hintKey = "")
     return false;
 }
 
-// The main menu on a page: the main page's button of the ID, then Next as many times.
-bool MenuPage(std::int32_t id, int nexts = 0)
+// The main menu on a page: the main page's button of the ID, then Next as many times; false
+// when the menu shows another page (the load page needs a saved game).
+bool MenuPage(std::int32_t id, int nexts, TGUIpMainMenu::TPageType page, std::string& error)
 {
     MissionData->CreateGUIMainMenu();
-    if (id < 0)
-        return GUIMainMenu != nullptr;
-    bool pressed = PressMenuButton(id);
+    bool pressed = id < 0 || PressMenuButton(id);
     // The campaign is the kind the new-game pages go on with.
     if (pressed && id == 1 && nexts > 0)
         pressed = PressMenuButton(10);
     for (int i = 0; pressed && i < nexts; ++i)
         pressed = PressMenuButton(-1, "[MENU button next]");
-    return pressed && GUIMainMenu;
+    const auto* menu = dynamic_cast<const TGUIpMainMenu*>(GUIMainMenu);
+    if (pressed && menu && menu->actualPage != page)
+        error = "the main menu shows another page";
+    return pressed && menu && menu->actualPage == page;
 }
 
 // The control panels of the player's first field and first building, as a click on each shows them.
@@ -150,9 +153,10 @@ const std::vector<std::pair<std::string, TOpener>>& Openers()
     using TContractsTab = void (TGUIpContracts::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
     const auto centre = [](tFarmersCenterMainCategory c) { return [c](std::string&) { return FarmersCentre(c); }; };
     const auto contracts = [](TContractsTab tab) { return [tab](std::string&) { return Contracts(tab); }; };
-    const auto menu = [](std::int32_t id, int nexts) {
-        return [id, nexts](std::string&) { return MenuPage(id, nexts); };
+    const auto menu = [](std::int32_t id, int nexts, TGUIpMainMenu::TPageType page) {
+        return [id, nexts, page](std::string& error) { return MenuPage(id, nexts, page, error); };
     };
+    using M = TGUIpMainMenu;
     static const std::vector<std::pair<std::string, TOpener>> openers = {
         {"farmers-centre", centre(mcNone)},
         {"farmers-centre-roads", centre(mcRoad)},
@@ -203,16 +207,16 @@ const std::vector<std::pair<std::string, TOpener>>& Openers()
          }},
         {"text", [](std::string& error) { return SellBuilding(false, error) && GUITextWindow; }},
         {"confirm", [](std::string& error) { return SellBuilding(true, error) && GUIConfirm; }},
-        {"menu", menu(-1, 0)},
-        {"menu-new", menu(1, 0)},
-        {"menu-country", menu(1, 1)},
-        {"menu-colour", menu(1, 2)},
-        {"menu-difficulty", menu(1, 3)},
-        {"menu-load", menu(2, 0)},
-        {"menu-save", menu(3, 0)},
-        {"menu-settings", menu(4, 0)},
-        {"menu-credits", menu(5, 0)},
-        {"menu-quit", menu(6, 0)},
+        {"menu", menu(-1, 0, M::pageMainMenu)},
+        {"menu-new", menu(1, 0, M::pageNewGame)},
+        {"menu-country", menu(1, 1, M::pageNewGameCountry)},
+        {"menu-colour", menu(1, 2, M::pageNewGameColor)},
+        {"menu-difficulty", menu(1, 3, M::pageNewGameDifficulty)},
+        {"menu-load", menu(2, 0, M::pageLoad)},
+        {"menu-save", menu(3, 0, M::pageSave)},
+        {"menu-settings", menu(4, 0, M::pageSettings)},
+        {"menu-credits", menu(5, 0, M::pageCredits)},
+        {"menu-quit", menu(6, 0, M::pageMainMenu)},
     };
     return openers;
 }

@@ -29,6 +29,7 @@
 #include "shell/HeadlessGame.h"
 #include "shell/NamedWindows.h"
 #include "simulation/UBuildings.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
@@ -162,6 +163,8 @@ TEST_F(NoRawKeys, NoWindowShowsAKeyLeftUntranslated)
     for (int day = 0; day < 35; ++day)
         ASSERT_TRUE(game.RunDay());
     game.TakeLines();
+    // A saved game, for the load page.
+    SaveGameToFile(UserDataFolder + SaveSlotFileName(2));
 
     const std::set<std::string> keys = AllKeys();
     ASSERT_GT(keys.size(), 500u);
