@@ -9,7 +9,7 @@
 //            [--pen X,Y,ACTION[,DAY] ...]
 //            [--contracts accept,finish,collect] [--confirm]
 //            [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game] [--log info|warning|error:TEXT ...]
-//            [--territory rent|buy|buyout|terminate|sell,X,Y,W,H ...]
+//            [--territory rent|buy|buyout|terminate|sell,X,Y,W,H ...] [--window NAME]
 //
 // With --live the last day is played only up to the --hour, so that the picture catches the
 // vehicles where they drive at that time; otherwise the clock is set to that hour after the day.
@@ -44,7 +44,11 @@
 // is rented at the start and sown on its date (the first day when none is given) as a planter
 // sows it, a plant on every cell (on every odd cell for trees); the daily line then shows its
 // crop and the picture its plants. With --confirm the picture shows the farmers centre's advice
-// question open over the map.
+// question open over the map. --window NAME opens that game window over the view before the
+// picture (the farmers centre on a category, the territory window of the first field, the
+// market, the contracts on a tab, the first production building's window, the bank, the
+// forecast, the statistics, the monthly summary, the game end, a text window, a confirmation,
+// a main menu page); an unknown name lists the names.
 //
 // The contracts window's buttons are pressed each day for what --contracts names: every offer
 // accepted, every contract that can be finished finished at today's reward, every reached
@@ -63,6 +67,7 @@
 #include "simulation/GameClock.h"
 #include "simulation/GameView.h"
 #include "shell/MidGameScenario.h"
+#include "shell/NamedWindows.h"
 #include "simulation/UContracts.h"
 #include "simulation/UEffects.h"
 #include "simulation/ULoadSave.h"
@@ -78,6 +83,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -225,6 +231,16 @@ int main(int argc, char** argv)
     }
     if (options->confirm)
         OpenAdviceConfirmation();
+    if (!options->window.empty()) {
+        std::string windowError;
+        if (!OpenNamedWindow(options->window, windowError)) {
+            std::fprintf(stderr, "scenario: %s (the windows: %s)\n", windowError.c_str(),
+                         fmt::format("{}", fmt::join(NamedWindows(), " ")).c_str());
+            return 1;
+        }
+        game.TakeLines();
+        std::printf("window %s\n", options->window.c_str());
+    }
     if (!options->logLines.empty()) {
         for (const tOptions::tLogLine& line : options->logLines)
             GameView().AddLogMessage(line.type, line.text, otNone, -1);

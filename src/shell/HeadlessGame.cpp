@@ -369,9 +369,14 @@ bool THeadlessGame::SaveView(const std::string& fileName, std::int32_t cellX, st
     if (TGround* cell = GroundAt(cellX, cellY))
         cell->SetScreenCenteredThisObject();
     MissionData->forceRefresh = true;
-    if (GUIRoot)
+    if (GUIRoot) {
         for (std::int32_t i = 0; i < GUIRoot->Count(); ++i)
             CatchBlinkingLit(*GUIRoot->GetItem(i));
+        // Each frame sorts the root by depth one pass further: a player looks after enough
+        // frames for the panels made since the HUD to lie under it.
+        for (std::int32_t i = 0; i < GUIRoot->Count(); ++i)
+            GUIRoot->Short();
+    }
     RunFrame();
     std::vector<uint32_t> pixels;
     platform::TPoint2i size;

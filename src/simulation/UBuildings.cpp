@@ -407,7 +407,7 @@ void TBuilding::CreatePanels()
                                                                          .animCount = kStarFrames,
                                                                          .animSpeed = 1,
                                                                          .hooverStart = kStarFrames,
-                                                                         .hint = "[GUI HINT COLLECT STARS]"});
+                                                                         .hint = Tr("[GUI HINT COLLECT STARS]")});
     animatedStar->ID = buildingProperties.ID;
     animatedStar->IDStr = "BUILDING";
     animatedStar->FMouseDownEvent = AcquiredStarImageClick;

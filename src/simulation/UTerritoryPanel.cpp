@@ -93,7 +93,7 @@ void TTerritory::CreatePanels()
                                                                          .animCount = kStarFrames,
                                                                          .animSpeed = 1,
                                                                          .hooverStart = kStarFrames,
-                                                                         .hint = "[GUI HINT COLLECT STARS]"});
+                                                                         .hint = Tr("[GUI HINT COLLECT STARS]")});
     animatedStar->ID = properties.ID;
     animatedStar->IDStr = "TERRITORY";
     animatedStar->FMouseDownEvent = AcquiredStarImageClick;

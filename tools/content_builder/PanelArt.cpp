@@ -34,8 +34,9 @@ ImageSheet Buttons(const char* key, int size, const std::vector<ButtonLook>& loo
     return sheet;
 }
 
-// The panel's sign board: parchment on a frame (wood for fields, stone for buildings), the
-// player's with a green edge, the computer farmer's with a red one.
+// The panel's sign board: the interface's dark fill, on which its light labels read, on a frame
+// (wood for fields, stone for buildings), the player's with a green edge, the computer
+// farmer's with a red one.
 ImageSheet PanelBoards(const char* key, const Rgb& frame)
 {
     ImageSheet sheet(key, 130, 76);
@@ -47,7 +48,7 @@ ImageSheet PanelBoards(const char* key, const Rgb& frame)
         style.headerBand = false;
         style.shadow = 0;
         style.frame = frame;
-        style.fill = Palette::Parchment.WithAlpha(0.92);
+        style.fill = Palette::UiDark.WithAlpha(0.9);
         Panel(p.cr, 0.5, 0.5, 129, 75, style);
         RoundedRectPath(p.cr, 3.5, 3.5, 123, 69, 4);
         SetColour(p.cr, edge.WithAlpha(0.8));

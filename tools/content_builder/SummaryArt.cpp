@@ -98,8 +98,11 @@ void EndScreens(ArchiveWriter& archive)
         RoundedRectPath(p.cr, 2, 2, 124, 124, 10);
         cairo_save(p.cr);
         cairo_clip_preserve(p.cr);
-        FillVertical(p.cr, 2, 80, bankrupt ? Palette::Stone : Palette::FruitOrange,
-                     bankrupt ? Palette::SnowShade : Palette::SkyLight);
+        // The sky glows orange towards the horizon where the sun sets.
+        FillVertical(p.cr, 2, 80, bankrupt ? Palette::Stone : Palette::Sky,
+                     bankrupt ? Palette::SnowShade : Palette::FruitOrange);
+        // The sky's path ends here, or the sun and the field would fill the whole board.
+        cairo_new_path(p.cr);
         if (!bankrupt) {
             cairo_arc(p.cr, 64, 80, 22, kPi, 2 * kPi);
             FillOutlined(p.cr, Palette::FarmYellow, 0.3);

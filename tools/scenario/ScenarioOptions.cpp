@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kValueOptions[] = {
     "--seed",      "--reseed", "--load",    "--save", "--png",  "--country", "--difficulty", "--mode",       "--days",
     "--size",      "--at",     "--road",    "--path", "--hour", "--zoom",    "--building",   "--production", "--pen",
-    "--contracts", "--speed",  "--vehicle", "--job",  "--log",  "--field",   "--territory"};
+    "--contracts", "--speed",  "--vehicle", "--job",  "--log",  "--field",   "--territory",  "--window"};
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -272,6 +272,8 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             if (!n)
                 return error = "--days takes a number of 0 to 100000", std::nullopt;
             o.days = *n;
+        } else if (arg == "--window") {
+            o.window = std::string(*v);
         } else if (arg == "--png") {
             o.png = std::filesystem::absolute(std::string(*v)).string();
         } else if (arg == "--size") {

@@ -82,6 +82,8 @@ struct tOptions {
         std::int32_t x = 0, y = 0, w = 0, h = 0;
     };
     std::vector<tTerritoryDeal> territoryDeals;
+    // The game window opened over the view before the picture (a name of NamedWindows()).
+    std::string window;
 };
 
 constexpr const char* kUsage =
@@ -95,7 +97,8 @@ constexpr const char* kUsage =
     "                [--contracts accept,finish,collect] [--confirm]\n"
     "                [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]\n"
     "                [--log info|warning|error:TEXT ...]\n"
-    "                [--territory rent|buy|buyout|terminate|sell,X,Y,W,H ...]\n";
+    "                [--territory rent|buy|buyout|terminate|sell,X,Y,W,H ...]\n"
+    "                [--window NAME]\n";
 
 // The options of the command line; none and an error text when one is unknown, lacks its value or is out of range.
 std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error);

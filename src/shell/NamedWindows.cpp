@@ -1,0 +1,256 @@
+#include "shell/NamedWindows.h"
+
+#include "core/DefinitionRecords.h"
+#include "core/UBuildings.h"
+#include "core/UGameVariables.h"
+#include "gui/UGUI.h"
+#include "gui/UGUIeButton.h"
+#include "screens/GameWindows.h"
+#include "screens/UGUIpContracts.h"
+#include "screens/UGUIpMainMenu.h"
+#include "simulation/GameView.h"
+#include "simulation/MissionWindows.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UGameProcedures.h"
+#include "simulation/UMissionData.h"
+#include "simulation/UTerritory.h"
+
+#include <functional>
+#include <map>
+
+namespace quorvane {
+
+namespace {
+
+bool FarmersCentre(tFarmersCenterMainCategory category)
+{
+    MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = category});
+    return GUIFarmersCenter != nullptr;
+}
+
+// The territory window of the player's first field: its rent ended, sold or bought out.
+bool Territory(std::string& error)
+{
+    for (std::int32_t i = 0; TerritoryList && i < TerritoryList->Count(); ++i) {
+        const TTerritory* field = TerritoryList->GetGround(i);
+        if (field->IsPlayers()) {
+            MissionData->CreateGUIRentBuySellTerritory(false, field->properties.ID);
+            return GUIRentBuySellTerritory != nullptr;
+        }
+    }
+    error = "the player holds no field";
+    return false;
+}
+
+bool Production(std::string& error)
+{
+    for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
+        const TBuilding* building = BuildingList->GetItem(i);
+        if (building->IsPlayers() && building->buildingProperties.buildingType == sbBuildings_Production) {
+            MissionData->CreateGUIProduction(building);
+            return GUIProduction != nullptr;
+        }
+    }
+    error = "the player has no production building";
+    return false;
+}
+
+// The contracts window on a tab, as its tab button shows it.
+bool Contracts(void (TGUIpContracts::*tab)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState))
+{
+    MissionData->CreateGUIContracts();
+    TGUIpContracts* window = OpenContracts();
+    if (window && tab)
+        (window->*tab)(nullptr, 0, 0, platform::mbLeft, 0);
+    return window != nullptr;
+}
+
+// The button of the open main menu with the ID (or, for -1, the hint's key), pressed as a
+// release on it does.
+bool PressMenuButton(std::int32_t id, const std::string& hintKey = "")
+{
+    if (!GUIMainMenu)
+        return false;
+    const std::string hint = hintKey.empty() ? "" : TranslatedName(hintKey);
+    for (std::int32_t i = 0; i < GUIMainMenu->container->Count(); ++i) {
+        auto* button = dynamic_cast<TGUIeButton*>(GUIMainMenu->container->GetItem(i));
+        if (!button || !button->FMouseUpEvent || (id >= 0 ? button->ID != id : button->HintText != hint))
+            continue;
+        const TGUI::TEventScope scope(*GUIRoot);
+        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
+        return true;
+    }
+    return false;
+}
+
+// The main menu on a page: the main page's button of the ID, then Next as many times; false
+// when the menu shows another page (the load page needs a saved game).
+bool MenuPage(std::int32_t id, int nexts, TGUIpMainMenu::TPageType page, std::string& error)
+{
+    MissionData->CreateGUIMainMenu();
+    bool pressed = id < 0 || PressMenuButton(id);
+    // The campaign is the kind the new-game pages go on with.
+    if (pressed && id == 1 && nexts > 0)
+        pressed = PressMenuButton(10);
+    for (int i = 0; pressed && i < nexts; ++i)
+        pressed = PressMenuButton(-1, "[MENU button next]");
+    const auto* menu = dynamic_cast<const TGUIpMainMenu*>(GUIMainMenu);
+    if (pressed && menu && menu->actualPage != page)
+        error = "the main menu shows another page";
+    return pressed && menu && menu->actualPage == page;
+}
+
+// The control panels of the player's first field and first building, as a click on each shows them.
+bool Panels(std::string& error)
+{
+    std::int32_t shown = 0;
+    for (std::int32_t i = 0; TerritoryList && i < TerritoryList->Count(); ++i)
+        if (const TTerritory* field = TerritoryList->GetGround(i); field->IsPlayers()) {
+            TerritoryList->ShowControlPanel(field->properties.ID);
+            ++shown;
+            break;
+        }
+    for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i)
+        if (const TBuilding* building = BuildingList->GetItem(i); building->IsPlayers()) {
+            BuildingList->ShowControlPanel(building->buildingProperties.ID);
+            ++shown;
+            break;
+        }
+    if (!shown)
+        error = "the player holds no field and no building";
+    return shown > 0;
+}
+
+// What the sell button of a building's panel opens: the farmhouse answers in a text window
+// that it cannot be sold, a bought building asks first.
+bool SellBuilding(bool bought, std::string& error)
+{
+    for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i) {
+        const TBuilding* building = BuildingList->GetItem(i);
+        const tBuildingProperties& p = building->buildingProperties;
+        if (!building->IsPlayers() || (p.priceOfBought > 0) != bought)
+            continue;
+        if (!bought) {
+            MissionData->CreateTextWindow(TranslatedName("[GUI BUILDING CAN'T SELL BASE BUILDING]"), false, true);
+            return true;
+        }
+        tBuildingData definition;
+        FindBuildingData(p.buildingDataItemName.Str(), definition);
+        GameView().OpenConfirmation({.text = TranslatedName("[GUI BUILDING CONFIRM SELL BUILDING]") + " <br> " +
+                                             TranslatedName(definition.buildingName) + " <br> " +
+                                             TranslatedName("[INCOME]") + std::to_string(p.priceOfBought / 2) +
+                                             GetCurrencyName()});
+        return true;
+    }
+    error = bought ? "the player has bought no building" : "the player has no farmhouse";
+    return false;
+}
+
+using TOpener = std::function<bool(std::string&)>;
+
+const std::vector<std::pair<std::string, TOpener>>& Openers()
+{
+    using TContractsTab = void (TGUIpContracts::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
+    const auto centre = [](tFarmersCenterMainCategory c) { return [c](std::string&) { return FarmersCentre(c); }; };
+    const auto contracts = [](TContractsTab tab) { return [tab](std::string&) { return Contracts(tab); }; };
+    const auto menu = [](std::int32_t id, int nexts, TGUIpMainMenu::TPageType page) {
+        return [id, nexts, page](std::string& error) { return MenuPage(id, nexts, page, error); };
+    };
+    using M = TGUIpMainMenu;
+    static const std::vector<std::pair<std::string, TOpener>> openers = {
+        {"farmers-centre", centre(mcNone)},
+        {"farmers-centre-roads", centre(mcRoad)},
+        {"farmers-centre-plants", centre(mcPlants)},
+        {"farmers-centre-fertilizers", centre(mcFertilizers)},
+        {"farmers-centre-sprays", centre(mcSpray)},
+        {"farmers-centre-animals", centre(mcAnimals)},
+        {"farmers-centre-buildings", centre(mcBuildings)},
+        {"farmers-centre-vehicles", centre(mcVehicles)},
+        {"farmers-centre-workers", centre(mcFarmWorkers)},
+        {"territory", Territory},
+        {"panels", Panels},
+        {"market",
+         [](std::string&) {
+             MissionData->CreateGUIMarket();
+             return GUIMarket != nullptr;
+         }},
+        {"contracts", contracts(nullptr)},
+        {"contracts-offers", contracts(&TGUIpContracts::AvailableButtonClickEvent)},
+        {"contracts-done", contracts(&TGUIpContracts::DoneButtonClickEvent)},
+        {"contracts-achievements", contracts(&TGUIpContracts::AchievementButtonClickEvent)},
+        {"production", Production},
+        {"bank",
+         [](std::string&) {
+             MissionData->CreateGUIBank();
+             return GUIBank != nullptr;
+         }},
+        {"forecast",
+         [](std::string&) {
+             MissionData->CreateGUIWeatherForecast();
+             return GUIWeatherForecast != nullptr;
+         }},
+        {"statistics",
+         [](std::string&) {
+             MissionData->CreateGUIStatisticsAchievements();
+             return GUIStatisticsAchievements != nullptr;
+         }},
+        {"summary",
+         [](std::string&) {
+             // The summary of the month that ended last, as the first of a month opens it.
+             MissionData->CreateGUIMonthlySummary(GameState.gameDate - 1);
+             return GUIMonthlySummary != nullptr;
+         }},
+        {"game-end",
+         [](std::string&) {
+             MissionData->CreateGUIGameEnd();
+             return GUIGameEnd != nullptr;
+         }},
+        {"text", [](std::string& error) { return SellBuilding(false, error) && GUITextWindow; }},
+        {"confirm", [](std::string& error) { return SellBuilding(true, error) && GUIConfirm; }},
+        {"menu", menu(-1, 0, M::pageMainMenu)},
+        {"menu-new", menu(1, 0, M::pageNewGame)},
+        {"menu-country", menu(1, 1, M::pageNewGameCountry)},
+        {"menu-colour", menu(1, 2, M::pageNewGameColor)},
+        {"menu-difficulty", menu(1, 3, M::pageNewGameDifficulty)},
+        {"menu-load", menu(2, 0, M::pageLoad)},
+        {"menu-save", menu(3, 0, M::pageSave)},
+        {"menu-settings", menu(4, 0, M::pageSettings)},
+        {"menu-credits", menu(5, 0, M::pageCredits)},
+        {"menu-quit", menu(6, 0, M::pageMainMenu)},
+    };
+    return openers;
+}
+
+} // namespace
+
+const std::vector<std::string>& NamedWindows()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const auto& [name, open] : Openers())
+            all.push_back(name);
+        return all;
+    }();
+    return names;
+}
+
+bool OpenNamedWindow(const std::string& name, std::string& error)
+{
+    if (!MissionData) {
+        error = "no game runs";
+        return false;
+    }
+    for (const auto& [known, open] : Openers()) {
+        if (known != name)
+            continue;
+        if (open(error))
+            return true;
+        if (error.empty())
+            error = "the " + name + " window did not open";
+        return false;
+    }
+    error = "no window is called " + name;
+    return false;
+}
+
+} // namespace quorvane
