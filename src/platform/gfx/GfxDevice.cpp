@@ -682,6 +682,17 @@ void TGfxDevice::UnregisterTexture(TGfxTexture* Texture)
         }
     }
     std::erase_if(FPictures, [Texture](const auto& kept) { return kept->Target == Texture; });
+    // A texture that goes without being finalized drew as no texture; its steps say so, so
+    // that no step points to it.
+    for (const auto& kept : FPictures) {
+        for (std::vector<Step>* steps : {&kept->Steps, &kept->Fresh}) {
+            for (Step& step : *steps) {
+                if (step.Drawn.Texture == Texture) {
+                    step.Drawn.Texture = nullptr;
+                }
+            }
+        }
+    }
 }
 
 void TGfxDevice::RegisterCanvas(TGfxCanvas* Canvas)
