@@ -418,6 +418,8 @@ struct Look {
     int32_t Windows = 3;
     uint32_t WindowColour = 0xC0406080;
     uint32_t LayerAlpha = 255;
+    uint32_t MiddleColour = 0; // the second window's own colour, or 0
+    float PopupX = -1;         // the sprite over the windows in a pass of its own, when not below 0
 };
 
 // The scene on a device of its own, with or without keeping unchanged pictures.
@@ -454,6 +456,14 @@ public:
 
     void Frame(const Look& look)
     {
+        Layer(look);
+        Gui(look);
+        Present(look);
+    }
+
+    // The sprite's pixels and the layer.
+    void Layer(const Look& look)
+    {
         if (look.SpriteShade != FShade) {
             void* bits = nullptr;
             int32_t pitch = 0;
@@ -467,20 +477,38 @@ public:
             FSprite->Unlock();
             FShade = look.SpriteShade;
         }
-        TGfxRenderTargetTexture* layer = FTargets->GetTexture(0);
-        TGfxRenderTargetTexture* gui = FTargets->GetTexture(1);
-        FDevice.RenderTo(0, true, layer, [&] {
+        FDevice.RenderTo(0, true, FTargets->GetTexture(0), [&] {
             FCanvas->UseTexture(FSprite.get(), QuadBounds(0, 0, 1, 1));
             FCanvas->TexMap(QuadBounds(look.SpriteX, 6, 24, 20), Colors4(0xFFFFFFFF));
             FCanvas->FillRect(2, 2, 8, 8, 0x80FF0000, beAdd);
         });
+    }
+
+    // The GUI target's passes: its clear, the windows and the popup.
+    void Gui(const Look& look)
+    {
+        TGfxRenderTargetTexture* gui = FTargets->GetTexture(1);
         FDevice.RenderTo(0, true, gui, [] {});
         for (int32_t i = 0; i < look.Windows; ++i) {
             FDevice.RenderTo(0, false, gui, [&] {
-                FCanvas->FillRect(static_cast<float>(4 + i * 12), 20, 10, 8, look.WindowColour);
+                FCanvas->FillRect(static_cast<float>(4 + i * 12), 20, 10, 8,
+                                  i == 1 && look.MiddleColour ? look.MiddleColour : look.WindowColour);
                 FCanvas->Flush();
             });
         }
+        if (look.PopupX >= 0) {
+            FDevice.RenderTo(0, false, gui, [&] {
+                FCanvas->UseTexture(FSprite.get(), QuadBounds(0, 0, 1, 1));
+                FCanvas->TexMap(QuadBounds(look.PopupX, 12.25f, 12, 10), Colors4(0xE0FFFFFF));
+            });
+        }
+    }
+
+    // The frame of both targets.
+    void Present(const Look& look)
+    {
+        TGfxRenderTargetTexture* layer = FTargets->GetTexture(0);
+        TGfxRenderTargetTexture* gui = FTargets->GetTexture(1);
         FDevice.Render(0xFF102030, [&] {
             FCanvas->UseTexture(layer, QuadBounds(0, 0, 1, 1));
             FCanvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4((look.LayerAlpha << 24) | 0xFFFFFF));
@@ -554,4 +582,51 @@ TEST(GfxOpenGLKeep, UnchangedPicturesAreKeptAndTheRestDrawnAsBefore)
     kept.FDevice.SetCaptureFrames(true);
     kept.Frame(look);
     EXPECT_FALSE(kept.FDevice.LastFrameKept());
+}
+
+// A target that changed in a part is drawn again only there: the quads that reach into the part
+// where the old and new passes differ, over a clear of that part. Its pixels, and the frame's,
+// are those of the target drawn whole.
+TEST(GfxOpenGLKeep, ATargetChangedInAPartIsDrawnAgainThereAlone)
+{
+    Scene kept(true);
+    Scene drawn(false);
+    Look look;
+    const struct {
+        const char* What;
+        std::function<void(Look&)> Change;
+        bool InPart; // fewer quads are drawn than in full
+    } frames[] = {
+        {"first", [](Look&) {}, false},
+        {"a popup over two windows", [](Look& l) { l.PopupX = 9.5f; }, true},
+        {"the popup moved", [](Look& l) { l.PopupX = 14; }, true},
+        {"the middle window's colour", [](Look& l) { l.MiddleColour = 0x8020C040; }, true},
+        {"the popup gone", [](Look& l) { l.PopupX = -1; }, true},
+        {"one window less", [](Look& l) { l.Windows = 2; }, true},
+        {"every window's colour", [](Look& l) { l.WindowColour = 0xFF808000; }, false},
+        {"the sprite's pixels under the popup",
+         [](Look& l) {
+             l.PopupX = 20;
+             l.SpriteShade = 90;
+         },
+         true},
+    };
+    for (const auto& frame : frames) {
+        frame.Change(look);
+        kept.Layer(look);
+        kept.Gui(look);
+        // Reading the target draws what it lacks; a full draw sends its every window and popup.
+        const int64_t before = kept.FDevice.QuadsDrawn();
+        const std::vector<uint32_t> gui = kept.Pixels(1);
+        const int64_t sent = kept.FDevice.QuadsDrawn() - before;
+        kept.Present(look);
+        drawn.Frame(look);
+        EXPECT_EQ(gui, drawn.Pixels(1)) << frame.What;
+        for (const int32_t target : {0, -1}) {
+            EXPECT_EQ(kept.Pixels(target), drawn.Pixels(target)) << frame.What << ", target " << target;
+        }
+        if (frame.InPart) {
+            EXPECT_LT(sent, look.Windows + (look.PopupX >= 0 ? 1 : 0)) << frame.What;
+        }
+    }
 }

@@ -574,9 +574,23 @@ void TGLDevice::Scissor(const TRect& Rect)
     glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
 }
 
+void TGLDevice::ClipToPart(const TRect* Area)
+{
+    FlushQuads();
+    FInPart = Area != nullptr;
+    FPart = Area ? *Area : TRect{};
+}
+
 void TGLDevice::ClearTarget(uint32_t Color)
 {
     glClearColor(RedOf(Color) / 255.0f, GreenOf(Color) / 255.0f, BlueOf(Color) / 255.0f, AlphaOf(Color) / 255.0f);
+    if (FInPart) {
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(FPart);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
     // A target that holds the colour outside what was drawn since needs only that part cleared.
     if (const TGfxRenderTargetTexture* target = CurrentTarget(); target && target->ClearedColor() == Color) {
         const TRect& drawn = target->DrawnArea();
@@ -737,13 +751,21 @@ void TGLDevice::FlushQuads()
     // Orphaning the buffer lets the driver keep drawing the previous batch from the old storage.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MaxBatchQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data());
-    if (FBatchClips.empty()) {
+    if (FBatchClips.empty() && !FInPart) {
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     } else {
+        if (FBatchClips.empty()) {
+            FBatchClips.push_back(FPart);
+        }
         glEnable(GL_SCISSOR_TEST);
         for (const TRect& clip : FBatchClips) {
-            Scissor(clip);
-            glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+            const TRect r = FInPart ? TRect{std::max(clip.Left, FPart.Left), std::max(clip.Top, FPart.Top),
+                                            std::min(clip.Right, FPart.Right), std::min(clip.Bottom, FPart.Bottom)}
+                                    : clip;
+            if (r.Width() > 0 && r.Height() > 0) {
+                Scissor(r);
+                glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+            }
         }
         glDisable(GL_SCISSOR_TEST);
         FBatchClips.clear();

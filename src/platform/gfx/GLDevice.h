@@ -48,6 +48,8 @@ protected:
     void FlushQuads() override;
     void PresentFrame() override;
     bool MergesClearsWithCovers() const override { return true; }
+    bool RedrawsParts() const override { return true; }
+    void ClipToPart(const TRect* Area) override;
     void MarkDrawn(TGfxRenderTargetTexture& Target, const TGfxQuad& Quad) override;
 
 private:
@@ -96,6 +98,8 @@ private:
     std::vector<TRect> FQuadClips;
     std::vector<TRect> FCoveredParts;
     std::vector<TRect> FFlatClips;
+    bool FInPart = false; // clears and batches are limited to FPart
+    TRect FPart{};
     struct BoundTarget {
         bool RowsFromTop = true; // a render target; the frame's rows run from the bottom
         float ScaleX = 1.0f;     // GL pixels to a pixel of the picture

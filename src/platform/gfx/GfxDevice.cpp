@@ -35,6 +35,51 @@ TRect PixelBounds(const TPoint4& Points, int32_t Width, int32_t Height)
             clamp(std::ceil(bottom), Height)};
 }
 
+bool Overlap(const TRect& A, const TRect& B)
+{
+    return A.Left < B.Right && B.Left < A.Right && A.Top < B.Bottom && B.Top < A.Bottom;
+}
+
+TRect Union(const TRect& A, const TRect& B)
+{
+    if (A.Width() <= 0 || A.Height() <= 0) {
+        return B;
+    }
+    if (B.Width() <= 0 || B.Height() <= 0) {
+        return A;
+    }
+    return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
+}
+
+// Adds the pixels to disjoint parts: a part they overlap or touch takes them in, and so on
+// while parts meet. Past a few parts, one part holds them all.
+void AddPart(std::vector<TRect>& Parts, TRect Pixels)
+{
+    if (Pixels.Width() <= 0 || Pixels.Height() <= 0) {
+        return;
+    }
+    const auto meet = [](const TRect& A, const TRect& B) {
+        return A.Left <= B.Right && B.Left <= A.Right && A.Top <= B.Bottom && B.Top <= A.Bottom;
+    };
+    for (auto it = Parts.begin(); it != Parts.end();) {
+        if (meet(*it, Pixels)) {
+            Pixels = Union(*it, Pixels);
+            Parts.erase(it);
+            it = Parts.begin();
+        } else {
+            ++it;
+        }
+    }
+    constexpr size_t kMostParts = 8;
+    if (Parts.size() >= kMostParts) {
+        for (const TRect& part : Parts) {
+            Pixels = Union(Pixels, part);
+        }
+        Parts.clear();
+    }
+    Parts.push_back(Pixels);
+}
+
 bool SameBits(const void* A, const void* B, size_t Size)
 {
     return std::memcmp(A, B, Size) == 0;
@@ -48,6 +93,12 @@ bool SameQuad(const TGfxQuad& A, const TGfxQuad& B)
 }
 
 } // namespace
+
+bool TGfxDevice::SameStep(const Step& A, const Step& B)
+{
+    return A.Kind == B.Kind && A.Color == B.Color && A.TextureSerial == B.TextureSerial &&
+           (A.Kind != Step::kQuad || SameQuad(A.Drawn, B.Drawn));
+}
 
 TGfxDevice::TGfxDevice() = default;
 
@@ -210,6 +261,9 @@ bool TGfxDevice::RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetText
 
 void TGfxDevice::SetKeepUnchangedPictures(bool Value)
 {
+    for (const auto& kept : FPictures) {
+        Settle(*kept);
+    }
     FKeepPictures = Value;
     FPictures.clear();
     for (Binding& binding : FTargets) {
@@ -267,6 +321,9 @@ void TGfxDevice::Follow(Binding& Target, bool FillBk, uint32_t Background)
         return;
     }
     Target.Kept = kept;
+    // Steps gathered and never drawn: the target still holds the old ones, matched afresh.
+    kept->Gathering = false;
+    kept->Fresh.clear();
     if (Holds(*kept)) {
         kept->Comparing = true;
         kept->Matched = 0;
@@ -287,15 +344,22 @@ bool TGfxDevice::Matches(Binding& Target, const Step& Next)
 {
     Picture& kept = *Target.Kept;
     if (kept.Comparing) {
-        if (kept.Matched < kept.Steps.size()) {
-            const Step& old = kept.Steps[kept.Matched];
-            if (old.Kind == Next.Kind && old.Color == Next.Color && old.TextureSerial == Next.TextureSerial &&
-                (Next.Kind != Step::kQuad || SameQuad(old.Drawn, Next.Drawn))) {
+        if (!kept.Gathering) {
+            if (kept.Matched < kept.Steps.size() && SameStep(kept.Steps[kept.Matched], Next)) {
                 ++kept.Matched;
                 return true;
             }
+            if (Target.Target && RedrawsParts()) {
+                kept.Gathering = true;
+                kept.Fresh.clear();
+            } else {
+                Diverge(Target);
+            }
         }
-        Diverge(Target);
+        if (kept.Gathering) {
+            kept.Fresh.push_back(Next);
+            return true;
+        }
     }
     kept.Steps.push_back(Next);
     if (Next.Kind == Step::kClear) {
@@ -335,7 +399,7 @@ void TGfxDevice::Settle(Picture& Kept)
         return;
     }
     // A target holds the matched picture already; the frame's buffer holds nothing once presented.
-    if (Kept.Target && Kept.Matched == Kept.Steps.size()) {
+    if (Kept.Target && Kept.Matched == Kept.Steps.size() && !Kept.Gathering) {
         Kept.Comparing = false;
         return;
     }
@@ -344,7 +408,11 @@ void TGfxDevice::Settle(Picture& Kept)
     }
     if (BindTarget(Kept.Target)) {
         FTargets.push_back({Kept.Target, false, false, 0, &Kept});
-        Diverge(FTargets.back());
+        if (Kept.Target && RedrawsParts()) {
+            Repair(FTargets.back());
+        } else {
+            Diverge(FTargets.back());
+        }
         FlushNow(FTargets.back());
         FTargets.pop_back();
     } else {
@@ -352,6 +420,72 @@ void TGfxDevice::Settle(Picture& Kept)
         Kept.Known = false;
     }
     Rebind();
+}
+
+void TGfxDevice::Repair(Binding& Target)
+{
+    Picture& kept = *Target.Kept;
+    std::vector<Step>& old = kept.Steps;
+    const std::vector<Step>& fresh = kept.Fresh;
+    // The old and new steps agree up to Matched and over a common tail; outside the pixels of
+    // the steps between, the same quads are drawn in the same order, so those pixels stay.
+    size_t tail = 0;
+    while (tail < old.size() - kept.Matched && tail < fresh.size() &&
+           SameStep(old[old.size() - 1 - tail], fresh[fresh.size() - 1 - tail])) {
+        ++tail;
+    }
+    const TGfxRenderTargetTexture& target = *kept.Target;
+    const TRect whole{0, 0, target.Width(), target.Height()};
+    bool all = target.ContentSerial() != kept.Serial;
+    std::vector<TRect> parts;
+    const auto add = [&](const Step& step) {
+        if (step.Kind == Step::kClear) {
+            all = true;
+        } else if (step.Kind == Step::kQuad) {
+            AddPart(parts, PixelBounds(step.Drawn.Points, whole.Right, whole.Bottom));
+        }
+    };
+    std::for_each(old.begin() + static_cast<std::ptrdiff_t>(kept.Matched),
+                  old.end() - static_cast<std::ptrdiff_t>(tail), add);
+    std::for_each(fresh.begin(), fresh.end() - static_cast<std::ptrdiff_t>(tail), add);
+    old.resize(kept.Matched);
+    old.insert(old.end(), fresh.begin(), fresh.end());
+    kept.Matched = old.size();
+    kept.Gathering = false;
+    kept.Fresh.clear();
+    int64_t area = 0;
+    for (const TRect& part : parts) {
+        area += int64_t{part.Width()} * part.Height();
+    }
+    // Drawing half the target again in parts costs about what drawing it whole does.
+    if (all || 2 * area > int64_t{whole.Width()} * whole.Height()) {
+        Diverge(Target);
+        return;
+    }
+    kept.Comparing = false;
+    if (parts.empty()) {
+        return;
+    }
+    Changing(Target);
+    kept.Serial = target.ContentSerial();
+    Target.InPart = true;
+    for (const TRect& part : parts) {
+        ClipToPart(&part);
+        kept.Target->ForgetDrawnWithin(part);
+        for (const Step& step : old) {
+            switch (step.Kind) {
+            case Step::kClear: ClearTarget(step.Color); break;
+            case Step::kQuad:
+                if (Overlap(PixelBounds(step.Drawn.Points, whole.Right, whole.Bottom), part)) {
+                    DrawNow(Target, step.Drawn);
+                }
+                break;
+            case Step::kFlush: break;
+            }
+        }
+    }
+    ClipToPart(nullptr);
+    Target.InPart = false;
 }
 
 void TGfxDevice::SettlePicture(const TGfxRenderTargetTexture* Target)
@@ -367,10 +501,10 @@ void TGfxDevice::SettleUsersOf(const TGfxTexture* Texture)
         if (!kept->Comparing || kept->Target == Texture) {
             continue;
         }
+        const auto uses = [Texture](const Step& s) { return s.Kind == Step::kQuad && s.Drawn.Texture == Texture; };
         const auto first = kept->Steps.begin();
         const auto last = first + static_cast<std::ptrdiff_t>(kept->Matched);
-        if (std::any_of(first, last,
-                        [Texture](const Step& s) { return s.Kind == Step::kQuad && s.Drawn.Texture == Texture; })) {
+        if (std::any_of(first, last, uses) || std::any_of(kept->Fresh.begin(), kept->Fresh.end(), uses)) {
             Settle(*kept);
         }
     }
@@ -488,7 +622,7 @@ void TGfxDevice::DrawQuad(const TGfxQuad& Quad)
 
 void TGfxDevice::DrawNow(Binding& binding, const TGfxQuad& Quad)
 {
-    if (ClearInsteadOf(binding, Quad)) {
+    if (!binding.InPart && ClearInsteadOf(binding, Quad)) {
         return;
     }
     if (binding.ClearPending) {
@@ -548,6 +682,17 @@ void TGfxDevice::UnregisterTexture(TGfxTexture* Texture)
         }
     }
     std::erase_if(FPictures, [Texture](const auto& kept) { return kept->Target == Texture; });
+    // A texture that goes without being finalized drew as no texture; its steps say so, so
+    // that no step points to it.
+    for (const auto& kept : FPictures) {
+        for (std::vector<Step>* steps : {&kept->Steps, &kept->Fresh}) {
+            for (Step& step : *steps) {
+                if (step.Drawn.Texture == Texture) {
+                    step.Drawn.Texture = nullptr;
+                }
+            }
+        }
+    }
 }
 
 void TGfxDevice::RegisterCanvas(TGfxCanvas* Canvas)

@@ -111,6 +111,11 @@ protected:
     static void AddDrawn(TGfxRenderTargetTexture& Target, const TRect& Pixels);
     // Draws what the target's picture still lacks, before its pixels are read.
     void SettlePicture(const TGfxRenderTargetTexture* Target);
+    // Whether the backend can limit a render target's clear and quads to a part of it, so that
+    // a picture that changed in a part is drawn again only there.
+    virtual bool RedrawsParts() const { return false; }
+    // Limits the clears and quads that follow to the pixels of the bound target (nil: no limit).
+    virtual void ClipToPart(const TRect* /*Area*/) {}
 
     // Derived destructors call this while their backend still exists.
     void ShutDown();
@@ -136,13 +141,17 @@ private:
         TGfxQuad Drawn{};
     };
     // What made the pixels of a render target or of the frame, from its clear on. While a new
-    // clear's steps match the old ones, nothing is drawn; the first that differs draws the
-    // matched ones again and all that follow.
+    // clear's steps match the old ones, nothing is drawn. For the frame, the first that differs
+    // draws the matched ones again and all that follow. For a render target of a backend that
+    // redraws parts, the steps from there on are gathered (Fresh) until the picture is needed;
+    // then only the part where the old and new steps differ is cleared and drawn again.
     struct Picture {
         TGfxRenderTargetTexture* Target = nullptr; // nil: the frame
         std::vector<Step> Steps;
         bool Known = false;     // the pixels are those of Steps
         bool Comparing = false; // the steps since the last clear match Steps up to Matched
+        bool Gathering = false; // the steps after Matched go to Fresh, not drawn yet
+        std::vector<Step> Fresh;
         size_t Matched = 0;
         uint64_t Serial = 0; // the target's serial when Steps were drawn
         TPoint2i Size{};     // the frame's size when Steps were drawn
@@ -157,6 +166,7 @@ private:
         bool ClearPending = false;
         uint32_t ClearColor = 0;
         Picture* Kept = nullptr; // the target's picture, when it is followed
+        bool InPart = false;     // drawing again inside a part: no clear stands for a quad
     };
     void Rebind();
     void ClearNow(Binding& Target, uint32_t Color);
@@ -170,6 +180,7 @@ private:
 
     Picture* PictureOf(const TGfxRenderTargetTexture* Target);
     bool Holds(const Picture& Kept) const;
+    static bool SameStep(const Step& A, const Step& B);
     // Starts following the binding's target for a pass.
     void Follow(Binding& Target, bool FillBk, uint32_t Background);
     // Takes the step into the binding's picture; true when it matched and nothing is to be drawn.
@@ -178,6 +189,8 @@ private:
     void Diverge(Binding& Target);
     // The picture, matched so far, is drawn now where it lacks steps.
     void Settle(Picture& Kept);
+    // Draws a gathered picture: where its steps differ from the old ones, or all of it.
+    void Repair(Binding& Target);
 
     bool FKeepPictures = false;
     bool FLastFrameKept = false;

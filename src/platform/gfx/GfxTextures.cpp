@@ -130,6 +130,26 @@ void TGfxRenderTargetTexture::AddDrawn(const TRect& Rect)
                   std::max(FDrawnArea.Right, Rect.Right), std::max(FDrawnArea.Bottom, Rect.Bottom)};
 }
 
+void TGfxRenderTargetTexture::ForgetDrawnWithin(const TRect& Rect)
+{
+    if (FDrawnTiles.empty()) {
+        return;
+    }
+    const int32_t rows = static_cast<int32_t>(FDrawnTiles.size()) / std::max(FTileColumns, 1);
+    const auto first = [](int32_t v) { return (std::max(v, 0) + DrawnTileSize - 1) / DrawnTileSize; };
+    // A square counts when it lies inside, or reaches past the picture's edge from inside.
+    const auto last = [](int32_t v, int32_t size, int32_t count) {
+        return v >= size ? count : std::max(v, 0) / DrawnTileSize;
+    };
+    const int32_t right = last(Rect.Right, Width(), FTileColumns);
+    const int32_t bottom = last(Rect.Bottom, Height(), rows);
+    for (int32_t y = first(Rect.Top); y < bottom; ++y) {
+        for (int32_t x = first(Rect.Left); x < right; ++x) {
+            FDrawnTiles[static_cast<size_t>(y) * static_cast<size_t>(FTileColumns) + static_cast<size_t>(x)] = false;
+        }
+    }
+}
+
 void TGfxTexture::DetachDevice()
 {
     Finalize();

@@ -117,6 +117,8 @@ protected:
 private:
     friend class TGfxDevice;
     void AddDrawn(const TRect& Rect);
+    // The squares wholly inside the rectangle are cleared again (DrawnArea stays as it is).
+    void ForgetDrawnWithin(const TRect& Rect);
 
     bool FDepthStencil = false;
     TRect FDrawnArea{0, 0, MaxTextureSize, MaxTextureSize};
