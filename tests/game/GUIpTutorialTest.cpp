@@ -350,6 +350,12 @@ TEST_F(GUIpTutorialPicture, StepTenPointsAtTheLandButton)
     EXPECT_GE(tipY, land.Y());
     EXPECT_LE(tipY, land.Y() + land.Height());
     EXPECT_TRUE(game.SaveView(PicturePath("tutorial-step-10.png"), 13, 92, 1.0));
+
+    // The arrow turned downwards, into the log.
+    GUITutorial->FFuncIndex = 8;
+    GUITutorial->ShowWin();
+    ASSERT_TRUE(arrow.ObjectVisible());
+    EXPECT_TRUE(game.SaveView(PicturePath("tutorial-step-8.png"), 13, 92, 1.0));
 }
 
 } // namespace
