@@ -125,7 +125,11 @@ public:
             GUIMission->AddGUILogMessage(type, text, objectType, objectID);
     }
     void TutorialEvent(tTutorialEvent event) override { quorvane::TutorialEvent(event); }
-    void TutorialAfterLoad(bool tutorial) override { SetUpTutorial(tutorial); }
+    void TutorialAfterLoad(bool tutorial) override
+    {
+        SetUpTutorial(tutorial);
+        TutorialItemConfiguration();
+    }
     // The forecast rebuilds its lists at once; the bank's figures follow at the next frame.
     void RefreshWindow(tMissionWindow kind) override
     {
@@ -139,6 +143,7 @@ public:
             window->RefreshWindow();
         }
     }
+    void MapViewMoved() override { TutorialFollowMapView(); }
     void OldGameClosing() override { CloseOldGameWindows(); }
     // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.
     void MainAreaChanged(tGameMainAreas area) override

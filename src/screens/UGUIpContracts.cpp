@@ -228,6 +228,7 @@ void TGUIpContracts::SetVisibleItemsForScrollbar()
 
 void TGUIpContracts::RefreshData()
 {
+    TutorialUpdateArrowPos(tdwtContract, X(), Y(), true);
     button_Active->SetDown(show_Active);
     button_Available->SetDown(show_Available);
     button_Done->SetDown(show_Done);

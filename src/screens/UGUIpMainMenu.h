@@ -50,6 +50,9 @@ public:
     // quit all the same.
     void QuitYesClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
     void MessageBoxCloseClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
+    // The menu's message box with the translated text, unless one is open; a question asks
+    // whether to quit.
+    void ShowMessageBox(const std::string& textKey, int32_t iconPattern, bool question);
 
     // The new-game pages.
     void FreePlayButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
@@ -126,7 +129,6 @@ private:
     // A list spin edit of the country and colour pages, showing the entry given.
     TGUIeSpinEdit* AddList(const tPanel& panel, std::vector<std::string> entries, int32_t shown);
     void SetPage(TPageType page);
-    void ShowMessageBox(const std::string& textKey, int32_t iconPattern, bool question);
     void QuitAfterAutosaveFailed(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
 };
 

@@ -255,6 +255,7 @@ public:
     void TutorialAfterLoad(bool tutorial) override { ScreensView().TutorialAfterLoad(tutorial); }
     void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
     void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
+    void MapViewMoved() override { ScreensView().MapViewMoved(); }
     void OldGameClosing() override { ScreensView().OldGameClosing(); }
     void FileProgressStep() override { ScreensView().FileProgressStep(); }
 

@@ -143,6 +143,7 @@ void StartNewGame()
         }
     }
     SetUpTutorial(GameState.tutorial);
+    TutorialItemConfiguration();
 
     SortGUIObjects();
     mission.forceRefresh = true;

@@ -18,6 +18,7 @@
 #include "screens/UGUIpMainMenu.h"
 #include "screens/ScreensView.h"
 #include "screens/UGUIpMission.h"
+#include "screens/UGUIpTutorial.h"
 #include "simulation/GameWorld.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
@@ -262,6 +263,10 @@ bool LoadContentAndCreateWorld()
     InstallScreensView();
 
     CreateGameGUI();
+    // One tutorial window for every tutorial game, with copies of the catalogue entries that
+    // a tutorial game changes.
+    GUITutorial = GUIRoot->AddNew<TGUIpTutorial>();
+    GUITutorial->ItemConfiguration(true);
     PanelPinned = false;
     PanelJustOpened = false;
     InitRoadData();
@@ -338,8 +343,9 @@ void ReleaseGameGUI()
     GUIHintOnTimer = nullptr;
     GameHintHandler.reset();
     ScreenWindow = nullptr;
-    // The menu's elements go with the root.
+    // The menu's elements and the tutorial's go with the root.
     GUIMainMenu = nullptr;
+    GUITutorial = nullptr;
     GUIMenuMessageBox = nullptr;
     GUIPleaseWait = nullptr;
     CountryDescriptionLabel = ColourDescriptionLabel = nullptr;

@@ -58,6 +58,8 @@ public:
     // A game was loaded: the tutorial sets the catalogue entries it changes for a tutorial game,
     // and its window is started in a tutorial game and hidden otherwise.
     virtual void TutorialAfterLoad(bool /*tutorial*/) {}
+    // The map view moved: the screens' elements that follow the map are placed again.
+    virtual void MapViewMoved() {}
     // A loaded game is about to replace the running one: the view closes the old game's windows.
     virtual void OldGameClosing() {}
     // The game's main area changed: the HUD shows over the game view and hides under the menu.

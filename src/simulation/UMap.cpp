@@ -8,6 +8,7 @@
 #include "gui/UGUI.h"
 #include "simulation/UAlerts.h"
 #include "simulation/UBuildings.h"
+#include "simulation/GameView.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
@@ -156,6 +157,7 @@ void SetCameraPosition(float x, float y)
     if (BuildingList)
         BuildingList->doGUIRefresh = true;
     RefreshAlerts();
+    GameView().MapViewMoved();
 }
 
 void SizeLevelToScreen()

@@ -31,6 +31,7 @@ public:
     void TutorialEvent(tTutorialEvent event) override { ScreensView().TutorialEvent(event); }
     void TutorialAfterLoad(bool tutorial) override { ScreensView().TutorialAfterLoad(tutorial); }
     void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
+    void MapViewMoved() override { ScreensView().MapViewMoved(); }
     void OldGameClosing() override { ScreensView().OldGameClosing(); }
     void FileProgressStep() override { ScreensView().FileProgressStep(); }
 };

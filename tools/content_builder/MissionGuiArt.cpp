@@ -143,17 +143,18 @@ void Tutorial(ArchiveWriter& archive)
     next.AddPatterns(ButtonStates(nextFace));
     archive.AddImage(next);
 
-    // Points up; the tutorial turns it towards what it shows.
+    // Points right with its point at the right edge's middle; the tutorial turns it towards
+    // what it shows.
     ImageSheet arrow("icon_gui_tutorial_arrow_70x55", 70, 55);
     Picture& a = arrow.AddPattern();
     auto shape = [&a](double d) {
-        cairo_move_to(a.cr, 35 + d, 2 + d);
-        cairo_line_to(a.cr, 66 + d, 30 + d);
-        cairo_line_to(a.cr, 47 + d, 30 + d);
-        cairo_line_to(a.cr, 47 + d, 52 + d);
-        cairo_line_to(a.cr, 23 + d, 52 + d);
-        cairo_line_to(a.cr, 23 + d, 30 + d);
-        cairo_line_to(a.cr, 4 + d, 30 + d);
+        cairo_move_to(a.cr, 67 + d, 27.5 + d);
+        cairo_line_to(a.cr, 38 + d, 2 + d);
+        cairo_line_to(a.cr, 38 + d, 16 + d);
+        cairo_line_to(a.cr, 3 + d, 16 + d);
+        cairo_line_to(a.cr, 3 + d, 39 + d);
+        cairo_line_to(a.cr, 38 + d, 39 + d);
+        cairo_line_to(a.cr, 38 + d, 53 + d);
         cairo_close_path(a.cr);
     };
     shape(2);
