@@ -153,9 +153,9 @@ protected:
             return;
         const float right = static_cast<float>(GUIRoot->ScreenWidth - window->Width());
         const float bottom = static_cast<float>(GUIRoot->ScreenHeight - window->Height());
-        for (const auto& [left, top] : {std::pair{right / 2, bottom}, std::pair{right / 2, 0.0f},
-                                        std::pair{right, bottom}, std::pair{0.0f, bottom}, std::pair{right, 0.0f},
-                                        std::pair{0.0f, 0.0f}}) {
+        for (const auto& [left, top] :
+             {std::pair{right / 2, bottom}, std::pair{right / 2, 0.0f}, std::pair{right, bottom},
+              std::pair{0.0f, bottom}, std::pair{right, 0.0f}, std::pair{0.0f, 0.0f}}) {
             if (overlaps(left, top))
                 continue;
             // The band along the top that a window is dragged by.
@@ -301,7 +301,6 @@ protected:
     static void ExpectStep(std::int32_t step, std::source_location where = std::source_location::current())
     {
         EXPECT_EQ(Step(), step) << "at line " << where.line();
-
     }
     void Next(std::int32_t times = 1, std::source_location where = std::source_location::current())
     {
@@ -478,8 +477,13 @@ TEST_F(TutorialEndToEnd, AFirstStartLeadsThroughEveryStepToTheMenu)
     // 0 to 10: the tour of the screen, then the land window from the column.
     Next(10);
     ExpectStep(10);
+    // Step 11 awaits the land window: Next only hides the tutorial until it opens.
+    Next();
+    ExpectStep(10);
+    EXPECT_FALSE(GUITutorial->ObjectVisible());
     Click(Column()->GUILeftButtonsRentBuySellTerritory);
     ExpectStep(11);
+    EXPECT_TRUE(GUITutorial->ObjectVisible());
     TGUIpRentBuySellTerritory* land = OpenTerritoryWindow();
     ASSERT_NE(land, nullptr);
 
@@ -621,7 +625,7 @@ TEST_F(TutorialEndToEnd, AFirstStartLeadsThroughEveryStepToTheMenu)
     ExpectStep(72);
     Click(CloseBox(static_cast<TGUIpMarket*>(GUIMarket)));
 
-    // 72 to 83: a workshop bought, placed, opened and set.
+    // 72 to 83: a workshop unlocked with stars, bought, placed, opened and set.
     TBuilding* plant = BuyAndPlace(sbBuildings_Production, "", 73);
     ASSERT_NE(plant, nullptr);
     ExpectStep(76);
@@ -633,9 +637,11 @@ TEST_F(TutorialEndToEnd, AFirstStartLeadsThroughEveryStepToTheMenu)
     ASSERT_NE(production, nullptr);
     Next(3);
     ExpectStep(81);
-    if (TGUIeButton* raw = ButtonOf(production->rawMaterialItemGUI, [](const TGUIeButton& b) { return b.ObjectVisible(); }))
+    if (TGUIeButton* raw =
+            ButtonOf(production->rawMaterialItemGUI, [](const TGUIeButton& b) { return b.ObjectVisible(); }))
         Click(raw);
-    if (TGUIeButton* made = ButtonOf(production->productionItemGUI, [](const TGUIeButton& b) { return b.ObjectVisible(); }))
+    if (TGUIeButton* made =
+            ButtonOf(production->productionItemGUI, [](const TGUIeButton& b) { return b.ObjectVisible(); }))
         Click(made);
     Click(production->setButton);
     ExpectStep(82);
