@@ -36,6 +36,7 @@
 #include "screens/UGUIpTerritory.h"
 #include "screens/UGUIpMonthlySummary.h"
 #include "screens/UGUIpStatisticsAchievements.h"
+#include "screens/UGUIpTutorial.h"
 #include "screens/UGUIpWeatherForecast.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
@@ -259,6 +260,32 @@ void BM_ScreenFrame_Bank(benchmark::State& state)
     GameState = saved;
 }
 BENCHMARK(BM_ScreenFrame_Bank)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole HUD over the map with the tutorial window on step 10 and its flashing arrow at the
+// land button, the control bar refreshed every frame.
+void BM_ScreenFrame_Tutorial(benchmark::State& state)
+{
+    if (!GameOfWidth(1100)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (!ClearHud(state))
+        return;
+    if (!GUITutorial) {
+        state.SkipWithError("no tutorial window");
+        return;
+    }
+    const bool tutorial = GameState.tutorial;
+    GameState.tutorial = true;
+    GUITutorial->Init();
+    GUITutorial->FFuncIndex = 10;
+    GUITutorial->ShowWin();
+    TimeHudFrames(state);
+    GUITutorial->HideWin();
+    GUITutorial->HideArrow();
+    GameState.tutorial = tutorial;
+}
+BENCHMARK(BM_ScreenFrame_Tutorial)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole HUD over the map with the forecast open on a monthly subscription: ten day rows,
 // the months and three warnings, the clock running and the control bar refreshed every frame.

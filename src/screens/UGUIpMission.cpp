@@ -376,6 +376,11 @@ void TGUIpMission::RefreshScreenPos()
         log->logWindowRestoreButton->SetX(LogLeft() + kMinimiseX);
         log->logWindowRestoreButton->SetY(static_cast<float>(ScreenHeight() - kRestoreBottomGap));
     }
+    // A tutorial arrow into the bar or the log goes with it; a minimised log shows none.
+    if (const TGUIpMissionWindow* bar = MissionGUIWindow[kHUDControlSlot])
+        TutorialUpdateArrowPos(tdwtMissionControl, bar->X(), bar->Y(), true);
+    if (const TGUIpMissionWindow* log = MissionGUIWindow[kHUDLogSlot])
+        TutorialUpdateArrowPos(tdwtLog, log->X(), log->Y(), log->ObjectVisible());
 }
 
 void TGUIpMission::ShowAll()

@@ -486,7 +486,10 @@ void TGUIpTutorial::SetArrow(std::int32_t sX, std::int32_t sY, tArrowDir sDir, b
 
 void TGUIpTutorial::UpdateArrowPos(tTutorialDestWinType pWinType, float posX, float posY, bool canShow)
 {
-    if (pWinType == tdwtNone || FFuncIndex < 0 || FFuncIndex >= static_cast<std::int32_t>(TutorialArrowArray.size()))
+    // The step of a tutorial left unfinished stays until the next tutorial game; no other game
+    // gets its arrow.
+    if (!GameState.tutorial || pWinType == tdwtNone || FFuncIndex < 0 ||
+        FFuncIndex >= static_cast<std::int32_t>(TutorialArrowArray.size()))
         return;
     const TArrowRecord& s = TutorialArrowArray[static_cast<std::size_t>(FFuncIndex)];
     if (s.WinType != pWinType)

@@ -84,8 +84,8 @@ public:
     void CheckArrow();
     // Shows or hides the arrow with its point at (sX, sY), turned towards sDir.
     void SetArrow(std::int32_t sX, std::int32_t sY, tArrowDir sDir, bool aVisible, bool aMovable);
-    // A window of the kind is at (posX, posY), or closes (canShow false): the current step's
-    // arrow into that kind follows it.
+    // A window of the kind is at (posX, posY), or closes (canShow false): in a tutorial game the
+    // current step's arrow into that kind follows it.
     void UpdateArrowPos(tTutorialDestWinType pWinType, float posX, float posY, bool canShow);
     // The map view moved: a visible arrow that follows it is placed again.
     void FollowMapView();
