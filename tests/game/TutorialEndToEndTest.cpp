@@ -245,8 +245,8 @@ protected:
             Click(fc.scrollBarForItems->DecrementButton());
     }
 
-    // The card's button of the entry in the open farmers centre, scrolled to.
-    TGUIeButton* Card(const std::string& item, bool rent = false)
+    // The Buy of the entry's card in the open farmers centre, scrolled to.
+    TGUIeButton* Card(const std::string& item)
     {
         TGUIpFarmersCenter* fc = FarmersCentre();
         if (!fc)
@@ -254,9 +254,8 @@ protected:
         ScrollCardsHome(*fc);
         for (std::int32_t row = 0; row <= fc->scrollBarForItems->MaxValue(); ++row) {
             for (TGUIpFarmersCenterItem* card : fc->items)
-                if (card->ObjectVisible() && card->IDStr == item) {
-                    return rent ? card->button_Rent : card->button_Buy;
-                }
+                if (card->ObjectVisible() && card->IDStr == item)
+                    return card->button_Buy;
             Click(fc->scrollBarForItems->IncrementButton());
         }
         return nullptr;
