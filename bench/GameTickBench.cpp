@@ -7,7 +7,9 @@
 // autosave's worker still compresses at the next day's turn and the clock waits for it there;
 // BM_GameTickSpeed20Paced runs them 31 a second as the game does (about 65 s), where a day at
 // speed 20 lasts about a second of play. max_quiet_ms is the slowest tick but those of the
-// month's turn and the next day's turn.
+// month's turn and the next day's turn; month_turn_ms is the slowest tick that turns the month
+// (the one that writes the autosave's body) and day_after_ms the slowest of the next days' turns
+// (where the clock takes the autosave's result, waiting when its worker is not done).
 
 #include "core/GfxArchives.h"
 #include "core/UGameVariables.h"
@@ -42,6 +44,7 @@ void RunTicks(benchmark::State& state, bool paced)
         return;
     }
     std::vector<double> ticks, quiet;
+    double monthTurn = 0, dayAfter = 0;
     for (auto _ : state) {
         auto next = std::chrono::steady_clock::now();
         for (int i = 0; i < kTicks; ++i) {
@@ -53,9 +56,15 @@ void RunTicks(benchmark::State& state, bool paced)
             const int day = DayOf(GameState.gameDate);
             game.Tick();
             ticks.push_back(game.LastTickMilliseconds());
-            const bool turn = MonthOf(GameState.gameDate) != month || (day == 1 && DayOf(GameState.gameDate) == 2);
-            if (!turn)
-                quiet.push_back(game.LastTickMilliseconds());
+            const double ms = game.LastTickMilliseconds();
+            const bool newMonth = MonthOf(GameState.gameDate) != month;
+            const bool nextDay = day == 1 && DayOf(GameState.gameDate) == 2;
+            if (newMonth)
+                monthTurn = std::max(monthTurn, ms);
+            else if (nextDay)
+                dayAfter = std::max(dayAfter, ms);
+            else
+                quiet.push_back(ms);
             // A warning slows the game down; the player speeds it up again.
             GameState.gameSpeed = 20;
         }
@@ -64,6 +73,8 @@ void RunTicks(benchmark::State& state, bool paced)
     state.counters["median_ms"] = ticks.empty() ? 0.0 : ticks[ticks.size() / 2];
     state.counters["max_ms"] = ticks.empty() ? 0.0 : ticks.back();
     state.counters["max_quiet_ms"] = quiet.empty() ? 0.0 : *std::max_element(quiet.begin(), quiet.end());
+    state.counters["month_turn_ms"] = monthTurn;
+    state.counters["day_after_ms"] = dayAfter;
 }
 
 void BM_GameTickSpeed20(benchmark::State& state)

@@ -29,30 +29,20 @@ void SizeToPattern(TMapElementClass& sprite)
     sprite.SetHeight(sprite.PatternHeight());
 }
 
-// The search's cells by index y * width + x. A cell counts as seen in the present search when its
-// stamp equals the search's generation, so nothing is cleared between searches.
+// The search's cells by index y * width + x: how each cell seen in the present search was
+// reached (1 + the direction of the step into it, kStartCell for the start, 0 not yet), one byte
+// a cell so the whole map stays in the cache; the cell it came from is one step back.
+constexpr uint8_t kStartCell = 5;
+
 struct tSearchGrid {
-    int32_t width = 0;
-    int32_t height = 0;
-    uint32_t generation = 0;
-    std::vector<uint32_t> seen;
-    std::vector<int32_t> parent;
-    std::vector<uint8_t> direction;
+    std::vector<uint8_t> reached;
     std::vector<int32_t> queue;
 
-    void Begin(int32_t w, int32_t h)
+    void Begin(size_t cells)
     {
-        const size_t cells = static_cast<size_t>(w) * static_cast<size_t>(h);
-        if (w != width || h != height || ++generation == 0) {
-            width = w;
-            height = h;
-            seen.assign(cells, 0);
-            parent.assign(cells, -1);
-            direction.assign(cells, 0);
-            queue.reserve(cells);
-            generation = 1;
-        }
+        reached.assign(cells, 0);
         queue.clear();
+        queue.reserve(cells);
     }
 };
 
@@ -217,50 +207,56 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
     const int32_t w = sized ? MissionData->MapSizeX : 0;
     const int32_t h = sized ? MissionData->MapSizeY : 0;
     tSearchGrid& grid = SearchGrid;
-    grid.Begin(w, h);
+    grid.Begin(PassableMap.size());
     const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    const std::array<int32_t, 4> steps{-1, -w, 1, w};
+    const int32_t targetIndex = onMap(target.X, target.Y) ? target.Y * w + target.X : -1;
     int32_t found = -1;
     if (onMap(start.X, start.Y)) {
         const int32_t first = start.Y * w + start.X;
-        grid.seen[static_cast<size_t>(first)] = grid.generation;
-        grid.parent[static_cast<size_t>(first)] = -1;
-        grid.direction[static_cast<size_t>(first)] = static_cast<uint8_t>(start.D);
+        grid.reached[static_cast<size_t>(first)] = kStartCell;
         grid.queue.push_back(first);
     }
     // The start is taken from the queue before the target is looked for, so a search from the
     // target itself runs over the whole network and ends with the start alone.
+    uint8_t* const reached = grid.reached.data();
     for (size_t front = 0; front < grid.queue.size(); ++front) {
         const int32_t index = grid.queue[front];
         // The cell's flags as the game state's IsPassable reads them, taken once for all four ways;
         // the flags that lead off the map are never set there.
         const std::uint32_t passable = PassableMap[static_cast<size_t>(index)];
-        const std::array<int32_t, 4> steps{-1, -w, 1, w};
         for (std::uint32_t d = 0; d < 4; ++d) {
             if ((passable >> d & 1u) == 0)
                 continue;
-            const auto next = static_cast<size_t>(index + steps[d]);
-            if (grid.seen[next] == grid.generation)
+            const int32_t next = index + steps[d];
+            if (reached[next] != 0)
                 continue;
-            grid.seen[next] = grid.generation;
-            grid.parent[next] = index;
-            grid.direction[next] = static_cast<uint8_t>(d);
-            grid.queue.push_back(static_cast<int32_t>(next));
+            reached[next] = static_cast<uint8_t>(1 + d);
+            grid.queue.push_back(next);
         }
-        if (front + 1 < grid.queue.size() && grid.queue[front + 1] == target.Y * w + target.X &&
-            onMap(target.X, target.Y)) {
-            found = grid.queue[front + 1];
+        if (front + 1 < grid.queue.size() && grid.queue[front + 1] == targetIndex) {
+            found = targetIndex;
             break;
         }
     }
     if (found < 0) {
         list->Add(NewWayPoint(start));
     } else {
-        for (int32_t index = found; index >= 0; index = grid.parent[static_cast<size_t>(index)]) {
-            const bool isStart = grid.parent[static_cast<size_t>(index)] < 0;
-            const tMapCoordinate cell =
-                isStart ? start : tMapCoordinate{index % w, index / w, grid.direction[static_cast<size_t>(index)]};
-            list->Insert(0, NewWayPoint(cell));
+        // The way points are made from the target back to the start, as the map IDs they take
+        // show, and listed from the start.
+        size_t length = 1;
+        for (int32_t index = found; reached[index] != kStartCell; index -= steps[reached[index] - 1u])
+            ++length;
+        std::vector<TWayPoint*> points(length);
+        int32_t index = found;
+        for (size_t k = length; k-- > 1;) {
+            const uint8_t d = static_cast<uint8_t>(reached[index] - 1u);
+            points[k] = NewWayPoint(tMapCoordinate{index % w, index / w, d});
+            index -= steps[d];
         }
+        points[0] = NewWayPoint(start);
+        for (TWayPoint* point : points)
+            list->Add(point);
     }
     if (list->Count() > 1) {
         MissionData->forceRefresh = true;

@@ -239,7 +239,7 @@ void TBaseSpriteAnimated::ApplySpritePart(const tSpritePart& part)
 
 int32_t TBaseSpriteAnimated::ToStream(TMemoryStream& Stream)
 {
-    WriteRecord(Stream, SpritePart());
+    WriteRecord(Stream, SpritePart(), kSpritePartSize);
     return 1;
 }
 

@@ -334,7 +334,7 @@ bool TGround::CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position)
 int32_t TGround::ToStream(TMemoryStream& Stream)
 {
     TMapElementClass::ToStream(Stream);
-    WriteRecord(Stream, properties);
+    WriteRecord(Stream, properties, kGroundPropertiesSize);
     return 1;
 }
 

@@ -339,19 +339,27 @@ std::string CountryArchiveName()
     return MediaFiles[static_cast<size_t>(media)].MediaFileName.Str();
 }
 
-bool ResolveClimateImage(const std::string& name, std::string& imageName, int32_t& pattern)
+const TGfxImage* FindClimateImage(const std::string& name, std::string& imageName)
 {
     if (!GameImages)
-        return false;
+        return nullptr;
     const std::string cut = FixedString50(name).Str();
     for (const std::string& candidate : {CountryArchiveName() + cut, "Map.asvf" + cut, cut}) {
         if (const TGfxImage* image = GameImages->GetImage(candidate)) {
             imageName = candidate;
-            pattern = Random(image->PatternCount());
-            return true;
+            return image;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool ResolveClimateImage(const std::string& name, std::string& imageName, int32_t& pattern)
+{
+    const TGfxImage* image = FindClimateImage(name, imageName);
+    if (!image)
+        return false;
+    pattern = Random(image->PatternCount());
+    return true;
 }
 
 void SetGroundImageInArea(int32_t x, int32_t y, const std::string& imageName, int32_t extentY, int32_t extentX)

@@ -7,6 +7,8 @@
 
 namespace quorvane {
 
+class TGfxImage;
+
 // Cells are 64 x 32 pixel diamonds: the world pixel position of a cell's top-left corner.
 int32_t MapToScreenX(int32_t x, int32_t y);
 int32_t MapToScreenY(int32_t x, int32_t y);
@@ -56,6 +58,9 @@ std::string CountryArchiveName();
 // The ground image by the country's climate: the country's archive + name, "Map.asvf" + name, or
 // name, whichever the images hold first, with a random pattern of it. False when none exists.
 bool ResolveClimateImage(const std::string& name, std::string& imageName, int32_t& pattern);
+// The same image without the draw of its pattern, for one name given to many cells; null when
+// none exists.
+const TGfxImage* FindClimateImage(const std::string& name, std::string& imageName);
 // Gives the cells of the rectangle that belong to no territory and carry no road the image;
 // extents count towards smaller coordinates when negative.
 void SetGroundImageInArea(int32_t x, int32_t y, const std::string& imageName, int32_t extentY, int32_t extentX);

@@ -129,7 +129,7 @@ void TMapElementClass::AddObjectToMap(bool, bool setAnim)
 int32_t TMapElementClass::ToStream(TMemoryStream& Stream)
 {
     TBaseSpriteAnimated::ToStream(Stream);
-    WriteRecord(Stream, baseProperties);
+    WriteRecord(Stream, baseProperties, kMapElementPropertiesSize);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "core/UPlant.h"
 #include "core/USoundMusic.h"
 #include "core/rtl/MathUtils.h"
+#include "core/rtl/Random.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
@@ -208,16 +209,20 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
         // Every cell may change depth: one sort of the ground's draw list at the end.
         if (groundEngine)
             groundEngine->BeginDrawListUpdate();
+        // The two images are found once; each cell still draws its own pattern, in list order.
+        std::string baseName, plantsName;
+        const TGfxImage* baseImage = FindClimateImage(country->groundBaseImage[season], baseName);
+        const TGfxImage* plantsImage = FindClimateImage(country->groundForPlants[season], plantsName);
         for (TMapElementClass* item : GroundList->Items()) {
             auto& cell = *static_cast<TGround*>(item);
             if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
                 continue;
-            const std::string& name = cell.properties.assignedToTerritory == -1 ? country->groundBaseImage[season]
-                                                                                : country->groundForPlants[season];
-            std::string imageName;
-            int32_t pattern = 0;
-            if (!ResolveClimateImage(name, imageName, pattern))
+            const bool plain = cell.properties.assignedToTerritory == -1;
+            const TGfxImage* image = plain ? baseImage : plantsImage;
+            if (!image)
                 continue;
+            const std::string& imageName = plain ? baseName : plantsName;
+            const int32_t pattern = Random(image->PatternCount());
             cell.SetImageName(imageName);
             cell.SetPatternIndex(pattern);
             cell.properties.baseImgName = imageName;

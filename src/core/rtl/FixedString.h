@@ -40,10 +40,10 @@ public:
 
     void AssignRaw(std::string_view cp1252)
     {
-        FBytes.fill(0);
         const std::size_t len = std::min(cp1252.size(), N);
         FBytes[0] = static_cast<std::uint8_t>(len);
         std::copy_n(cp1252.begin(), len, FBytes.begin() + 1);
+        std::fill(FBytes.begin() + 1 + static_cast<std::ptrdiff_t>(len), FBytes.end(), std::uint8_t{0});
     }
 
     void Clear() { FBytes.fill(0); }

@@ -23,6 +23,13 @@ void TRecordIO::StreamBytes(void* data, std::size_t count)
 void TRecordIO::Padding(std::size_t count)
 {
     const auto n = static_cast<std::int64_t>(count);
+    if (FRoom) {
+        if (n > FRoomSize - FOffset)
+            ThrowBeyondRoom(n);
+        std::memset(FRoom + FOffset, 0, count);
+        FOffset += n;
+        return;
+    }
     if (Reading()) {
         if (FStream.Remaining() < n) {
             throw EStreamError("record ends inside reserved bytes");
@@ -38,6 +45,12 @@ void TRecordIO::ThrowMisplaced(std::int64_t expected) const
 {
     throw std::logic_error("record field at offset " + std::to_string(FOffset) + ", expected " +
                            std::to_string(expected));
+}
+
+void TRecordIO::ThrowBeyondRoom(std::int64_t count) const
+{
+    throw std::logic_error("record field of " + std::to_string(count) + " bytes at offset " + std::to_string(FOffset) +
+                           " runs past the record's " + std::to_string(FRoomSize) + " bytes");
 }
 
 void Transfer(TRecordIO& io, long double& value)

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -36,6 +37,13 @@ public:
     TRecordIO(TStream& stream, TDirection direction);
     // A stream known to be in memory needs no look at its kind.
     TRecordIO(TMemoryStream& stream, TDirection direction) : FStream(stream), FMemory(&stream), FDirection(direction) {}
+    // Writes into room of the stream claimed whole beforehand (TMemoryStream::Claim): each field
+    // is one copy into memory, with nothing of the stream to look at or keep up.
+    TRecordIO(TMemoryStream& stream, std::span<std::uint8_t> room)
+        : FStream(stream), FMemory(&stream), FRoom(room.data()), FRoomSize(static_cast<std::int64_t>(room.size())),
+          FDirection(TDirection::dWrite)
+    {
+    }
 
     bool Reading() const { return FDirection == TDirection::dRead; }
     bool Writing() const { return FDirection == TDirection::dWrite; }
@@ -44,11 +52,18 @@ public:
     // Moves count bytes between the stream and memory. A short read throws EStreamError.
     void Bytes(void* data, std::size_t count)
     {
+        const auto n = static_cast<std::int64_t>(count);
+        if (FRoom) {
+            if (n > FRoomSize - FOffset) [[unlikely]]
+                ThrowBeyondRoom(n);
+            std::memcpy(FRoom + FOffset, data, count);
+            FOffset += n;
+            return;
+        }
         if (!FMemory) {
             StreamBytes(data, count);
             return;
         }
-        const auto n = static_cast<std::int64_t>(count);
         if (Reading()) {
             FMemory->ReadExact(data, n);
         } else {
@@ -77,9 +92,12 @@ public:
 private:
     void StreamBytes(void* data, std::size_t count);
     [[noreturn]] void ThrowMisplaced(std::int64_t expected) const;
+    [[noreturn]] void ThrowBeyondRoom(std::int64_t count) const;
 
     TStream& FStream;
-    TMemoryStream* FMemory; // FStream when it is a memory stream: its fields move without virtual calls
+    TMemoryStream* FMemory;        // FStream when it is a memory stream: its fields move without virtual calls
+    std::uint8_t* FRoom = nullptr; // the claimed room, when there is one
+    std::int64_t FRoomSize = 0;
     TDirection FDirection;
     std::int64_t FOffset = 0;
 };
@@ -159,6 +177,17 @@ void WriteRecord(S& stream, const R& record)
 {
     TRecordIO io(stream, TRecordIO::TDirection::dWrite);
     Transfer(io, const_cast<R&>(record));
+}
+
+// The same for a record of a known size (the offset its description ends at), written straight
+// into memory claimed for it at the stream's position: the way for records written by the
+// thousand. A description that ends elsewhere throws std::logic_error.
+template <typename R>
+void WriteRecord(TMemoryStream& stream, const R& record, std::int64_t size)
+{
+    TRecordIO io(stream, stream.Claim(size));
+    Transfer(io, const_cast<R&>(record));
+    io.At(size);
 }
 
 // Reads a record through its Transfer description into a value-initialised record.

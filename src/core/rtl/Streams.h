@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -179,6 +180,19 @@ public:
         std::memcpy(FData.data() + FPosition, buffer, static_cast<std::size_t>(count));
         FPosition += count;
         FSize = std::max(FSize, FPosition);
+    }
+    // The next count bytes from the position, taken for the caller to fill at once: the position
+    // moves past them and the stream grows to hold them. The room holds until the next write.
+    std::span<std::uint8_t> Claim(std::int64_t count)
+    {
+        if (count < 0) [[unlikely]]
+            count = 0;
+        if (FPosition + count > static_cast<std::int64_t>(FData.size())) [[unlikely]]
+            GrowRoom(FPosition + count);
+        const std::span<std::uint8_t> room(FData.data() + FPosition, static_cast<std::size_t>(count));
+        FPosition += count;
+        FSize = std::max(FSize, FPosition);
+        return room;
     }
     // Makes room for a size the stream will grow to, so that writing up to it moves no bytes.
     void Reserve(std::int64_t size) { FData.reserve(static_cast<std::size_t>(std::max<std::int64_t>(size, 0))); }

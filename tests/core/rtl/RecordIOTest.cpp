@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace quorvane {
 namespace {
@@ -111,6 +112,44 @@ TEST(RecordIO, ShortStreamsAndDriftedDescriptionsThrow)
     EXPECT_THROW(WriteRecord(d, tDrifted{}), std::logic_error);
     d.SetPosition(0);
     EXPECT_THROW(ReadRecord<tDrifted>(d), std::logic_error);
+}
+
+// A record written into room claimed for its size gives the bytes the stream's writer gives,
+// wherever in the stream it lands (past the end, over older bytes, after a grown buffer); a size
+// that the description does not end at throws rather than leave a gap or overrun.
+TEST(RecordIO, RecordsOfAKnownSizeWriteStraightIntoMemory)
+{
+    tSample sample;
+    sample.small = 513;
+    sample.real = -0.25L;
+    sample.name = "straw";
+    sample.kind = kdField;
+    sample.pair = {1, 2};
+    TMemoryStream plain;
+    WriteRecord(plain, sample);
+    const std::vector<std::uint8_t> one = plain.Bytes();
+
+    TMemoryStream claimed;
+    claimed.WriteInt32(-1);
+    for (int i = 0; i < 500; ++i)
+        WriteRecord(claimed, sample, kSampleSize);
+    ASSERT_EQ(claimed.Size(), 4 + 500 * kSampleSize);
+    EXPECT_EQ(claimed.Position(), claimed.Size());
+    for (int i = 0; i < 500; ++i) {
+        const std::uint8_t* at = claimed.Memory() + 4 + i * kSampleSize;
+        ASSERT_EQ(std::vector<std::uint8_t>(at, at + kSampleSize), one) << "record " << i;
+    }
+    // Over older bytes, the reserved ones included, and followed by more.
+    TMemoryStream over(std::vector<std::uint8_t>(2 * kSampleSize, 0xAA));
+    WriteRecord(over, sample, kSampleSize);
+    EXPECT_EQ(over.Size(), 2 * kSampleSize);
+    EXPECT_EQ(std::vector<std::uint8_t>(over.Memory(), over.Memory() + kSampleSize), one);
+    EXPECT_EQ(over.Memory()[kSampleSize], 0xAA);
+
+    for (const std::int64_t size : {kSampleSize - 1, kSampleSize + 1}) {
+        TMemoryStream wrong;
+        EXPECT_THROW(WriteRecord(wrong, sample, size), std::logic_error) << size;
+    }
 }
 
 } // namespace
