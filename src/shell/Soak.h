@@ -22,8 +22,8 @@ class TMidGamePlayer;
 
 // What the game held at the end of one of its years.
 struct tSoakYear {
-    std::int32_t year = 0; // of the soak, 1 for the first
-    std::int32_t game = 0; // 1 for the first
+    std::int32_t year = 0;     // of the soak, 1 for the first
+    std::int32_t game = 0;     // 1 for the first
     std::int32_t gameYear = 0; // of its game, 1 for the first
     TDateTime date = 0;
     std::int64_t rssKb = 0;

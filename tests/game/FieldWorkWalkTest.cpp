@@ -1,8 +1,10 @@
 #include "game/FarmersCentreFixture.h"
 
 #include "core/UBuildings.h"
+#include "core/rtl/DateUtils.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/UGUIpMissionControl.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "simulation/UAlerts.h"
 #include "simulation/UBuildings.h"
@@ -27,8 +29,8 @@ namespace {
 // through the farmers centre, an alert of another field and a pen stocked through its panel.
 class FieldWorkWalk : public FarmersCentreGame {
 protected:
-    // The town's western road, two lanes wide, runs north to south from this column on.
-    static constexpr std::int32_t kWesternRoadX = 10;
+    // The southern lane of the road that leaves the town westwards.
+    static constexpr std::int32_t kWesternRoadRow = 96;
 
     void SetUp() override
     {
@@ -92,27 +94,17 @@ protected:
         return done();
     }
 
-    // A rented field of w x h with its east side along the town's western road, as much of it
-    // by the road as the houses leave free; the way into it is from that road.
+    // A rented field of w x h south of the road that leaves the town westwards, its top side
+    // along the road; the way into it is from that road.
     static TTerritory& FieldByTheTownRoad(std::int32_t w, std::int32_t h)
     {
-        const std::int32_t x = kWesternRoadX - w;
-        std::int32_t bestY = -1, bestAlong = 0;
-        for (std::int32_t y = 2; y + h < MissionData->MapSizeY - 2; ++y) {
+        const std::int32_t y = kWesternRoadRow + 1;
+        for (std::int32_t x = 2; IsRoadAt(x + w - 1, kWesternRoadRow); ++x) {
             bool free = false;
-            if (TerritoryAreaState({x, y, -1}, {x + w - 1, y + h - 1, -1}, free) != 0)
-                continue;
-            std::int32_t along = 0;
-            for (std::int32_t row = y; row < y + h; ++row)
-                along += IsRoadAt(kWesternRoadX, row) ? 1 : 0;
-            if (along > bestAlong) {
-                bestY = y;
-                bestAlong = along;
-            }
+            if (IsRoadAt(x, kWesternRoadRow) && TerritoryAreaState({x, y, -1}, {x + w - 1, y + h - 1, -1}, free) == 0)
+                return *TerritoryList->AddNewTerritory({x, y, 0}, w, h, 0, otOwnRented);
         }
-        if (bestY < 0)
-            throw std::logic_error("no free place by the town road");
-        return *TerritoryList->AddNewTerritory({x, bestY, 0}, w, h, 0, otOwnRented);
+        throw std::logic_error("no free place by the town road");
     }
 
     // The base pictures of the field's cells, to see which a vehicle has worked.
@@ -158,12 +150,13 @@ protected:
 
 TEST_F(FieldWorkWalk, ThePlayerPloughsAFieldAnswersAnAlertAndStocksAPen)
 {
-    // The player's game runs at the normal speed until the player speeds it up.
+    // The walk begins in the morning, the game at the normal speed until the player speeds it up.
+    ASSERT_TRUE(TickUntil([] { return HourOf(GameState.gameDate) >= 9; }, 1000));
     game->Host().PostKeyDown('2');
     game->Host().RunPasses(2);
     ASSERT_EQ(GameState.gameSpeed, kSpeedNormal);
     TTerritory& field = FieldByTheTownRoad(4, 5);
-    ASSERT_EQ(field.GetEntryPointForVehicle().X, kWesternRoadX) << "the way in is from the road";
+    ASSERT_EQ(field.GetEntryPointForVehicle().Y, kWesternRoadRow) << "the way in is from the road";
     const std::int32_t fieldID = field.properties.ID;
     const tMapCoordinate centre{field.properties.territoryPos.X + 2, field.properties.territoryPos.Y + 2, 0};
     TTerritory& dry = Field(3, 3);
@@ -216,7 +209,20 @@ TEST_F(FieldWorkWalk, ThePlayerPloughsAFieldAnswersAnAlertAndStocksAPen)
     EXPECT_TRUE(TickUntil([&] { return CellsChanged(field, unploughed) >= 8; }, 30000)) << "at work on the field";
     EXPECT_TRUE(plough.vehicleProperties.isWorking);
     EXPECT_LT(CellsChanged(field, unploughed), 20) << "ploughed as it drives, not at once";
-    EXPECT_TRUE(game->SaveView(Shot("field-work-plough.png"), centre.X, centre.Y, 1.0));
+    // The HUD's switch hides the panels and bare ground west of the field unpins its own, which
+    // then leaves the plough in view.
+    auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[0]);
+    ASSERT_NE(bar, nullptr);
+    Click(bar->GUIShowBuildingAndTerritoryGui);
+    EXPECT_FALSE(MissionData->showBuildingAndTerritoryGui);
+    ClickCell(field.properties.territoryPos.X - 3, centre.Y);
+    game->Host().PostMouseMove(ScreenX(field.properties.territoryPos.X - 3, centre.Y) + 5,
+                               ScreenY(field.properties.territoryPos.X - 3, centre.Y));
+    game->Host().RunPasses(2);
+    EXPECT_FALSE(field.controlGUI->ObjectVisible());
+    const tMapCoordinate at = plough.baseProperties.mapPos;
+    EXPECT_TRUE(game->SaveView(Shot("field-work-plough.png"), at.X, at.Y, 1.5));
+    Click(bar->GUIShowBuildingAndTerritoryGui);
     EXPECT_TRUE(TickUntil(logged, 30000));
     EXPECT_EQ(CellsChanged(field, unploughed), 20);
     EXPECT_TRUE(TickUntil([&] { return plough.status() == vsInGarage; }, 30000)) << "parked";

@@ -43,8 +43,8 @@ int RunSoak(const tOptions& options)
                     g.bankrupt ? " bankrupt" : "");
         if (g.rssKbByYear.size() < 40 || g.rssKbByYear[9] <= 0)
             continue;
-        const double drift = 100.0 * static_cast<double>(g.rssKbByYear[39] - g.rssKbByYear[9]) /
-                             static_cast<double>(g.rssKbByYear[9]);
+        const double drift =
+            100.0 * static_cast<double>(g.rssKbByYear[39] - g.rssKbByYear[9]) / static_cast<double>(g.rssKbByYear[9]);
         std::printf("game %zu rss_year10_kb=%lld rss_year40_kb=%lld drift_pct=%.1f\n", i + 1,
                     static_cast<long long>(g.rssKbByYear[9]), static_cast<long long>(g.rssKbByYear[39]), drift);
         if (std::fabs(drift) > kMostInGameDriftPercent) {
@@ -55,8 +55,8 @@ int RunSoak(const tOptions& options)
     }
     const double growth = soak.GrowthPercent();
     std::printf("soak years=%d games=%zu peak_first_kb=%lld peak_max_kb=%lld growth_pct=%.1f\n", options.soakYears,
-                games.size(), static_cast<long long>(games.front().peakKb),
-                static_cast<long long>(soak.LaterPeakKb()), growth);
+                games.size(), static_cast<long long>(games.front().peakKb), static_cast<long long>(soak.LaterPeakKb()),
+                growth);
     if (growth > kMostGrowthPercent) {
         std::fprintf(stderr, "scenario: a later game's peak is %.1f %% above the first game's\n", growth);
         status = 1;
