@@ -84,6 +84,17 @@ TGUIpClickBlocker::~TGUIpClickBlocker()
 
 namespace {
 
+// The text window goes by its OK's step, the clock left to the caller: a load keeps it as it
+// was, a new game starts it.
+void CloseOldTextWindow()
+{
+    if (!MissionWindows[mwTextWindow])
+        return;
+    const bool clockRunning = GameState.clockRunning;
+    FreeTextWindowOK();
+    GameState.clockRunning = clockRunning;
+}
+
 tWindowPosition OpeningPosition(tMissionWindow kind)
 {
     if (const tWindowPosition* remembered = RememberedPosition(kind))
@@ -170,7 +181,7 @@ void CloseOldGameWindows()
         else if (kind == mwGameEnd)
             RemoveGameEnd();
         else if (kind == mwTextWindow)
-            FreeTextWindowOK();
+            CloseOldTextWindow();
         else if (kind != mwMainMenu)
             CloseGameWindow(static_cast<tMissionWindow>(kind));
     }
