@@ -58,10 +58,18 @@
 // A log message (--log) is added to the HUD's log after the last day, at that date, before the
 // save and the picture, which then show it; "log messages=N" gives the log's length.
 //
-// Every line but the last ("time ...") is the same for the same arguments.
+// --soak-years plays games back to back at speed 20 until that many game years have passed, each
+// by the mid-game player from its first day to its end, the next started through the main menu:
+// a line per game year with the memory and every list's objects, a line per game with its peak,
+// then "soak years=N games=G peak_first_kb=A peak_max_kb=B growth_pct=P" (the highest later
+// game's peak against the first game's); status 1 when a later game's peak is more than 5 %
+// above the first's or a game holds 10 % more or less at its 40th year than at its 10th.
+//
+// Every line but the last ("time ...") and the memory figures is the same for the same arguments.
 
 #include "scenario/ScenarioActions.h"
 #include "scenario/ScenarioOptions.h"
+#include "scenario/ScenarioSoak.h"
 
 #include "core/rtl/Random.h"
 #include "simulation/GameClock.h"
@@ -101,6 +109,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "scenario: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
+    if (options->soakYears > 0)
+        return RunSoak(*options);
     const auto started = std::chrono::steady_clock::now();
     THeadlessGame game;
     if (options->midGame ? !BuildMidGameScenario(game, options->setup, error) : !game.Start(options->setup, error)) {

@@ -5,11 +5,13 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeImage.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpGameEnd.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpMonthlySummary.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
+#include "simulation/UMissionData.h"
 
 namespace quorvane {
 
@@ -81,6 +83,17 @@ TGUIpClickBlocker::~TGUIpClickBlocker()
 }
 
 namespace {
+
+// The text window goes by its OK's step, the clock left to the caller: a load keeps it as it
+// was, a new game starts it.
+void CloseOldTextWindow()
+{
+    if (!MissionWindows[mwTextWindow])
+        return;
+    const bool clockRunning = GameState.clockRunning;
+    FreeTextWindowOK();
+    GameState.clockRunning = clockRunning;
+}
 
 tWindowPosition OpeningPosition(tMissionWindow kind)
 {
@@ -158,9 +171,8 @@ void CloseGameWindow(tMissionWindow kind)
 
 void CloseOldGameWindows()
 {
-    // The main menu belongs to no game, and the text window is the game state's own. The
-    // territory window, the summary and the end close by their own steps; the end's would lead
-    // to the main menu.
+    // The main menu belongs to no game. The territory window, the summary, the end and the text
+    // window close by their own steps; the end's would lead to the main menu, so it only goes.
     for (std::size_t kind = 0; kind < kMissionWindowCount; ++kind) {
         if (kind == mwRentBuySellTerritory)
             CloseGUIRentBuySellTerritory();
@@ -168,8 +180,16 @@ void CloseOldGameWindows()
             CloseMonthlySummary();
         else if (kind == mwGameEnd)
             RemoveGameEnd();
-        else if (kind != mwMainMenu && kind != mwTextWindow)
+        else if (kind == mwTextWindow)
+            CloseOldTextWindow();
+        else if (kind != mwMainMenu)
             CloseGameWindow(static_cast<tMissionWindow>(kind));
+    }
+    // A question of the old game asks about its objects; it goes unanswered with its blocker.
+    if (TGUIObject* confirm = GUIConfirm) {
+        GUIConfirm = nullptr;
+        if (GUIRoot)
+            GUIRoot->Remove(confirm);
     }
 }
 

@@ -105,8 +105,10 @@ inline constexpr std::int32_t kDragBandHeight = 30;
 // The monthly summary and the game end have close steps of their own.
 void CloseGameWindow(tMissionWindow kind);
 
-// Before a new or loaded game replaces the running one: every open window of the old game goes
-// through its close steps, so that none keeps a reference into lists that are about to change.
+// Before a new or loaded game replaces the running one: every open window of the old game (the
+// business windows, the territory window, the monthly summary, the game end with its blocker,
+// the text window) goes through its close steps and an open confirmation goes unanswered, so
+// that none keeps a reference into lists that are about to change. The main menu stays.
 void CloseOldGameWindows();
 
 // The tutorial arrow kind of a window kind: the farmers centre, market, production, contracts,

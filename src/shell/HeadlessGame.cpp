@@ -4,10 +4,12 @@
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIpBank.h"
 #include "screens/UGUIpGameEnd.h"
+#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMonthlySummary.h"
 #include "simulation/GameView.h"
 
 #include "core/GfxArchives.h"
+#include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
 #include "gui/UGUI.h"
 #include "shell/GfxTimer.h"
@@ -352,6 +354,79 @@ bool THeadlessGame::RunDay()
             break;
     }
     return !gameEndShown_;
+}
+
+namespace {
+
+// The main menu's button: a page's button or radio by its ID, or, with a hint, the Next button.
+TGUIeButton* MenuButton(std::int32_t id, const std::string& hint = {})
+{
+    if (!GUIMainMenu)
+        return nullptr;
+    for (std::int32_t i = 0; i < GUIMainMenu->container->Count(); ++i) {
+        auto* button = dynamic_cast<TGUIeButton*>(GUIMainMenu->container->GetItem(i));
+        if (button && (hint.empty() ? button->ID == id && button->HintText.empty() : button->HintText == hint))
+            return button;
+    }
+    return nullptr;
+}
+
+// A left click on the middle of the element through the GUI root.
+void ClickOn(const TGUIObject& element)
+{
+    const auto x = static_cast<std::int32_t>(element.X()) + element.Width() / 2;
+    const auto y = static_cast<std::int32_t>(element.Y()) + element.Height() / 2;
+    GUIRoot->MouseButtonLeftPressed = true;
+    GUIRoot->MouseDown(x, y, platform::mbLeft, 0);
+    GUIRoot->MouseUp(x, y, platform::mbLeft, 0);
+}
+
+} // namespace
+
+bool THeadlessGame::CloseGameEnd()
+{
+    TGUIpGameEnd* end = OpenGameEnd();
+    if (!end || !GUIRoot)
+        return false;
+    {
+        const TGUI::TEventScope scope(*GUIRoot);
+        end->CloseButtonClickEvent(end->closeButton, 0, 0, platform::mbLeft, 0);
+    }
+    gameEndShown_ = false;
+    return true;
+}
+
+bool THeadlessGame::StartCampaignFromMenu(std::uint8_t difficulty, std::string& error)
+{
+    if (!GUIMainMenu || !GUIRoot) {
+        error = "the main menu is not open";
+        return false;
+    }
+    const std::string next = TranslatedName("[MENU button next]");
+    // Main page: New Game; then the campaign radio and Next, Next past the country and the
+    // colour, the difficulty's radio and Play (the last page's Next).
+    const struct {
+        std::int32_t id;
+        bool isNext;
+    } presses[] = {{1, false}, {10, false}, {0, true}, {0, true}, {0, true}, {difficulty, false}, {0, true}};
+    for (const auto& press : presses) {
+        TGUIeButton* button = MenuButton(press.id, press.isNext ? next : std::string());
+        if (!button) {
+            error =
+                press.isNext ? "the menu page has no Next button" : fmt::format("the menu has no button {}", press.id);
+            return false;
+        }
+        ClickOn(*button);
+        if (!GUIMainMenu)
+            break;
+    }
+    if (GUIMainMenu || !GameExists) {
+        error = "the menu started no game";
+        return false;
+    }
+    GameState.gameSpeed = kSpeedFastest;
+    GameState.clockRunning = true;
+    return true;
 }
 
 std::vector<std::string> THeadlessGame::TakeLines()

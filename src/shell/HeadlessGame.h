@@ -66,6 +66,14 @@ public:
     // Ticks until the daily work of the next date has run; false when the game has ended.
     bool RunDay();
     bool GameEndShown() const { return gameEndShown_; }
+    // The open game end closed by its close button, as the player closes it: the main menu
+    // opens and the days can be run again once a new game is started. False when no game end
+    // was open.
+    bool CloseGameEnd();
+    // A new campaign from the open main menu, pressed through its pages as the player presses
+    // them: New Game, campaign, the country and colour shown, the difficulty, Play. False with
+    // the reason when the menu is not open, a button is missing or no game started.
+    bool StartCampaignFromMenu(std::uint8_t difficulty, std::string& error);
     std::int64_t Ticks() const { return ticks_; }
     // How long the game's own work of the last tick took, without the sound and the closing of
     // text windows that this host does after it.

@@ -27,7 +27,6 @@ namespace quorvane {
 
 namespace {
 
-constexpr std::int32_t kDays = 730;
 constexpr std::int32_t kFields = 40;
 constexpr std::int32_t kFieldWidth = 12;
 constexpr std::int32_t kFieldHeight = 8;
@@ -249,7 +248,7 @@ void CarePen(TBuilding& pen, const tPenPlan& plan)
 }
 
 // The month's business: goods sold, plants stocked, pens cared for.
-void MonthStart(const std::vector<TBuilding*>& plants, const std::vector<TBuilding*>& pens)
+void MonthlyBusiness(const std::vector<TBuilding*>& plants, const std::vector<TBuilding*>& pens)
 {
     SellGoods(plants);
     for (std::size_t i = 0; i < plants.size(); ++i)
@@ -260,7 +259,7 @@ void MonthStart(const std::vector<TBuilding*>& plants, const std::vector<TBuildi
 
 // Ticks until the daily work of the next date has run; a warning that slows the game down is
 // answered by speeding it up again, as a player does. False when the game has ended.
-bool PlayDay(THeadlessGame& game)
+bool PlayDayAtFullSpeed(THeadlessGame& game)
 {
     const TDateTime next = DateOf(GameState.gameDate) + 1;
     while (!game.GameEndShown()) {
@@ -353,6 +352,46 @@ bool BuildMidGameScenario(THeadlessGame& game, std::uint64_t seed, std::string& 
     return BuildMidGameScenario(game, setup, error);
 }
 
+TMidGamePlayer::TMidGamePlayer() : fleet_(FleetPlan())
+{
+    ChangeMoney(kStartingCapital, 1, kOtherIncome, false);
+}
+
+bool TMidGamePlayer::PlayDay(THeadlessGame& game)
+{
+    for (const tBuildingPlan& plan : kBuildings)
+        if (plan.day == day_)
+            BuildForPlayer(plan.building);
+    // A field every 17 days, a vehicle every 14, a pen every 40 and a plant every 60.
+    if (day_ % 17 == 5 && static_cast<std::int32_t>(fields_.size()) < kFields)
+        if (TTerritory* field = TakeField(static_cast<std::int32_t>(fields_.size())))
+            fields_.push_back(field);
+    if (day_ % 14 == 1 && static_cast<std::size_t>(day_ / 14) < fleet_.size())
+        BuyIntoFleet(fleet_[static_cast<std::size_t>(day_ / 14)]);
+    if (day_ % 40 == 30 && static_cast<std::size_t>(day_ / 40) < kPens.size()) {
+        const tPenPlan& plan = kPens[static_cast<std::size_t>(day_ / 40)];
+        if (TBuilding* pen = BuildForPlayer(plan.building)) {
+            pen->buildingProperties.animalProperties.isAutoFodderOn = true;
+            pen->BuyAnimalToPen(std::string("[ANIMAL ") + plan.animal + "]");
+            pens_.push_back(pen);
+        }
+    }
+    if (day_ % 60 == 59 && static_cast<std::size_t>(day_ / 60) < kPlants.size())
+        if (TBuilding* plant = BuildForPlayer(kPlants[static_cast<std::size_t>(day_ / 60)].building))
+            plants_.push_back(plant);
+    if (DayOf(GameState.gameDate) == 1)
+        MonthStart();
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        WorkField(*fields_[i], kCrops[i % kCrops.size()]);
+    ++day_;
+    return PlayDayAtFullSpeed(game);
+}
+
+void TMidGamePlayer::MonthStart()
+{
+    MonthlyBusiness(plants_, pens_);
+}
+
 bool BuildMidGameScenario(THeadlessGame& game, const tHeadlessGameSetup& view, std::string& error)
 {
     tHeadlessGameSetup setup = view;
@@ -362,50 +401,22 @@ bool BuildMidGameScenario(THeadlessGame& game, const tHeadlessGameSetup& view, s
     setup.tutorial = false;
     if (!game.Start(setup, error))
         return false;
-    ChangeMoney(kStartingCapital, 1, kOtherIncome, false);
     // The monthly autosaves of the two years change nothing in the game and would take most of
     // the time; the game saves again from the next month on.
     struct tAutosaveBack {
         bool autosave = std::exchange(MonthlyAutosave, false);
         ~tAutosaveBack() { MonthlyAutosave = autosave; }
     } autosaveBack;
-    const std::vector<std::string> fleet = FleetPlan();
-    std::vector<TTerritory*> fields;
-    std::vector<TBuilding*> plants;
-    std::vector<TBuilding*> pens;
-    for (std::int32_t day = 0; day < kDays; ++day) {
-        for (const tBuildingPlan& plan : kBuildings)
-            if (plan.day == day)
-                BuildForPlayer(plan.building);
-        // A field every 17 days, a vehicle every 14, a pen every 40 and a plant every 60.
-        if (day % 17 == 5 && static_cast<std::int32_t>(fields.size()) < kFields)
-            if (TTerritory* field = TakeField(static_cast<std::int32_t>(fields.size())))
-                fields.push_back(field);
-        if (day % 14 == 1 && static_cast<std::size_t>(day / 14) < fleet.size())
-            BuyIntoFleet(fleet[static_cast<std::size_t>(day / 14)]);
-        if (day % 40 == 30 && static_cast<std::size_t>(day / 40) < kPens.size()) {
-            const tPenPlan& plan = kPens[static_cast<std::size_t>(day / 40)];
-            if (TBuilding* pen = BuildForPlayer(plan.building)) {
-                pen->buildingProperties.animalProperties.isAutoFodderOn = true;
-                pen->BuyAnimalToPen(std::string("[ANIMAL ") + plan.animal + "]");
-                pens.push_back(pen);
-            }
-        }
-        if (day % 60 == 59 && static_cast<std::size_t>(day / 60) < kPlants.size())
-            if (TBuilding* plant = BuildForPlayer(kPlants[static_cast<std::size_t>(day / 60)].building))
-                plants.push_back(plant);
-        if (DayOf(GameState.gameDate) == 1)
-            MonthStart(plants, pens);
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            WorkField(*fields[i], kCrops[i % kCrops.size()]);
-        if (!PlayDay(game)) {
+    TMidGamePlayer player;
+    for (std::int32_t day = 0; day < kMidGameDays; ++day) {
+        if (!player.PlayDay(game)) {
             error = "the game ended on day " + std::to_string(day);
             return false;
         }
         game.TakeLines();
     }
     // Everything goes on working from here.
-    MonthStart(plants, pens);
+    player.MonthStart();
     return true;
 }
 

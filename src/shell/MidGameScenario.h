@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -30,6 +31,32 @@ struct tMidGameFigures {
     std::int32_t runningPlants = 0;
     std::int32_t animals = 0;
     std::int32_t harvests = 0;
+};
+
+// The days the mid-game scenario plays before it is handed over.
+inline constexpr std::int32_t kMidGameDays = 730;
+
+// The mid-game player on the running game, a day at a time: on the plan's days it takes the
+// fields, buys the fleet and builds storage, garages, pens and plants (the plan runs out after
+// the two years); every day it works the fields as their state asks, and on every month's first
+// it sells the goods, stocks the plants and cares for the pens, for as long as the game lasts.
+// The fields and buildings it keeps are the game's own: it goes with the game it began in.
+class TMidGamePlayer {
+public:
+    // The player's starting capital goes into the running game.
+    TMidGamePlayer();
+    // The day's actions, then the day played, a warning's slowdown answered by speeding up
+    // again as a player does; false when the game has ended.
+    bool PlayDay(THeadlessGame& game);
+    // The month's business: goods sold, plants stocked, pens cared for.
+    void MonthStart();
+
+private:
+    std::int32_t day_ = 0;
+    std::vector<std::string> fleet_;
+    std::vector<TTerritory*> fields_;
+    std::vector<TBuilding*> plants_;
+    std::vector<TBuilding*> pens_;
 };
 
 // Starts the game on the host and plays the two years; false with the reason when the game does

@@ -1,20 +1,26 @@
 #include "game/FarmersCentreFixture.h"
 
 #include "core/UBuildings.h"
+#include "core/rtl/DateUtils.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeWindow.h"
+#include "screens/UGUIpMissionControl.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "simulation/UAlerts.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
+#include "simulation/TerritoryDeals.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quorvane::fixtures {
 namespace {
@@ -23,6 +29,9 @@ namespace {
 // through the farmers centre, an alert of another field and a pen stocked through its panel.
 class FieldWorkWalk : public FarmersCentreGame {
 protected:
+    // The southern lane of the road that leaves the town westwards.
+    static constexpr std::int32_t kWesternRoadRow = 96;
+
     void SetUp() override
     {
         pictures = true;
@@ -85,6 +94,38 @@ protected:
         return done();
     }
 
+    // A rented field of w x h south of the road that leaves the town westwards, its top side
+    // along the road; the way into it is from that road.
+    static TTerritory& FieldByTheTownRoad(std::int32_t w, std::int32_t h)
+    {
+        const std::int32_t y = kWesternRoadRow + 1;
+        for (std::int32_t x = 2; IsRoadAt(x + w - 1, kWesternRoadRow); ++x) {
+            bool free = false;
+            if (IsRoadAt(x, kWesternRoadRow) && TerritoryAreaState({x, y, -1}, {x + w - 1, y + h - 1, -1}, free) == 0)
+                return *TerritoryList->AddNewTerritory({x, y, 0}, w, h, 0, otOwnRented);
+        }
+        throw std::logic_error("no free place by the town road");
+    }
+
+    // The base pictures of the field's cells, to see which a vehicle has worked.
+    static std::vector<std::string> CellPictures(const TTerritory& field)
+    {
+        std::vector<std::string> pictures;
+        const tTerritoryProperties& p = field.properties;
+        for (std::int32_t x = p.territoryPos.X; x < p.territoryPos.X + p.territoryWidth; ++x)
+            for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
+                pictures.push_back(GroundAt(x, y)->properties.baseImgName.Str());
+        return pictures;
+    }
+    static std::int32_t CellsChanged(const TTerritory& field, const std::vector<std::string>& before)
+    {
+        const std::vector<std::string> now = CellPictures(field);
+        std::int32_t n = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            n += now[i] != before[i] ? 1 : 0;
+        return n;
+    }
+
     static TBuilding* PlacePen()
     {
         tBuildingData pen;
@@ -109,7 +150,13 @@ protected:
 
 TEST_F(FieldWorkWalk, ThePlayerPloughsAFieldAnswersAnAlertAndStocksAPen)
 {
-    TTerritory& field = Field(4, 5);
+    // The walk begins in the morning, the game at the normal speed until the player speeds it up.
+    ASSERT_TRUE(TickUntil([] { return HourOf(GameState.gameDate) >= 9; }, 1000));
+    game->Host().PostKeyDown('2');
+    game->Host().RunPasses(2);
+    ASSERT_EQ(GameState.gameSpeed, kSpeedNormal);
+    TTerritory& field = FieldByTheTownRoad(4, 5);
+    ASSERT_EQ(field.GetEntryPointForVehicle().Y, kWesternRoadRow) << "the way in is from the road";
     const std::int32_t fieldID = field.properties.ID;
     const tMapCoordinate centre{field.properties.territoryPos.X + 2, field.properties.territoryPos.Y + 2, 0};
     TTerritory& dry = Field(3, 3);
@@ -138,28 +185,75 @@ TEST_F(FieldWorkWalk, ThePlayerPloughsAFieldAnswersAnAlertAndStocksAPen)
     ASSERT_NE(GUIConfirm, nullptr);
     Click(GUIConfirm->buttons[0]);
     EXPECT_EQ(GameState.money, money - 3500);
-    CloseFarmersCentre();
+    EXPECT_EQ(GUIFarmersCenter, nullptr) << "the last step of the job closes the window";
     EXPECT_TRUE(GameState.clockRunning);
+    ASSERT_EQ(VehicleList->Count(), 1);
+    const TVehicle& plough = *VehicleList->GetVehicle(0);
 
-    // Key 3 runs the clock fast; the plough leaves the garage, works the field and parks.
+    // Key 3 runs the clock fast; the plough leaves the garage, works the field cell by cell and
+    // drives back to park.
+    const std::vector<std::string> unploughed = CellPictures(field);
     game->Host().PostKeyDown('3');
     game->Host().RunPasses(2);
+    EXPECT_EQ(GameState.gameSpeed, kSpeedFast);
     const tTerritoryProperties& fp = field.properties;
     bool finished = false;
-    const auto ploughed = [&] {
+    const auto logged = [&] {
         for (const std::string& line : game->TakeLines())
             finished = finished || line == "log info " + TranslatedName("[LOG TEXT FINISHED PLOWING]");
         return finished;
     };
-    TickUntil([] { return false; }, 300);
-    EXPECT_TRUE(game->SaveView(Shot("field-work-plough.png"), centre.X, centre.Y, 1.0));
-    EXPECT_TRUE(TickUntil(ploughed, 60000));
+    EXPECT_TRUE(TickUntil([&] { return !plough.baseProperties.HideIt() && plough.vehicleProperties.isMoving; }, 3000))
+        << "out of the garage";
+    EXPECT_TRUE(fp.isBusy);
+    EXPECT_TRUE(TickUntil([&] { return CellsChanged(field, unploughed) >= 8; }, 30000)) << "at work on the field";
+    EXPECT_TRUE(plough.vehicleProperties.isWorking);
+    EXPECT_LT(CellsChanged(field, unploughed), 20) << "ploughed as it drives, not at once";
+    // The HUD's switch hides the panels and bare ground west of the field unpins its own, which
+    // then leaves the plough in view.
+    auto* bar = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[0]);
+    ASSERT_NE(bar, nullptr);
+    Click(bar->GUIShowBuildingAndTerritoryGui);
+    EXPECT_FALSE(MissionData->showBuildingAndTerritoryGui);
+    ClickCell(field.properties.territoryPos.X - 3, centre.Y);
+    game->Host().PostMouseMove(ScreenX(field.properties.territoryPos.X - 3, centre.Y) + 5,
+                               ScreenY(field.properties.territoryPos.X - 3, centre.Y));
+    game->Host().RunPasses(2);
+    EXPECT_FALSE(field.controlGUI->ObjectVisible());
+    const tMapCoordinate at = plough.baseProperties.mapPos;
+    EXPECT_TRUE(game->SaveView(Shot("field-work-plough.png"), at.X, at.Y, 1.5));
+    Click(bar->GUIShowBuildingAndTerritoryGui);
+    EXPECT_TRUE(TickUntil(logged, 30000));
+    EXPECT_EQ(CellsChanged(field, unploughed), 20);
+    EXPECT_TRUE(TickUntil([&] { return plough.status() == vsInGarage; }, 30000)) << "parked";
+    EXPECT_TRUE(plough.baseProperties.HideIt());
+    EXPECT_FALSE(fp.isBusy);
     EXPECT_EQ(fp.TerritoryButtonState(), tbsFertilizer);
-    EXPECT_EQ(field.properties.TerritoryGrowState(), gs_None);
+    EXPECT_EQ(fp.TerritoryGrowState(), gs_None);
     GroundAt(centre.X, centre.Y)->SetScreenCenteredThisObject();
+    game->Host().RunPasses(2);
     ClickCell(centre.X, centre.Y);
-    EXPECT_TRUE(field.button_Fertilization->ButtonEnabled());
+    ASSERT_TRUE(field.button_Fertilization->ButtonEnabled());
     EXPECT_TRUE(game->SaveView(Shot("field-work-done.png"), centre.X, centre.Y, 1.0));
+
+    // Fertilize: the small synthetic fertilizer for the field's 20 cells, then the small
+    // fertilizer vehicle to spread it; Yes pays both.
+    Click(field.button_Fertilization);
+    fc = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->farmersCenterCommand.command, fccFertilize_stage1);
+    const std::int32_t beforeFertilizing = GameState.money;
+    BuyOnItemCard(fc, "[FERTILIZER SYNTHETIC SMALL]", 20);
+    ASSERT_NE(GUIConfirm, nullptr);
+    Click(GUIConfirm->buttons[0]);
+    EXPECT_EQ(GameState.money, beforeFertilizing) << "the fertilizer is paid with its job";
+    EXPECT_EQ(fc->farmersCenterCommand.command, fccFertilize_stage2);
+    BuyOnItemCard(fc, "[VEHICLE FERTILIZER SMALL]", 3000);
+    ASSERT_NE(GUIConfirm, nullptr);
+    Click(GUIConfirm->buttons[0]);
+    EXPECT_EQ(GameState.money, beforeFertilizing - 3020);
+    EXPECT_EQ(GUIFarmersCenter, nullptr);
+    EXPECT_EQ(VehicleList->Count(), 2);
 
     // The dry field off the screen shows its alert at the edge; a click centres the view on it.
     SetCameraPosition(

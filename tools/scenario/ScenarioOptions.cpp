@@ -12,9 +12,10 @@ namespace {
 
 // The options followed by a value: one of them last on the line lacks it, any other is unknown.
 constexpr std::string_view kValueOptions[] = {
-    "--seed",      "--reseed", "--load",    "--save", "--png",  "--country", "--difficulty", "--mode",       "--days",
-    "--size",      "--at",     "--road",    "--path", "--hour", "--zoom",    "--building",   "--production", "--pen",
-    "--contracts", "--speed",  "--vehicle", "--job",  "--log",  "--field",   "--territory",  "--window"};
+    "--seed", "--reseed",   "--load",       "--save",      "--png",       "--country",   "--difficulty",
+    "--mode", "--days",     "--size",       "--at",        "--road",      "--path",      "--hour",
+    "--zoom", "--building", "--production", "--pen",       "--contracts", "--speed",     "--vehicle",
+    "--job",  "--log",      "--field",      "--territory", "--window",    "--soak-years"};
 
 std::optional<std::int64_t> ParseInt(std::string_view text, std::int64_t lo, std::int64_t hi)
 {
@@ -358,6 +359,11 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
         } else if (arg == "--territory") {
             if (!ParseTerritoryDeal(*v, o))
                 return error = "--territory takes rent|buy|buyout|terminate|sell,X,Y,W,H", std::nullopt;
+        } else if (arg == "--soak-years") {
+            const auto n = ParseInt(*v, 1, 1000);
+            if (!n)
+                return error = "--soak-years takes a number of 1 to 1000", std::nullopt;
+            o.soakYears = static_cast<std::int32_t>(*n);
         } else if (arg == "--field") {
             if (!ParseField(*v, o))
                 return error = "--field takes X,Y,W,H,PLANT[,YYYY-MM-DD]", std::nullopt;
@@ -366,6 +372,9 @@ std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error)
             return std::nullopt;
         }
     }
+    // The soak plays the mid-game's games, of seed 1 unless another is named.
+    if (o.soakYears > 0)
+        return o;
     if (!seed || (!o.midGame && (!country || !difficulty)) || o.days < 0)
         return error = "--seed, --country, --difficulty and --days are needed", std::nullopt;
     o.setup.pictures = !o.png.empty();

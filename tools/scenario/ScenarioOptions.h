@@ -69,6 +69,8 @@ struct tOptions {
     std::vector<tJob> jobs;
     bool farmRun = false;
     bool midGame = false;
+    // Games back to back until this many game years have passed; 0 for none.
+    std::int32_t soakYears = 0;
     struct tLogLine {
         tLogMessageType type = lmtInfo;
         std::string text;
@@ -98,7 +100,8 @@ constexpr const char* kUsage =
     "                [--load FILE] [--reseed N[,DAY]] [--save FILE] [--mid-game]\n"
     "                [--log info|warning|error:TEXT ...]\n"
     "                [--territory rent|buy|buyout|terminate|sell,X,Y,W,H ...]\n"
-    "                [--window NAME]\n";
+    "                [--window NAME]\n"
+    "       scenario --soak-years N [--seed N] [--quiet]\n";
 
 // The options of the command line; none and an error text when one is unknown, lacks its value or is out of range.
 std::optional<tOptions> ParseOptions(int argc, char** argv, std::string& error);
