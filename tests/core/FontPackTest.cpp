@@ -76,7 +76,7 @@ TEST_F(FontPack, CoversEveryLetterOfTheEnglishTexts)
     EXPECT_GE(Font->FontSize().y, 17);
     EXPECT_LE(Font->FontSize().y, 22);
 
-    TTranslate english(std::string(QV_BUILD_DIR) + "/DATA/text");
+    TTranslate english(QV_BUILD_DIR "/DATA/text");
     english.Init();
     english.LoadDictionary(english.GetLangID("eng"));
     ASSERT_FALSE(english.Flines.empty());
