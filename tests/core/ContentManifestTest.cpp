@@ -473,15 +473,16 @@ const tKeyFamily kKeyFamilies[] = {
     {"[GUI CONTRACTS ACHIEVEMENT {:02d} TEXT]", 0, 23},
     {"[GUI CONTRACTS DESCRIPTION TEXT{:02d}]", 1, 5},
     {"[STATISTICS GUI ITEM NAME %.2d]", 1, 17},
+    {"[TUTORIAL TEXT %.3d]", 0, 107},
 };
 
-// The key of the family for a number: "{:02d}" and "%.2d" both pad to two digits.
+// The key of the family for a number: "{:02d}" and "%.2d" pad to two digits, "%.3d" to three.
 std::string FamilyKey(std::string literal, int n)
 {
-    for (const char* placeholder : {"{:02d}", "%.2d"}) {
+    for (const auto& [placeholder, padded] : {std::pair{"{:02d}", "{:02d}"}, {"%.2d", "{:02d}"}, {"%.3d", "{:03d}"}}) {
         const std::size_t at = literal.find(placeholder);
         if (at != std::string::npos)
-            return literal.replace(at, std::string(placeholder).size(), fmt::format("{:02d}", n));
+            return literal.replace(at, std::string(placeholder).size(), fmt::format(fmt::runtime(padded), n));
     }
     return literal;
 }
