@@ -19,6 +19,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/TextUtils.h"
+#include "support/CatalogueFixtures.h"
 #include "support/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -288,21 +289,7 @@ TEST_F(CatalogueContent, EveryDefinitionRecordIsFiled)
 
 TEST_F(CatalogueContent, EveryItemTheGameNamesExists)
 {
-    std::set<std::string> keys;
-    for (const auto& p : ProductDataList)
-        keys.insert(p->productName);
-    for (const auto& p : PlantDataList)
-        keys.insert(p->plantName.Str());
-    for (const auto& a : AnimalDataList)
-        keys.insert(a->animalName);
-    for (const auto& v : VehicleDataList)
-        keys.insert(v->vehicleName);
-    for (const auto& b : BuildingDataList)
-        keys.insert(b->buildingName);
-    for (const auto& f : FertilizerDataList)
-        keys.insert(f->fertilizerName);
-    for (const auto& s : SprayDataList)
-        keys.insert(s->sprayName);
+    const std::set<std::string> keys = fixtures::CatalogueItemNames();
     std::vector<std::string> missing;
     for (const char* key : kNamedItems)
         if (!keys.count(key))

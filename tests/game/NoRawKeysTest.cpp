@@ -6,14 +6,8 @@
 // themselves, not against brackets: the autosave slot's title is bracketed by design.
 
 #include "core/DefinitionRecords.h"
-#include "core/UAnimals.h"
 #include "core/UBuildings.h"
-#include "core/UFarmWorkers.h"
-#include "core/UFertilizers.h"
 #include "core/UGameVariables.h"
-#include "core/UPlant.h"
-#include "core/USpray.h"
-#include "core/UVehicles.h"
 #include "game/HostRunFixture.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
@@ -33,6 +27,7 @@
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "support/CatalogueFixtures.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -62,22 +57,7 @@ std::set<std::string> AllKeys()
             if (line.starts_with('[') && line.find(']') != std::string::npos)
                 keys.insert(line.substr(0, line.find(']') + 1));
     }
-    for (const auto& p : ProductDataList)
-        keys.insert(p->productName);
-    for (const auto& p : PlantDataList)
-        keys.insert(p->plantName.Str());
-    for (const auto& a : AnimalDataList)
-        keys.insert(a->animalName);
-    for (const auto& w : FarmWorkerDataList)
-        keys.insert(w->farmWorkerName);
-    for (const auto& v : VehicleDataList)
-        keys.insert(v->vehicleName);
-    for (const auto& b : BuildingDataList)
-        keys.insert(b->buildingName);
-    for (const auto& f : FertilizerDataList)
-        keys.insert(f->fertilizerName);
-    for (const auto& s : SprayDataList)
-        keys.insert(s->sprayName);
+    keys.merge(fixtures::CatalogueItemNames());
     return keys;
 }
 
