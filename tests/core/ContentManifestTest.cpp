@@ -558,8 +558,9 @@ TEST(ContentManifest, EveryKeyTheSourcesNameOrBuildHasAnEnglishText)
             continue;
         ++checked;
         if (key.find('%') != std::string::npos || key.find('{') != std::string::npos) {
+            const std::string& literal = key;
             const auto* family = std::find_if(std::begin(kKeyFamilies), std::end(kKeyFamilies),
-                                              [&](const tKeyFamily& f) { return key == f.literal; });
+                                              [&](const tKeyFamily& f) { return literal == f.literal; });
             if (family == std::end(kKeyFamilies))
                 missing.push_back(key + " (" + file + "): a family of keys with no range here");
             else

@@ -50,7 +50,6 @@
 
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,10 +176,10 @@ protected:
     }
 
     // A click on the element, which must show; then a moment of frames for what it opens.
-    void Click(const TGUIObject* element, std::source_location where = std::source_location::current())
+    void Click(const TGUIObject* element, int where = __builtin_LINE())
     {
-        ASSERT_NE(element, nullptr) << "at line " << where.line();
-        ASSERT_TRUE(element->ObjectVisible()) << element->HintText << " at line " << where.line();
+        ASSERT_NE(element, nullptr) << "at line " << where;
+        ASSERT_TRUE(element->ObjectVisible()) << element->HintText << " at line " << where;
         if (element != GUITutorial->buttonNext) {
             const auto x = static_cast<std::int32_t>(element->X()), y = static_cast<std::int32_t>(element->Y());
             Uncover(x, y, x + element->Width(), y + element->Height());
@@ -197,9 +196,9 @@ protected:
         host().PostMouseUp(platform::mbLeft, p.x, p.y);
         PlayFor(host(), 60);
     }
-    void Yes(std::source_location where = std::source_location::current())
+    void Yes(int where = __builtin_LINE())
     {
-        ASSERT_NE(GUIConfirm, nullptr) << "at line " << where.line() << ", step " << Step();
+        ASSERT_NE(GUIConfirm, nullptr) << "at line " << where << ", step " << Step();
         Click(GUIConfirm->buttons[0], where);
         ASSERT_EQ(GUIConfirm, nullptr);
     }
@@ -297,11 +296,11 @@ protected:
 
     // The tutorial's step, and its Next.
     static std::int32_t Step() { return GUITutorial ? GUITutorial->FFuncIndex : -1; }
-    static void ExpectStep(std::int32_t step, std::source_location where = std::source_location::current())
+    static void ExpectStep(std::int32_t step, int where = __builtin_LINE())
     {
-        EXPECT_EQ(Step(), step) << "at line " << where.line();
+        EXPECT_EQ(Step(), step) << "at line " << where;
     }
-    void Next(std::int32_t times = 1, std::source_location where = std::source_location::current())
+    void Next(std::int32_t times = 1, int where = __builtin_LINE())
     {
         for (std::int32_t i = 0; i < times; ++i)
             Click(GUITutorial->buttonNext, where);
