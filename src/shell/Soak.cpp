@@ -144,8 +144,11 @@ void TSoak::EndYear()
     y.statisticsMonths = Statistics ? Statistics->GetListCnt() : 0;
     running.rssKbByYear.push_back(y.rssKb);
     TakePeak();
-    if (onYear)
-        onYear(y);
+    years_.push_back(y);
+    if (yearLines) {
+        std::fprintf(yearLines, "%s\n", SoakYearLine(y).c_str());
+        std::fflush(yearLines);
+    }
 }
 
 bool TSoak::PlayDay(std::string& error)

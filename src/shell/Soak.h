@@ -10,7 +10,7 @@
 #include "core/rtl/DateUtils.h"
 
 #include <cstdint>
-#include <functional>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,9 +66,10 @@ public:
     // Days until the years have passed in all; false with the reason as for PlayDay.
     bool Run(std::int32_t years, std::string& error);
 
-    // Called with each finished game year.
-    std::function<void(const tSoakYear&)> onYear;
+    // Where each finished year's line is written as it ends; nowhere when null.
+    std::FILE* yearLines = nullptr;
 
+    const std::vector<tSoakYear>& Years() const { return years_; }
     const std::vector<tSoakGame>& Games() const { return games_; }
     double YearsPlayed() const;
     // The highest peak of the later games against the first game's, in percent; 0 with one game.
@@ -84,6 +85,7 @@ private:
 
     THeadlessGame& game_;
     std::unique_ptr<TMidGamePlayer> player_;
+    std::vector<tSoakYear> years_;
     std::vector<tSoakGame> games_;
     std::int32_t yearsEnded_ = 0;
     std::int64_t daysInGame_ = 0;

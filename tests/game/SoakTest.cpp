@@ -63,13 +63,12 @@ TEST_F(Soak, AYearLineSaysWhatTheGameHolds)
     fixtures::LinkBuiltContent();
     THeadlessGame game;
     TSoak soak(game);
-    std::vector<tSoakYear> years;
-    soak.onYear = [&years](const tSoakYear& year) { years.push_back(year); };
     std::string error;
     ASSERT_TRUE(soak.Start(5, error)) << error;
     const int days = fixtures::kSanitized ? 60 : 366;
     for (int day = 0; day < days; ++day)
         ASSERT_TRUE(soak.PlayDay(error)) << error;
+    const std::vector<tSoakYear>& years = soak.Years();
     if (fixtures::kSanitized) {
         EXPECT_TRUE(years.empty());
         return;

@@ -27,10 +27,7 @@ int RunSoak(const tOptions& options)
         std::fprintf(stderr, "scenario: %s\n", error.c_str());
         return 1;
     }
-    soak.onYear = [](const tSoakYear& year) {
-        std::printf("%s\n", SoakYearLine(year).c_str());
-        std::fflush(stdout);
-    };
+    soak.yearLines = stdout;
     if (!soak.Run(options.soakYears, error)) {
         std::fprintf(stderr, "scenario: the soak stopped: %s\n", error.c_str());
         return 1;
