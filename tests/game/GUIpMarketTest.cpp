@@ -312,8 +312,11 @@ TEST_F(GUIpMarket, ContractsAreConcludedOnlyWithTheHelperAtTheReachablePrice)
     market.BuySellButtonClickEvent(market.button_Buy_Sell_Contracting, 0, 0, platform::mbLeft, 0);
     EXPECT_EQ(lot->contractedItems.Count(), 0);
 
+    EXPECT_EQ(market.button_HireMarketHelper->HintText, "[GUI MARKET BUTTON HIRE HELPER]");
     Click(market.button_HireMarketHelper);
     EXPECT_TRUE(GameState.marketHelper);
+    EXPECT_TRUE(market.button_HireMarketHelper->Down());
+    EXPECT_EQ(market.button_HireMarketHelper->HintText, "[GUI MARKET BUTTON DISMISS HELPER]");
     EXPECT_EQ(GameState.money, 100000) << "the helper is free";
     ASSERT_TRUE(market.button_Buy_Sell_Contracting->ButtonEnabled());
     const long double free = lot->GetFreeQuantity();
@@ -324,6 +327,14 @@ TEST_F(GUIpMarket, ContractsAreConcludedOnlyWithTheHelperAtTheReachablePrice)
     EXPECT_EQ(lot->GetFreeQuantity(), free) << "the booking became the contract";
     EXPECT_EQ(lot->properties.bookedContractedPrice, 130);
     EXPECT_EQ(GameState.money, 100000);
+
+    // Dismissed, the helper leaves the contract in its lot and no new one is concluded.
+    Click(market.button_HireMarketHelper);
+    EXPECT_FALSE(GameState.marketHelper);
+    EXPECT_FALSE(market.button_HireMarketHelper->Down());
+    EXPECT_EQ(market.button_HireMarketHelper->HintText, "[GUI MARKET BUTTON HIRE HELPER]");
+    EXPECT_FALSE(market.button_Buy_Sell_Contracting->ButtonEnabled());
+    EXPECT_EQ(lot->contractedItems.Count(), 1);
 }
 
 TEST_F(GUIpMarket, TheContractedViewEditsTerminatesAndSellsItsItems)

@@ -164,6 +164,26 @@ TEST_F(GUIpWeatherForecast, TheWeeklyAccurateForecastIsChargedOnceADayAndRelease
     EXPECT_TRUE(GameState.forecastWeeklyHigh);
 }
 
+TEST_F(GUIpWeatherForecast, TheWarningServiceIsPaidForTheForecastDaysAndSwitchesOff)
+{
+    TGUIpWeatherForecast& window = Open();
+    Click(window.button_GetWeatherWarnings);
+    EXPECT_TRUE(GameState.weatherWarnings);
+    EXPECT_TRUE(window.button_GetWeatherWarnings->Down());
+    // Two a day for the seven days whose rough forecast is known.
+    EXPECT_EQ(GameState.money, 986);
+    EXPECT_EQ(Statistics->GetFromExpenseList(2, 0), 14) << "booked as forecasts";
+    EXPECT_TRUE(MissionData->dailyClimate[6].properties.wheaterWarningPaid);
+    EXPECT_FALSE(MissionData->dailyClimate[7].properties.wheaterWarningPaid);
+
+    Click(window.button_GetWeatherWarnings);
+    EXPECT_FALSE(GameState.weatherWarnings);
+    EXPECT_FALSE(window.button_GetWeatherWarnings->Down());
+    Click(window.button_GetWeatherWarnings);
+    EXPECT_EQ(GameState.money, 986) << "the days paid once stay paid";
+    EXPECT_TRUE(texts.empty());
+}
+
 TEST_F(GUIpWeatherForecast, AChargeTheMoneyDoesNotCoverReleasesItsButton)
 {
     GameState.money = 10;

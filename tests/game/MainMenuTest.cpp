@@ -1,6 +1,7 @@
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
+#include "core/UVehicles.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeImage.h"
@@ -21,6 +22,7 @@
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
 #include "simulation/GameView.h"
+#include "simulation/UAI.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
 #include "support/ProgramState.h"
@@ -348,6 +350,33 @@ TEST_F(NewGamePages, AnUntouchedCampaignAndTheDifficulties)
         EXPECT_FLOAT_EQ(GameState.priceFactor, c.priceFactor);
         EXPECT_TRUE(GameExists);
     }
+}
+
+TEST_F(NewGamePages, FreePlayStartsWithEverythingUnlockedAndNoRival)
+{
+    StartCampaign();
+    const std::int64_t campaignMoney = GameState.money;
+    OpenMenu();
+    Click(Button(1));
+    Click(Button(11));
+    Click(Next());
+    ASSERT_EQ(Menu().actualPage, TGUIpMainMenu::pageNewGameCountry);
+    Click(Next());
+    Click(Next());
+    ASSERT_EQ(Menu().actualPage, TGUIpMainMenu::pageNewGameDifficulty);
+    Click(Button(1));
+    Click(Next());
+    EXPECT_EQ(GUIMainMenu, nullptr);
+    EXPECT_TRUE(GameExists);
+    EXPECT_TRUE(GameState.freePlay);
+    EXPECT_FALSE(GameState.tutorial);
+    EXPECT_EQ(GameState.money, campaignMoney + 10000);
+    ASSERT_NE(AI, nullptr);
+    EXPECT_TRUE(AI->Territories().empty()) << "the rival is made but never set up";
+    EXPECT_EQ(AI->District(0, 0), nullptr);
+    ASSERT_FALSE(VehicleDataList.empty());
+    for (const auto& vehicle : VehicleDataList)
+        EXPECT_TRUE(vehicle->unlocked) << vehicle->vehicleName;
 }
 
 TEST_F(NewGamePages, TheRivalNeverTakesThePlayersColour)
