@@ -1,3 +1,4 @@
+#include "core/GfxSprite.h"
 #include "core/UTranslate.h"
 #include "core/rtl/Random.h"
 #include "screens/GameWindows.h"
@@ -308,6 +309,36 @@ TEST_F(GameClock, TicksMoveTheClockOnlyWhileItRunsAndNothingHoldsIt)
     GUIMainMenu = nullptr;
     GameState.gameSpeed = 20;
     EXPECT_EQ(step(), 3000000);
+}
+
+// Counts the moves the objects' engine gives it, with the move count of the last one.
+class TMoveProbe : public TSprite {
+public:
+    using TSprite::TSprite;
+    void DoMove(double moveCount) override
+    {
+        ++moves;
+        lastCount = moveCount;
+    }
+    int moves = 0;
+    double lastCount = 0;
+};
+
+TEST_F(GameClock, ATickMovesTheObjectsOnceAtTheGameSpeedWhileTheClockRuns)
+{
+    ASSERT_NE(MissionData->SpriteEngineOfLevel[1], nullptr);
+    auto* probe = TSprite::AddNew<TMoveProbe>(MissionData->SpriteEngineOfLevel[1].get());
+    ProcessGameTick();
+    EXPECT_EQ(probe->moves, 1);
+    EXPECT_EQ(probe->lastCount, 1.0);
+    GameState.clockRunning = false;
+    ProcessGameTick();
+    EXPECT_EQ(probe->moves, 1) << "with the clock paused nothing moves";
+    GameState.clockRunning = true;
+    GameState.gameSpeed = 20;
+    ProcessGameTick();
+    EXPECT_EQ(probe->moves, 2);
+    EXPECT_EQ(probe->lastCount, 20.0) << "vehicles cover the speed's distance in one move";
 }
 
 // StartNewGame on the map world, with maps of 40 x 40 cells to keep it quick.
