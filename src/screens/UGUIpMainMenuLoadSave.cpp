@@ -15,6 +15,7 @@
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "shell/MapMouseTools.h"
+#include "shell/NewGame.h"
 #include "simulation/GameWorld.h"
 #include "simulation/ULogMessages.h"
 #include "simulation/ULoadSave.h"
@@ -195,6 +196,9 @@ void TGUIpMainMenu::LoadGameButtonClickEvent(TGUIObject* Sender, int32_t, int32_
         if (loaded) {
             GameExists = true;
             RemoveMainMenu();
+            // The loaded fields' and buildings' panels came after the HUD; as after a new game,
+            // they go under it before the first frame rather than over several.
+            SortGUIObjects();
         } else {
             std::fprintf(stderr, "Quorvane: %s was not loaded: %s\n", name.c_str(), LastLoadGameError().c_str());
             // The game in memory was put back as it was: it stays, with its log and its view.

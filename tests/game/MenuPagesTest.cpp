@@ -9,6 +9,7 @@
 #include "shell/GfxTimer.h"
 #include "simulation/GameView.h"
 #include "simulation/GameWorld.h"
+#include "simulation/UBuildings.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/ULogMessages.h"
 #include "simulation/UClimate.h"
@@ -302,6 +303,19 @@ TEST_F(LoadPage, ALoadReplacesTheGameAndTheLoopRunsAgainAfterTheWait)
     EXPECT_EQ(delivered, 0) << "input queued during the load is dropped";
     EXPECT_TRUE(MainForm->Terminated()) << "the close waited for the end of the load";
     MainTimer.SetEnabled(false);
+}
+
+// A load makes the panels of every field and building after the HUD; they lie under it from the
+// first frame, as after a new game, instead of over it until enough depth passes have run.
+TEST_F(LoadPage, ALoadedGameStandsInDepthOrderAtOnce)
+{
+    SaveGameToFile(SlotPath(2));
+    OpenPage(TGUIpMainMenu::pageLoad);
+    Click(Slot(2));
+    ASSERT_TRUE(GameExists);
+    ASSERT_GT(BuildingList->Count(), 1);
+    for (std::int32_t i = 1; i < GUIRoot->Count(); ++i)
+        EXPECT_LE(GUIRoot->GetItem(i - 1)->Z(), GUIRoot->GetItem(i)->Z()) << "root element " << i;
 }
 
 TEST_F(SavePage, ASaveWritesTheSlotAndTheMainPageAsksTheSavedQuit)
