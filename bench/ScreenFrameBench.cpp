@@ -353,7 +353,7 @@ BENCHMARK(BM_ScreenFrame_TerritoryWindow)->Unit(benchmark::kMillisecond)->UseRea
 // every frame.
 void BM_ScreenFrame_FarmersCenter(benchmark::State& state)
 {
-    if (!ClearHud(state))
+    if (!GameOfWidth(1100) || !ClearHud(state))
         return;
     MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = mcVehicles});
     auto* farmersCenter = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
@@ -389,11 +389,16 @@ void BM_ScreenFrame_ItemCards(benchmark::State& state)
     TGUIpMissionWindow* bar = GUIMission->MissionGUIWindow[kHUDControlSlot];
     const int32_t rows = std::max(1, cards->MaxValue() - cards->ShowedItemsCount() + 1);
     int32_t row = 0;
+    // refill_ms: the scroll step alone, the cards filled again, before the frame draws them.
+    double refillMs = 0;
     TimeFrames(state, [&] {
         row = (row + 1) % rows;
+        const auto start = std::chrono::steady_clock::now();
         cards->SetPosition(row);
+        refillMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         bar->doGUIRefresh = true;
     });
+    state.counters["refill_ms"] = benchmark::Counter(refillMs / static_cast<double>(state.iterations() + 1));
     farmersCenter->CloseWindow();
     for (std::size_t i = 0; i < savedAdvice.size() && i < PlantDataList.size(); ++i)
         PlantDataList[i]->properties = savedAdvice[i];

@@ -474,15 +474,18 @@ void TGUI::Short()
 void TGUI::Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget)
 {
     TEventScope scope(*this);
-    if (GameDevice)
-        GameDevice->RenderTo(0x00000000, true, RenderTarget, [] {});
     Short();
-    for (int32_t i = 0; i < Count(); ++i) {
-        TGUIObject* element = FItems[i].get();
-        if (element->FFlash)
-            element->AdvanceFlash();
-        element->Render(GameDevice, RenderTarget);
-    }
+    const auto renderAll = [&] {
+        for (int32_t i = 0; i < Count(); ++i) {
+            TGUIObject* element = FItems[i].get();
+            if (element->FFlash)
+                element->AdvanceFlash();
+            element->Render(GameDevice, RenderTarget);
+        }
+    };
+    // One pass for the whole tree, so the device batches the quads of neighbouring elements.
+    if (!GameDevice || !GameDevice->RenderTo(0x00000000, true, RenderTarget, renderAll))
+        renderAll();
 }
 
 bool TGUI::MouseDown(int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift)

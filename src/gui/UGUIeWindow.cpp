@@ -16,7 +16,11 @@ void RenderElement(TGUIObject& Element, platform::TGfxDevice* GameDevice,
 {
     if (!Element.ObjectVisible())
         return;
-    if (GameDevice) {
+    // Inside the root's pass the element's quads join the batch of those before it: a flush of
+    // its own would cost a draw call per element.
+    if (GameDevice && GameDevice->Drawing() && GameDevice->CurrentTarget() == RenderTarget) {
+        Draw();
+    } else if (GameDevice) {
         GameDevice->RenderTo(0, false, RenderTarget, [&] {
             Draw();
             if (Element.FGameCanvas)

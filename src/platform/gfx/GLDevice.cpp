@@ -748,9 +748,10 @@ void TGLDevice::FlushQuads()
     }
     glBindTexture(GL_TEXTURE_2D, FBatchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, FVbo);
-    // Orphaning the buffer lets the driver keep drawing the previous batch from the old storage.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MaxBatchQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data());
+    // Fresh storage of the batch's size lets the driver keep drawing the previous batch from the
+    // old one; storage for the largest batch would be allocated and cleared for every draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data(),
+                 GL_STREAM_DRAW);
     if (FBatchClips.empty() && !FInPart) {
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     } else {

@@ -457,8 +457,9 @@ void TGfxDevice::Repair(Binding& Target)
     for (const TRect& part : parts) {
         area += int64_t{part.Width()} * part.Height();
     }
-    // Drawing half the target again in parts costs about what drawing it whole does.
-    if (all || 2 * area > int64_t{whole.Width()} * whole.Height()) {
+    // A few parts of three quarters of the target still cost less than drawing it whole (four
+    // item cards and a scroll bar of a window: seven tenths); beyond that the whole is drawn.
+    if (all || 4 * area > 3 * int64_t{whole.Width()} * whole.Height()) {
         Diverge(Target);
         return;
     }
