@@ -748,11 +748,15 @@ void TGLDevice::FlushQuads()
     }
     glBindTexture(GL_TEXTURE_2D, FBatchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, FVbo);
-    // Orphaning the buffer lets the driver keep drawing the previous batch from the old storage.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(MaxBatchQuads * 4 * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data());
+    // New storage of the batch's own size lets the driver keep drawing the previous batch from
+    // the old one; storage of the largest batch would cost its allocation (and a software
+    // driver's clearing of it) on every flush, which for a frame of many small batches is more
+    // than their drawing.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data(),
+                 GL_STREAM_DRAW);
     if (FBatchClips.empty() && !FInPart) {
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++FDrawCalls;
     } else {
         if (FBatchClips.empty()) {
             FBatchClips.push_back(FPart);
@@ -765,12 +769,12 @@ void TGLDevice::FlushQuads()
             if (r.Width() > 0 && r.Height() > 0) {
                 Scissor(r);
                 glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+                ++FDrawCalls;
             }
         }
         glDisable(GL_SCISSOR_TEST);
         FBatchClips.clear();
     }
-    ++FDrawCalls;
     FQuadsDrawn += quads;
     FBatch.clear();
 }

@@ -26,7 +26,7 @@ public:
             ForgetPicture(nullptr);
         FCaptureFrames = Value;
     }
-    // Draw calls and quads sent since the device connected.
+    // Draw calls (each scissored part one) and quads sent since the device connected.
     int64_t DrawCalls() const { return FDrawCalls; }
     int64_t QuadsDrawn() const { return FQuadsDrawn; }
 
