@@ -56,6 +56,7 @@
 #include "simulation/UStatistics.h"
 #include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
+#include "simulation/UTod.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,12 +144,15 @@ void TimeFrames(benchmark::State& state, const std::function<void()>& beforeFram
     frame();
     int64_t kept = 0;
     const double cpuStart = ProcessCpuMs();
+    const int64_t drawsStart = device->DrawCalls();
     for (auto _ : state) {
         frame();
         kept += device->LastFrameKept();
     }
     state.counters["cpu_ms"] = benchmark::Counter(ProcessCpuMs() - cpuStart, benchmark::Counter::kAvgIterations);
     state.counters["kept"] = benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
+    state.counters["draws"] =
+        benchmark::Counter(static_cast<double>(device->DrawCalls() - drawsStart), benchmark::Counter::kAvgIterations);
 }
 
 // The map alone, to set the screens' cases against.
@@ -778,6 +782,56 @@ void BM_ScreenFrame_Panels(benchmark::State& state)
     });
 }
 BENCHMARK(BM_ScreenFrame_Panels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two-year game's map at 22:00 under the night tint, with the whole HUD, a log of three
+// lines and the farmers centre on the vehicles open over it, the control bar refreshed every
+// frame. The mid-game of the case before is taken when it stands, without its field's panel.
+void BM_ScreenFrame_MidGameNight(benchmark::State& state)
+{
+    if (GameWidth != 1100 || !TheGame || !TerritoryList || TerritoryList->Count() < 40) {
+        TheGame.reset();
+        auto game = std::make_unique<THeadlessGame>();
+        tHeadlessGameSetup setup;
+        setup.seed = 7;
+        setup.pictures = true;
+        setup.screenWidth = 1100;
+        setup.screenHeight = 768;
+        GameWidth = 0;
+        if (!BuildMidGameScenario(*game, setup, StartError)) {
+            state.SkipWithError(StartError.c_str());
+            return;
+        }
+        TheGame = std::move(game);
+        GameWidth = 1100;
+    }
+    if (GUIMainMenu)
+        TGUIpMainMenu::RemoveMainMenu();
+    if (!ClearHud(state))
+        return;
+    for (std::int32_t i = 0; i < TerritoryList->Count(); ++i)
+        TerritoryList->GetGround(i)->SetControlGUIVisible(false);
+    TerritoryList->CreateTerritoryBorder(-1, false);
+    GameState.gameDate = DateOf(GameState.gameDate) + EncodeTime(22, 0, 0, 0);
+    GameState.gameSpeed = kSpeedNormal;
+    for (const char* text : {"The harvest is in. The crop waits in the silo until it is sold or the silo is full.",
+                             "Ploughing is finished. The field is ready to be fertilized and sown for the season.",
+                             "A crop is ready to harvest. Bring it in soon, or its quality falls day by day."})
+        GUIMission->AddGUILogMessage(lmtInfo, text, otNone, -1);
+    MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = mcVehicles});
+    auto* farmersCenter = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    if (!farmersCenter) {
+        state.SkipWithError("the farmers centre did not open");
+        return;
+    }
+    UpdateDayNightTint(true);
+    if (!DayNightTint.active) {
+        state.SkipWithError("no night tint at 22:00");
+        return;
+    }
+    TimeHudFrames(state);
+    farmersCenter->CloseWindow();
+}
+BENCHMARK(BM_ScreenFrame_MidGameNight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -161,6 +161,40 @@ TEST_F(GfxOpenGL, PixelsOfAlphaZeroAreDropped)
     }
 }
 
+// A quad no pixel of which can end with alpha 0 goes without the drop, and gives the pixels it
+// gives through a white texture with an alpha channel, which keeps the drop: the night's tint and
+// the other flat fills of the effects, over a background of many colours, down to alpha 1 (and a
+// fill of alpha 0, which is dropped either way).
+TEST_F(GfxOpenGL, QuadsWithoutAlphaZeroGiveThePixelsOfTheDrop)
+{
+    std::vector<uint32_t> backgroundPixels;
+    for (int32_t y = 0; y < 32; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            backgroundPixels.push_back(MakeArgb(static_cast<uint32_t>(x * 4 + y), static_cast<uint32_t>(x * 3),
+                                                static_cast<uint32_t>(y * 8), static_cast<uint32_t>(255 - x * 2)));
+        }
+    }
+    auto background = MakeTexture(64, 32, backgroundPixels);
+    auto white = MakeTexture(64, 32, std::vector<uint32_t>(64 * 32, 0xFFFFFFFF));
+    const auto over = [&](const std::function<void()>& Quad) {
+        return Draw(0, [&] {
+            Canvas->UseTexture(background.get(), QuadBounds(0, 0, 1, 1));
+            Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(0xFFFFFFFF), beNormal);
+            Quad();
+        });
+    };
+    for (const TBlendingEffect effect : {beMultiply, beInvMultiply, beSrcColor, beSrcColorAdd}) {
+        for (const uint32_t colour : {0xFF5A6E96u, 0x80C06020u, 0x01FFFFFFu, 0x00FFFFFFu}) {
+            const auto flat = over([&] { Canvas->FillRect(0, 0, 64, 32, colour, effect); });
+            const auto dropped = over([&] {
+                Canvas->UseTexture(white.get(), QuadBounds(0, 0, 1, 1));
+                Canvas->TexMap(QuadBounds(0, 0, 64, 32), Colors4(colour), effect);
+            });
+            EXPECT_EQ(flat, dropped) << "effect " << static_cast<int>(effect) << ", colour " << std::hex << colour;
+        }
+    }
+}
+
 TEST_F(GfxOpenGL, LinearFilteringWithClampedEdges)
 {
     auto texture = MakeTexture(2, 1, {0xFF000000, 0xFFFFFFFF});
@@ -419,6 +453,8 @@ struct Look {
     uint32_t WindowColour = 0xC0406080;
     uint32_t LayerAlpha = 255;
     uint32_t MiddleColour = 0; // the second window's own colour, or 0
+    uint32_t FirstColour = 0;  // the first window's own colour, or 0
+    uint32_t LastColour = 0;   // the last window's own colour, or 0
     float PopupX = -1;         // the sprite over the windows in a pass of its own, when not below 0
 };
 
@@ -490,9 +526,16 @@ public:
         TGfxRenderTargetTexture* gui = FTargets->GetTexture(1);
         FDevice.RenderTo(0, true, gui, [] {});
         for (int32_t i = 0; i < look.Windows; ++i) {
+            uint32_t colour = look.WindowColour;
+            if (i == 1 && look.MiddleColour) {
+                colour = look.MiddleColour;
+            } else if (i == 0 && look.FirstColour) {
+                colour = look.FirstColour;
+            } else if (i == look.Windows - 1 && look.LastColour) {
+                colour = look.LastColour;
+            }
             FDevice.RenderTo(0, false, gui, [&] {
-                FCanvas->FillRect(static_cast<float>(4 + i * 12), 20, 10, 8,
-                                  i == 1 && look.MiddleColour ? look.MiddleColour : look.WindowColour);
+                FCanvas->FillRect(static_cast<float>(4 + i * 12), 20, 10, 8, colour);
                 FCanvas->Flush();
             });
         }
@@ -584,9 +627,10 @@ TEST(GfxOpenGLKeep, UnchangedPicturesAreKeptAndTheRestDrawnAsBefore)
     EXPECT_FALSE(kept.FDevice.LastFrameKept());
 }
 
-// A target that changed in a part is drawn again only there: the quads that reach into the part
-// where the old and new passes differ, over a clear of that part. Its pixels, and the frame's,
-// are those of the target drawn whole.
+// A target that changed in a part is drawn again only there: the quads that reach into the parts
+// where the old and new passes differ (changes apart, or passes added or gone in the middle, each
+// their own part), over a clear of those parts. Its pixels, and the frame's, are those of the
+// target drawn whole.
 TEST(GfxOpenGLKeep, ATargetChangedInAPartIsDrawnAgainThereAlone)
 {
     Scene kept(true);
@@ -608,6 +652,27 @@ TEST(GfxOpenGLKeep, ATargetChangedInAPartIsDrawnAgainThereAlone)
          [](Look& l) {
              l.PopupX = 20;
              l.SpriteShade = 90;
+         },
+         true},
+        {"one window more", [](Look& l) { l.Windows = 3; }, true},
+        // Apart, with the same steps between: each difference is a part of its own.
+        {"the first and the last window's colours",
+         [](Look& l) {
+             l.FirstColour = 0xFF00C0C0;
+             l.LastColour = 0x80C000C0;
+         },
+         true},
+        // Steps added in the middle: the passes after them are paired with the old ones.
+        {"the first window's colour and a window more before the last",
+         [](Look& l) {
+             l.FirstColour = 0xC0C0C000;
+             l.Windows = 4;
+         },
+         true},
+        {"a window fewer and the first window's colour back",
+         [](Look& l) {
+             l.FirstColour = 0;
+             l.Windows = 3;
          },
          true},
     };

@@ -342,6 +342,16 @@ bool CoveredParts(const TGfxQuad& Quad, std::vector<TRect>& Parts)
     return true;
 }
 
+// No pixel of the quad ends with alpha 0: its texture has no alpha channel (or there is none) and
+// no corner's alpha is 0, so that what lies between the corners has an alpha of at least 1/255.
+bool NeverTransparent(const TGfxQuad& Quad)
+{
+    if (Quad.Texture && Quad.Texture->Format() != apf_X8R8G8B8) {
+        return false;
+    }
+    return std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [](uint32_t c) { return AlphaOf(c) != 0; });
+}
+
 bool Opaque(const TGfxQuad& Quad)
 {
     if (Quad.Texture && Quad.Texture->Format() != apf_X8R8G8B8) {
@@ -664,18 +674,31 @@ bool TGLDevice::DrawOverClearedColor(const TGfxQuad& Quad, const TGfxRenderTarge
 void TGLDevice::SubmitQuad(const TGfxQuad& Quad)
 {
     FQuadClips.clear();
+    const std::vector<TRect>* parts = nullptr;
     if (const TGfxRenderTargetTexture* source = Quad.Texture ? Quad.Texture->AsRenderTarget() : nullptr) {
         if (DrawOverClearedColor(Quad, *source) || !ClipToDrawnArea(Quad, *source, FQuadClips)) {
             return;
         }
+        // The drawn squares of a one-to-one quad in one colour go as parts of one batch, not as
+        // a draw of the whole quad for each.
+        if (!FQuadClips.empty() && RightWayRound(Quad) &&
+            std::all_of(Quad.Colors.begin(), Quad.Colors.end(), [&](uint32_t c) { return c == Quad.Colors[0]; })) {
+            FCoveredParts.swap(FQuadClips);
+            FQuadClips.clear();
+            parts = &FCoveredParts;
+        }
     } else if (CoveredParts(Quad, FCoveredParts)) {
-        // Fewer pixels for the rasterizer: each part maps the same texels to the same pixels.
+        // Fewer pixels for the rasterizer.
+        parts = &FCoveredParts;
+    }
+    if (parts) {
+        // Each part maps the same texels to the same pixels as the quad does there.
         const auto w = static_cast<float>(Quad.Texture->Width());
         const auto h = static_cast<float>(Quad.Texture->Height());
         const float dx = std::round(Quad.Points[0].x) - std::round(Quad.Mapping[0].x * w);
         const float dy = std::round(Quad.Points[0].y) - std::round(Quad.Mapping[0].y * h);
         TGfxQuad part = Quad;
-        for (const TRect& r : FCoveredParts) {
+        for (const TRect& r : *parts) {
             const auto x0 = static_cast<float>(r.Left), x1 = static_cast<float>(r.Right);
             const auto y0 = static_cast<float>(r.Top), y1 = static_cast<float>(r.Bottom);
             part.Points = {TPoint2{x0, y0}, TPoint2{x1, y0}, TPoint2{x1, y1}, TPoint2{x0, y1}};
@@ -713,12 +736,15 @@ void TGLDevice::Append(const TGfxQuad& Quad, uint32_t Texture, const std::vector
     }
     const bool opaque = Opaque(Quad);
     const bool oneToOne = Texture && MapsTexelsOneToOne(Quad);
+    const bool mayDrop = !NeverTransparent(Quad);
     if (FBatch.empty()) {
         FBatchOpaque = opaque;
         FBatchOneToOne = oneToOne;
+        FBatchMayDrop = mayDrop;
     } else {
         FBatchOpaque = FBatchOpaque && opaque;
         FBatchOneToOne = FBatchOneToOne && oneToOne;
+        FBatchMayDrop = FBatchMayDrop || mayDrop;
     }
     FBatchTexture = Texture;
     FBatchEffect = effect;
@@ -736,7 +762,8 @@ void TGLDevice::FlushQuads()
     const auto quads = static_cast<GLsizei>(FBatch.size() / 4);
     ApplyEffect(FBatchEffect, FBatchOpaque);
     int32_t variant = FBatchTexture ? TexturedVariant : 0;
-    if (FBlending && !AlphaZeroKeepsTarget(FBatchEffect)) {
+    // The drop costs the rasterizer on every pixel; a batch without a pixel of alpha 0 needs none.
+    if (FBlending && !AlphaZeroKeepsTarget(FBatchEffect) && FBatchMayDrop) {
         variant |= DropVariant;
     }
     UseProgram(variant);
@@ -748,12 +775,15 @@ void TGLDevice::FlushQuads()
     }
     glBindTexture(GL_TEXTURE_2D, FBatchTexture);
     glBindBuffer(GL_ARRAY_BUFFER, FVbo);
-    // Fresh storage of the batch's size lets the driver keep drawing the previous batch from the
-    // old one; storage for the largest batch would be allocated and cleared for every draw.
+    // New storage of the batch's own size lets the driver keep drawing the previous batch from
+    // the old one; storage of the largest batch would cost its allocation (and a software
+    // driver's clearing of it) on every flush, which for a frame of many small batches is more
+    // than their drawing.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(FBatch.size() * sizeof(Vertex)), FBatch.data(),
                  GL_STREAM_DRAW);
     if (FBatchClips.empty() && !FInPart) {
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+        ++FDrawCalls;
     } else {
         if (FBatchClips.empty()) {
             FBatchClips.push_back(FPart);
@@ -766,12 +796,12 @@ void TGLDevice::FlushQuads()
             if (r.Width() > 0 && r.Height() > 0) {
                 Scissor(r);
                 glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+                ++FDrawCalls;
             }
         }
         glDisable(GL_SCISSOR_TEST);
         FBatchClips.clear();
     }
-    ++FDrawCalls;
     FQuadsDrawn += quads;
     FBatch.clear();
 }

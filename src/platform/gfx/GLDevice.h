@@ -26,7 +26,7 @@ public:
             ForgetPicture(nullptr);
         FCaptureFrames = Value;
     }
-    // Draw calls and quads sent since the device connected.
+    // Draw calls (each scissored part one) and quads sent since the device connected.
     int64_t DrawCalls() const { return FDrawCalls; }
     int64_t QuadsDrawn() const { return FQuadsDrawn; }
 
@@ -94,6 +94,7 @@ private:
     TBlendingEffect FBatchEffect = beNormal;
     bool FBatchOpaque = false;      // every quad of the batch covers what lies under it
     bool FBatchOneToOne = false;    // every quad of the batch maps one texel to one pixel
+    bool FBatchMayDrop = true;      // a pixel of the batch may end with alpha 0
     std::vector<TRect> FBatchClips; // when there are any, the batch is drawn only inside them
     std::vector<TRect> FQuadClips;
     std::vector<TRect> FCoveredParts;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <cstdint>
 #include <thread>
 
 namespace quorvane::platform {
@@ -51,8 +52,13 @@ TRect Union(const TRect& A, const TRect& B)
     return {std::min(A.Left, B.Left), std::min(A.Top, B.Top), std::max(A.Right, B.Right), std::max(A.Bottom, B.Bottom)};
 }
 
+int64_t Area(const TRect& R)
+{
+    return int64_t{R.Width()} * R.Height();
+}
+
 // Adds the pixels to disjoint parts: a part they overlap or touch takes them in, and so on
-// while parts meet. Past a few parts, one part holds them all.
+// while parts meet. Past a few parts, the two whose union adds the fewest pixels become one.
 void AddPart(std::vector<TRect>& Parts, TRect Pixels)
 {
     if (Pixels.Width() <= 0 || Pixels.Height() <= 0) {
@@ -70,14 +76,27 @@ void AddPart(std::vector<TRect>& Parts, TRect Pixels)
             ++it;
         }
     }
-    constexpr size_t kMostParts = 8;
-    if (Parts.size() >= kMostParts) {
-        for (const TRect& part : Parts) {
-            Pixels = Union(Pixels, part);
-        }
-        Parts.clear();
-    }
     Parts.push_back(Pixels);
+    constexpr size_t kMostParts = 16;
+    if (Parts.size() <= kMostParts) {
+        return;
+    }
+    size_t first = 0, second = 1;
+    int64_t least = INT64_MAX;
+    for (size_t a = 0; a < Parts.size(); ++a) {
+        for (size_t b = a + 1; b < Parts.size(); ++b) {
+            const int64_t added = Area(Union(Parts[a], Parts[b])) - Area(Parts[a]) - Area(Parts[b]);
+            if (added < least) {
+                least = added;
+                first = a;
+                second = b;
+            }
+        }
+    }
+    const TRect joined = Union(Parts[first], Parts[second]);
+    Parts.erase(Parts.begin() + static_cast<std::ptrdiff_t>(second));
+    Parts.erase(Parts.begin() + static_cast<std::ptrdiff_t>(first));
+    AddPart(Parts, joined);
 }
 
 bool SameBits(const void* A, const void* B, size_t Size)
@@ -427,8 +446,9 @@ void TGfxDevice::Repair(Binding& Target)
     Picture& kept = *Target.Kept;
     std::vector<Step>& old = kept.Steps;
     const std::vector<Step>& fresh = kept.Fresh;
-    // The old and new steps agree up to Matched and over a common tail; outside the pixels of
-    // the steps between, the same quads are drawn in the same order, so those pixels stay.
+    // The old and new steps agree up to Matched and over a common tail, and between them in the
+    // pairs PairSteps finds; outside the pixels of the steps left unpaired, the same quads are
+    // drawn in the same order, so those pixels stay.
     size_t tail = 0;
     while (tail < old.size() - kept.Matched && tail < fresh.size() &&
            SameStep(old[old.size() - 1 - tail], fresh[fresh.size() - 1 - tail])) {
@@ -445,9 +465,7 @@ void TGfxDevice::Repair(Binding& Target)
             AddPart(parts, PixelBounds(step.Drawn.Points, whole.Right, whole.Bottom));
         }
     };
-    std::for_each(old.begin() + static_cast<std::ptrdiff_t>(kept.Matched),
-                  old.end() - static_cast<std::ptrdiff_t>(tail), add);
-    std::for_each(fresh.begin(), fresh.end() - static_cast<std::ptrdiff_t>(tail), add);
+    PairSteps(old, kept.Matched, old.size() - tail, fresh, fresh.size() - tail, add);
     old.resize(kept.Matched);
     old.insert(old.end(), fresh.begin(), fresh.end());
     kept.Matched = old.size();
@@ -487,6 +505,63 @@ void TGfxDevice::Repair(Binding& Target)
     }
     ClipToPart(nullptr);
     Target.InPart = false;
+}
+
+void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t OldTo, const std::vector<Step>& New,
+                           size_t NewTo, const std::function<void(const Step&)>& Unpaired)
+{
+    // Steps are paired in order, the same with the same; a run of a few that agree is where
+    // the two agree again after a difference, looked for a short way ahead.
+    constexpr size_t kAhead = 32;
+    constexpr size_t kAgreeing = 3;
+    const auto agree = [&](size_t i, size_t j) {
+        for (size_t k = 0; k < kAgreeing; ++k) {
+            if (i + k == OldTo || j + k == NewTo) {
+                return i + k == OldTo && j + k == NewTo;
+            }
+            if (!SameStep(Old[i + k], New[j + k])) {
+                return false;
+            }
+        }
+        return true;
+    };
+    size_t i = OldFrom, j = 0;
+    while (i < OldTo && j < NewTo) {
+        if (SameStep(Old[i], New[j])) {
+            ++i;
+            ++j;
+            continue;
+        }
+        // The fewest steps left out, old and new together, before the two agree again.
+        size_t skipOld = OldTo - i, skipNew = NewTo - j;
+        for (size_t total = 1; total <= 2 * kAhead && skipOld + skipNew > total; ++total) {
+            for (size_t a = 0; a <= total; ++a) {
+                if (a <= kAhead && total - a <= kAhead && i + a <= OldTo && j + total - a <= NewTo &&
+                    agree(i + a, j + total - a)) {
+                    skipOld = a;
+                    skipNew = total - a;
+                    break;
+                }
+            }
+            if (skipOld + skipNew == total) {
+                break;
+            }
+        }
+        for (size_t k = 0; k < skipOld; ++k) {
+            Unpaired(Old[i + k]);
+        }
+        for (size_t k = 0; k < skipNew; ++k) {
+            Unpaired(New[j + k]);
+        }
+        i += skipOld;
+        j += skipNew;
+    }
+    for (; i < OldTo; ++i) {
+        Unpaired(Old[i]);
+    }
+    for (; j < NewTo; ++j) {
+        Unpaired(New[j]);
+    }
 }
 
 void TGfxDevice::SettlePicture(const TGfxRenderTargetTexture* Target)
