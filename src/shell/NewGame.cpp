@@ -102,6 +102,7 @@ void StartNewGame()
     ResetBankLoan();
     mission.Clear();
     ClearLists();
+    ForgetSaveBodyRoom();
     // The old game's plants, cells and records are freed: the pages they held go back before
     // the new map is made.
     platform::ReturnFreeMemoryToSystem();
