@@ -3,6 +3,7 @@
 #include "core/UGameProcedures.h"
 #include "core/UGameVariables.h"
 #include "gui/UGUI.h"
+#include "platform/memory/SystemMemory.h"
 #include "simulation/GameClock.h"
 #include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
@@ -101,6 +102,10 @@ void StartNewGame()
     ResetBankLoan();
     mission.Clear();
     ClearLists();
+    ForgetSaveBodyRoom();
+    // The old game's plants, cells and records are freed: the pages they held go back before
+    // the new map is made.
+    platform::ReturnFreeMemoryToSystem();
 
     mission.properties.actualSeason = 255;
     mission.SetSeason(MonthOf(GameState.gameDate), false);

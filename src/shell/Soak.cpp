@@ -1,6 +1,7 @@
 #include "shell/Soak.h"
 
 #include "core/UGameVariables.h"
+#include "platform/memory/SystemMemory.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MidGameScenario.h"
 #include "simulation/GameWorld.h"
@@ -70,10 +71,12 @@ std::string SoakYearLine(const tSoakYear& y)
     DecodeDate(y.date, year, month, day);
     return fmt::format("year {} game={} game_year={} date={:04}-{:02}-{:02} rss_kb={} money={} ground={} effects={} "
                        "plants={} wild={} territories={} buildings={} vehicles={} vehiclesAI={} animals={} "
-                       "storage={} storageAI={} market={} contracts={} engine0={} engine1={} log={} statistics={}",
+                       "storage={} storageAI={} market={} contracts={} engine0={} engine1={} log={} statistics={} "
+                       "heap_kb={} heap_free_kb={} mapped_kb={}",
                        y.year, y.game, y.gameYear, year, month, day, y.rssKb, y.money, y.ground, y.effects, y.plants,
                        y.wildPlants, y.territories, y.buildings, y.vehicles, y.vehiclesAI, y.animals, y.storage,
-                       y.storageAI, y.market, y.contracts, y.engine0, y.engine1, y.logLines, y.statisticsMonths);
+                       y.storageAI, y.market, y.contracts, y.engine0, y.engine1, y.logLines, y.statisticsMonths,
+                       y.heapKb, y.heapFreeKb, y.mappedKb);
 }
 
 TSoak::TSoak(THeadlessGame& game) : game_(game) {}
@@ -142,6 +145,10 @@ void TSoak::EndYear()
     }
     y.logLines = LogMessages.size();
     y.statisticsMonths = Statistics ? Statistics->GetListCnt() : 0;
+    const platform::tHeapUse heap = platform::HeapUse();
+    y.heapKb = heap.inUseKb;
+    y.heapFreeKb = heap.freeKb;
+    y.mappedKb = heap.mappedKb;
     running.rssKbByYear.push_back(y.rssKb);
     TakePeak();
     years_.push_back(y);

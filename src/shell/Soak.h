@@ -33,9 +33,12 @@ struct tSoakYear {
                  engine1 = 0;
     std::size_t logLines = 0;
     std::int32_t statisticsMonths = 0;
+    // Of the resident memory: the allocator's blocks in use, the room it keeps free between
+    // them and its large blocks mapped one by one.
+    std::int64_t heapKb = 0, heapFreeKb = 0, mappedKb = 0;
 };
 // The year's line: "year N game=G game_year=K date=YYYY-MM-DD rss_kb=… money=…", then each
-// list's objects, the log's lines and the statistics' months.
+// list's objects, the log's lines, the statistics' months and what the allocator holds.
 std::string SoakYearLine(const tSoakYear& year);
 
 struct tSoakGame {

@@ -25,6 +25,7 @@
 #include "simulation/UTod.h"
 #include "simulation/URoad.h"
 #include "platform/gfx/GfxFactory.h"
+#include "platform/memory/SystemMemory.h"
 #include "simulation/GameClock.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
@@ -234,6 +235,7 @@ bool LoadContentAndCreateWorld()
 {
     if (ContentLoaded)
         return true;
+    platform::KeepAllocatorThresholdsFixed();
     TGfxArchive* fontArchive = FindFontArchive();
     if (!fontArchive)
         HaltWithError("Font file missing.");

@@ -2,6 +2,7 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/rtl/MathUtils.h"
+#include "platform/memory/SystemMemory.h"
 #include "simulation/GameView.h"
 #include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
@@ -156,6 +157,9 @@ constexpr tClockStep kMonthlySteps[] = {
     {"season", nullptr, [](tClockWork& work) { work.mission.SetSeason(MonthOf(GameState.gameDate), true); }},
     {"autosave", [](const tClockWork&) { return MonthlyAutosave; },
      [](tClockWork&) { AutosaveGame(UserDataFolder + "autosave.dat"); }},
+    // A month of harvests and sowings frees plants by the thousand between what lives on: the
+    // allocator keeps those pages unless told, and a long game's memory would show its past.
+    {"memory", nullptr, [](tClockWork&) { platform::ReturnFreeMemoryToSystem(); }},
 };
 
 const std::span<const tClockStep> kNightWork{kNightSteps};

@@ -2,6 +2,7 @@
 
 #include "core/GfxSprite.h"
 #include "core/rtl/FixedString.h"
+#include "core/rtl/PackedString.h"
 #include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
 
@@ -17,7 +18,7 @@ struct TReserved {
     bool resBool = false; // CalculateVisibilityAndStereoPanAndVolume
     int32_t resInt = 0;
     double resReal = 0.0; // VolumeRange
-    FixedString resStr;
+    PackedString resStr;
 };
 
 struct TBaseSpriteProperties {

@@ -656,6 +656,13 @@ void PrepareSaveBody()
     });
 }
 
+void ForgetSaveBodyRoom()
+{
+    WaitForAutosave();
+    std::vector<std::uint8_t>().swap(SpareBody);
+    LastBodySize = 0;
+}
+
 std::string SaveSlotFileName(int slot)
 {
     if (slot == 1)

@@ -110,6 +110,9 @@ void WaitForAutosave();
 // fresh memory costs more to touch the first time than the whole body costs to write, and the
 // first autosave of a new game would pay it within a game tick.
 void PrepareSaveBody();
+// Lets the room kept for the next body go, once any autosave is written: a new game's bodies
+// are its own size, and the old game's room would stay resident through the whole new game.
+void ForgetSaveBodyRoom();
 
 // The slot files of the load and save pages: 1 "autosave.dat", 2..8 "save01.dat".."save07.dat";
 // empty outside 1..8.

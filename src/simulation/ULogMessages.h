@@ -3,13 +3,15 @@
 // The message log of the running game: every message, oldest first, saved as the last section
 // of a saved game. The world owns the list (simulation/GameWorld.h); the HUD shows it.
 //
-// tLogMessage, 530 bytes, saved raw (the layout of tWeatherWarningMessage):
+// tLogMessage, 530 bytes, saved raw (the layout of tWeatherWarningMessage; the texts are held
+// packed, a log of decades would otherwise be mostly zero bytes):
 //     0 dateTime (Double)          8 logMessageType (Byte)      9 logImgName (256)
 //   265 logImagePattIdx (Int32)  269 logMessageStr (256)      525 assignedObjectType (Byte)
 //   526 assignedObjectID (Int32)
 
 #include "core/UGameVariables.h"
 #include "core/rtl/FixedString.h"
+#include "core/rtl/PackedString.h"
 #include "core/rtl/RecordIO.h"
 
 #include <cstddef>
@@ -23,9 +25,9 @@ class TStream;
 struct tLogMessage {
     TDateTime dateTime = 0;
     tLogMessageType logMessageType = lmtInfo;
-    FixedString logImgName;
+    PackedString logImgName;
     std::int32_t logImagePattIdx = 0;
-    FixedString logMessageStr;
+    PackedString logMessageStr;
     tObjectType assignedObjectType = otNone;
     std::int32_t assignedObjectID = -1;
 };

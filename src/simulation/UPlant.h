@@ -12,6 +12,7 @@
 #include "core/UGameVariables.h"
 #include "core/UPlant.h"
 #include "core/rtl/FixedString.h"
+#include "core/rtl/PackedString.h"
 #include "core/rtl/RecordIO.h"
 #include "core/rtl/Streams.h"
 #include "simulation/GameWorld.h"
@@ -29,7 +30,7 @@ class TTerritory;
 struct TPlantProperties {
     int32_t ID = 0;
     uint8_t plantType = 255;
-    FixedString plantName;
+    PackedString plantName;
     tGrowState growState = gs_None;
     int32_t assignedToTerritory = -1;
     int32_t mapX = 0;

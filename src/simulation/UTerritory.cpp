@@ -136,14 +136,24 @@ bool ApplyClimateGround(TGround& cell, const std::string& name, std::int32_t off
     return true;
 }
 
-const tPlantData* FindPlantDefinition(const FixedString& plantName)
+const tPlantData* FindPlantDefinition(std::string_view rawName)
 {
-    if (plantName.Empty())
+    if (rawName.empty())
         return nullptr;
     for (const auto& plant : PlantDataList)
-        if (plant && plant->plantName.Raw() == plantName.Raw())
+        if (plant && plant->plantName.Raw() == rawName)
             return plant.get();
     return nullptr;
+}
+
+const tPlantData* FindPlantDefinition(const FixedString& plantName)
+{
+    return FindPlantDefinition(plantName.Raw());
+}
+
+const tPlantData* FindPlantDefinition(const PackedString& plantName)
+{
+    return FindPlantDefinition(plantName.Raw());
 }
 
 void Transfer(TRecordIO& io, tTerritoryProperties& r)

@@ -23,6 +23,7 @@
 #include "core/UGameVariables.h"
 #include "core/UPlant.h"
 #include "core/rtl/FixedString.h"
+#include "core/rtl/PackedString.h"
 #include "core/rtl/RecordIO.h"
 #include "gui/UGUI.h"
 #include "simulation/GameWorld.h"
@@ -137,7 +138,9 @@ std::string CheckTerritoryProperties(const tTerritoryProperties& r, std::int32_t
 bool PlayerFieldWarned(tAlertListType alertType);
 
 // The plant definition of the name key, nil when there is none.
+const tPlantData* FindPlantDefinition(std::string_view rawName);
 const tPlantData* FindPlantDefinition(const FixedString& plantName);
+const tPlantData* FindPlantDefinition(const PackedString& plantName);
 
 // One field and its crop.
 class TTerritory {

@@ -197,7 +197,7 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
     GameState.gameSpeed = 20;
     GameState.gameDate = EncodeDateTime(2014, 3, 31, 23, 30, 0, 0);
     AdvanceGameClock(); // 1 April, 00:20
-    const std::vector<std::string> midnight = {"temp0", "productions", "farmer", "season", "autosave"};
+    const std::vector<std::string> midnight = {"temp0", "productions", "farmer", "season", "autosave", "memory"};
     EXPECT_EQ(log, midnight);
     EXPECT_EQ(MissionData->properties.actualSeason, 0);
     log.clear();
@@ -227,7 +227,7 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
     GameState.gameDate = EncodeDateTime(2014, 4, 30, 23, 59, 59, 0);
     log.clear();
     AdvanceGameClock();
-    EXPECT_EQ(log, (std::vector<std::string>{"temp0", "productions", "growth", "season", "autosave"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"temp0", "productions", "growth", "season", "autosave", "memory"}));
 }
 
 TEST_F(GameClock, ChargesStopAtTheFirstRefusal)

@@ -26,6 +26,7 @@
 #include <type_traits>
 
 #include "core/rtl/FixedString.h"
+#include "core/rtl/PackedString.h"
 #include "core/rtl/Streams.h"
 
 namespace quorvane {
@@ -127,6 +128,16 @@ template <std::size_t N>
 void Transfer(TRecordIO& io, TFixedString<N>& value)
 {
     io.Bytes(value.Bytes().data(), TFixedString<N>::kByteSize);
+}
+
+template <std::size_t N>
+void Transfer(TRecordIO& io, TPackedString<N>& value)
+{
+    typename TPackedString<N>::tBlock block = value.Block();
+    io.Bytes(block.data(), block.size());
+    if (io.Reading()) {
+        value.SetBlock(block);
+    }
 }
 
 template <std::size_t N>
