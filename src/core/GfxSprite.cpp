@@ -226,8 +226,11 @@ void TSprite::EndDrawListUpdate()
     for (TSprite* child : FDrawList) {
         keys.push_back({child->FZ, child->FDrawStamp, child});
     }
-    std::sort(keys.begin(), keys.end(),
-              [](const tDrawKey& a, const tDrawKey& b) { return a.z != b.z ? a.z < b.z : a.stamp < b.stamp; });
+    // No two children share a stamp, so a list found in order is the one the sort would give.
+    const auto before = [](const tDrawKey& a, const tDrawKey& b) { return a.z != b.z ? a.z < b.z : a.stamp < b.stamp; };
+    if (!std::is_sorted(keys.begin(), keys.end(), before)) {
+        std::sort(keys.begin(), keys.end(), before);
+    }
     for (size_t i = 0; i < keys.size(); ++i) {
         FDrawList[i] = keys[i].sprite;
         keys[i].sprite->FDrawZ = keys[i].z;
@@ -314,6 +317,19 @@ void TSprite::SetImageName(std::string_view Value)
     if (FEngine) {
         LookUpImage();
     }
+}
+
+void TSprite::SetImageNameFound(std::string_view Value, const TGfxImages* images, TGfxImage* image)
+{
+    if (!FEngine || FEngine->FImages != images || Value.size() > FixedString::kMaxLength || !IsAscii(Value)) {
+        SetImageName(Value);
+        return;
+    }
+    if (SameText(Value, FImageName)) {
+        return;
+    }
+    FImageName.assign(Value);
+    FImage = image;
 }
 
 void TSprite::LookUpImage()

@@ -63,6 +63,9 @@ public:
     // Looks the image up in the engine's images when the name changes other than in letter case.
     // The name is kept as a FixedString holds it (at most 255 Windows-1252 characters).
     virtual void SetImageName(std::string_view Value);
+    // The same for a name already looked up in images: no second look-up when the sprite's
+    // engine draws from those images.
+    void SetImageNameFound(std::string_view Value, const TGfxImages* images, TGfxImage* image);
     virtual void SetPatternIndex(int32_t Value) { FPatternIndex = Value; }
     virtual void SetX(float Value) { FX = Value; }
     virtual void SetY(float Value) { FY = Value; }

@@ -211,16 +211,18 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
     const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
     const std::array<int32_t, 4> steps{-1, -w, 1, w};
     const int32_t targetIndex = onMap(target.X, target.Y) ? target.Y * w + target.X : -1;
+    const int32_t first = onMap(start.X, start.Y) ? start.Y * w + start.X : -1;
     int32_t found = -1;
-    if (onMap(start.X, start.Y)) {
-        const int32_t first = start.Y * w + start.X;
+    // A target off the map is never reached, and one at the start gives the start alone: no
+    // search for either.
+    if (first >= 0 && targetIndex >= 0 && first != targetIndex) {
         grid.reached[static_cast<size_t>(first)] = kStartCell;
         grid.queue.push_back(first);
     }
-    // The start is taken from the queue before the target is looked for, so a search from the
-    // target itself runs over the whole network and ends with the start alone.
+    // The search ends when the target is first reached: how a cell was reached never changes
+    // after, so the path is the one a search to its end would give.
     uint8_t* const reached = grid.reached.data();
-    for (size_t front = 0; front < grid.queue.size(); ++front) {
+    for (size_t front = 0; front < grid.queue.size() && found < 0; ++front) {
         const int32_t index = grid.queue[front];
         // The cell's flags as the game state's IsPassable reads them, taken once for all four ways;
         // the flags that lead off the map are never set there.
@@ -232,11 +234,11 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
             if (reached[next] != 0)
                 continue;
             reached[next] = static_cast<uint8_t>(1 + d);
+            if (next == targetIndex) {
+                found = next;
+                break;
+            }
             grid.queue.push_back(next);
-        }
-        if (front + 1 < grid.queue.size() && grid.queue[front + 1] == targetIndex) {
-            found = targetIndex;
-            break;
         }
     }
     if (found < 0) {

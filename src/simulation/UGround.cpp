@@ -1,6 +1,7 @@
 #include "simulation/UGround.h"
 
 #include "core/rtl/MathUtils.h"
+#include "core/rtl/ParallelSlices.h"
 #include "simulation/GameView.h"
 #include "simulation/UMissionData.h"
 
@@ -333,9 +334,16 @@ bool TGround::CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position)
 
 int32_t TGround::ToStream(TMemoryStream& Stream)
 {
-    TMapElementClass::ToStream(Stream);
-    WriteRecord(Stream, properties, kGroundPropertiesSize);
+    WriteCell(Stream, Stream.Claim(kGroundCellSize));
     return 1;
+}
+
+void TGround::WriteCell(TMemoryStream& Stream, std::span<std::uint8_t> room) const
+{
+    WriteRecordInto(Stream, room.first(kSpritePartSize), SpritePart());
+    WriteRecordInto(Stream, room.subspan(kSpritePartSize, kMapElementPropertiesSize), baseProperties);
+    WriteRecordInto(Stream, room.subspan(kSpritePartSize + kMapElementPropertiesSize, kGroundPropertiesSize),
+                    properties);
 }
 
 int32_t TGround::FromStream(TMemoryStream& Stream)
@@ -426,10 +434,16 @@ void TGroundList::SetAssignedToAI(int32_t x1, int32_t y1, int32_t x2, int32_t y2
 
 void TGroundList::ToStream(TMemoryStream& Stream) const
 {
-    Stream.Reserve(Stream.Position() + 4 + Count() * kGroundCellSize);
     Stream.WriteInt32(Count());
-    for (TMapElementClass* cell : FItems)
-        cell->ToStream(Stream);
+    const std::span<std::uint8_t> room = Stream.Claim(Count() * kGroundCellSize);
+    // Each cell has its own part of the room and is only read, so the slices of the list write
+    // at once; the body is the largest part of a save's work on the game thread.
+    constexpr std::size_t kCellsPerSlice = 4096;
+    constexpr auto kCell = static_cast<std::size_t>(kGroundCellSize);
+    ParallelSlices(FItems.size(), kCellsPerSlice, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            static_cast<const TGround*>(FItems[i])->WriteCell(Stream, room.subspan(i * kCell, kCell));
+    });
 }
 
 int32_t TGroundList::FromStream(TMemoryStream& Stream)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quorvane {
@@ -65,6 +66,9 @@ public:
     // Whether the cell is at the given corner of a 2 x 2 block of crossroad cells.
     bool CheckCrossRoadPosition(int32_t row, int32_t col, uint8_t position) const;
     int32_t ToStream(TMemoryStream& Stream) override;
+    // The cell's three records into room of the stream claimed for them (kGroundCellSize bytes),
+    // as ToStream writes them; it only reads the cell.
+    void WriteCell(TMemoryStream& Stream, std::span<std::uint8_t> room) const;
     // Reads the cell and enters it into GroundMap; a cell off the map or a damaged record
     // throws EStreamError before anything is applied.
     int32_t FromStream(TMemoryStream& Stream) override;

@@ -339,13 +339,13 @@ std::string CountryArchiveName()
     return MediaFiles[static_cast<size_t>(media)].MediaFileName.Str();
 }
 
-const TGfxImage* FindClimateImage(const std::string& name, std::string& imageName)
+TGfxImage* FindClimateImage(const std::string& name, std::string& imageName)
 {
     if (!GameImages)
         return nullptr;
     const std::string cut = FixedString50(name).Str();
     for (const std::string& candidate : {CountryArchiveName() + cut, "Map.asvf" + cut, cut}) {
-        if (const TGfxImage* image = GameImages->GetImage(candidate)) {
+        if (TGfxImage* image = GameImages->GetImage(candidate)) {
             imageName = candidate;
             return image;
         }

@@ -60,7 +60,7 @@ std::string CountryArchiveName();
 bool ResolveClimateImage(const std::string& name, std::string& imageName, int32_t& pattern);
 // The same image without the draw of its pattern, for one name given to many cells; null when
 // none exists.
-const TGfxImage* FindClimateImage(const std::string& name, std::string& imageName);
+TGfxImage* FindClimateImage(const std::string& name, std::string& imageName);
 // Gives the cells of the rectangle that belong to no territory and carry no road the image;
 // extents count towards smaller coordinates when negative.
 void SetGroundImageInArea(int32_t x, int32_t y, const std::string& imageName, int32_t extentY, int32_t extentX);

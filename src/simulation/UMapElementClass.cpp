@@ -169,14 +169,20 @@ void TMapElementClass::SetOffsetXYandZ(bool setOnlyZ)
         SetOffsetX(static_cast<float>(baseProperties.offsetX));
         SetOffsetY(static_cast<float>(baseProperties.offsetY));
     }
+    const int32_t depth = DepthOnMap();
+    if (depth != Z())
+        SetZ(depth);
+}
+
+int32_t TMapElementClass::DepthOnMap() const
+{
+    const tMapCoordinate& pos = baseProperties.mapPos;
     int64_t z = baseProperties.offsetZ;
     if (Engine() && Engine()->Tag() == 0)
         z += static_cast<int64_t>(pos.X + pos.Y) * 20;
     else
         z += Round(static_cast<double>(Y()) - Width()) + static_cast<int64_t>(pos.X + pos.Y) * 200;
-    const auto depth = static_cast<int32_t>(std::max<int64_t>(z, 1));
-    if (depth != Z())
-        SetZ(depth);
+    return static_cast<int32_t>(std::max<int64_t>(z, 1));
 }
 
 void TMapElementClass::SetVisibility_RGBMod_Alpha()

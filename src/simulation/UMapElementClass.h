@@ -65,6 +65,8 @@ public:
     virtual bool SetProperAnimImageRegardingStatus(tGrowState territoryInGrowState);
 
     void SetOffsetXYandZ(bool setOnlyZ);
+    // The depth SetOffsetXYandZ gives the object from its cell, offsets and place.
+    int32_t DepthOnMap() const;
     void SetVisibility_RGBMod_Alpha();
     void SetScreenCenteredThisObject();
     // Takes the element record as read; Parent becomes the object itself.

@@ -5,6 +5,7 @@
 #include "core/UPlant.h"
 #include "core/USoundMusic.h"
 #include "core/rtl/MathUtils.h"
+#include "core/rtl/ParallelSlices.h"
 #include "core/rtl/Random.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace quorvane {
 
@@ -211,8 +213,23 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
             groundEngine->BeginDrawListUpdate();
         // The two images are found once; each cell still draws its own pattern, in list order.
         std::string baseName, plantsName;
-        const TGfxImage* baseImage = FindClimateImage(country->groundBaseImage[season], baseName);
-        const TGfxImage* plantsImage = FindClimateImage(country->groundForPlants[season], plantsName);
+        TGfxImage* baseImage = FindClimateImage(country->groundBaseImage[season], baseName);
+        TGfxImage* plantsImage = FindClimateImage(country->groundForPlants[season], plantsName);
+        const FixedString50 baseSaved(baseName), plantsSaved(plantsName);
+        struct tSeasonCell {
+            TGround* cell;
+            int32_t pattern;
+            bool plain;
+        };
+        std::vector<tSeasonCell> changes;
+        changes.reserve(GroundList->Items().size());
+        // A cell that would look its image up again (another engine's images, a name a fixed
+        // string changes) shares the images' look-up with the others: then one slice does all.
+        const auto takenAsFound = [](const std::string& name) {
+            return name.size() <= FixedString::kMaxLength && IsAscii(name);
+        };
+        bool together = groundEngine && groundEngine->Images() == GameImages.get() && takenAsFound(baseName) &&
+                        takenAsFound(plantsName);
         for (TMapElementClass* item : GroundList->Items()) {
             auto& cell = *static_cast<TGround*>(item);
             if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
@@ -221,17 +238,34 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
             const TGfxImage* image = plain ? baseImage : plantsImage;
             if (!image)
                 continue;
-            const std::string& imageName = plain ? baseName : plantsName;
-            const int32_t pattern = Random(image->PatternCount());
-            cell.SetImageName(imageName);
-            cell.SetPatternIndex(pattern);
-            cell.properties.baseImgName = imageName;
-            cell.properties.baseImgPatternIdx = pattern;
-            cell.baseProperties.offsetX = -4;
-            cell.baseProperties.offsetY = -6;
-            cell.baseProperties.offsetZ = 100;
-            cell.SetOffsetXYandZ(false);
+            changes.push_back({&cell, Random(image->PatternCount()), plain});
+            together = together && cell.Engine() == groundEngine;
         }
+        // Each cell's own fields are set in slices at once. A new depth moves the cell in the
+        // engine's draw list, which is shared: those cells take it afterwards, in list order.
+        std::vector<std::uint8_t> moved(changes.size(), 0);
+        ParallelSlices(changes.size(), together ? 4096 : changes.size() + 1, [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                const tSeasonCell& change = changes[i];
+                TGround& cell = *change.cell;
+                cell.SetImageNameFound(change.plain ? baseName : plantsName, GameImages.get(),
+                                       change.plain ? baseImage : plantsImage);
+                cell.SetPatternIndex(change.pattern);
+                cell.properties.baseImgName = change.plain ? baseSaved : plantsSaved;
+                cell.properties.baseImgPatternIdx = change.pattern;
+                cell.baseProperties.offsetX = -4;
+                cell.baseProperties.offsetY = -6;
+                cell.baseProperties.offsetZ = 100;
+                const int32_t depth = cell.DepthOnMap();
+                if (depth == cell.Z())
+                    cell.SetOffsetXYandZ(false);
+                else
+                    moved[i] = 1;
+            }
+        });
+        for (std::size_t i = 0; i < changes.size(); ++i)
+            if (moved[i])
+                changes[i].cell->SetOffsetXYandZ(false);
         if (groundEngine)
             groundEngine->EndDrawListUpdate();
     }

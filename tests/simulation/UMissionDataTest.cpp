@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,58 @@ TEST_F(MissionDataTest, SetSeasonChangesTheFreeGroundOnlyOnAChange)
     EXPECT_FALSE(MissionData->forceRefresh);
     EXPECT_EQ(GroundAt(0, 0)->ImageName(), "Map.asvfground_mature_64x32");
     EXPECT_EQ(shown, std::vector<uint8_t>{0});
+}
+
+// A map large enough to be set in several slices: the patterns are the draws of chance in list
+// order, and the cells whose depth changes enter the draw list in list order, after those of
+// their depth that kept theirs.
+TEST_F(MissionDataTest, ASeasonOverAWholeMapDrawsInListOrderAndKeepsTheDrawOrder)
+{
+    MakeMap(90, 90);
+    std::vector<TGround*> cells;
+    for (TMapElementClass* item : GroundList->Items())
+        cells.push_back(static_cast<TGround*>(item));
+    std::map<const TSprite*, std::size_t> place;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        place[cells[i]] = i;
+        const tMapCoordinate pos = cells[i]->baseProperties.mapPos;
+        if (pos.X % 7 == 3)
+            cells[i]->properties.assignedToBuilding = 1;
+        if (pos.Y % 2 == 0) {
+            // Already at the season's depth: it keeps its place.
+            cells[i]->baseProperties.offsetZ = 100;
+            cells[i]->SetOffsetXYandZ(false);
+        }
+    }
+    RandSeed(11);
+    std::vector<int32_t> expected;
+    for (const TGround* cell : cells)
+        if (cell->properties.assignedToBuilding == -1)
+            expected.push_back(Random(4));
+    RandSeed(11);
+    MissionData->SetSeason(4, true);
+
+    std::size_t k = 0;
+    for (const TGround* cell : cells) {
+        if (cell->properties.assignedToBuilding != -1)
+            continue;
+        ASSERT_EQ(cell->PatternIndex(), expected[k]) << "cell " << k;
+        ASSERT_EQ(cell->properties.baseImgPatternIdx, expected[k]);
+        ASSERT_EQ(cell->ImageName(), "Map.asvfground_base_72x44");
+        ASSERT_EQ(cell->Z(), cell->DepthOnMap());
+        ++k;
+    }
+    const std::vector<TSprite*>& drawn = Ground().DrawList();
+    for (std::size_t i = 1; i < drawn.size(); ++i) {
+        ASSERT_LE(drawn[i - 1]->Z(), drawn[i]->Z()) << i;
+        const auto* before = static_cast<const TGround*>(drawn[i - 1]);
+        const auto* after = static_cast<const TGround*>(drawn[i]);
+        const bool moved = before->baseProperties.mapPos.Y % 2 != 0 && after->baseProperties.mapPos.Y % 2 != 0 &&
+                           before->properties.assignedToBuilding == -1 && after->properties.assignedToBuilding == -1;
+        if (moved && before->Z() == after->Z()) {
+            ASSERT_LT(place[before], place[after]) << "moved cells of one depth in list order";
+        }
+    }
 }
 
 TEST_F(MissionDataTest, TextWindowStopsTheClockAndASecondOneIsDropped)

@@ -194,11 +194,22 @@ void WriteRecord(S& stream, const R& record)
 // into memory claimed for it at the stream's position: the way for records written by the
 // thousand. A description that ends elsewhere throws std::logic_error.
 template <typename R>
+void WriteRecordInto(TMemoryStream& stream, std::span<std::uint8_t> room, const R& record);
+
+template <typename R>
 void WriteRecord(TMemoryStream& stream, const R& record, std::int64_t size)
 {
-    TRecordIO io(stream, stream.Claim(size));
+    WriteRecordInto(stream, stream.Claim(size), record);
+}
+
+// The same into room of the stream claimed earlier, as large as the record: a part of one claim
+// for many records, which several threads may fill at once, each its own part.
+template <typename R>
+void WriteRecordInto(TMemoryStream& stream, std::span<std::uint8_t> room, const R& record)
+{
+    TRecordIO io(stream, room);
     Transfer(io, const_cast<R&>(record));
-    io.At(size);
+    io.At(static_cast<std::int64_t>(room.size()));
 }
 
 // Reads a record through its Transfer description into a value-initialised record.
