@@ -23,6 +23,7 @@ public:
     // least 0) fills the drawing area, so negative values stay inside it too.
     int32_t PointY(int32_t Value) const;
     void RenderToTarget() override;
+    bool HasOwnLook() const override { return true; }
 
     std::vector<int32_t> chartData;
     int32_t maxData = 0;

@@ -62,9 +62,23 @@ void TGUIeWindow::MouseMove(int32_t MX, int32_t MY, TGUIObject*& GUIObj)
     }
 }
 
+bool TGUIeWindow::HasOwnLook() const
+{
+    return highLight || (!noBG && skinNum != GUINoSkin) || !Fframeless || (FHeaderVisible && skinNum <= 21);
+}
+
 void TGUIeWindow::Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget)
 {
-    RenderElement(*this, GameDevice, RenderTarget, [this] { RenderToTarget(); });
+    if (HasOwnLook()) {
+        RenderElement(*this, GameDevice, RenderTarget, [this] { RenderToTarget(); });
+        return;
+    }
+    if (!ObjectVisible())
+        return;
+    // Its fade still runs, as its pass would have run it: a screen may wait for it to end.
+    if (GameDevice && RenderTarget)
+        AdvanceFade();
+    TGUIObject::Render(GameDevice, RenderTarget);
 }
 
 void TGUIeWindow::RenderToTarget()

@@ -31,7 +31,12 @@ public:
     // Raises the root's window sound hook on every write; the hook plays it for 1.
     void SetAppearSound(uint8_t Value);
 
+    // A subclass that draws more here than the window's frame, fill and header says so in
+    // HasOwnLook.
     virtual void RenderToTarget();
+    // Whether the window draws anything itself; a bare container has only its children drawn,
+    // without a pass of its own.
+    virtual bool HasOwnLook() const;
     // Raises the move handler with the element hovered so far, which the window drag uses.
     void MouseMove(int32_t MX, int32_t MY, TGUIObject*& GUIObj) override;
     void Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget) override;

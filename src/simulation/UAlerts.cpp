@@ -11,6 +11,7 @@
 #include "simulation/UTerritory.h"
 
 #include <array>
+#include <vector>
 
 namespace quorvane {
 
@@ -20,6 +21,14 @@ namespace {
 
 constexpr std::int32_t kEdge = 5;
 constexpr std::int32_t kIconRoom = 28;
+constexpr const char* kAlertImage = "icon_gui_Alerts_26x26";
+
+struct tAlertIcon {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::uint8_t kind = 0;
+    std::int32_t objectID = 0;
+};
 
 bool IsPlayerSide(tOwnerType owner)
 {
@@ -57,7 +66,7 @@ bool IsBuildingAlert(std::int32_t kind)
     return kind >= altBuildFoodSh && kind <= altFenceLeaky;
 }
 
-void AddTerritoryAlerts(const TTerritory& territory)
+void AddTerritoryAlerts(const TTerritory& territory, std::vector<tAlertIcon>& icons)
 {
     const tTerritoryProperties& p = territory.properties;
     const tPanelPlace anchor = PanelAnchor(static_cast<float>(MapToScreenX(p.territoryPos.X, p.territoryPos.Y)),
@@ -76,10 +85,10 @@ void AddTerritoryAlerts(const TTerritory& territory)
     }};
     for (const auto& [problem, read, kind] : problems)
         if (problem && !read)
-            AddAlertIcon(x, y, kind, p.ID);
+            icons.push_back({x, y, kind, p.ID});
 }
 
-void AddBuildingAlerts(const TBuilding& building)
+void AddBuildingAlerts(const TBuilding& building, std::vector<tAlertIcon>& icons)
 {
     const tAnimalProperties& pen = building.buildingProperties.animalProperties;
     const auto ax = Round(Round(building.PatternWidth() / 8.0) + static_cast<double>(building.X()));
@@ -91,11 +100,28 @@ void AddBuildingAlerts(const TBuilding& building)
         return;
     const std::int32_t id = building.buildingProperties.ID;
     if (!pen.isFoodShortageRead && pen.isFoodShortage)
-        AddAlertIcon(x, y, altBuildFoodSh, id);
+        icons.push_back({x, y, altBuildFoodSh, id});
     if (pen.FFenceState == 1 && !pen.fenceStateRead)
-        AddAlertIcon(x, y, altFenceDamaged, id);
+        icons.push_back({x, y, altFenceDamaged, id});
     if (pen.FFenceState == 2 && !pen.fenceStateRead)
-        AddAlertIcon(x, y, altFenceLeaky, id);
+        icons.push_back({x, y, altFenceLeaky, id});
+}
+
+// Whether the window holds exactly these icons, in this order, as AddAlertIcon makes them.
+bool HoldsIcons(const TGUIObjectList& shown, const std::vector<tAlertIcon>& icons)
+{
+    if (shown.Count() != static_cast<std::int32_t>(icons.size()))
+        return false;
+    TGfxImage* image = PanelImage(kAlertImage);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const auto* icon = dynamic_cast<const TGUIeImage*>(shown.GetItem(static_cast<std::int32_t>(i)));
+        const tAlertIcon& want = icons[i];
+        if (!icon || icon->X() != static_cast<float>(want.x) || icon->Y() != static_cast<float>(want.y) ||
+            icon->ID != want.kind || icon->ID2 != want.objectID || icon->Pattern() != want.kind ||
+            icon->Image() != image || icon->HintText != TranslatedName(AlertHint(want.kind)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -125,7 +151,7 @@ void AddAlertIcon(std::int32_t x, std::int32_t y, std::uint8_t pattern, std::int
         return;
     auto* icon = ScreenWindow->container->AddNew<TGUIeImage>({.x = static_cast<float>(x),
                                                               .y = static_cast<float>(y),
-                                                              .image = PanelImage("icon_gui_Alerts_26x26"),
+                                                              .image = PanelImage(kAlertImage),
                                                               .pattern = pattern,
                                                               .hint = TranslatedName(AlertHint(pattern))});
     icon->ID = pattern;
@@ -137,13 +163,19 @@ void RefreshAlerts()
 {
     if (!ScreenWindow)
         return;
-    ScreenWindow->container->Clear();
+    std::vector<tAlertIcon> icons;
     for (std::int32_t i = 0; TerritoryList && i < TerritoryList->Count(); ++i)
         if (const TTerritory* t = TerritoryList->GetGround(i); IsPlayerSide(t->properties.territoryOwner()))
-            AddTerritoryAlerts(*t);
+            AddTerritoryAlerts(*t, icons);
     for (std::int32_t i = 0; BuildingList && i < BuildingList->Count(); ++i)
         if (const TBuilding* b = BuildingList->GetItem(i); IsPlayerSide(b->buildingProperties.BuildingOwner()))
-            AddBuildingAlerts(*b);
+            AddBuildingAlerts(*b, icons);
+    // A view that moved without bringing an alert in or out keeps the icons it shows.
+    if (HoldsIcons(*ScreenWindow->container, icons))
+        return;
+    ScreenWindow->container->Clear();
+    for (const tAlertIcon& icon : icons)
+        AddAlertIcon(icon.x, icon.y, icon.kind, icon.objectID);
 }
 
 void AlertImageClick(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)

@@ -15,8 +15,9 @@ class TGUIeWindow;
 // (CreateGameGUI), nil before and after.
 extern TGUIeWindow* ScreenWindow;
 
-// Empties ScreenWindow and adds the icons the player's fields and pens call for now. Run when
-// the view moves and when a pen's fence changes.
+// Makes ScreenWindow hold the icons the player's fields and pens call for now: emptied and
+// filled again, unless it holds just those already. Run when the view moves and when a pen's
+// fence changes.
 void RefreshAlerts();
 // Holds the point on the screen, 5 pixels in from the left and top and one icon in from the
 // right and bottom; true when it lay outside.

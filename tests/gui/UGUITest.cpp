@@ -295,5 +295,19 @@ TEST_F(GuiRootTest, EveryVisibleElementDrawsInItsOwnPassIntoTheTarget)
     EXPECT_FLOAT_EQ(quads[0].Points[2].x, 110.0f);
 }
 
+TEST_F(GuiRootTest, ABareContainerHasItsChildrenDrawnAndItsFadeRun)
+{
+    auto* bare = root.AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
+    bare->container->AddNew<TGUIeWindow>({.x = 10, .y = 10, .width = 100, .height = 50, .skin = 4});
+    bare->FadeSpeed = 300;
+    bare->SetFade(ftFadeOut);
+    const auto& quads = scene.Frame();
+    // The child's fill and frame, nothing of the container itself.
+    ASSERT_EQ(quads.size(), 5u);
+    EXPECT_FLOAT_EQ(quads[0].Points[0].x, 10.0f);
+    // A screen that waits for the end of its fade sees it end.
+    EXPECT_EQ(bare->Fade(), ftNotVisible);
+}
+
 } // namespace
 } // namespace quorvane

@@ -101,6 +101,36 @@ TEST_F(Alerts, UnreadProblemsOffTheScreenStackAtTheNearestEdge)
     EXPECT_EQ(std::get<0>(Icons()[0]), 2);
 }
 
+TEST_F(Alerts, ARebuildThatCallsForTheSameIconsKeepsThem)
+{
+    TTerritory& field = *TerritoryList->AddNewTerritory({2, 2, 0}, 4, 4, 0, otOwnRented);
+    field.properties.isFrost = true;
+    field.properties.isFrostRead = false;
+    SetCameraPosition(2000, 0);
+    ASSERT_EQ(Icons().size(), 1u);
+    // A mark on the icon shown tells it from one made again.
+    ScreenWindow->container->GetItem(0)->ID3 = 77;
+
+    // A scroll along the edge the icon is held at leaves it where it stands.
+    SetCameraPosition(2100, 0);
+    ASSERT_EQ(Icons().size(), 1u);
+    EXPECT_EQ(ScreenWindow->container->GetItem(0)->ID3, 77);
+
+    // A new problem, a move along the other axis: the icons are made as a fresh rebuild makes them.
+    const auto before = Icons();
+    field.properties.isWaterShortage = true;
+    field.properties.isWaterShortageRead = false;
+    RefreshAlerts();
+    ASSERT_EQ(Icons().size(), 2u);
+    EXPECT_EQ(std::get<0>(Icons()[0]), 1);
+    EXPECT_EQ(std::get<0>(Icons()[1]), 2);
+    EXPECT_EQ(std::get<3>(Icons()[1]), std::get<3>(before[0]));
+    SetCameraPosition(2100, 200);
+    ASSERT_EQ(Icons().size(), 2u);
+    EXPECT_NE(std::get<3>(Icons()[0]), std::get<3>(before[0]));
+    EXPECT_EQ(ScreenWindow->container->GetItem(1)->HintText, "[ALERT TERRITORY FROST]");
+}
+
 TEST_F(Alerts, AFenceThatBreaksRaisesItsAlertAtOnce)
 {
     TBuilding& pen = *PlaceAt("PEN", 10, 10);
