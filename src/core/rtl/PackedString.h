@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -73,7 +74,15 @@ public:
     void SetBlock(const tBlock& block)
     {
         const std::size_t textEnd = 1 + std::min<std::size_t>(block[0], N);
+        // Most blocks are nearly all zeros: they are skipped a word at a time.
         std::size_t end = block.size();
+        while (end >= textEnd + sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, block.data() + end - sizeof word, sizeof word);
+            if (word != 0)
+                break;
+            end -= sizeof word;
+        }
         while (end > textEnd && block[end - 1] == 0)
             --end;
         if (block[0] == 0 && end == 1) {

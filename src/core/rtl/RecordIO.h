@@ -133,10 +133,13 @@ void Transfer(TRecordIO& io, TFixedString<N>& value)
 template <std::size_t N>
 void Transfer(TRecordIO& io, TPackedString<N>& value)
 {
-    typename TPackedString<N>::tBlock block = value.Block();
-    io.Bytes(block.data(), block.size());
     if (io.Reading()) {
+        typename TPackedString<N>::tBlock block{};
+        io.Bytes(block.data(), block.size());
         value.SetBlock(block);
+    } else {
+        typename TPackedString<N>::tBlock block = value.Block();
+        io.Bytes(block.data(), block.size());
     }
 }
 
