@@ -397,15 +397,24 @@ protected:
         Host().PostKeyUp(key);
         fixtures::PlayFor(Host(), 60);
     }
-    // Keys sent together, each a press and a release, before either game's next frame.
-    void Keys(const std::string& names, const std::vector<platform::TVirtualKey>& keys)
+    // Keys and then a click, sent together: both games take them before their next tick. The
+    // same key twice at once is not sent, so that no frame takes two of one key.
+    void KeysThenClick(const std::string& names, const std::vector<platform::TVirtualKey>& keys,
+                       const TGUIObject* element)
     {
-        Xdotool("key --delay 0 " + names);
+        ASSERT_NE(element, nullptr);
+        const int x = static_cast<int>(element->X()) + element->Width() / 2;
+        const int y = static_cast<int>(element->Y()) + element->Height() / 2;
+        Xdotool(fmt::format("key --delay 0 {} mousemove --sync {} {} click 1", names, x, y));
         for (const platform::TVirtualKey key : keys) {
             Host().PostKeyDown(key);
             Host().PostKeyUp(key);
         }
+        Host().PostMouseMove(x, y);
+        Host().PostMouseDown(platform::mbLeft, x, y);
+        Host().PostMouseUp(platform::mbLeft, x, y);
         fixtures::PlayFor(Host(), 60);
+        MoveAside();
     }
     // A click and then key 1, sent together: the clock that the click starts again stops before
     // the program's next tick, as it does before the twin's.
@@ -773,7 +782,8 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
     ASSERT_FALSE(GameState.clockRunning);
 
     // Harvest: a small harvester bought at its card's price; 3x and the clock started bring the
-    // harvest in at once, and the clock stopped again, the lot lies in storage.
+    // harvest in at once, and the clock stopped again by the pause button, the lot lies in
+    // storage.
     if (!twinField.controlGUI->ObjectVisible())
         ClickAt(centre.x, centre.y, false);
     ASSERT_TRUE(twinField.button_Harvest->ButtonEnabled());
@@ -787,7 +797,7 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
     ASSERT_GT(harvesterPrice, 0);
     EXPECT_EQ(GameState.money, beforeHarvest - harvesterPrice);
     ASSERT_EQ(GUIFarmersCenter, nullptr);
-    Keys("4 1 1", {platform::VK_4, platform::VK_1, platform::VK_1});
+    ASSERT_NO_FATAL_FAILURE(KeysThenClick("4 1", {platform::VK_4, platform::VK_1}, control->GUIPause));
     ASSERT_FALSE(GameState.clockRunning);
     ASSERT_TRUE(HasLogLine(TranslatedName("[LOG TEXT FINISHED HARVEST]")));
     ASSERT_NE(HarvestInStorage(), nullptr) << "the harvest is not in storage";
