@@ -7,11 +7,16 @@
 
 #include "core/UGameVariables.h"
 #include "core/UTranslate.h"
+#include "core/rtl/MathUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "game/HostRunFixture.h"
 #include "game/ProgramRunFixture.h"
 #include "game/SaveGameFixture.h"
 #include "gui/UGUIeButton.h"
+#include "gui/UGUIeImage.h"
+#include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
+#include "gui/UGUIeScrollBar.h"
 #include "platform/gfx/GfxScreenshot.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
@@ -19,16 +24,21 @@
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFarmersCenterItem.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpMonthlySummary.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
 #include "simulation/GameSpeed.h"
 #include "simulation/TerritoryDeals.h"
+#include "simulation/UGameProcedures.h"
 #include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UMapElementClass.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UStatistics.h"
+#include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
 #include "support/ProgramState.h"
 #include "support/Sanitizers.h"
@@ -62,6 +72,8 @@ constexpr int kHeight = 768;
 // How long one step may take to show on the real screen: the sanitized program draws a frame in
 // a good part of a second, and the suite runs beside the others.
 constexpr auto kStepLimit = fixtures::kSanitized ? 120s : 60s;
+// How long the program may take for a month at the fastest speed, a tick a frame.
+constexpr auto kMonthLimit = fixtures::kSanitized ? 300s : 120s;
 
 struct tRect {
     int x0 = 0, y0 = 0, x1 = kWidth, y1 = kHeight;
@@ -69,6 +81,50 @@ struct tRect {
 // Where the mouse rests between clicks: over the map by the bottom-right corner, clear of the
 // HUD and of every window the playthrough opens.
 constexpr tRect kAside{1095, 700, 1096, 701};
+
+// The crop of the field: the quickest there is, mature within a month.
+const std::string kCrop = "[PLANT RADISH]";
+const std::string kCropProduct = "[PRODUCT RADISH]";
+// The statistics' lines of the bookings the field's year makes.
+constexpr std::int32_t kMarketBookings = 3;
+constexpr std::int32_t kVehicleBookings = 11;
+constexpr std::int32_t kPlantBookings = 15;
+enum tBookings { kIncome, kExpenses };
+
+// What a list of the statistics holds on the line, summed over all its months.
+std::int64_t BookedOverAllMonths(tBookings list, std::int32_t line)
+{
+    long double sum = 0;
+    for (std::int32_t month = 0; month < Statistics->GetListCnt(); ++month)
+        sum +=
+            list == kIncome ? Statistics->GetFromIncomeList(line, month) : Statistics->GetFromExpenseList(line, month);
+    return static_cast<std::int64_t>(Round(static_cast<double>(sum)));
+}
+
+// The field's harvest as it lies in storage, in sight of the market; nil when there is none.
+const TStorageItem* HarvestInStorage()
+{
+    for (std::int32_t i = 0; i < StorageList->Count(); ++i) {
+        const tStorageItemProperties& p = StorageList->GetItem(i)->properties;
+        if (p.itemName.Str() == kCropProduct && !p.isHidden && p.quantity > 0)
+            return StorageList->GetItem(i);
+    }
+    return nullptr;
+}
+
+// The texts of the log, oldest first.
+std::vector<std::string> LogLines()
+{
+    std::vector<std::string> lines;
+    for (const tLogMessage& message : LogMessages)
+        lines.push_back(message.logMessageStr.Str());
+    return lines;
+}
+bool HasLogLine(const std::string& text)
+{
+    const std::vector<std::string> lines = LogLines();
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+}
 
 // Where the element shows: its own rectangle, or for a window without a size of its own (the
 // HUD's parts) the one round its children.
@@ -137,6 +193,21 @@ std::vector<std::string> SectionsThatDiffer(const tSaveBody& a, const tSaveBody&
     return differ;
 }
 
+// The card that shows the entry, without scrolling; nil when none shows it.
+const TGUIpFarmersCenterItem* CardOf(const TGUIpFarmersCenter& fc, const std::string& item)
+{
+    for (const TGUIpFarmersCenterItem* card : fc.items)
+        if (card->ObjectVisible() && card->IDStr == item)
+            return card;
+    return nullptr;
+}
+// Its Buy.
+const TGUIeButton* CardButton(const TGUIpFarmersCenter& fc, const std::string& item)
+{
+    const TGUIpFarmersCenterItem* card = CardOf(fc, item);
+    return card ? card->button_Buy : nullptr;
+}
+
 // The real program on the test's display, and the twin in this process that mirrors it.
 class Playthrough : public fixtures::ProgramRunFixture {
 protected:
@@ -190,6 +261,9 @@ protected:
         setup.seed = kSeed;
         setup.screenWidth = kWidth;
         setup.screenHeight = kHeight;
+        // Summaries and the bank wait for the test's clicks, as the program's wait for a player's.
+        setup.closeSummaries = false;
+        setup.acceptLoans = false;
         std::string error;
         ASSERT_TRUE(twin->Start(setup, error)) << error;
         // The twin's user folder holds what the program's does.
@@ -252,17 +326,20 @@ protected:
 
     // Waits until the element's place on the real screen shows what the twin shows there, then
     // keeps the picture.
-    void WaitForTwinsLook(const TGUIObject& element, const std::string& what)
+    void WaitForTwinsLook(const TGUIObject& element, const std::string& what, std::chrono::seconds limit = kStepLimit,
+                          int share = 50)
     {
-        WaitForTwinsLook(RectOf(element), what);
+        WaitForTwinsLook(RectOf(element), what, limit, share);
     }
-    void WaitForTwinsLook(const tRect& r, const std::string& what)
+    // One pixel in every share may differ by more than a shade.
+    void WaitForTwinsLook(const tRect& r, const std::string& what, std::chrono::seconds limit = kStepLimit,
+                          int share = 50)
     {
         const std::vector<std::uint32_t> expected = TwinFrame();
         ASSERT_FALSE(expected.empty()) << "the twin draws no frames";
         ASSERT_TRUE(r.x1 - r.x0 >= 8 && r.y1 - r.y0 >= 8) << what << " has no place on the screen";
-        const int allowed = (r.x1 - r.x0) * (r.y1 - r.y0) / 50;
-        const auto end = std::chrono::steady_clock::now() + kStepLimit;
+        const int allowed = (r.x1 - r.x0) * (r.y1 - r.y0) / share;
+        const auto end = std::chrono::steady_clock::now() + limit;
         int differ = 0;
         while (std::chrono::steady_clock::now() < end) {
             differ = Differing(Grab(), expected, r);
@@ -320,6 +397,124 @@ protected:
         Host().PostKeyUp(key);
         fixtures::PlayFor(Host(), 60);
     }
+    // Keys and then a click, sent together: both games take them before their next tick. The
+    // same key twice at once is not sent, so that no frame takes two of one key.
+    void KeysThenClick(const std::string& names, const std::vector<platform::TVirtualKey>& keys,
+                       const TGUIObject* element)
+    {
+        ASSERT_NE(element, nullptr);
+        const int x = static_cast<int>(element->X()) + element->Width() / 2;
+        const int y = static_cast<int>(element->Y()) + element->Height() / 2;
+        Xdotool(fmt::format("key --delay 0 {} mousemove --sync {} {} click 1", names, x, y));
+        for (const platform::TVirtualKey key : keys) {
+            Host().PostKeyDown(key);
+            Host().PostKeyUp(key);
+        }
+        Host().PostMouseMove(x, y);
+        Host().PostMouseDown(platform::mbLeft, x, y);
+        Host().PostMouseUp(platform::mbLeft, x, y);
+        fixtures::PlayFor(Host(), 60);
+        MoveAside();
+    }
+    // A click and then key 1, sent together: the clock that the click starts again stops before
+    // the program's next tick, as it does before the twin's.
+    void ClickThenPause(const TGUIObject* element)
+    {
+        ASSERT_NE(element, nullptr);
+        const int x = static_cast<int>(element->X()) + element->Width() / 2;
+        const int y = static_cast<int>(element->Y()) + element->Height() / 2;
+        Xdotool(fmt::format("mousemove --sync {} {} mousedown 1 sleep 0.1 mouseup 1 key 1", x, y));
+        Host().PostMouseMove(x, y);
+        Host().PostMouseDown(platform::mbLeft, x, y);
+        fixtures::PlayFor(Host(), 60);
+        Host().PostMouseUp(platform::mbLeft, x, y);
+        Host().PostKeyDown(platform::VK_1);
+        Host().PostKeyUp(platform::VK_1);
+        fixtures::PlayFor(Host(), 60);
+        MoveAside();
+    }
+    // A bar's positioner dragged to the end of its track and beyond.
+    void DragToTheEnd(const TGUIeScrollBar& bar)
+    {
+        const TGUIObject* positioner = bar.PositionerImage();
+        ASSERT_NE(positioner, nullptr);
+        const int x0 = static_cast<int>(positioner->X()) + positioner->Width() / 2;
+        const int y = static_cast<int>(positioner->Y()) + positioner->Height() / 2;
+        const int x1 = static_cast<int>(bar.X()) + bar.Width() + 20;
+        Xdotool(fmt::format("mousemove --sync {} {} mousedown 1 sleep 0.1 mousemove --sync {} {} sleep 0.1 mouseup 1",
+                            x0, y, x1, y));
+        Host().PostMouseMove(x0, y);
+        Host().PostMouseDown(platform::mbLeft, x0, y);
+        fixtures::PlayFor(Host(), 60);
+        Host().PostMouseMove(x1, y);
+        fixtures::PlayFor(Host(), 60);
+        Host().PostMouseUp(platform::mbLeft, x1, y);
+        fixtures::PlayFor(Host(), 60);
+        MoveAside();
+    }
+    // The twin's clock run on a tick at a time, as the program's frames run it, until the test
+    // holds or the month's summary stops it; at most a month's ticks at the fastest speed.
+    template <class Condition>
+    void TickTwinUntil(Condition done)
+    {
+        for (int i = 0; i < 1000 && !done() && !OpenMonthlySummary(); ++i)
+            twin->Tick();
+        // The warning popups that the program's frames show and let fly off while its clock runs
+        // pass in the twin's frames too.
+        for (int i = 0; i < 2000 && !CounterDictionary.empty(); ++i)
+            fixtures::PlayFor(Host(), 30);
+    }
+    // On to the month's summary; then the program is waited for to show it too.
+    TGUIpMonthlySummary* RunToTheSummary(const std::string& what)
+    {
+        TickTwinUntil([] { return false; });
+        TGUIpMonthlySummary* summary = OpenMonthlySummary();
+        EXPECT_NE(summary, nullptr) << "no month's summary at " << what;
+        if (summary)
+            WaitForTwinsLook(*summary, what, kMonthLimit);
+        return summary;
+    }
+    // The entry's card, the cards scrolled on a row at a time by the bar's plus until it shows;
+    // nil when no row shows it.
+    const TGUIpFarmersCenterItem* ScrollToCard(const TGUIpFarmersCenter& fc, const std::string& item)
+    {
+        for (std::int32_t row = 0; row <= fc.scrollBarForItems->MaxValue(); ++row) {
+            if (const TGUIpFarmersCenterItem* card = CardOf(fc, item))
+                return card;
+            Click(fc.scrollBarForItems->IncrementButton());
+        }
+        return CardOf(fc, item);
+    }
+    // A button that asks first, answered Yes once the question shows.
+    void ClickAndConfirm(const TGUIObject* button, const std::string& what)
+    {
+        Click(button);
+        if (GUIConfirm) {
+            WaitForTwinsLook(*GUIConfirm, what + "-question");
+            Click(GUIConfirm->buttons[0]);
+        }
+    }
+    // The entry's card bought at the price it shows, unlocked first where it is locked; the
+    // price, or -1 when the card does not show.
+    std::int32_t BuyOnCard(const TGUIpFarmersCenter& fc, const std::string& item, const std::string& what)
+    {
+        const TGUIpFarmersCenterItem* card = ScrollToCard(fc, item);
+        EXPECT_NE(card, nullptr) << item << "'s card does not show";
+        if (!card)
+            return -1;
+        if (card->button_Unlock->ObjectVisible()) {
+            EXPECT_TRUE(card->button_Unlock->ButtonEnabled()) << item << " cannot be unlocked";
+            const std::int32_t money = GameState.money;
+            ClickAndConfirm(card->button_Unlock, what + "-unlock");
+            EXPECT_EQ(GameState.money, money) << "unlocked for stars, not money";
+            WaitForTwinsLook(*card, what + "-unlocked");
+        }
+        EXPECT_TRUE(card->button_Buy->ButtonEnabled()) << item;
+        const std::int32_t price = card->button_Buy->ID2;
+        ClickAndConfirm(card->button_Buy, what);
+        return price;
+    }
+
     // A left drag on the map, the press and release seen in frames of their own.
     void Drag(int x0, int y0, int x1, int y1)
     {
@@ -387,15 +582,6 @@ protected:
     // The HUD's left column, which shows once a game is on the screen.
     static const TGUIObject* HudColumn() { return GUIMission ? GUIMission->MissionGUIWindow[kHUDMenuSlot] : nullptr; }
 };
-
-// The Buy of the card that shows the entry, without scrolling; nil when none shows it.
-const TGUIeButton* CardButton(const TGUIpFarmersCenter& fc, const std::string& item)
-{
-    for (const TGUIpFarmersCenterItem* card : fc.items)
-        if (card->ObjectVisible() && card->IDStr == item)
-            return card->button_Buy;
-    return nullptr;
-}
 
 // A window's close box: the rightmost of the buttons in its top band.
 const TGUIObject* CloseBox(const TGUIObject& window)
@@ -527,11 +713,144 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
     // Bought for the field's job, the plough is sent and the farmers centre closes.
     ASSERT_EQ(GUIFarmersCenter, nullptr);
     ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "plough-bought"));
+    EXPECT_EQ(GameState.money, startMoney - ploughPrice);
+
+    // 3x: the plough ends its work at once, and the clock runs on at that speed until the
+    // month's summary stops it on the first of the month, the program's as the twin's. Answered,
+    // the game is paused again at once: the two go on from the same hour.
+    auto* control = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
+    ASSERT_NE(control, nullptr);
+    Click(control->GUIFF3);
+    ASSERT_EQ(GameState.gameSpeed, kSpeedFastest);
+    EXPECT_EQ(twinField.properties.TerritoryButtonState(), tbsFertilizer) << "the field is not ploughed";
+    ASSERT_TRUE(HasLogLine(TranslatedName("[LOG TEXT FINISHED PLOWING]")));
+    TGUIpMonthlySummary* summary = RunToTheSummary("summary-after-ploughing");
+    ASSERT_NE(summary, nullptr);
+    ClickThenPause(summary->okButton);
+    ASSERT_EQ(OpenMonthlySummary(), nullptr);
+    ASSERT_FALSE(GameState.clockRunning) << "the game is not paused";
+
+    // Sow: the seed picked, then a small planter; the seed is paid with the planter.
+    if (!twinField.controlGUI->ObjectVisible())
+        ClickAt(centre.x, centre.y, false);
+    ASSERT_TRUE(twinField.button_Sowing->ButtonEnabled()) << "the field cannot be sown";
+    Click(twinField.button_Sowing);
+    farmersCentre = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    ASSERT_NE(farmersCentre, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*farmersCentre, "farmers-centre-seeds"));
+    const std::int32_t beforeSowing = GameState.money;
+    const std::int32_t seedPrice = BuyOnCard(*farmersCentre, kCrop, "seed");
+    ASSERT_GT(seedPrice, 0);
+    EXPECT_EQ(GameState.money, beforeSowing) << "the seed is paid with its planter, not when it is picked";
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*farmersCentre, "farmers-centre-planters"));
+    const std::int32_t planterPrice = BuyOnCard(*farmersCentre, "[VEHICLE PLANTER GREEN SMALL]", "buy-planter");
+    ASSERT_GT(planterPrice, 0);
+    EXPECT_EQ(GameState.money, beforeSowing - seedPrice - planterPrice);
+    ASSERT_EQ(GUIFarmersCenter, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "planter-bought"));
+
+    // The clock started at 3x: the planter ends its work at once and the crop grows through the
+    // month, its summary answered, until it is ripe: the game then drops to the normal speed.
+    Key("1", platform::VK_1);
+    ASSERT_TRUE(GameState.clockRunning);
+    EXPECT_EQ(twinField.properties.plantName.Str(), kCrop);
+    ASSERT_TRUE(HasLogLine(TranslatedName("[LOG TEXT FINISHED SOWING]")));
+    const auto ripe = [&twinField] { return twinField.properties.TerritoryButtonState() == tbsHarvestable; };
+    for (int month = 1; !ripe(); ++month) {
+        ASSERT_LE(month, 2) << "the crop is not ripe after " << month
+                            << " months: " << static_cast<int>(twinField.properties.TerritoryGrowState());
+        TickTwinUntil(ripe);
+        if (ripe())
+            break;
+        summary = RunToTheSummary(fmt::format("summary-growing-{}", month));
+        ASSERT_NE(summary, nullptr);
+        Click(summary->okButton);
+    }
+    EXPECT_EQ(GameState.gameSpeed, kSpeedNormal);
+    ASSERT_TRUE(HasLogLine(TranslatedName("[LOG TEXT TERRITORY HARVESTABLE]")));
+    // The crop's fortunes (an illness, the yield) are the program's own draws, which the twin's
+    // ticks do not repeat draw for draw: the program is waited for where its speed buttons show
+    // the normal speed, and paused there.
+    tRect speeds{kWidth, kHeight, 0, 0};
+    for (const TGUIObject* button : {control->GUIPause, control->GUIFF1, control->GUIFF2, control->GUIFF3}) {
+        const tRect b = RectOf(*button);
+        speeds = {std::min(speeds.x0, b.x0), std::min(speeds.y0, b.y0), std::max(speeds.x1, b.x1),
+                  std::max(speeds.y1, b.y1)};
+    }
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(speeds, "ripe", kMonthLimit));
+    Key("1", platform::VK_1);
+    ASSERT_FALSE(GameState.clockRunning);
+
+    // Harvest: a small harvester bought at its card's price; 3x and the clock started bring the
+    // harvest in at once, and the clock stopped again by the pause button, the lot lies in
+    // storage.
+    if (!twinField.controlGUI->ObjectVisible())
+        ClickAt(centre.x, centre.y, false);
+    ASSERT_TRUE(twinField.button_Harvest->ButtonEnabled());
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "field-ripe"));
+    Click(twinField.button_Harvest);
+    farmersCentre = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    ASSERT_NE(farmersCentre, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*farmersCentre, "farmers-centre-harvesters"));
+    const std::int32_t beforeHarvest = GameState.money;
+    const std::int32_t harvesterPrice = BuyOnCard(*farmersCentre, "[VEHICLE HARVESTER SMALL]", "buy-harvester");
+    ASSERT_GT(harvesterPrice, 0);
+    EXPECT_EQ(GameState.money, beforeHarvest - harvesterPrice);
+    ASSERT_EQ(GUIFarmersCenter, nullptr);
+    ASSERT_NO_FATAL_FAILURE(KeysThenClick("4 1", {platform::VK_4, platform::VK_1}, control->GUIPause));
+    ASSERT_FALSE(GameState.clockRunning);
+    ASSERT_TRUE(HasLogLine(TranslatedName("[LOG TEXT FINISHED HARVEST]")));
+    ASSERT_NE(HarvestInStorage(), nullptr) << "the harvest is not in storage";
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "harvested"));
+
+    // The market: the whole lot booked by its bar and sold; the money grows by the sale shown.
+    Click(column->GUILeftButtonsMarket);
+    auto* market = dynamic_cast<TGUIpMarket*>(GUIMarket);
+    ASSERT_NE(market, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*market, "market"));
+    const TStorageItem* lot = nullptr;
+    const TGUIeScrollBar* bar = nullptr;
+    for (std::int32_t i = 0; i < market->holderForItems->container->Count() && !bar; ++i)
+        if (auto* b = dynamic_cast<const TGUIeScrollBar*>(market->holderForItems->container->GetItem(i));
+            b && b->ID6Ext == -1) {
+            TStorageItem* found = nullptr;
+            StorageList->GetStorageItemByID(b->ID, found);
+            if (found && found->properties.itemName.Str() == kCropProduct) {
+                lot = found;
+                bar = b;
+            }
+        }
+    ASSERT_NE(bar, nullptr) << "the market shows no row of the harvest";
+    EXPECT_EQ(lot, HarvestInStorage());
+    // The lot's amount as its row shows it.
+    const long double harvested = lot->properties.quantity;
+    EXPECT_GT(harvested, 0);
+    const std::string amount = FormatNumberPrecision(static_cast<double>(harvested), 6, 1);
+    bool rowShowsIt = false;
+    for (std::int32_t i = 0; i < market->FMarketPanelList->container->Count(); ++i)
+        if (auto* row = dynamic_cast<const TGUIpMarketPanel*>(market->FMarketPanelList->container->GetItem(i)))
+            rowShowsIt = rowShowsIt || (row->LabelQuantity && row->LabelQuantity->OutText() == amount);
+    EXPECT_TRUE(rowShowsIt) << "no row shows the harvest's " << amount << " t";
+    RecordProperty("harvest_t", amount);
+    ASSERT_NO_FATAL_FAILURE(DragToTheEnd(*bar));
+    EXPECT_EQ(bar->Position(), static_cast<std::int32_t>(Round(static_cast<double>(harvested * 1000))))
+        << "not the whole lot is booked";
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*market, "market-booked"));
+    const std::int32_t sale = static_cast<std::int32_t>(Round(market->sumMarketValue));
+    EXPECT_EQ(market->labelSumMarketValue->OutText(), IntToStr(sale) + GetCurrencyName());
+    ASSERT_GT(sale, 0);
+    const std::int32_t beforeSale = GameState.money;
+    Click(market->button_Buy_Sell_Contracting);
+    EXPECT_EQ(GameState.money, beforeSale + sale);
+    RecordProperty("sale", sale);
+    EXPECT_EQ(HarvestInStorage(), nullptr) << "the lot is not sold whole";
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*market, "sold"));
+    Click(CloseBox(*market));
+    ASSERT_EQ(GUIMarket, nullptr);
+    ASSERT_FALSE(GameState.clockRunning);
 
     // The contracts, statistics, bank and forecast windows, each opened from its button and
     // closed by its close box.
-    auto* control = dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]);
-    ASSERT_NE(control, nullptr);
     const std::pair<const TGUIObject*, tMissionWindow> windows[] = {
         {column->GUILeftButtonsContracts, mwContracts},
         {column->GUILeftButtonsStatisticsAchivement, mwStatisticsAchievements},
@@ -548,10 +867,13 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
     }
     ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "windows-closed"));
 
-    // Paused, the view is kept to be met again after the load.
-    Key("1", platform::VK_1);
+    // Paused at the normal speed, at which a load goes on, the view is kept to be met again
+    // after the load.
+    Key("2", platform::VK_2);
+    ASSERT_EQ(GameState.gameSpeed, kSpeedNormal);
     ASSERT_FALSE(GameState.clockRunning) << "the game is not paused";
-    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "rented-and-paused"));
+    ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*HudColumn(), "sold-and-paused"));
+    const std::int32_t moneyAtSave = GameState.money;
     const std::vector<std::uint32_t> beforeSave = Shot("view-before-save");
     const int firstSlot = FirstFreeSlot();
     ASSERT_NO_FATAL_FAILURE(SaveIntoSlot(firstSlot));
@@ -590,17 +912,42 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
         std::string error;
         ASSERT_TRUE(reader.Start(tHeadlessGameSetup{}, error)) << error;
         const tSaveBody firstBody = BodyOf(first);
-        EXPECT_EQ(GameState.money, startMoney - ploughPrice)
-            << "the rent is booked at noon, not when the field is taken";
-        ASSERT_GT(TerritoryList->Count(), 0);
-        const TTerritory& field = *TerritoryList->GetGround(TerritoryList->Count() - 1);
-        EXPECT_EQ(field.properties.territoryPos, (tMapCoordinate{area->x, area->y, -1}));
+        // The program paid the prices its cards showed, the seed with its planter, and sold its
+        // harvest: its own, whose amount and sale are its own draws. Apart from the sale its
+        // money went the twin's way, rent for rent.
+        EXPECT_EQ(BookedOverAllMonths(kExpenses, kVehicleBookings),
+                  ploughPrice + seedPrice + planterPrice + harvesterPrice)
+            << "the vehicles and the seed are not paid at the prices shown";
+        EXPECT_EQ(BookedOverAllMonths(kExpenses, kPlantBookings), 0) << "the seed is paid apart from its planter";
+        const std::int64_t sold = BookedOverAllMonths(kIncome, kMarketBookings);
+        EXPECT_GT(sold, 0) << "no sale is booked";
+        EXPECT_EQ(GameState.money - sold, moneyAtSave - sale);
+        EXPECT_EQ(HarvestInStorage(), nullptr) << "the harvest is not sold whole";
+        // The computer farmer takes fields of its own meanwhile: the player's is found by its place.
+        const TTerritory* rented = nullptr;
+        for (std::int32_t i = 0; i < TerritoryList->Count(); ++i)
+            if (TerritoryList->GetGround(i)->properties.territoryPos == tMapCoordinate{area->x, area->y, -1})
+                rented = TerritoryList->GetGround(i);
+        ASSERT_NE(rented, nullptr) << "the field is not in the save";
+        const TTerritory& field = *rented;
         EXPECT_EQ(field.properties.territoryOwner(), otOwnRented);
         EXPECT_EQ(field.properties.price, rent);
-        ASSERT_GE(LogMessages.size(), 2u);
-        EXPECT_EQ(LogMessages[LogMessages.size() - 2].logMessageStr.Str(), TranslatedName("[LOG TEXT TERRITORY RENT]"));
-        EXPECT_EQ(LogMessages.back().logMessageStr.Str(),
-                  TranslatedName("[LOG TEXT BUY VEHICLE]") + TranslatedName("[VEHICLE PLOUGH SMALL]"));
+        // The field's year in the log, in its order.
+        const std::string buy = TranslatedName("[LOG TEXT BUY VEHICLE]");
+        const std::vector<std::string> year{
+            TranslatedName("[LOG TEXT TERRITORY RENT]"),   buy + TranslatedName("[VEHICLE PLOUGH SMALL]"),
+            TranslatedName("[LOG TEXT FINISHED PLOWING]"), buy + TranslatedName("[VEHICLE PLANTER GREEN SMALL]"),
+            TranslatedName("[LOG TEXT FINISHED SOWING]"),  buy + TranslatedName("[VEHICLE HARVESTER SMALL]"),
+            TranslatedName("[LOG TEXT FINISHED HARVEST]")};
+        const std::vector<std::string> lines = LogLines();
+        auto at = lines.begin();
+        for (const std::string& line : year) {
+            at = std::find(at, lines.end(), line);
+            if (at == lines.end()) {
+                ADD_FAILURE() << "the log has no line \"" << line << "\" after the one before";
+                break;
+            }
+        }
         const std::vector<tLogMessage> firstLog = LogMessages;
         const std::int32_t firstCounter = MapElementIDCounter;
         const tSaveBody secondBody = BodyOf(second);
@@ -608,8 +955,9 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
         EXPECT_GE(MapElementIDCounter, firstCounter);
         // The clock runs from the load to Esc: the date, the vehicles under way, growth and the
         // objects made on the way may move on; nothing else.
-        const std::vector<std::string> mayMove{"game state",  "ground cells", "field plants",      "wild plants",
-                                               "territories", "vehicles",     "map object counter"};
+        // The computer farmer's buildings, which it builds and runs in its campaign, move on too.
+        const std::vector<std::string> mayMove{"game state",  "ground cells", "field plants", "wild plants",
+                                               "territories", "vehicles",     "buildings",    "map object counter"};
         for (const std::string& section : SectionsThatDiffer(firstBody, secondBody))
             EXPECT_NE(std::find(mayMove.begin(), mayMove.end(), section), mayMove.end())
                 << "the second save differs from the first in " << section;
