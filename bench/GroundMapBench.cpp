@@ -1,4 +1,5 @@
 #include "shell/MapWorld.h"
+#include "BenchImageRecord.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/Streams.h"
@@ -32,22 +33,6 @@ double ColdMilliseconds(Fn&& fn)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// An image record of one 256 x 256 A8R8G8B8 texture cut into 64 x 32 patterns.
-std::vector<uint8_t> GroundRecord()
-{
-    std::vector<uint8_t> out;
-    const auto put = [&out](uint32_t Value, int Bytes) {
-        for (int i = 0; i < Bytes; ++i)
-            out.push_back(static_cast<uint8_t>(Value >> (8 * i)));
-    };
-    put(platform::apf_A8R8G8B8, 1);
-    put(64, 2), put(32, 2), put(20, 4);
-    put(64, 2), put(32, 2);
-    put(256, 2), put(256, 2), put(1, 2);
-    out.resize(out.size() + 256 * 256 * 4, 0xFF);
-    return out;
-}
-
 // The map's globals on a null device of 1100 x 768: the ground list, the game state with its
 // engines and level targets, and one ground image.
 class GroundWorld {
@@ -61,7 +46,7 @@ public:
         FCanvas = platform::Factory().CreateCanvas();
         auto* image = new TGfxImage;
         image->SetName("Map.asvfground_mature_64x32");
-        TMemoryStream stream(GroundRecord());
+        TMemoryStream stream(bench::WhiteImageRecord(64, 32, 20, 256, 256));
         Ok = image->LoadFromStream(stream);
         GameImages = std::make_unique<TGfxImages>();
         GameImages->Include(image);

@@ -3,6 +3,7 @@
 // count. A field of 100 x 100 crop plants is sown and cleared again, and a log of 10,000 lines
 // of the game's length written and emptied.
 
+#include "BenchImageRecord.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/UPlant.h"
@@ -37,22 +38,6 @@ std::int64_t HeapBytes()
     return (use.inUseKb + use.mappedKb) * 1024;
 }
 
-// An image record of one 128 x 64 A8R8G8B8 texture cut into two 64 x 64 crop patterns.
-std::vector<uint8_t> CropRecord()
-{
-    std::vector<uint8_t> out;
-    const auto put = [&out](uint32_t Value, int Bytes) {
-        for (int i = 0; i < Bytes; ++i)
-            out.push_back(static_cast<uint8_t>(Value >> (8 * i)));
-    };
-    put(platform::apf_A8R8G8B8, 1);
-    put(64, 2), put(64, 2), put(2, 4);
-    put(64, 2), put(64, 2);
-    put(128, 2), put(64, 2), put(1, 2);
-    out.resize(out.size() + 128 * 64 * 4, 0xFF);
-    return out;
-}
-
 // A map of one field's size with its ground cells, the plant lists and one crop definition.
 struct tFieldWorld {
     std::unique_ptr<platform::TGfxDevice> device;
@@ -68,7 +53,7 @@ struct tFieldWorld {
         GameImages = std::make_unique<TGfxImages>();
         auto* image = new TGfxImage;
         image->SetName("Plants.asvfwheat_0_64x64");
-        TMemoryStream stream(CropRecord());
+        TMemoryStream stream(bench::WhiteImageRecord(64, 64, 2, 128, 64));
         image->LoadFromStream(stream);
         GameImages->Include(image);
         MediaFiles.emplace_back();

@@ -742,10 +742,9 @@ void BM_LoadPage_MidGame(benchmark::State& state)
 }
 BENCHMARK(BM_LoadPage_MidGame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The two-year game's map with the panels of its fields, pens and plants, a field's control
-// panel open with its border, the screen-edge alerts and the HUD. Each frame rebuilds the
-// alerts and flags both lists as a scroll does, so that every panel is refreshed and placed.
-void BM_ScreenFrame_Panels(benchmark::State& state)
+// The two-year mid-game of seed 7 at 1100 x 768 with its menu gone, built once for the cases
+// that draw it; false, the case skipped, when it cannot be built.
+bool MidGameOfWidth1100(benchmark::State& state)
 {
     if (GameWidth != 1100 || !TheGame || !TerritoryList || TerritoryList->Count() < 40) {
         TheGame.reset();
@@ -758,13 +757,23 @@ void BM_ScreenFrame_Panels(benchmark::State& state)
         GameWidth = 0;
         if (!BuildMidGameScenario(*game, setup, StartError)) {
             state.SkipWithError(StartError.c_str());
-            return;
+            return false;
         }
         TheGame = std::move(game);
         GameWidth = 1100;
     }
     if (GUIMainMenu)
         TGUIpMainMenu::RemoveMainMenu();
+    return true;
+}
+
+// The two-year game's map with the panels of its fields, pens and plants, a field's control
+// panel open with its border, the screen-edge alerts and the HUD. Each frame rebuilds the
+// alerts and flags both lists as a scroll does, so that every panel is refreshed and placed.
+void BM_ScreenFrame_Panels(benchmark::State& state)
+{
+    if (!MidGameOfWidth1100(state))
+        return;
     TTerritory* field = nullptr;
     for (std::int32_t i = 0; i < TerritoryList->Count() && !field; ++i)
         if (TerritoryList->GetGround(i)->IsPlayers())
@@ -788,24 +797,8 @@ BENCHMARK(BM_ScreenFrame_Panels)->Unit(benchmark::kMillisecond)->UseRealTime();
 // frame. The mid-game of the case before is taken when it stands, without its field's panel.
 void BM_ScreenFrame_MidGameNight(benchmark::State& state)
 {
-    if (GameWidth != 1100 || !TheGame || !TerritoryList || TerritoryList->Count() < 40) {
-        TheGame.reset();
-        auto game = std::make_unique<THeadlessGame>();
-        tHeadlessGameSetup setup;
-        setup.seed = 7;
-        setup.pictures = true;
-        setup.screenWidth = 1100;
-        setup.screenHeight = 768;
-        GameWidth = 0;
-        if (!BuildMidGameScenario(*game, setup, StartError)) {
-            state.SkipWithError(StartError.c_str());
-            return;
-        }
-        TheGame = std::move(game);
-        GameWidth = 1100;
-    }
-    if (GUIMainMenu)
-        TGUIpMainMenu::RemoveMainMenu();
+    if (!MidGameOfWidth1100(state))
+        return;
     if (!ClearHud(state))
         return;
     for (std::int32_t i = 0; i < TerritoryList->Count(); ++i)

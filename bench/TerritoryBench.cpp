@@ -3,6 +3,7 @@
 // rain, sunshine and temperature effects, for 50 growing 10 x 10 fields of 100 plants each on a
 // 250 x 250 map.
 
+#include "BenchImageRecord.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/UPlant.h"
@@ -33,22 +34,6 @@ constexpr int kFieldSize = 10;
 // Long phases keep every crop growing for as many days as the benchmark runs.
 constexpr int kPhaseDays = 100000;
 
-// An image record of one 256 x 256 A8R8G8B8 texture cut into two 64 x 48 crop patterns.
-std::vector<uint8_t> CropRecord()
-{
-    std::vector<uint8_t> out;
-    const auto put = [&out](uint32_t Value, int Bytes) {
-        for (int i = 0; i < Bytes; ++i)
-            out.push_back(static_cast<uint8_t>(Value >> (8 * i)));
-    };
-    put(platform::apf_A8R8G8B8, 1);
-    put(64, 2), put(48, 2), put(2, 4);
-    put(64, 2), put(48, 2);
-    put(256, 2), put(256, 2), put(1, 2);
-    out.resize(out.size() + 256 * 256 * 4, 0xFF);
-    return out;
-}
-
 struct TerritoryWorld {
     std::unique_ptr<platform::TGfxDevice> device;
 
@@ -63,7 +48,7 @@ struct TerritoryWorld {
         for (int stage = 0; stage <= 6; ++stage) {
             auto* image = new TGfxImage;
             image->SetName("Plants.asvfwheat_" + std::to_string(stage) + "_64x48");
-            TMemoryStream stream(CropRecord());
+            TMemoryStream stream(bench::WhiteImageRecord(64, 48, 2, 256, 256));
             image->LoadFromStream(stream);
             GameImages->Include(image);
         }
