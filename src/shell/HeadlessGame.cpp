@@ -20,6 +20,7 @@
 #include "platform/gfx/EglSurface.h"
 #include "platform/gfx/GLDevice.h"
 #include "platform/gfx/GfxScreenshot.h"
+#include "platform/gfx/SoftwareRasterizer.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "simulation/GameClock.h"
 #include "shell/MainForm.h"
@@ -144,6 +145,8 @@ bool THeadlessGame::Start(const tHeadlessGameSetup& setup, std::string& error)
     const platform::TClientSize screen = setup.screenWidth > 0 && setup.screenHeight > 0
                                              ? platform::TClientSize{setup.screenWidth, setup.screenHeight}
                                              : MinimumClientSize;
+    // The software rasterizer gets the thread count the program gives it.
+    platform::ChooseSoftwareRasterizerThreads();
     if (setup.pictures) {
         std::string why;
         auto surface = platform::TEglSurface::Create({screen.Width, screen.Height}, &why);
