@@ -458,14 +458,15 @@ void TGfxDevice::Repair(Binding& Target)
     const TRect whole{0, 0, target.Width(), target.Height()};
     bool all = target.ContentSerial() != kept.Serial;
     std::vector<TRect> parts;
-    const auto add = [&](const Step& step) {
-        if (step.Kind == Step::kClear) {
+    std::vector<const Step*> unpaired;
+    PairSteps(old, kept.Matched, old.size() - tail, fresh, fresh.size() - tail, unpaired);
+    for (const Step* step : unpaired) {
+        if (step->Kind == Step::kClear) {
             all = true;
-        } else if (step.Kind == Step::kQuad) {
-            AddPart(parts, PixelBounds(step.Drawn.Points, whole.Right, whole.Bottom));
+        } else if (step->Kind == Step::kQuad) {
+            AddPart(parts, PixelBounds(step->Drawn.Points, whole.Right, whole.Bottom));
         }
-    };
-    PairSteps(old, kept.Matched, old.size() - tail, fresh, fresh.size() - tail, add);
+    }
     old.resize(kept.Matched);
     old.insert(old.end(), fresh.begin(), fresh.end());
     kept.Matched = old.size();
@@ -508,7 +509,7 @@ void TGfxDevice::Repair(Binding& Target)
 }
 
 void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t OldTo, const std::vector<Step>& New,
-                           size_t NewTo, const std::function<void(const Step&)>& Unpaired)
+                           size_t NewTo, std::vector<const Step*>& Unpaired)
 {
     // Steps are paired in order, the same with the same; a run of a few that agree is where
     // the two agree again after a difference, looked for a short way ahead.
@@ -548,19 +549,19 @@ void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t 
             }
         }
         for (size_t k = 0; k < skipOld; ++k) {
-            Unpaired(Old[i + k]);
+            Unpaired.push_back(&Old[i + k]);
         }
         for (size_t k = 0; k < skipNew; ++k) {
-            Unpaired(New[j + k]);
+            Unpaired.push_back(&New[j + k]);
         }
         i += skipOld;
         j += skipNew;
     }
     for (; i < OldTo; ++i) {
-        Unpaired(Old[i]);
+        Unpaired.push_back(&Old[i]);
     }
     for (; j < NewTo; ++j) {
-        Unpaired(New[j]);
+        Unpaired.push_back(&New[j]);
     }
 }
 

@@ -192,9 +192,9 @@ private:
     // Draws a gathered picture: where its steps differ from the old ones, or all of it.
     void Repair(Binding& Target);
     // Pairs steps OldFrom..OldTo of Old with steps 0..NewTo of New, in order and each with the
-    // same step, and hands over the steps of either left unpaired.
+    // same step, and adds the steps of either left unpaired to Unpaired.
     static void PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t OldTo, const std::vector<Step>& New,
-                          size_t NewTo, const std::function<void(const Step&)>& Unpaired);
+                          size_t NewTo, std::vector<const Step*>& Unpaired);
 
     bool FKeepPictures = false;
     bool FLastFrameKept = false;
