@@ -1,5 +1,5 @@
-// Trip searches on a 250 x 250 map: every cell passable, and a grid of roads every 10 cells.
-// Each search includes making and releasing its way points.
+// Trip searches on a 250 x 250 map: every cell passable, the same with a wall to go round, and a
+// grid of roads every 10 cells. Each search includes making and releasing its way points.
 
 #include "core/GfxImages.h"
 #include "simulation/UAstar.h"
@@ -17,9 +17,12 @@ using namespace quorvane;
 
 constexpr int kMapSize = 250;
 
+enum class tMap { open, wall, roads };
+
 struct PathWorld {
-    explicit PathWorld(bool roads)
+    explicit PathWorld(tMap map)
     {
+        const bool roads = map == tMap::roads;
         GameImages = std::make_unique<TGfxImages>();
         MissionData = std::make_unique<TMissionData>(0, 0);
         for (size_t tag = 0; tag < 2; ++tag) {
@@ -34,7 +37,10 @@ struct PathWorld {
                 auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->baseProperties.mapPos = {x, y, 0};
                 cell->EnterIntoGroundMap();
-                if (!roads)
+                // The wall down the middle leaves a gap in the last row; a wall cell can be
+                // entered but never left.
+                const bool wall = map == tMap::wall && x == kMapSize / 2 && y + 1 < kMapSize;
+                if (!roads && !wall)
                     cell->SetPassable({true, true, true, true});
             }
         if (roads) {
@@ -55,9 +61,9 @@ struct PathWorld {
     }
 };
 
-void Search(benchmark::State& state, bool roads, tMapCoordinate start, tMapCoordinate target)
+void Search(benchmark::State& state, tMap map, tMapCoordinate start, tMapCoordinate target)
 {
-    PathWorld world(roads);
+    PathWorld world(map);
     TSpriteEngine& ground = *MissionData->SpriteEngineOfLevel[0];
     int32_t count = 0;
     for (auto _ : state) {
@@ -71,25 +77,33 @@ void Search(benchmark::State& state, bool roads, tMapCoordinate start, tMapCoord
 
 void BM_OpenMapCornerToCorner(benchmark::State& state)
 {
-    Search(state, false, {0, 0, 0}, {kMapSize - 1, kMapSize - 1, 0});
+    Search(state, tMap::open, {0, 0, 0}, {kMapSize - 1, kMapSize - 1, 0});
 }
 BENCHMARK(BM_OpenMapCornerToCorner)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenMapUnreachable(benchmark::State& state)
 {
-    Search(state, false, {0, 0, 0}, {kMapSize, kMapSize, 0});
+    Search(state, tMap::open, {0, 0, 0}, {kMapSize, kMapSize, 0});
 }
 BENCHMARK(BM_OpenMapUnreachable)->Unit(benchmark::kMicrosecond);
 
+// Every step away from the start's column is a step nearer, until the wall: the way runs down to
+// the gap and back up, and the search goes over nearly the whole map.
+void BM_OpenMapAroundAWall(benchmark::State& state)
+{
+    Search(state, tMap::wall, {0, 0, 0}, {kMapSize - 1, 0, 0});
+}
+BENCHMARK(BM_OpenMapAroundAWall)->Unit(benchmark::kMicrosecond);
+
 void BM_RoadGridCornerToCorner(benchmark::State& state)
 {
-    Search(state, true, {0, 0, 0}, {241, 241, 0});
+    Search(state, tMap::roads, {0, 0, 0}, {241, 241, 0});
 }
 BENCHMARK(BM_RoadGridCornerToCorner)->Unit(benchmark::kMicrosecond);
 
 void BM_RoadGridStartIsTarget(benchmark::State& state)
 {
-    Search(state, true, {0, 0, 0}, {0, 0, 0});
+    Search(state, tMap::roads, {0, 0, 0}, {0, 0, 0});
 }
 BENCHMARK(BM_RoadGridStartIsTarget)->Unit(benchmark::kMicrosecond);
 

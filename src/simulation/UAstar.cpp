@@ -33,8 +33,33 @@ void SizeToPattern(TMapElementClass& sprite)
 // reached (1 + the direction of the step into it, kStartCell for the start, 0 not yet), one byte
 // a cell so the whole map stays in the cache; the cell it came from is one step back.
 constexpr uint8_t kStartCell = 5;
+// A cell from which no way heads on to the target.
+constexpr uint8_t kDeadEnd = 6;
+
+// A cell of the way being walked and how many of its steps towards the target were tried.
+struct tHeadingStep {
+    int32_t index;
+    int32_t x;
+    int32_t y;
+    int32_t tried;
+};
 
 struct tSearchGrid {
+    std::vector<uint8_t> reached;
+    std::vector<int32_t> queue;
+    std::vector<tHeadingStep> walk;
+
+    void Begin(size_t cells)
+    {
+        reached.assign(cells, 0);
+        queue.clear();
+        queue.reserve(cells);
+    }
+};
+
+tSearchGrid SearchGrid;
+
+struct tQueueGrid {
     std::vector<uint8_t> reached;
     std::vector<int32_t> queue;
 
@@ -46,7 +71,82 @@ struct tSearchGrid {
     }
 };
 
-tSearchGrid SearchGrid;
+tQueueGrid QueueGrid;
+
+// A way on which every step brings the target nearer, in x or in y, is as short as a way can be,
+// and where there is one every shortest way is such. Of those the breadth-first search gives the
+// one whose steps, read from the start, come first in direction order (the first cell of a layer
+// to reach a cell is the one that was reached first itself), and that is the first way a
+// depth-first walk over the steps towards the target, tried in direction order, comes upon. The
+// walk gives up on a cell at most once: what lies ahead of a cell does not depend on the way to
+// it. Returns whether it found the target; the way's cells hold how they were reached.
+bool SearchHeadingOn(tSearchGrid& grid, int32_t w, const tMapCoordinate& start, const tMapCoordinate& target)
+{
+    uint8_t* const reached = grid.reached.data();
+    const int32_t dx = target.X < start.X ? -1 : 1;
+    const int32_t dy = target.Y < start.Y ? -1 : 1;
+    const int32_t wayX = dx < 0 ? 0 : 2;
+    const int32_t wayY = dy < 0 ? 1 : 3;
+    // Of the two ways 0 or 1 comes before 2 or 3, and 2 before 3.
+    const bool xFirst = wayX < wayY;
+    std::vector<tHeadingStep>& walk = grid.walk;
+    walk.clear();
+    walk.reserve(static_cast<size_t>(std::abs(target.X - start.X) + std::abs(target.Y - start.Y)) + 1);
+    const int32_t first = start.Y * w + start.X;
+    reached[first] = kStartCell;
+    walk.push_back({first, start.X, start.Y, 0});
+    while (!walk.empty()) {
+        const tHeadingStep at = walk.back();
+        if (at.x == target.X && at.y == target.Y)
+            return true;
+        if (at.tried == 2) {
+            reached[at.index] = kDeadEnd;
+            walk.pop_back();
+            continue;
+        }
+        ++walk.back().tried;
+        const bool alongX = (at.tried == 0) == xFirst;
+        if (alongX ? at.x == target.X : at.y == target.Y)
+            continue;
+        const int32_t way = alongX ? wayX : wayY;
+        const int32_t next = at.index + (alongX ? dx : dy * w);
+        if ((PassableMap[static_cast<size_t>(at.index)] >> way & 1u) == 0 || reached[next] != 0)
+            continue;
+        reached[next] = static_cast<uint8_t>(1 + way);
+        walk.push_back({next, alongX ? at.x + dx : at.x, alongX ? at.y : at.y + dy, 0});
+    }
+    return false;
+}
+
+// The breadth-first search over every cell the start reaches, until the target is reached:
+// returns its index or -1, the cells hold how they were reached.
+int32_t SearchByQueue(tSearchGrid& grid, int32_t w, int32_t first, int32_t targetIndex)
+{
+    const std::array<int32_t, 4> steps{-1, -w, 1, w};
+    grid.reached[static_cast<size_t>(first)] = kStartCell;
+    grid.queue.push_back(first);
+    // The search ends when the target is first reached: how a cell was reached never changes
+    // after, so the path is the one a search to its end would give.
+    uint8_t* const reached = grid.reached.data();
+    for (size_t front = 0; front < grid.queue.size(); ++front) {
+        const int32_t index = grid.queue[front];
+        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways;
+        // the flags that lead off the map are never set there.
+        const std::uint32_t passable = PassableMap[static_cast<size_t>(index)];
+        for (std::uint32_t d = 0; d < 4; ++d) {
+            if ((passable >> d & 1u) == 0)
+                continue;
+            const int32_t next = index + steps[d];
+            if (reached[next] != 0)
+                continue;
+            reached[next] = static_cast<uint8_t>(1 + d);
+            if (next == targetIndex)
+                return next;
+            grid.queue.push_back(next);
+        }
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -207,6 +307,60 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
     const int32_t w = sized ? MissionData->MapSizeX : 0;
     const int32_t h = sized ? MissionData->MapSizeY : 0;
     tSearchGrid& grid = SearchGrid;
+    grid.Begin(PassableMap.size());
+    const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    const std::array<int32_t, 4> steps{-1, -w, 1, w};
+    const int32_t targetIndex = onMap(target.X, target.Y) ? target.Y * w + target.X : -1;
+    const int32_t first = onMap(start.X, start.Y) ? start.Y * w + start.X : -1;
+    int32_t found = -1;
+    // A target off the map is never reached, and one at the start gives the start alone: no
+    // search for either.
+    if (first >= 0 && targetIndex >= 0 && first != targetIndex) {
+        if (SearchHeadingOn(grid, w, start, target)) {
+            found = targetIndex;
+        } else {
+            grid.Begin(PassableMap.size());
+            found = SearchByQueue(grid, w, first, targetIndex);
+        }
+    }
+    const uint8_t* const reached = grid.reached.data();
+    if (found < 0) {
+        list->Add(NewWayPoint(start));
+    } else {
+        // The way points are made from the target back to the start, as the map IDs they take
+        // show, and listed from the start.
+        size_t length = 1;
+        for (int32_t index = found; reached[index] != kStartCell; index -= steps[reached[index] - 1u])
+            ++length;
+        std::vector<TWayPoint*> points(length);
+        int32_t index = found;
+        for (size_t k = length; k-- > 1;) {
+            const uint8_t d = static_cast<uint8_t>(reached[index] - 1u);
+            points[k] = NewWayPoint(tMapCoordinate{index % w, index / w, d});
+            index -= steps[d];
+        }
+        points[0] = NewWayPoint(start);
+        for (TWayPoint* point : points)
+            list->Add(point);
+    }
+    if (list->Count() > 1) {
+        MissionData->forceRefresh = true;
+        list->Items(0)->baseProperties.mapPos.D = list->Items(1)->baseProperties.mapPos.D;
+    }
+    if (draw)
+        list->Draw();
+    return list;
+}
+
+std::unique_ptr<TWayPointList> FindWayPathByQueue(const tMapCoordinate& start, const tMapCoordinate& target, bool draw)
+{
+    auto list = std::make_unique<TWayPointList>();
+    const bool sized =
+        MissionData && MissionData->MapSizeX > 0 && MissionData->MapSizeY > 0 &&
+        PassableMap.size() == static_cast<size_t>(MissionData->MapSizeX) * static_cast<size_t>(MissionData->MapSizeY);
+    const int32_t w = sized ? MissionData->MapSizeX : 0;
+    const int32_t h = sized ? MissionData->MapSizeY : 0;
+    tQueueGrid& grid = QueueGrid;
     grid.Begin(PassableMap.size());
     const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
     const std::array<int32_t, 4> steps{-1, -w, 1, w};

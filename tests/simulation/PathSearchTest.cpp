@@ -1,3 +1,4 @@
+#include "core/rtl/Random.h"
 #include "simulation/RoadFixture.h"
 #include "simulation/UAstar.h"
 
@@ -6,6 +7,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace quorvane {
@@ -115,6 +117,104 @@ TEST_F(PathSearch, AClosedFlagIsNeverLeft)
     EXPECT_EQ(list->Count(), 1);
     auto adjacent = FindWayPath({11, 11, 0}, {12, 11, 0}, false);
     EXPECT_EQ(Cells(*adjacent), (tCells{{11, 11, 2}, {12, 11, 2}}));
+}
+
+// Of the shortest ways from the start, the search takes the one whose directions, read from the
+// start, come first in the order 0, 1, 2, 3: the first cell of a layer to reach a cell is the one
+// reached first itself. Found here from each cell's distance to the target over the cells' own
+// flags, walking from the start along the lowest direction that brings the target a step nearer.
+std::vector<std::array<int32_t, 3>> FirstShortestWay(const tMapCoordinate& start, const tMapCoordinate& target)
+{
+    const int32_t w = MissionData->MapSizeX;
+    const int32_t h = MissionData->MapSizeY;
+    const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
+    const int32_t dx[4] = {-1, 0, 1, 0};
+    const int32_t dy[4] = {0, -1, 0, 1};
+    std::vector<std::array<int32_t, 3>> cells{{start.X, start.Y, start.D}};
+    if (!onMap(start.X, start.Y) || !onMap(target.X, target.Y) || start == target)
+        return cells;
+    constexpr int32_t kFar = std::numeric_limits<int32_t>::max();
+    std::vector<int32_t> distance(static_cast<size_t>(w * h), kFar);
+    const auto at = [&distance, w](int32_t x, int32_t y) -> int32_t& {
+        return distance[static_cast<size_t>(y * w + x)];
+    };
+    std::vector<std::array<int32_t, 2>> layer{{target.X, target.Y}};
+    at(target.X, target.Y) = 0;
+    for (int32_t k = 1; !layer.empty(); ++k) {
+        std::vector<std::array<int32_t, 2>> next;
+        for (const auto& c : layer)
+            for (uint8_t d = 0; d < 4; ++d) {
+                // The cell one step against direction d, if its flag leads here.
+                const int32_t x = c[0] - dx[d];
+                const int32_t y = c[1] - dy[d];
+                if (onMap(x, y) && at(x, y) == kFar && MissionData->IsPassable({x, y, 0}, d)) {
+                    at(x, y) = k;
+                    next.push_back({x, y});
+                }
+            }
+        layer = std::move(next);
+    }
+    if (at(start.X, start.Y) == kFar)
+        return cells;
+    int32_t x = start.X;
+    int32_t y = start.Y;
+    while (x != target.X || y != target.Y) {
+        uint8_t d = 0;
+        while (!MissionData->IsPassable({x, y, 0}, d) || !onMap(x + dx[d], y + dy[d]) ||
+               at(x + dx[d], y + dy[d]) != at(x, y) - 1)
+            ++d;
+        x += dx[d];
+        y += dy[d];
+        cells.push_back({x, y, d});
+    }
+    cells[0][2] = cells[1][2];
+    return cells;
+}
+
+// Maps of every shape with random flags, from sparse to fully open (where ties are everywhere),
+// some cells with no ground; starts and targets anywhere, at the edges, off the map or the same.
+TEST_F(PathSearch, TakesTheFirstShortestWayInDirectionOrder)
+{
+    RandSeed(37);
+    std::vector<TGround*> pool;
+    const int32_t density[] = {70, 85, 95, 100, 100};
+    for (int32_t map = 0; map < 1000; ++map) {
+        const int32_t w = 1 + Random(32);
+        const int32_t h = 1 + Random(32);
+        const int32_t open = density[map % 5];
+        MissionData->SetMapSize(w, h);
+        size_t used = 0;
+        for (int32_t x = 0; x < w; ++x)
+            for (int32_t y = 0; y < h; ++y) {
+                if (Random(40) == 0)
+                    continue;
+                if (used == pool.size())
+                    pool.push_back(TSprite::AddNew<TGround>(&Ground(), true));
+                TGround* cell = pool[used++];
+                cell->baseProperties.mapPos = {x, y, 0};
+                cell->EnterIntoGroundMap();
+                cell->SetPassable({Random(100) < open, Random(100) < open, Random(100) < open, Random(100) < open});
+            }
+        const auto anyCell = [w, h]() -> tMapCoordinate {
+            switch (Random(12)) {
+            case 0: return {Random(2) == 0 ? -1 : w, Random(h), Random(4)};
+            case 1: return {Random(w), Random(2) == 0 ? -1 : h, Random(4)};
+            case 2: return {Random(2) * (w - 1), Random(2) * (h - 1), Random(4)};
+            default: return {Random(w), Random(h), Random(4)};
+            }
+        };
+        for (int32_t trip = 0; trip < 6; ++trip) {
+            const tMapCoordinate start = anyCell();
+            const tMapCoordinate target = trip == 5 ? start : anyCell();
+            auto list = FindWayPath(start, target, false);
+            EXPECT_EQ(Cells(*list), FirstShortestWay(start, target))
+                << "map " << map << " (" << w << " x " << h << ") from " << start.X << "," << start.Y << " to "
+                << target.X << "," << target.Y;
+            auto before = FindWayPathByQueue(start, target, false);
+            EXPECT_EQ(Cells(*list), Cells(*before)) << "map " << map;
+        }
+        Ground().Dead();
+    }
 }
 
 TEST_F(PathSearch, StraightPathTakesXThenY)
