@@ -101,6 +101,14 @@ void BM_RoadGridCornerToCorner(benchmark::State& state)
 }
 BENCHMARK(BM_RoadGridCornerToCorner)->Unit(benchmark::kMicrosecond);
 
+// The target's lane runs the other way: the way turns at the last crossroad and comes back, and
+// the search goes over most of the roads.
+void BM_RoadGridDetour(benchmark::State& state)
+{
+    Search(state, tMap::roads, {0, 0, 0}, {241, 240, 0});
+}
+BENCHMARK(BM_RoadGridDetour)->Unit(benchmark::kMicrosecond);
+
 void BM_RoadGridStartIsTarget(benchmark::State& state)
 {
     Search(state, tMap::roads, {0, 0, 0}, {0, 0, 0});

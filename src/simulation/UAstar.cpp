@@ -52,26 +52,13 @@ struct tSearchGrid {
     void Begin(size_t cells)
     {
         reached.assign(cells, 0);
-        queue.clear();
-        queue.reserve(cells);
+        // Each cell enters the queue once, and one more slot takes a neighbour not entered.
+        if (queue.size() < cells + 1)
+            queue.resize(cells + 1);
     }
 };
 
 tSearchGrid SearchGrid;
-
-struct tQueueGrid {
-    std::vector<uint8_t> reached;
-    std::vector<int32_t> queue;
-
-    void Begin(size_t cells)
-    {
-        reached.assign(cells, 0);
-        queue.clear();
-        queue.reserve(cells);
-    }
-};
-
-tQueueGrid QueueGrid;
 
 // A way on which every step brings the target nearer, in x or in y, is as short as a way can be,
 // and where there is one every shortest way is such. Of those the breadth-first search gives the
@@ -79,7 +66,8 @@ tQueueGrid QueueGrid;
 // to reach a cell is the one that was reached first itself), and that is the first way a
 // depth-first walk over the steps towards the target, tried in direction order, comes upon. The
 // walk gives up on a cell at most once: what lies ahead of a cell does not depend on the way to
-// it. Returns whether it found the target; the way's cells hold how they were reached.
+// it. Returns whether it found the target; the way's cells hold how they were reached, and where
+// it did not they hold what it left (the queue starts on a cleared grid).
 bool SearchHeadingOn(tSearchGrid& grid, int32_t w, const tMapCoordinate& start, const tMapCoordinate& target)
 {
     uint8_t* const reached = grid.reached.data();
@@ -91,7 +79,11 @@ bool SearchHeadingOn(tSearchGrid& grid, int32_t w, const tMapCoordinate& start, 
     const bool xFirst = wayX < wayY;
     std::vector<tHeadingStep>& walk = grid.walk;
     walk.clear();
-    walk.reserve(static_cast<size_t>(std::abs(target.X - start.X) + std::abs(target.Y - start.Y)) + 1);
+    const auto distance = static_cast<size_t>(std::abs(target.X - start.X) + std::abs(target.Y - start.Y));
+    walk.reserve(distance + 1);
+    // Where the ways towards the target keep ending short of it, the walk leaves the trip to the
+    // queue, at little cost beside the queue's.
+    size_t stepsLeft = 2 * distance + 64;
     const int32_t first = start.Y * w + start.X;
     reached[first] = kStartCell;
     walk.push_back({first, start.X, start.Y, 0});
@@ -112,38 +104,77 @@ bool SearchHeadingOn(tSearchGrid& grid, int32_t w, const tMapCoordinate& start, 
         const int32_t next = at.index + (alongX ? dx : dy * w);
         if ((PassableMap[static_cast<size_t>(at.index)] >> way & 1u) == 0 || reached[next] != 0)
             continue;
+        if (stepsLeft-- == 0)
+            return false;
         reached[next] = static_cast<uint8_t>(1 + way);
         walk.push_back({next, alongX ? at.x + dx : at.x, alongX ? at.y : at.y + dy, 0});
     }
     return false;
 }
 
+// The ways a cell opens that the search looks along, by how the cell was reached: the way back
+// to the cell it came from leads nowhere new.
+constexpr std::array<std::uint8_t, 6> kAhead{0b1111, 0b1011, 0b0111, 0b1110, 0b1101, 0b1111};
+
+// Looks along the ways of the set, in direction order.
+template <unsigned Ways, typename TLook>
+void LookAhead(int32_t index, int32_t w, TLook& look)
+{
+    if constexpr ((Ways & 1u) != 0)
+        look(index - 1, 1);
+    if constexpr ((Ways & 2u) != 0)
+        look(index - w, 2);
+    if constexpr ((Ways & 4u) != 0)
+        look(index + 1, 3);
+    if constexpr ((Ways & 8u) != 0)
+        look(index + w, 4);
+}
+
 // The breadth-first search over every cell the start reaches, until the target is reached:
 // returns its index or -1, the cells hold how they were reached.
 int32_t SearchByQueue(tSearchGrid& grid, int32_t w, int32_t first, int32_t targetIndex)
 {
-    const std::array<int32_t, 4> steps{-1, -w, 1, w};
-    grid.reached[static_cast<size_t>(first)] = kStartCell;
-    grid.queue.push_back(first);
-    // The search ends when the target is first reached: how a cell was reached never changes
-    // after, so the path is the one a search to its end would give.
     uint8_t* const reached = grid.reached.data();
-    for (size_t front = 0; front < grid.queue.size(); ++front) {
-        const int32_t index = grid.queue[front];
-        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways;
-        // the flags that lead off the map are never set there.
-        const std::uint32_t passable = PassableMap[static_cast<size_t>(index)];
-        for (std::uint32_t d = 0; d < 4; ++d) {
-            if ((passable >> d & 1u) == 0)
-                continue;
-            const int32_t next = index + steps[d];
-            if (reached[next] != 0)
-                continue;
-            reached[next] = static_cast<uint8_t>(1 + d);
-            if (next == targetIndex)
-                return next;
-            grid.queue.push_back(next);
+    int32_t* const queue = grid.queue.data();
+    size_t tail = 0;
+    reached[first] = kStartCell;
+    queue[tail++] = first;
+    // A neighbour is taken when not yet reached without a branch on it: which neighbours are new
+    // changes from cell to cell and defeats the branch predictor, while the set of ways a cell
+    // opens, chosen once for the cell, repeats along a road. A neighbour not taken is written
+    // after the queue's last cell and overwritten by the next.
+    const auto look = [reached, queue, &tail](int32_t next, std::uint32_t way) {
+        const std::uint32_t seen = reached[next];
+        const std::uint32_t take = seen == 0 ? 1u : 0u;
+        reached[next] = static_cast<uint8_t>(seen | take * way);
+        queue[tail] = next;
+        tail += take;
+    };
+    // The search ends when the target is reached: how a cell was reached never changes after,
+    // so the path is the one a search to its end would give.
+    for (size_t front = 0; front < tail; ++front) {
+        const int32_t index = queue[front];
+        // The flags that lead off the map are never set in the passable bytes.
+        switch (PassableMap[static_cast<size_t>(index)] & kAhead[reached[index]]) {
+        case 1: LookAhead<1>(index, w, look); break;
+        case 2: LookAhead<2>(index, w, look); break;
+        case 3: LookAhead<3>(index, w, look); break;
+        case 4: LookAhead<4>(index, w, look); break;
+        case 5: LookAhead<5>(index, w, look); break;
+        case 6: LookAhead<6>(index, w, look); break;
+        case 7: LookAhead<7>(index, w, look); break;
+        case 8: LookAhead<8>(index, w, look); break;
+        case 9: LookAhead<9>(index, w, look); break;
+        case 10: LookAhead<10>(index, w, look); break;
+        case 11: LookAhead<11>(index, w, look); break;
+        case 12: LookAhead<12>(index, w, look); break;
+        case 13: LookAhead<13>(index, w, look); break;
+        case 14: LookAhead<14>(index, w, look); break;
+        case 15: LookAhead<15>(index, w, look); break;
+        default: break;
         }
+        if (reached[targetIndex] != 0)
+            return targetIndex;
     }
     return -1;
 }
@@ -324,77 +355,6 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
         }
     }
     const uint8_t* const reached = grid.reached.data();
-    if (found < 0) {
-        list->Add(NewWayPoint(start));
-    } else {
-        // The way points are made from the target back to the start, as the map IDs they take
-        // show, and listed from the start.
-        size_t length = 1;
-        for (int32_t index = found; reached[index] != kStartCell; index -= steps[reached[index] - 1u])
-            ++length;
-        std::vector<TWayPoint*> points(length);
-        int32_t index = found;
-        for (size_t k = length; k-- > 1;) {
-            const uint8_t d = static_cast<uint8_t>(reached[index] - 1u);
-            points[k] = NewWayPoint(tMapCoordinate{index % w, index / w, d});
-            index -= steps[d];
-        }
-        points[0] = NewWayPoint(start);
-        for (TWayPoint* point : points)
-            list->Add(point);
-    }
-    if (list->Count() > 1) {
-        MissionData->forceRefresh = true;
-        list->Items(0)->baseProperties.mapPos.D = list->Items(1)->baseProperties.mapPos.D;
-    }
-    if (draw)
-        list->Draw();
-    return list;
-}
-
-std::unique_ptr<TWayPointList> FindWayPathByQueue(const tMapCoordinate& start, const tMapCoordinate& target, bool draw)
-{
-    auto list = std::make_unique<TWayPointList>();
-    const bool sized =
-        MissionData && MissionData->MapSizeX > 0 && MissionData->MapSizeY > 0 &&
-        PassableMap.size() == static_cast<size_t>(MissionData->MapSizeX) * static_cast<size_t>(MissionData->MapSizeY);
-    const int32_t w = sized ? MissionData->MapSizeX : 0;
-    const int32_t h = sized ? MissionData->MapSizeY : 0;
-    tQueueGrid& grid = QueueGrid;
-    grid.Begin(PassableMap.size());
-    const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
-    const std::array<int32_t, 4> steps{-1, -w, 1, w};
-    const int32_t targetIndex = onMap(target.X, target.Y) ? target.Y * w + target.X : -1;
-    const int32_t first = onMap(start.X, start.Y) ? start.Y * w + start.X : -1;
-    int32_t found = -1;
-    // A target off the map is never reached, and one at the start gives the start alone: no
-    // search for either.
-    if (first >= 0 && targetIndex >= 0 && first != targetIndex) {
-        grid.reached[static_cast<size_t>(first)] = kStartCell;
-        grid.queue.push_back(first);
-    }
-    // The search ends when the target is first reached: how a cell was reached never changes
-    // after, so the path is the one a search to its end would give.
-    uint8_t* const reached = grid.reached.data();
-    for (size_t front = 0; front < grid.queue.size() && found < 0; ++front) {
-        const int32_t index = grid.queue[front];
-        // The cell's flags as the game state's IsPassable reads them, taken once for all four ways;
-        // the flags that lead off the map are never set there.
-        const std::uint32_t passable = PassableMap[static_cast<size_t>(index)];
-        for (std::uint32_t d = 0; d < 4; ++d) {
-            if ((passable >> d & 1u) == 0)
-                continue;
-            const int32_t next = index + steps[d];
-            if (reached[next] != 0)
-                continue;
-            reached[next] = static_cast<uint8_t>(1 + d);
-            if (next == targetIndex) {
-                found = next;
-                break;
-            }
-            grid.queue.push_back(next);
-        }
-    }
     if (found < 0) {
         list->Add(NewWayPoint(start));
     } else {

@@ -75,11 +75,11 @@ private:
     std::vector<TWayPoint*> FItems;
 };
 
-// Breadth-first search over the cells' passable flags from start to target. The list runs from
-// the start to the target; without a way there (or with start = target) it holds the start alone.
+// The way a breadth-first search over the cells' passable flags, trying the directions in order,
+// gives from start to target: of the shortest ways, the first in direction order read from the
+// start. The list runs from the start to the target; without a way there (or with start = target)
+// it holds the start alone.
 std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tMapCoordinate& target, bool draw);
-// The search as it was, kept beside the new one while they are compared.
-std::unique_ptr<TWayPointList> FindWayPathByQueue(const tMapCoordinate& start, const tMapCoordinate& target, bool draw);
 // Along X from the start, then along Y to the target.
 std::unique_ptr<TWayPointList> StraightWayPath(const tMapCoordinate& start, const tMapCoordinate& target);
 // 1 or 3 when Y changes, else 0 or 2 when X changes, -1 for the same cell.

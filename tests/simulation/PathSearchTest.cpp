@@ -210,8 +210,6 @@ TEST_F(PathSearch, TakesTheFirstShortestWayInDirectionOrder)
             EXPECT_EQ(Cells(*list), FirstShortestWay(start, target))
                 << "map " << map << " (" << w << " x " << h << ") from " << start.X << "," << start.Y << " to "
                 << target.X << "," << target.Y;
-            auto before = FindWayPathByQueue(start, target, false);
-            EXPECT_EQ(Cells(*list), Cells(*before)) << "map " << map;
         }
         Ground().Dead();
     }
