@@ -7,6 +7,7 @@
 #include "simulation/UAI.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
+#include "simulation/UGround.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMarket.h"
@@ -154,7 +155,9 @@ constexpr tClockStep kHourlySteps[] = {
 };
 
 constexpr tClockStep kMonthlySteps[] = {
-    {"season", nullptr, [](tClockWork& work) { work.mission.SetSeason(MonthOf(GameState.gameDate), true); }},
+    // The ground of a new season is taken by the cells as the autosave writes them.
+    {"season", nullptr,
+     [](tClockWork& work) { work.mission.SetSeason(MonthOf(GameState.gameDate), true, MonthlyAutosave); }},
     {"autosave", [](const tClockWork&) { return MonthlyAutosave; },
      [](tClockWork&) { AutosaveGame(UserDataFolder + "autosave.dat"); }},
     // A month of harvests and sowings frees plants by the thousand between what lives on: the
@@ -209,8 +212,12 @@ void AdvanceGameClock()
     if (HourOf(GameState.gameDate) != oldHour) {
         RunSteps(kHourlyWork, work);
     }
-    if (MonthOf(GameState.gameDate) != oldMonth)
+    if (MonthOf(GameState.gameDate) != oldMonth) {
         RunSteps(kMonthlyWork, work);
+        // Cells the autosave did not write, when it failed or did not run, take their ground now.
+        if (GroundList)
+            GroundList->ApplyWaitingBaseImages();
+    }
 }
 
 } // namespace quorvane

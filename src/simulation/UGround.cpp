@@ -1,5 +1,6 @@
 #include "simulation/UGround.h"
 
+#include "core/GfxImages.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/ParallelSlices.h"
 #include "simulation/GameView.h"
@@ -8,8 +9,16 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 namespace quorvane {
+
+namespace {
+
+// The cells a thread takes at the least when the list is written or its waiting images applied.
+constexpr std::size_t kCellsPerSlice = 4096;
+
+} // namespace
 
 std::vector<std::vector<TGround*>> GroundMap;
 std::vector<std::uint8_t> PassableMap;
@@ -375,6 +384,8 @@ TGroundList::~TGroundList()
 
 void TGroundList::Add(TGround* Item)
 {
+    // The waiting images are one a cell, in list order.
+    ApplyWaitingBaseImages();
     Item->SetinList(&FItems);
 }
 
@@ -385,6 +396,7 @@ TGround* TGroundList::GetGround(int32_t Index) const
 
 void TGroundList::Clear()
 {
+    FWaiting.clear();
     std::vector<TSpriteEngine*> engines;
     std::vector<TMapElementClass*> loose;
     for (TMapElementClass* cell : FItems) {
@@ -432,18 +444,64 @@ void TGroundList::SetAssignedToAI(int32_t x1, int32_t y1, int32_t x2, int32_t y2
     }
 }
 
-void TGroundList::ToStream(TMemoryStream& Stream) const
+void TGround::TakeBaseImage(const tBaseImage& base, int32_t pattern)
+{
+    SetImageNameFound(base.name, GameImages.get(), base.image);
+    SetPatternIndex(pattern);
+    properties.baseImgName = base.saved;
+    properties.baseImgPatternIdx = pattern;
+    baseProperties.offsetX = -4;
+    baseProperties.offsetY = -6;
+    baseProperties.offsetZ = 100;
+}
+
+void TGroundList::WaitBaseImages(std::array<tBaseImage, 2> bases, std::vector<tWaitingBaseImage> cells)
+{
+    ApplyWaitingBaseImages();
+    if (cells.size() != FItems.size())
+        throw std::logic_error("the waiting base images are not one a cell");
+    FWaitingBases = std::move(bases);
+    FWaiting = std::move(cells);
+}
+
+void TGroundList::TakeWaitingBaseImage(std::size_t index)
+{
+    const tWaitingBaseImage& waiting = FWaiting[index];
+    if (waiting.image == 0)
+        return;
+    auto& cell = *static_cast<TGround*>(FItems[index]);
+    cell.TakeBaseImage(FWaitingBases[waiting.image - 1u], waiting.pattern);
+    cell.SetOffsetXYandZ(false);
+}
+
+void TGroundList::ApplyWaitingBaseImages()
+{
+    if (FWaiting.empty())
+        return;
+    ParallelSlices(FItems.size(), kCellsPerSlice, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
+            TakeWaitingBaseImage(i);
+    });
+    FWaiting.clear();
+}
+
+void TGroundList::ToStream(TMemoryStream& Stream)
 {
     Stream.WriteInt32(Count());
     const std::span<std::uint8_t> room = Stream.Claim(Count() * kGroundCellSize);
-    // Each cell has its own part of the room and is only read, so the slices of the list write
-    // at once; the body is the largest part of a save's work on the game thread.
-    constexpr std::size_t kCellsPerSlice = 4096;
+    // Each cell has its own part of the room and touches nothing but itself (the base image it
+    // waits for, then its write), so the slices of the list write at once; the body is the
+    // largest part of a save's work on the game thread.
     constexpr auto kCell = static_cast<std::size_t>(kGroundCellSize);
+    const bool waiting = !FWaiting.empty();
     ParallelSlices(FItems.size(), kCellsPerSlice, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i)
+        for (std::size_t i = first; i < last; ++i) {
+            if (waiting)
+                TakeWaitingBaseImage(i);
             static_cast<const TGround*>(FItems[i])->WriteCell(Stream, room.subspan(i * kCell, kCell));
+        }
     });
+    FWaiting.clear();
 }
 
 int32_t TGroundList::FromStream(TMemoryStream& Stream)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quorvane {
@@ -16,6 +17,15 @@ namespace quorvane {
 enum tRoadOwner : uint8_t { roNone, roGenerated, roPlayer, roAI };
 enum tRoadType : uint8_t { rtNone, rtTarmac, rtDirt };
 enum tLaneType : uint8_t { laneNone, lane1, lane2, crossroad };
+
+class TGfxImage;
+
+// A season's base image as the free cells take it: the name, the name as saved, the image found.
+struct tBaseImage {
+    std::string name;
+    FixedString50 saved;
+    TGfxImage* image = nullptr;
+};
 
 // What a ground cell saves after its element record (116 bytes).
 struct tGroundProperties {
@@ -59,6 +69,9 @@ public:
     void AddObjectToMap(bool toMap, bool setAnim) override;
     bool SetProperAnimImageRegardingStatus(tGrowState territoryInGrowState) override;
     void SetPassableForRoad();
+    // Takes the base image with the pattern, and its draw offsets; the depth is left to
+    // SetOffsetXYandZ. Only reads what it is given: cells may take theirs at once.
+    void TakeBaseImage(const tBaseImage& base, int32_t pattern);
     // Writes the four flags and their byte in PassableMap; whoever writes properties.passable
     // itself calls PassableChanged after.
     void SetPassable(const std::array<bool, 4>& flags);
@@ -103,14 +116,29 @@ public:
     TGround* GetItemByID(int32_t id) const;
     void SetAssignedToAI(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
-    void ToStream(TMemoryStream& Stream) const;
+    // Writes the cells, each taking first the base image it waits for.
+    void ToStream(TMemoryStream& Stream);
+    // A base image for each cell of the list, in list order, that the cell takes when the list
+    // is next written, as it is written, or at ApplyWaitingBaseImages: a change of every cell's
+    // image followed by a save then touches each cell once. Only a cell whose depth the image
+    // leaves as it is may wait. image 0 is none, otherwise 1 + the index into bases.
+    struct tWaitingBaseImage {
+        std::int32_t pattern = 0;
+        std::uint8_t image = 0;
+    };
+    void WaitBaseImages(std::array<tBaseImage, 2> bases, std::vector<tWaitingBaseImage> cells);
+    void ApplyWaitingBaseImages();
     // Clears the list, then reads the count and the cells onto the ground engine. A damaged
     // section throws EStreamError and leaves the list empty, the element IDs as they were.
     // Returns the count.
     int32_t FromStream(TMemoryStream& Stream);
 
 private:
+    void TakeWaitingBaseImage(std::size_t index);
+
     TMapElementItems FItems;
+    std::array<tBaseImage, 2> FWaitingBases;
+    std::vector<tWaitingBaseImage> FWaiting;
 };
 
 // The three records of one saved cell.

@@ -55,7 +55,7 @@ std::string LoadGameError;
 
 // Memory of whole bodies kept between saves and loads: fresh memory that size costs more to
 // touch than the body costs to write. One holds a body written (a save, a load's snapshot), the
-// other a body inflated.
+// other a body inflated. The first's size is the room in it known to hold zeros.
 std::vector<std::uint8_t> SpareBody;
 std::vector<std::uint8_t> SpareInflated;
 
@@ -285,6 +285,7 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGam
         return false;
     RebuildAfterLoad();
     GameState.clockRunning = clockRunning;
+    PrepareSaveBody();
     return true;
 }
 
@@ -368,13 +369,17 @@ std::span<const std::uint8_t> tSaveBody::Section(int section) const
 
 tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse)
 {
-    reuse.clear();
+    // Zeros enough for the whole body, laid down by the autosave's worker, spare the game thread
+    // the stream's own zeroing as it grows.
+    const bool zeroed = reuse.size() >= BodyRoomNeeded();
+    if (!zeroed)
+        reuse.clear();
     // Room for the whole body at once: a list's reserve for itself alone would move the sections
     // before it again. Memory of an earlier body with room enough is kept as it is: fresh memory
     // costs more to touch than the whole body costs to write.
     if (reuse.capacity() < BodyRoomNeeded())
         ReserveLargeBuffer(reuse, BodyRoomAsked());
-    TMemoryStream stream(std::move(reuse));
+    TMemoryStream stream = zeroed ? TMemoryStream::OverZeros(std::move(reuse)) : TMemoryStream(std::move(reuse));
     tSaveBody body;
     for (int section = 1; section <= kSaveSectionCount; ++section) {
         body.start[static_cast<std::size_t>(section - 1)] = stream.Position();
@@ -398,7 +403,9 @@ TRunningGameSnapshot::TRunningGameSnapshot()
 
 std::vector<std::uint8_t> TRunningGameSnapshot::TakeBody()
 {
-    return std::exchange(body_.bytes, {});
+    std::vector<std::uint8_t> bytes = std::exchange(body_.bytes, {});
+    bytes.clear();
+    return bytes;
 }
 
 void TRunningGameSnapshot::Restore() const
@@ -528,6 +535,7 @@ std::vector<std::uint8_t> SaveGameToBytes()
     WaitForAutosave();
     tSaveBody body = WriteRunningBody();
     std::vector<std::uint8_t> file = FileOfBody(body.bytes, HeaderOfRunningGame());
+    body.bytes.clear();
     SpareBody = std::move(body.bytes);
     return file;
 }
@@ -634,6 +642,8 @@ void AutosaveGame(const std::string& path)
                                              if (result.error.empty())
                                                  result.error = "the autosave failed";
                                          }
+                                         // The next body is written over zeros laid down here.
+                                         bytes.assign(bytes.capacity(), 0);
                                          result.body = std::move(bytes);
                                          return result;
                                      });
@@ -645,13 +655,16 @@ void AutosaveGame(const std::string& path)
 void PrepareSaveBody()
 {
     WaitForAutosave();
-    if (SpareBody.capacity() >= BodyRoomNeeded())
+    if (SpareBody.size() >= BodyRoomNeeded())
         return;
-    PendingAutosave = std::async(std::launch::async, [size = BodyRoomAsked()] {
+    PendingAutosave = std::async(std::launch::async, [room = std::exchange(SpareBody, {}), needed = BodyRoomNeeded(),
+                                                      asked = BodyRoomAsked()]() mutable {
         tAutosaveResult result;
-        ReserveLargeBuffer(result.body, size);
-        result.body.resize(result.body.capacity());
-        result.body.clear();
+        result.body = std::move(room);
+        if (result.body.capacity() < needed)
+            std::vector<std::uint8_t>().swap(result.body);
+        ReserveLargeBuffer(result.body, asked);
+        result.body.assign(result.body.capacity(), 0);
         return result;
     });
 }

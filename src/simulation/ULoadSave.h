@@ -55,8 +55,9 @@ struct tSaveBody {
     std::span<const std::uint8_t> Section(int section) const;
 };
 // Writes the nineteen sections of the running game; section 1 holds clockRunning false. The
-// memory of reuse, the bytes of an earlier body, is written over: fresh memory of a whole body
-// costs more than writing it.
+// memory of reuse, an earlier body's, is written over: fresh memory of a whole body costs more
+// than writing it. Its size is how much of it holds zeros; room enough of them for the whole
+// body is written as it is, any other is emptied first.
 tSaveBody WriteSaveBody(std::vector<std::uint8_t> reuse = {});
 
 // The running game, written to memory to be put back when a load fails.
@@ -66,7 +67,7 @@ public:
     TRunningGameSnapshot();
     // Puts it back: the game state, every list, SaveFileVersion and the clock's flags.
     void Restore() const;
-    // Hands out the memory of the body, after which Restore has nothing to put back.
+    // Hands out the memory of the body, emptied, after which Restore has nothing to put back.
     std::vector<std::uint8_t> TakeBody();
 
 private:
@@ -106,9 +107,9 @@ void LookAtAutosave();
 // first, the clock at the next day's turn (the same game time in every run), the program before
 // it ends.
 void WaitForAutosave();
-// Makes the room the next body is written into on a worker, when there is none of that size yet:
-// fresh memory costs more to touch the first time than the whole body costs to write, and the
-// first autosave of a new game would pay it within a game tick.
+// Makes the room the next body is written into on a worker, zeros enough for it, when there is
+// none yet: fresh memory costs more to touch the first time than the whole body costs to write,
+// and the first autosave of a new or loaded game would pay it, and the zeroing, within a tick.
 void PrepareSaveBody();
 // Lets the room kept for the next body go, once any autosave is written: a new game's bodies
 // are its own size, and the old game's room would stay resident through the whole new game.

@@ -174,10 +174,10 @@ void TMapElementClass::SetOffsetXYandZ(bool setOnlyZ)
         SetZ(depth);
 }
 
-int32_t TMapElementClass::DepthOnMap() const
+int32_t TMapElementClass::DepthOnMapAt(int32_t offsetZ) const
 {
     const tMapCoordinate& pos = baseProperties.mapPos;
-    int64_t z = baseProperties.offsetZ;
+    int64_t z = offsetZ;
     if (Engine() && Engine()->Tag() == 0)
         z += static_cast<int64_t>(pos.X + pos.Y) * 20;
     else

@@ -66,7 +66,9 @@ public:
 
     void SetOffsetXYandZ(bool setOnlyZ);
     // The depth SetOffsetXYandZ gives the object from its cell, offsets and place.
-    int32_t DepthOnMap() const;
+    int32_t DepthOnMap() const { return DepthOnMapAt(baseProperties.offsetZ); }
+    // The depth as it would be with offsetZ for the element's.
+    int32_t DepthOnMapAt(int32_t offsetZ) const;
     void SetVisibility_RGBMod_Alpha();
     void SetScreenCenteredThisObject();
     // Takes the element record as read; Parent becomes the object itself.

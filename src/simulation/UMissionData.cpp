@@ -196,7 +196,7 @@ std::int32_t TMissionData::GetNumberOfDaysToSeason() const
     return days;
 }
 
-void TMissionData::SetSeason(std::int32_t month, bool changeGround)
+void TMissionData::SetSeason(std::int32_t month, bool changeGround, bool groundWithNextSave)
 {
     const tClimateData* country = Country();
     const auto& seasons =
@@ -208,18 +208,18 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
     GameView().SeasonChanged(season);
     TSpriteEngine* groundEngine = SpriteEngineOfLevel[0].get();
     if (changeGround && country && season <= 3 && GroundList) {
-        // Every cell may change depth: one sort of the ground's draw list at the end.
-        if (groundEngine)
-            groundEngine->BeginDrawListUpdate();
         // The two images are found once; each cell still draws its own pattern, in list order.
-        std::string baseName, plantsName;
-        TGfxImage* baseImage = FindClimateImage(country->groundBaseImage[season], baseName);
-        TGfxImage* plantsImage = FindClimateImage(country->groundForPlants[season], plantsName);
-        const FixedString50 baseSaved(baseName), plantsSaved(plantsName);
+        std::array<tBaseImage, 2> bases;
+        bases[0].image = FindClimateImage(country->groundBaseImage[season], bases[0].name);
+        bases[1].image = FindClimateImage(country->groundForPlants[season], bases[1].name);
+        for (tBaseImage& base : bases)
+            base.saved = FixedString50(base.name);
         struct tSeasonCell {
             TGround* cell;
             int32_t pattern;
-            bool plain;
+            std::uint8_t base;
+            std::size_t index;
+            bool moves;
         };
         std::vector<tSeasonCell> changes;
         changes.reserve(GroundList->Items().size());
@@ -228,46 +228,63 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround)
         const auto takenAsFound = [](const std::string& name) {
             return name.size() <= FixedString::kMaxLength && IsAscii(name);
         };
-        bool together = groundEngine && groundEngine->Images() == GameImages.get() && takenAsFound(baseName) &&
-                        takenAsFound(plantsName);
-        for (TMapElementClass* item : GroundList->Items()) {
-            auto& cell = *static_cast<TGround*>(item);
+        bool together = groundEngine && groundEngine->Images() == GameImages.get() && takenAsFound(bases[0].name) &&
+                        takenAsFound(bases[1].name);
+        // On the ground's own engine a cell's depth follows from its place alone.
+        const bool depthByPlace = together && groundEngine->Tag() == 0;
+        const TMapElementItems& items = GroundList->Items();
+        for (std::size_t index = 0; index < items.size(); ++index) {
+            auto& cell = *static_cast<TGround*>(items[index]);
             if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
                 continue;
-            const bool plain = cell.properties.assignedToTerritory == -1;
-            const TGfxImage* image = plain ? baseImage : plantsImage;
+            const std::uint8_t base = cell.properties.assignedToTerritory == -1 ? 0 : 1;
+            const TGfxImage* image = bases[base].image;
             if (!image)
                 continue;
-            changes.push_back({&cell, Random(image->PatternCount()), plain});
+            const int32_t pattern = Random(image->PatternCount());
             together = together && cell.Engine() == groundEngine;
+            changes.push_back({&cell, pattern, base, index, !depthByPlace || cell.DepthOnMapAt(100) != cell.Z()});
         }
-        // Each cell's own fields are set in slices at once. A new depth moves the cell in the
-        // engine's draw list, which is shared: those cells take it afterwards, in list order.
-        std::vector<std::uint8_t> moved(changes.size(), 0);
-        ParallelSlices(changes.size(), together ? 4096 : changes.size() + 1, [&](std::size_t first, std::size_t last) {
-            for (std::size_t i = first; i < last; ++i) {
-                const tSeasonCell& change = changes[i];
-                TGround& cell = *change.cell;
-                cell.SetImageNameFound(change.plain ? baseName : plantsName, GameImages.get(),
-                                       change.plain ? baseImage : plantsImage);
-                cell.SetPatternIndex(change.pattern);
-                cell.properties.baseImgName = change.plain ? baseSaved : plantsSaved;
-                cell.properties.baseImgPatternIdx = change.pattern;
-                cell.baseProperties.offsetX = -4;
-                cell.baseProperties.offsetY = -6;
-                cell.baseProperties.offsetZ = 100;
-                const int32_t depth = cell.DepthOnMap();
-                if (depth == cell.Z())
-                    cell.SetOffsetXYandZ(false);
-                else
-                    moved[i] = 1;
+        // The cells that change depth go to their new places in one sort of the ground's draw
+        // list, in list order, as the list's order depends on the order of the moves. The others
+        // take their images in slices at once: with the save that follows in the same tick when
+        // there is one, as it writes each cell, else here.
+        const bool waiting = groundWithNextSave && together && depthByPlace;
+        const auto applyMoves = [&] {
+            if (std::none_of(changes.begin(), changes.end(), [](const tSeasonCell& c) { return c.moves; }))
+                return;
+            if (groundEngine)
+                groundEngine->BeginDrawListUpdate();
+            for (const tSeasonCell& change : changes) {
+                if (!change.moves)
+                    continue;
+                if (waiting)
+                    change.cell->TakeBaseImage(bases[change.base], change.pattern);
+                change.cell->SetOffsetXYandZ(false);
             }
-        });
-        for (std::size_t i = 0; i < changes.size(); ++i)
-            if (moved[i])
-                changes[i].cell->SetOffsetXYandZ(false);
-        if (groundEngine)
-            groundEngine->EndDrawListUpdate();
+            if (groundEngine)
+                groundEngine->EndDrawListUpdate();
+        };
+        if (waiting) {
+            applyMoves();
+            std::vector<TGroundList::tWaitingBaseImage> cells(items.size());
+            for (const tSeasonCell& change : changes)
+                if (!change.moves)
+                    cells[change.index] = {change.pattern, static_cast<std::uint8_t>(change.base + 1)};
+            GroundList->WaitBaseImages(std::move(bases), std::move(cells));
+        } else {
+            ParallelSlices(changes.size(), together ? 4096 : changes.size() + 1,
+                           [&](std::size_t first, std::size_t last) {
+                               for (std::size_t i = first; i < last; ++i) {
+                                   tSeasonCell& change = changes[i];
+                                   change.cell->TakeBaseImage(bases[change.base], change.pattern);
+                                   change.moves = change.cell->DepthOnMap() != change.cell->Z();
+                                   if (!change.moves)
+                                       change.cell->SetOffsetXYandZ(false);
+                               }
+                           });
+            applyMoves();
+        }
     }
     forceRefresh = true;
 }

@@ -85,7 +85,9 @@ public:
     // year before this month.
     std::int32_t GetNumberOfDaysToSeason() const;
     // The season of the month; with changeGround every free cell takes the season's ground.
-    void SetSeason(std::int32_t month, bool changeGround);
+    // With groundWithNextSave the cells may take it as the next save writes them (see
+    // TGroundList::WaitBaseImages); whoever asks for that applies what is left after it.
+    void SetSeason(std::int32_t month, bool changeGround, bool groundWithNextSave = false);
 
     // A message to the player that stops the clock; a second one while one is open is dropped.
     void CreateTextWindow(const std::string& text, bool leaveGameInPauseMode, bool useSmallWindow);

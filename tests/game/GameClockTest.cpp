@@ -230,6 +230,27 @@ TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)
     EXPECT_EQ(log, (std::vector<std::string>{"temp0", "productions", "growth", "season", "autosave", "memory"}));
 }
 
+// The cells wait for the autosave to take the new season's ground as it writes them; an
+// autosave that writes nothing leaves them to the clock, within the same tick.
+TEST_F(GameClock, TheSeasonsGroundIsTakenInTheMonthsTickWhenTheAutosaveWritesNothing)
+{
+    MakeMap(3, 2);
+    for (TMapElementClass* item : GroundList->Items()) {
+        item->baseProperties.offsetZ = 100;
+        item->SetOffsetXYandZ(false);
+    }
+    GameState.gameSpeed = 20;
+    GameState.gameDate = EncodeDateTime(2014, 3, 31, 23, 30, 0, 0);
+    AdvanceGameClock();
+    ASSERT_EQ(MissionData->properties.actualSeason, 0);
+    for (TMapElementClass* item : GroundList->Items()) {
+        const auto& cell = *static_cast<const TGround*>(item);
+        EXPECT_EQ(cell.ImageName(), "Map.asvfground_0");
+        EXPECT_EQ(cell.properties.baseImgName.Str(), "Map.asvfground_0");
+        EXPECT_EQ(cell.baseProperties.offsetX, -4);
+    }
+}
+
 TEST_F(GameClock, ChargesStopAtTheFirstRefusal)
 {
     GameState.gameDate = EncodeDateTime(2014, 3, 1, 11, 59, 59, 0);

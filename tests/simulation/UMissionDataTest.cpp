@@ -2,6 +2,7 @@
 #include "core/UTranslate.h"
 #include "gui/UGUIeButton.h"
 #include "core/rtl/Random.h"
+#include "core/rtl/Streams.h"
 #include "simulation/GameView.h"
 #include "simulation/MapFixture.h"
 #include "simulation/UClimate.h"
@@ -169,6 +170,63 @@ TEST_F(MissionDataTest, ASeasonOverAWholeMapDrawsInListOrderAndKeepsTheDrawOrder
             ASSERT_LT(place[before], place[after]) << "moved cells of one depth in list order";
         }
     }
+}
+
+// The ground of a season taken as the list is next written, or when what waits is applied, is
+// the ground taken at once: the same bytes written, the same draw order, the same draws.
+TEST_F(MissionDataTest, ASeasonsGroundTakenWithTheNextWriteIsTheGroundTakenAtOnce)
+{
+    const std::uint8_t season = MissionData->properties.actualSeason;
+    const int32_t firstID = MapElementIDCounter;
+    struct tWorld {
+        std::vector<std::uint8_t> written;
+        std::vector<std::pair<int32_t, int32_t>> drawn;
+        std::uint64_t random = 0;
+    };
+    enum tHow { atOnce, withTheWrite, applied };
+    const auto seasonBy = [&](tHow how) {
+        GroundList->Clear();
+        MapElementIDCounter = firstID;
+        MissionData->properties.actualSeason = season;
+        MakeMap(90, 90);
+        for (TMapElementClass* item : GroundList->Items()) {
+            auto& cell = *static_cast<TGround*>(item);
+            const tMapCoordinate pos = cell.baseProperties.mapPos;
+            if (pos.X % 7 == 3)
+                cell.properties.assignedToBuilding = 1;
+            if (pos.X % 5 == 1)
+                cell.properties.assignedToTerritory = 2;
+            if (pos.Y % 2 == 0) {
+                cell.baseProperties.offsetZ = 100;
+                cell.SetOffsetXYandZ(false);
+            }
+        }
+        RandSeed(11);
+        MissionData->SetSeason(4, true, how != atOnce);
+        tWorld after;
+        after.random = RandomState();
+        if (how == applied)
+            GroundList->ApplyWaitingBaseImages();
+        TMemoryStream stream;
+        GroundList->ToStream(stream);
+        after.written = stream.TakeBytes();
+        for (const TSprite* sprite : Ground().DrawList()) {
+            const tMapCoordinate pos = static_cast<const TGround*>(sprite)->baseProperties.mapPos;
+            after.drawn.emplace_back(pos.X, pos.Y);
+        }
+        return after;
+    };
+    const tWorld once = seasonBy(atOnce);
+    for (const tHow how : {applied, withTheWrite}) {
+        const tWorld later = seasonBy(how);
+        EXPECT_TRUE(later.written == once.written) << how;
+        EXPECT_EQ(later.drawn, once.drawn) << how;
+        EXPECT_EQ(later.random, once.random) << how;
+    }
+    // Nothing waits once the list is written.
+    GroundList->Items().front()->baseProperties.offsetZ = 7;
+    GroundList->ApplyWaitingBaseImages();
+    EXPECT_EQ(GroundList->Items().front()->baseProperties.offsetZ, 7);
 }
 
 TEST_F(MissionDataTest, TextWindowStopsTheClockAndASecondOneIsDropped)

@@ -122,6 +122,13 @@ public:
         : FData(std::move(bytes)), FSize(static_cast<std::int64_t>(FData.size()))
     {
     }
+    // An empty stream over room the caller has filled with zeros: writes within it grow nothing.
+    static TMemoryStream OverZeros(std::vector<std::uint8_t> zeros)
+    {
+        TMemoryStream stream(std::move(zeros));
+        stream.FSize = 0;
+        return stream;
+    }
     TMemoryStream(const TMemoryStream&) = default;
     TMemoryStream& operator=(const TMemoryStream&) = default;
     // A stream moved from is left empty, its size with it.
