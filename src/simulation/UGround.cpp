@@ -118,9 +118,11 @@ bool IsAnyLaneAt(int32_t x, int32_t y)
 
 void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell)
 {
-    ReadRecordInto(Stream, cell.sprite);
-    ReadRecordInto(Stream, cell.element);
-    ReadRecordInto(Stream, cell.ground);
+    // The cell's bytes are taken whole, so that each field of its records is a plain copy.
+    const std::span<const std::uint8_t> bytes = Stream.ReadInPlace(kGroundCellSize);
+    ReadRecordFrom(Stream, bytes.first(kSpritePartSize), cell.sprite);
+    ReadRecordFrom(Stream, bytes.subspan(kSpritePartSize, kMapElementPropertiesSize), cell.element);
+    ReadRecordFrom(Stream, bytes.subspan(kSpritePartSize + kMapElementPropertiesSize), cell.ground);
     std::string fault = CheckSpritePart(cell.sprite);
     if (fault.empty())
         fault = CheckMapElementProperties(cell.element);

@@ -12,7 +12,12 @@ TRecordIO::TRecordIO(TStream& stream, TDirection direction)
 void TRecordIO::StreamBytes(void* data, std::size_t count)
 {
     const auto n = static_cast<std::int64_t>(count);
-    if (Reading()) {
+    if (FMemory) {
+        if (Reading())
+            FMemory->ReadExact(data, n);
+        else
+            FMemory->WriteExact(data, n);
+    } else if (Reading()) {
         FStream.ReadBuffer(data, n);
     } else {
         FStream.WriteBuffer(data, n);
@@ -26,7 +31,8 @@ void TRecordIO::Padding(std::size_t count)
     if (FRoom) {
         if (n > FRoomSize - FOffset)
             ThrowBeyondRoom(n);
-        std::memset(FRoom + FOffset, 0, count);
+        if (Writing())
+            std::memset(FRoom + FOffset, 0, count);
         FOffset += n;
         return;
     }

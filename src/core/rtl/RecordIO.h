@@ -45,32 +45,28 @@ public:
           FDirection(TDirection::dWrite)
     {
     }
+    // Reads from bytes of the stream taken whole beforehand (TMemoryStream::ReadInPlace): each
+    // field is one copy out of memory, the stream's length checked once for the whole record.
+    TRecordIO(TMemoryStream& stream, std::span<const std::uint8_t> room)
+        : FStream(stream), FMemory(&stream), FRoom(const_cast<std::uint8_t*>(room.data())),
+          FRoomSize(static_cast<std::int64_t>(room.size())), FDirection(TDirection::dRead)
+    {
+    }
 
     bool Reading() const { return FDirection == TDirection::dRead; }
     bool Writing() const { return FDirection == TDirection::dWrite; }
     TStream& Stream() { return FStream; }
 
-    // Moves count bytes between the stream and memory. A short read throws EStreamError.
-    void Bytes(void* data, std::size_t count)
+    // Moves count bytes between the stream and memory. A short read throws EStreamError. Kept in
+    // line with its callers, where the count is a constant: a record read by the thousand is then
+    // a few moves a field.
+    [[gnu::always_inline]] void Bytes(void* data, std::size_t count)
     {
-        const auto n = static_cast<std::int64_t>(count);
-        if (FRoom) {
-            if (n > FRoomSize - FOffset) [[unlikely]]
-                ThrowBeyondRoom(n);
-            std::memcpy(FRoom + FOffset, data, count);
-            FOffset += n;
+        if (FRoom) [[likely]] {
+            RoomBytes(data, count);
             return;
         }
-        if (!FMemory) {
-            StreamBytes(data, count);
-            return;
-        }
-        if (Reading()) {
-            FMemory->ReadExact(data, n);
-        } else {
-            FMemory->WriteExact(data, n);
-        }
-        FOffset += n;
+        StreamBytes(data, count);
     }
     // Reserved bytes: written as zeros, skipped (but required to be there) on reading.
     void Padding(std::size_t count);
@@ -91,13 +87,26 @@ public:
     void BeginRecord() { FOffset = 0; }
 
 private:
+    // A field of the room, of a size the caller mostly knows when compiling: one copy.
+    [[gnu::always_inline]] void RoomBytes(void* data, std::size_t count)
+    {
+        const auto n = static_cast<std::int64_t>(count);
+        if (n > FRoomSize - FOffset) [[unlikely]]
+            ThrowBeyondRoom(n);
+        if (Reading())
+            std::memcpy(data, FRoom + FOffset, count);
+        else
+            std::memcpy(FRoom + FOffset, data, count);
+        FOffset += n;
+    }
     void StreamBytes(void* data, std::size_t count);
     [[noreturn]] void ThrowMisplaced(std::int64_t expected) const;
     [[noreturn]] void ThrowBeyondRoom(std::int64_t count) const;
 
     TStream& FStream;
-    TMemoryStream* FMemory;        // FStream when it is a memory stream: its fields move without virtual calls
-    std::uint8_t* FRoom = nullptr; // the claimed room, when there is one
+    TMemoryStream* FMemory; // FStream when it is a memory stream: its fields move without virtual calls
+    // The claimed room, or the bytes taken to read from (never written through), when there is one.
+    std::uint8_t* FRoom = nullptr;
     std::int64_t FRoomSize = 0;
     TDirection FDirection;
     std::int64_t FOffset = 0;
@@ -231,6 +240,16 @@ void ReadRecordInto(S& stream, R& record)
 {
     TRecordIO io(stream, TRecordIO::TDirection::dRead);
     Transfer(io, record);
+}
+
+// The same out of bytes taken from the stream beforehand, as many as the record: the way for
+// records read by the thousand. A description that ends elsewhere throws std::logic_error.
+template <typename R>
+void ReadRecordFrom(TMemoryStream& stream, std::span<const std::uint8_t> room, R& record)
+{
+    TRecordIO io(stream, room);
+    Transfer(io, record);
+    io.At(static_cast<std::int64_t>(room.size()));
 }
 
 } // namespace quorvane

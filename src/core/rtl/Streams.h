@@ -201,6 +201,16 @@ public:
         FSize = std::max(FSize, FPosition);
         return room;
     }
+    // The next count bytes from the position, read where they lie: the position moves past them.
+    // They hold until the next write; a stream shorter than that throws EStreamError.
+    std::span<const std::uint8_t> ReadInPlace(std::int64_t count)
+    {
+        if (count < 0 || count > FSize - FPosition) [[unlikely]]
+            ThrowShortRead(count);
+        const std::span<const std::uint8_t> bytes(FData.data() + FPosition, static_cast<std::size_t>(count));
+        FPosition += count;
+        return bytes;
+    }
     // Makes room for a size the stream will grow to, so that writing up to it moves no bytes.
     void Reserve(std::int64_t size) { FData.reserve(static_cast<std::size_t>(std::max<std::int64_t>(size, 0))); }
     // Replaces the contents with the file's bytes and moves to the start; throws EStreamError.

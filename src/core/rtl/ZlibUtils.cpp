@@ -230,8 +230,11 @@ void InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>&
     std::size_t room = std::min(maxOutput, std::max({out.size() + out.size() / 8,
                                                      std::min(data.size() * 32, kLargestGuess), std::size_t{1} << 16}));
     for (;;) {
-        out.clear();
-        ReserveLargeBuffer(out, room);
+        // Room kept from the last body is not filled with zeros again: only its new tail is.
+        if (out.capacity() < room) {
+            out.clear();
+            ReserveLargeBuffer(out, room);
+        }
         out.resize(room);
         std::size_t size = 0;
         const libdeflate_result result =

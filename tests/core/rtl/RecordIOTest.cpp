@@ -152,5 +152,44 @@ TEST(RecordIO, RecordsOfAKnownSizeWriteStraightIntoMemory)
     }
 }
 
+// Records read out of bytes taken from the stream whole read as the stream's reader reads them,
+// reserved bytes skipped whatever they hold; a stream too short for the bytes throws a stream
+// error, a description that does not end at their size a logic error.
+TEST(RecordIO, RecordsOfAKnownSizeReadStraightFromMemory)
+{
+    tSample sample;
+    sample.small = -7;
+    sample.real = 3.75L;
+    sample.name = "oats";
+    sample.wide = 200;
+    sample.kind = kdField;
+    sample.flag = true;
+    sample.pair = {9, 0xCAFE};
+    TMemoryStream s;
+    s.WriteInt32(5);
+    WriteRecord(s, sample);
+    WriteRecord(s, sample);
+    s.Memory()[4 + 22] = 0x77;
+    s.SetPosition(4);
+    tSample in;
+    ReadRecordFrom(s, s.ReadInPlace(kSampleSize), in);
+    EXPECT_EQ(s.Position(), 4 + kSampleSize);
+    EXPECT_EQ(in.small, -7);
+    EXPECT_EQ(in.real, 3.75L);
+    EXPECT_EQ(in.name.Str(), "oats");
+    EXPECT_EQ(in.wide, 200);
+    EXPECT_EQ(in.kind, kdField);
+    EXPECT_TRUE(in.flag);
+    EXPECT_EQ(in.pair[1], 0xCAFE);
+
+    EXPECT_THROW(s.ReadInPlace(kSampleSize + 1), EStreamError);
+    EXPECT_EQ(s.Position(), 4 + kSampleSize);
+    const std::span<const std::uint8_t> rest = s.ReadInPlace(kSampleSize);
+    for (const std::size_t size : {std::size_t{kSampleSize - 1}, std::size_t{5}})
+        EXPECT_THROW(ReadRecordFrom(s, rest.first(size), in), std::logic_error) << size;
+    TMemoryStream longer(std::vector<std::uint8_t>(kSampleSize + 1));
+    EXPECT_THROW(ReadRecordFrom(longer, longer.ReadInPlace(kSampleSize + 1), in), std::logic_error);
+}
+
 } // namespace
 } // namespace quorvane
