@@ -628,13 +628,16 @@ void AutosaveGame(const std::string& path)
                                      [bytes = std::move(body.bytes), header = HeaderOfRunningGame(), path]() mutable {
                                          tAutosaveResult result;
                                          try {
-                                             WriteSaveFile(path, FileOfBody(bytes, header));
+                                             std::vector<std::uint8_t> file = FileOfBody(bytes, header);
+                                             // The body's room is made again before the next
+                                             // month's turn; a month between holds none of it.
+                                             std::vector<std::uint8_t>().swap(bytes);
+                                             WriteSaveFile(path, file);
                                          } catch (const std::exception& e) {
                                              result.error = e.what();
                                              if (result.error.empty())
                                                  result.error = "the autosave failed";
                                          }
-                                         result.body = std::move(bytes);
                                          return result;
                                      });
     } catch (const std::exception&) {
@@ -647,13 +650,26 @@ void PrepareSaveBody()
     WaitForAutosave();
     if (SpareBody.capacity() >= BodyRoomNeeded())
         return;
-    PendingAutosave = std::async(std::launch::async, [size = BodyRoomAsked()] {
+    PendingAutosave = std::async(std::launch::async, [size = BodyRoomAsked(), touched = BodyRoomNeeded()] {
         tAutosaveResult result;
         ReserveLargeBuffer(result.body, size);
-        result.body.resize(result.body.capacity());
+        // What the next body will fill is touched here; the rest of the room stays untouched
+        // and takes no memory until a body grows into it.
+        result.body.resize(touched);
         result.body.clear();
         return result;
     });
+}
+
+std::size_t SaveBodyRoomBytes()
+{
+    return SpareBody.capacity();
+}
+
+void FinishAutosave()
+{
+    if (PendingAutosave.valid())
+        TakeAutosaveResult();
 }
 
 void ForgetSaveBodyRoom()
