@@ -326,8 +326,12 @@ bool CheckFastForwardMusic()
 void SoundSyncProc(uint32_t, uint32_t channel, uint32_t, void* user)
 {
     BASS_ChannelStop(channel);
-    if (!user)
+    // A title faded out is opened afresh when it comes again: its samples, minutes of music,
+    // are not held through the game the menu's title gave way to.
+    if (!user) {
+        BASS_StreamFree(channel);
         return;
+    }
     auto* cell = static_cast<TSoundCell*>(user);
     std::lock_guard guard(cellLock);
     if (cell->load() == channel) {

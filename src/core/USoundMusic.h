@@ -48,7 +48,8 @@ bool CheckFastForwardMusic();
 // Night is from 19:00 to 5:00 of the game date.
 bool IsNightHour(double gameDate);
 
-// The handler the audio library calls on its own thread when a sound or a slide ends.
+// The handler the audio library calls on its own thread when a sound or a slide ends: an ended
+// sound is freed and its cell cleared, a music title whose fade-out ends is freed.
 void SoundSyncProc(uint32_t sync, uint32_t channel, uint32_t data, void* user);
 
 } // namespace quorvane

@@ -10,6 +10,7 @@
 #include "simulation/UContracts.h"
 #include "simulation/UEffects.h"
 #include "simulation/UGround.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UPlant.h"
@@ -72,11 +73,11 @@ std::string SoakYearLine(const tSoakYear& y)
     return fmt::format("year {} game={} game_year={} date={:04}-{:02}-{:02} rss_kb={} money={} ground={} effects={} "
                        "plants={} wild={} territories={} buildings={} vehicles={} vehiclesAI={} animals={} "
                        "storage={} storageAI={} market={} contracts={} engine0={} engine1={} log={} statistics={} "
-                       "heap_kb={} heap_free_kb={} mapped_kb={}",
+                       "heap_kb={} heap_free_kb={} mapped_kb={} save_room_kb={}",
                        y.year, y.game, y.gameYear, year, month, day, y.rssKb, y.money, y.ground, y.effects, y.plants,
                        y.wildPlants, y.territories, y.buildings, y.vehicles, y.vehiclesAI, y.animals, y.storage,
                        y.storageAI, y.market, y.contracts, y.engine0, y.engine1, y.logLines, y.statisticsMonths,
-                       y.heapKb, y.heapFreeKb, y.mappedKb);
+                       y.heapKb, y.heapFreeKb, y.mappedKb, y.saveRoomKb);
 }
 
 TSoak::TSoak(THeadlessGame& game) : game_(game) {}
@@ -124,6 +125,9 @@ void TSoak::EndYear()
     y.game = static_cast<std::int32_t>(games_.size());
     y.gameYear = running.years;
     y.date = GameState.gameDate;
+    // A year that ends the day after a month's turn would count the body its autosave is still
+    // compressing: the years are compared on what the game holds between its saves.
+    FinishAutosave();
     y.rssKb = ResidentMemoryKb();
     y.money = GameState.money;
     y.ground = CountOf(GroundList);
@@ -149,6 +153,7 @@ void TSoak::EndYear()
     y.heapKb = heap.inUseKb;
     y.heapFreeKb = heap.freeKb;
     y.mappedKb = heap.mappedKb;
+    y.saveRoomKb = static_cast<std::int64_t>(SaveBodyRoomBytes() / 1024);
     running.rssKbByYear.push_back(y.rssKb);
     TakePeak();
     years_.push_back(y);

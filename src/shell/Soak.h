@@ -36,9 +36,12 @@ struct tSoakYear {
     // Of the resident memory: the allocator's blocks in use, the room it keeps free between
     // them and its large blocks mapped one by one.
     std::int64_t heapKb = 0, heapFreeKb = 0, mappedKb = 0;
+    // The room kept for the next save body.
+    std::int64_t saveRoomKb = 0;
 };
 // The year's line: "year N game=G game_year=K date=YYYY-MM-DD rss_kb=… money=…", then each
-// list's objects, the log's lines, the statistics' months and what the allocator holds.
+// list's objects, the log's lines, the statistics' months, what the allocator holds and the
+// room kept for the next save body.
 std::string SoakYearLine(const tSoakYear& year);
 
 struct tSoakGame {

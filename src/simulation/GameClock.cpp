@@ -152,6 +152,13 @@ constexpr tClockStep kHourlySteps[] = {
      }},
     {"growth", [](const tClockWork&) { return GameState.gameSpeed != kSpeedFastest; },
      Territories<&TTerritoryList::CalculateGrowthForTerritories>},
+    // The autosave's body is written into room a worker has touched: in the afternoon before the
+    // month's turn, some 13 ticks ahead at the fastest speed, so the room is held for half a day.
+    {"saveRoom",
+     [](const tClockWork&) {
+         return MonthlyAutosave && HourOf(GameState.gameDate) == 13 && DayOf(GameState.gameDate + 1) == 1;
+     },
+     [](tClockWork&) { PrepareSaveBody(); }},
 };
 
 constexpr tClockStep kMonthlySteps[] = {

@@ -636,15 +636,16 @@ void AutosaveGame(const std::string& path)
                                      [bytes = std::move(body.bytes), header = HeaderOfRunningGame(), path]() mutable {
                                          tAutosaveResult result;
                                          try {
-                                             WriteSaveFile(path, FileOfBody(bytes, header));
+                                             std::vector<std::uint8_t> file = FileOfBody(bytes, header);
+                                             // The body's room is made again before the next
+                                             // month's turn; a month between holds none of it.
+                                             std::vector<std::uint8_t>().swap(bytes);
+                                             WriteSaveFile(path, file);
                                          } catch (const std::exception& e) {
                                              result.error = e.what();
                                              if (result.error.empty())
                                                  result.error = "the autosave failed";
                                          }
-                                         // The next body is written over zeros laid down here.
-                                         bytes.assign(bytes.capacity(), 0);
-                                         result.body = std::move(bytes);
                                          return result;
                                      });
     } catch (const std::exception&) {
@@ -657,16 +658,25 @@ void PrepareSaveBody()
     WaitForAutosave();
     if (SpareBody.size() >= BodyRoomNeeded())
         return;
-    PendingAutosave = std::async(std::launch::async, [room = std::exchange(SpareBody, {}), needed = BodyRoomNeeded(),
-                                                      asked = BodyRoomAsked()]() mutable {
+    PendingAutosave = std::async(std::launch::async, [size = BodyRoomAsked(), touched = BodyRoomNeeded()] {
         tAutosaveResult result;
-        result.body = std::move(room);
-        if (result.body.capacity() < needed)
-            std::vector<std::uint8_t>().swap(result.body);
-        ReserveLargeBuffer(result.body, asked);
-        result.body.assign(result.body.capacity(), 0);
+        ReserveLargeBuffer(result.body, size);
+        // What the next body will fill is touched here, the zeros it is written over; the rest of
+        // the room stays untouched and takes no memory until a body grows into it.
+        result.body.resize(touched);
         return result;
     });
+}
+
+std::size_t SaveBodyRoomBytes()
+{
+    return SpareBody.capacity();
+}
+
+void FinishAutosave()
+{
+    if (PendingAutosave.valid())
+        TakeAutosaveResult();
 }
 
 void ForgetSaveBodyRoom()

@@ -7,6 +7,7 @@
 #include "core/rtl/Streams.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -107,9 +108,15 @@ void LookAtAutosave();
 // first, the clock at the next day's turn (the same game time in every run), the program before
 // it ends.
 void WaitForAutosave();
+// The room kept for the next body, in bytes.
+std::size_t SaveBodyRoomBytes();
+// Waits for the autosave's worker as WaitForAutosave does, leaving its failure to be told at the
+// clock's set time.
+void FinishAutosave();
 // Makes the room the next body is written into on a worker, zeros enough for it, when there is
 // none yet: fresh memory costs more to touch the first time than the whole body costs to write,
-// and the first autosave of a new or loaded game would pay it, and the zeroing, within a tick.
+// and an autosave would pay it, and the zeroing, within a game tick. The autosave lets the room go once its body is
+// compressed, so it is made anew ahead of each month's turn and at a new game's start.
 void PrepareSaveBody();
 // Lets the room kept for the next body go, once any autosave is written: a new game's bodies
 // are its own size, and the old game's room would stay resident through the whole new game.

@@ -168,11 +168,14 @@ TEST_F(SoundMusic, MenuAndGameMusicSlideIntoEachOther)
     EXPECT_EQ(qp::BASS_ChannelIsActive(MenuMusicChannel), qp::kActivePlaying);
     qp::AudioAdvance(1);
     EXPECT_EQ(qp::BASS_ChannelIsActive(MenuMusicChannel), qp::kActiveStopped) << "the slide's end stops it";
+    qp::TChannelInfo info;
+    EXPECT_FALSE(qp::BASS_ChannelGetInfo(MenuMusicChannel, &info)) << "and frees its samples";
     // Back in the menu: the game title fades out and stops, the menu title starts again.
     StartMenuMusic();
     EXPECT_EQ(qp::BASS_ChannelIsActive(AmbienceChannel), qp::kActiveStopped);
     qp::AudioAdvance(qp::AudioFramesOf(2000));
     EXPECT_EQ(qp::BASS_ChannelIsActive(GameMusicChannel[0]), qp::kActiveStopped);
+    EXPECT_FALSE(qp::BASS_ChannelGetInfo(GameMusicChannel[0], &info));
     EXPECT_EQ(qp::BASS_ChannelIsActive(MenuMusicChannel), qp::kActivePlaying);
     // Reopened while the menu still plays: its fade-out is cancelled and it comes back up.
     StartGameMusic();

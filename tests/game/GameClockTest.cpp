@@ -108,11 +108,11 @@ protected:
         savedMakers = std::exchange(MissionWindowMakers, {});
         MissionWindows = {};
         SetGameView(&view);
-        // Every step is logged; the autosave is left out.
+        // Every step is logged; the autosave and the room for its body are left out.
         MonthlyAutosave = true;
         ClockStepWatch = [this](std::string_view step, const std::function<void()>& work) {
             log.emplace_back(step);
-            if (step != "autosave")
+            if (step != "autosave" && step != "saveRoom")
                 work();
         };
         for (const auto& [kind, name] :
@@ -176,10 +176,12 @@ TEST_F(GameClock, SpeedTwentyRunsEveryDateOnceFromTheSecondOfMarch)
 {
     GameState.gameSpeed = 20;
     MissionData->dailyClimate.clear();
-    std::vector<TDateTime> days;
+    std::vector<TDateTime> days, saveRooms;
     ClockStepWatch = [&, logged = ClockStepWatch](std::string_view step, const std::function<void()>& work) {
         if (step == "runningCost")
             days.push_back(DateOf(GameState.gameDate));
+        if (step == "saveRoom")
+            saveRooms.push_back(GameState.gameDate);
         logged(step, work);
     };
     const TDateTime end = EncodeDate(2015, 3, 1);
@@ -190,6 +192,12 @@ TEST_F(GameClock, SpeedTwentyRunsEveryDateOnceFromTheSecondOfMarch)
         EXPECT_EQ(days[i], IncDay(EncodeDate(2014, 3, 2), double(i)));
     EXPECT_EQ(Count("growth"), 364u) << "growth once a day at speed 20";
     EXPECT_EQ(Count("autosave"), 12u);
+    // The room for each autosave's body is made once, in the afternoon of the month's last day.
+    ASSERT_EQ(saveRooms.size(), 12u);
+    for (const TDateTime at : saveRooms) {
+        EXPECT_EQ(HourOf(at), 13);
+        EXPECT_EQ(DayOf(at + 1), 1) << Ms(at);
+    }
 }
 
 TEST_F(GameClock, DailyHourlyAndMonthlyWorkRunInOrder)

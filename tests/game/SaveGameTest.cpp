@@ -225,6 +225,40 @@ TEST_F(SaveGame, AutosaveIsToldAtTheNextDaysTurnAndSavesWaitForIt)
     EXPECT_EQ(told.size(), 1u) << "the working autosave tells nothing";
 }
 
+// The body's room is let go once the month's autosave is compressed and made again on the
+// afternoon of the month's last day, before the turn that writes the next body into it.
+TEST_F(SaveGame, TheBodysRoomIsHeldOnlyFromTheMonthsLastAfternoonToItsAutosave)
+{
+    struct tAutosaveBack {
+        bool autosave = std::exchange(MonthlyAutosave, true);
+        ~tAutosaveBack() { MonthlyAutosave = autosave; }
+    } autosaveBack;
+    UserDataFolder = folder.path.string() + "/";
+    const auto toTheMonthsTurn = [&] {
+        const int month = MonthOf(GameState.gameDate);
+        while (MonthOf(GameState.gameDate) == month)
+            game->Tick();
+    };
+    toTheMonthsTurn();
+    const tSaveBody atTheTurn = WriteSaveBody();
+    FinishAutosave();
+    EXPECT_EQ(SaveBodyRoomBytes(), 0u);
+    EXPECT_EQ(fixtures::BodyOfFile(ReadAll(folder / "autosave.dat")), atTheTurn.bytes);
+    for (;;) {
+        game->Tick();
+        FinishAutosave();
+        if (DayOf(GameState.gameDate + 1) == 1 && HourOf(GameState.gameDate) >= 13)
+            break;
+        ASSERT_EQ(SaveBodyRoomBytes(), 0u) << "held before the afternoon of " << DayOf(GameState.gameDate);
+    }
+    EXPECT_GE(SaveBodyRoomBytes(), WriteSaveBody().bytes.size());
+    toTheMonthsTurn();
+    const tSaveBody atTheNextTurn = WriteSaveBody();
+    FinishAutosave();
+    EXPECT_EQ(SaveBodyRoomBytes(), 0u);
+    EXPECT_EQ(fixtures::BodyOfFile(ReadAll(folder / "autosave.dat")), atTheNextTurn.bytes);
+}
+
 // A load of the autosave right after it began reads the file its worker writes, not the one before.
 TEST_F(SaveGame, LoadingTheAutosaveWaitsForItsWorker)
 {

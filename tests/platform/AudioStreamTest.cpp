@@ -1,5 +1,6 @@
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioStream.h"
 #include "support/AudioFixtures.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 namespace qp = quorvane::platform;
@@ -126,6 +128,43 @@ TEST_F(AudioStreaming, FreeingAStreamWhileItDecodesStopsItsDecoder)
         qp::BASS_ChannelPlay(Open("long.ogg"), true);
     done.store(true);
     mixer.join();
+}
+
+// Streams of one short sound open at the same time hold its samples once; a long one streams
+// into a buffer of its own, and a file no stream holds any more is read afresh.
+TEST_F(AudioStreaming, StreamsOfAShortSoundOpenAtOnceShareItsSamples)
+{
+    const std::string path = (dir / "short.wav").string();
+    WriteNonSilentSound(path, 44100, 1, Format::Wav16);
+    auto first = std::make_unique<qp::TAudioStream>();
+    auto second = std::make_unique<qp::TAudioStream>();
+    ASSERT_EQ(first->Open(path), qp::kAudioOk);
+    ASSERT_EQ(second->Open(path), qp::kAudioOk);
+    EXPECT_EQ(second->Samples(), first->Samples());
+    EXPECT_EQ(second->Frames(), 44100u);
+    EXPECT_EQ(second->FileChannels(), 1u);
+    EXPECT_EQ(second->FileRate(), 44100u);
+    EXPECT_TRUE(second->Progress().done);
+    EXPECT_EQ(second->Progress().decoded, 44100u);
+    const std::vector<float> whole = WholeDecode(path).samples;
+    ASSERT_EQ(whole.size(), 2u * 44100u);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), second->Samples()));
+    first.reset();
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), second->Samples())) << "the last stream keeps them";
+    second.reset();
+
+    WriteNonSilentSound(path, 22050, 2, Format::Wav16);
+    qp::TAudioStream again;
+    ASSERT_EQ(again.Open(path), qp::kAudioOk);
+    EXPECT_EQ(again.Frames(), 22050u);
+    EXPECT_EQ(again.FileChannels(), 2u);
+
+    const std::string longPath = (dir / "long.ogg").string();
+    WriteNonSilentSound(longPath, kLongFrames, 2, Format::OggVorbis);
+    qp::TAudioStream longFirst, longSecond;
+    ASSERT_EQ(longFirst.Open(longPath), qp::kAudioOk);
+    ASSERT_EQ(longSecond.Open(longPath), qp::kAudioOk);
+    EXPECT_NE(longFirst.Samples(), longSecond.Samples());
 }
 
 void CutInHalf(const std::filesystem::path& file)

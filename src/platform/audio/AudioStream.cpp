@@ -1,6 +1,8 @@
 #include "platform/audio/AudioStream.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -12,7 +14,47 @@ namespace {
 // under a millisecond of work.
 constexpr uint64_t kChunkFrames = 4096;
 
+struct tWholeSound {
+    std::weak_ptr<const float[]> samples;
+    uint32_t fileRate = 0;
+    uint32_t fileChannels = 0;
+    uint64_t frames = 0;
+};
+// The sounds decoded whole by streams still open, by path; an entry lapses with its last stream.
+std::mutex WholeSoundsLock;
+std::map<std::string, tWholeSound> WholeSounds;
+
 } // namespace
+
+bool TAudioStream::ShareWhole(const std::string& path)
+{
+    std::lock_guard guard(WholeSoundsLock);
+    const auto found = WholeSounds.find(path);
+    if (found == WholeSounds.end())
+        return false;
+    whole_ = found->second.samples.lock();
+    if (!whole_) {
+        WholeSounds.erase(found);
+        return false;
+    }
+    fileRate_ = found->second.fileRate;
+    fileChannels_ = found->second.fileChannels;
+    frames_ = found->second.frames;
+    samples_ = whole_.get();
+    decoded_.store(frames_, std::memory_order_release);
+    done_.store(true, std::memory_order_release);
+    return true;
+}
+
+void TAudioStream::OfferWhole(const std::string& path)
+{
+    whole_ = std::shared_ptr<const float[]>(std::move(buffer_));
+    samples_ = whole_.get();
+    std::lock_guard guard(WholeSoundsLock);
+    // Entries of sounds no stream holds any more go as new ones come.
+    std::erase_if(WholeSounds, [](const auto& entry) { return entry.second.samples.expired(); });
+    WholeSounds[path] = {whole_, fileRate_, fileChannels_, frames_};
+}
 
 TAudioStream::~TAudioStream()
 {
@@ -23,6 +65,8 @@ TAudioStream::~TAudioStream()
 
 TAudioError TAudioStream::Open(const std::string& path)
 {
+    if (ShareWhole(path))
+        return kAudioOk;
     std::string error;
     if (!reader_.Open(path, error))
         return kAudioErrorFormat;
@@ -40,6 +84,8 @@ TAudioError TAudioStream::Open(const std::string& path)
     const uint64_t head = frames_ <= kWholeFrames ? frames_ : kHeadFrames;
     if (!DecodeUntil(head) || written_ >= frames_) {
         Finish();
+        if (written_ == frames_)
+            OfferWhole(path);
         return kAudioOk;
     }
     try {

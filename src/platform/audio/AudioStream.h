@@ -45,6 +45,9 @@ public:
 
 private:
     TAudioError OpenResampled();
+    // Takes the samples of a stream of the same file still open; false when there is none.
+    bool ShareWhole(const std::string& path);
+    void OfferWhole(const std::string& path);
     // Decodes up to `until` frames; false once the file delivers no more.
     bool DecodeUntil(uint64_t until);
     void DecodeRest();
@@ -56,6 +59,9 @@ private:
     uint64_t frames_ = 0;
     // Not value-initialized: the decoder is the first to touch the pages of a long sound.
     std::unique_ptr<float[]> buffer_;
+    // A sound decoded whole, shared by every stream of its file that is open at the same time:
+    // a dozen vehicles working to the same loop hold its samples once.
+    std::shared_ptr<const float[]> whole_;
     std::vector<float> resampled_;
     const float* samples_ = nullptr;
     std::vector<float> scratch_; // file frames of other layouts than stereo
