@@ -285,7 +285,6 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGam
         return false;
     RebuildAfterLoad();
     GameState.clockRunning = clockRunning;
-    PrepareSaveBody();
     return true;
 }
 
