@@ -149,14 +149,16 @@ bool TGfxImage::TakeLayout(TStream& stream, int64_t recordSize, TRecordLayout& h
     return true;
 }
 
-bool TGfxImage::LoadDeferred(TPackedRecord packed, TStream& head)
+bool TGfxImage::LoadDeferred(TPackedRecord packed, TStream& head, TImageRecordSource source)
 {
     RemoveAllTextures();
+    FSource = {};
     try {
         TRecordLayout h;
         if (!TakeLayout(head, packed.OrigSize, h))
             return false;
         FDeferred = std::make_unique<TPackedRecord>(std::move(packed));
+        FSource = source;
         return true;
     } catch (const std::exception&) {
         return false;
@@ -191,6 +193,21 @@ void TGfxImage::MakeDeferredTextures() const
     self->FVisibleSize = visibleSize;
     if (!made)
         self->FDeferred = std::move(packed);
+}
+
+bool TGfxImage::ReleaseTextures()
+{
+    if (FDeferred || Textures.empty() || FDynamicImage || !FSource.Archive)
+        return false;
+    auto packed = std::make_unique<TPackedRecord>();
+    if (!FSource.Archive->ReadPackedAt(FSource.Record, *packed))
+        return false;
+    Textures.clear();
+    FDeferred = std::move(packed);
+    // The inflating buffer keeps the size of the largest record made so far: the picture of a
+    // screen that has closed must not leave its size with it.
+    std::vector<uint8_t>().swap(DeferredBytes);
+    return true;
 }
 
 bool TGfxImage::LoadFromStream(TStream& stream)
@@ -256,6 +273,7 @@ bool TGfxImage::LoadFromStream(TStream& stream)
 
 bool TGfxImage::LoadFromArchive(const std::string& key, TGfxArchive& archive)
 {
+    FSource = {};
     TMemoryStream stream;
     if (!archive.ReadMemStream(key, stream))
         return false;
@@ -266,6 +284,7 @@ bool TGfxImage::LoadFromArchive(const std::string& key, TGfxArchive& archive)
 bool TGfxImage::LoadFromFile(const std::string& fileName)
 {
     RemoveAllTextures();
+    FSource = {};
     const auto picture = LoadPngRgba(fileName);
     if (!picture || picture->Width > MaxTextureSize || picture->Height > MaxTextureSize)
         return false;
@@ -397,10 +416,10 @@ int32_t TGfxImages::AddFromArchiveEx(const std::string& key, TGfxArchive& archiv
                      [&](TGfxImage& image) { return image.LoadFromArchive(key, archive); });
 }
 
-int32_t TGfxImages::AddDeferred(const std::string& name, TPackedRecord packed, TStream& head)
+int32_t TGfxImages::AddDeferred(const std::string& name, TPackedRecord packed, TStream& head, TImageRecordSource source)
 {
     return AddLoaded(name, apf_Unknown, false, false,
-                     [&](TGfxImage& image) { return image.LoadDeferred(std::move(packed), head); });
+                     [&](TGfxImage& image) { return image.LoadDeferred(std::move(packed), head, source); });
 }
 
 int32_t TGfxImages::AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name)
@@ -523,6 +542,7 @@ int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& a
 {
     struct Entry {
         const TGfxArchive* Archive;
+        int32_t Index;
         std::string Name;
         bool Ahead; // read already: Record holds it, and Read says whether it could be
         bool Read;
@@ -534,8 +554,9 @@ int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& a
         for (int32_t i = 0; i < source.Archive->RecordCount(); ++i) {
             if (source.Archive->RecordType(i) != artImage)
                 continue;
-            Entry entry{
-                source.Archive, ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i)), false, false, {}};
+            Entry entry{.Archive = source.Archive,
+                        .Index = i,
+                        .Name = ArchiveImageName(source.MediaFileName, source.Archive->RecordKey(i))};
             entry.Ahead = ahead && ahead->Take(*source.Archive, i, entry.Record);
             entry.Read = entry.Ahead;
             if (!entry.Ahead)
@@ -550,7 +571,8 @@ int32_t AddArchiveImages(TGfxImages& images, const std::vector<TImageArchive>& a
         if (!entry.Ahead)
             entry.Read = records.Next(entry.Record);
         TMemoryStream head(std::move(entry.Record.Head));
-        if (entry.Read && images.AddDeferred(entry.Name, std::move(entry.Record.Packed), head) >= 0)
+        if (entry.Read &&
+            images.AddDeferred(entry.Name, std::move(entry.Record.Packed), head, {entry.Archive, entry.Index}) >= 0)
             ++added;
         else if (damaged && std::find(damaged->begin(), damaged->end(), entry.Archive) == damaged->end())
             damaged->push_back(entry.Archive);

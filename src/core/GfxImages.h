@@ -37,6 +37,12 @@ struct TImageRecordHeader {
 
 void Transfer(TRecordIO& io, TImageRecordHeader& h);
 
+// The archive record an image was listed from.
+struct TImageRecordSource {
+    const TGfxArchive* Archive = nullptr;
+    int32_t Record = -1;
+};
+
 class TGfxImage : public platform::TGfxImageSource {
 public:
     TGfxImage();
@@ -67,8 +73,15 @@ public:
     bool LoadFromStream(TStream& stream);
     // Checks an image record by its header (the first bytes of its contents, which the packed
     // record has been proved to hold) and takes its layout like LoadFromStream, but makes the
-    // textures only when they are first asked for, from the packed bytes kept.
-    bool LoadDeferred(TPackedRecord packed, TStream& head);
+    // textures only when they are first asked for, from the packed bytes kept; the record's place
+    // in its archive, when given, lets ReleaseTextures take the bytes back later.
+    bool LoadDeferred(TPackedRecord packed, TStream& head, TImageRecordSource source = {});
+    // Frees the textures of an image listed from an archive record and takes the packed record
+    // back from the archive, so that the next use makes them again as LoadDeferred does. False,
+    // and the image as it was, when there is no record to go back to or it cannot be read.
+    bool ReleaseTextures();
+    // Whether the textures exist now; an image listed from an archive makes them on first use.
+    bool TexturesMade() const { return !FDeferred && !Textures.empty(); }
     bool LoadFromArchive(const std::string& key, TGfxArchive& archive);
     // An ordinary PNG picture as one A8R8G8B8 texture of its size; pattern fields untouched.
     bool LoadFromFile(const std::string& fileName);
@@ -102,6 +115,7 @@ private:
     std::string FName;
     std::vector<std::unique_ptr<platform::TGfxLockableTexture>> Textures;
     std::unique_ptr<TPackedRecord> FDeferred;
+    TImageRecordSource FSource;
     int32_t FPatternCount = -1;
     platform::TPoint2i FPatternSize{};
     platform::TPoint2i FVisibleSize{};
@@ -134,7 +148,7 @@ public:
     int32_t AddFromArchiveEx(const std::string& key, TGfxArchive& archive, const std::string& name,
                              platform::TGfxPixelFormat pixelFormat, bool mipMapping, bool dynamicImage);
     // An image record read ahead (see TGfxImage::LoadDeferred).
-    int32_t AddDeferred(const std::string& name, TPackedRecord packed, TStream& head);
+    int32_t AddDeferred(const std::string& name, TPackedRecord packed, TStream& head, TImageRecordSource source = {});
     int32_t AddFromFile(const std::string& fileName, bool mipMapping, const std::string& name = "");
     int32_t AddFromFileEx(const std::string& fileName, const std::string& name, platform::TGfxPixelFormat pixelFormat,
                           bool mipMapping, bool dynamicImage);

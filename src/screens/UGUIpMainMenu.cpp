@@ -21,6 +21,7 @@
 #include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -75,10 +76,15 @@ std::string Tr(const std::string& key)
     return TranslatedName(key);
 }
 
-TGfxImage* MenuImage(const std::string& name)
+// The images of that name in the root's list, nil without one.
+TGfxImage* RootImage(const std::string& name)
 {
     return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
 }
+
+// The pictures the menu has drawn with since it last closed, by name: the list of images may
+// be made anew meanwhile.
+std::vector<std::string> ShownMenuImages;
 
 platform::TPoint2i PatternSizeOf(const TGfxImage* image)
 {
@@ -106,6 +112,14 @@ std::string LanguageFolder()
 }
 
 } // namespace
+
+TGfxImage* MenuImage(const std::string& name)
+{
+    TGfxImage* image = RootImage(name);
+    if (image && std::find(ShownMenuImages.begin(), ShownMenuImages.end(), name) == ShownMenuImages.end())
+        ShownMenuImages.push_back(name);
+    return image;
+}
 
 bool GameInPlay()
 {
@@ -392,6 +406,12 @@ void TGUIpMainMenu::RemoveMainMenu()
         if (GUIRoot)
             GUIRoot->Remove(menu);
     }
+    // The menu's backdrops are pictures of several megabytes that the game view never draws: a
+    // game that came from the menu would hold their textures all along.
+    for (const std::string& name : ShownMenuImages)
+        if (TGfxImage* image = RootImage(name))
+            image->ReleaseTextures();
+    ShownMenuImages.clear();
     CountryDescriptionLabel = nullptr;
     CountryImage = nullptr;
     ColourDescriptionLabel = nullptr;

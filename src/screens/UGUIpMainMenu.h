@@ -149,6 +149,11 @@ inline constexpr std::int32_t kMainMenuZ = 50000;
 // The four farm colours the colour page offers.
 inline constexpr std::int32_t kFarmColourCount = 4;
 
+// The menu's picture of that name from the root's images, nil without one. Whatever the menu
+// draws with comes from here: when it closes, those pictures free their textures, to be made
+// again on their next use.
+TGfxImage* MenuImage(const std::string& name);
+
 // A game that has ended counts as none for Continue and Save: its clock must not run again.
 bool GameInPlay();
 

@@ -41,11 +41,6 @@ constexpr std::uint8_t kEmptySlotSkin = 14;
 constexpr std::uint8_t kSlotFontSize = 2;
 constexpr int32_t kProgressRefresh = 600;
 
-TGfxImage* MenuImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
 // The file's modification time in local time, as the player's clock showed it; false when the
 // file cannot be asked.
 bool FileModified(const std::string& path, TDateTime& result)

@@ -41,11 +41,6 @@ constexpr std::array<const char*, 3> kDifficultyKeys{"[MENU difficulty easy]", "
 constexpr std::array<const char*, 3> kDifficultyTextKeys{"[MENU difficulty TEXT easy]", "[MENU difficulty TEXT medium]",
                                                          "[MENU difficulty TEXT hard]"};
 
-TGfxImage* MenuImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
 std::string CountryKey(std::size_t index, const char* part)
 {
     return "[COUNTRY " + ClimateDataArray[index].climateName.Str() + " " + part + "]";

@@ -30,11 +30,6 @@ constexpr int32_t kLabelHeight = 40;
 constexpr int32_t kTextHeight = 96;
 constexpr std::size_t kLanguageIDLength = 20;
 
-TGfxImage* MenuImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
 } // namespace
 
 void TGUIpMainMenu::BuildSettingsPage(const tPanel& panel)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 using namespace quorvane;
@@ -375,6 +376,40 @@ TEST_F(ImageListTest, StartUpNamesCarryTheArchiveExceptForTheTwoGuiArchives)
     EXPECT_NE(images.GetImage("Gui.asvfmarker_64x32"), nullptr);
     EXPECT_NE(images.GetImage("Gui.asvftahoma9b.image"), nullptr);
     EXPECT_EQ(images.GetImage("Gui.asvfplants.txt"), nullptr);
+}
+
+// A listed image gives its textures back and makes the same ones on its next use; one that has
+// no record to go back to, or cannot read it, keeps them.
+TEST_F(ImageListTest, AListedImageReleasesItsTexturesAndMakesThemAgain)
+{
+    auto pixelsOf = [](const TGfxImage& image) {
+        return static_cast<const platform::TNullLockableTexture*>(image.Texture(0))->Pixels();
+    };
+    TGfxImages images;
+    ASSERT_EQ(AddArchiveImages(images, archive, "Gui.asvf"), 2);
+    TGfxImage* image = images.GetImage("Gui.asvfmarker_64x32");
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->ReleaseTextures()) << "none made yet";
+    ASSERT_EQ(image->TextureCount(), 1);
+    const std::vector<uint8_t> pixels = pixelsOf(*image);
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    image->SetVisibleSize({50, 20});
+    EXPECT_TRUE(image->ReleaseTextures());
+    EXPECT_FALSE(image->TexturesMade());
+    EXPECT_EQ(image->PatternSize().x, 64);
+    ASSERT_EQ(image->TextureCount(), 1);
+    EXPECT_EQ(image->Texture(0)->Width(), 64);
+    EXPECT_EQ(pixelsOf(*image), pixels);
+    EXPECT_EQ(image->VisibleSize().x, 50) << "what was set on the image stays";
+
+    TGfxImage whole;
+    ASSERT_TRUE(whole.LoadFromArchive("sub/marker_64x32", archive));
+    EXPECT_FALSE(whole.ReleaseTextures());
+    EXPECT_TRUE(whole.TexturesMade());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(image->ReleaseTextures()) << "the archive's file is gone";
+    EXPECT_TRUE(image->TexturesMade());
+    EXPECT_EQ(pixelsOf(*image), pixels);
 }
 
 TEST_F(ImageListTest, DestroyingTheDeviceEmptiesTheList)

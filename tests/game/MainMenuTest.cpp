@@ -293,6 +293,26 @@ TEST_F(MainMenu, NoLabelShowsARawKey)
     walk(*GUIMission->baseGUI);
 }
 
+// The menu's pictures, its backdrop of several megabytes above all, give their textures back
+// when a game starts from it, and are drawn again when it opens once more.
+TEST_F(NewGamePages, AGameStartedFromTheMenuHoldsNoneOfItsPictures)
+{
+    auto image = [](const char* name) { return GUIRoot->GameImages()->Image(name); };
+    ASSERT_NE(image("mainbg"), nullptr);
+    ASSERT_NE(image("countries_150x90"), nullptr);
+    StartCampaign([&] {
+        RunFrame();
+        EXPECT_TRUE(image("mainbg")->TexturesMade());
+        EXPECT_TRUE(image("countries_150x90")->TexturesMade());
+    });
+    ASSERT_EQ(GUIMainMenu, nullptr);
+    EXPECT_FALSE(image("mainbg")->TexturesMade());
+    EXPECT_FALSE(image("countries_150x90")->TexturesMade());
+    OpenMenu();
+    RunFrame();
+    EXPECT_TRUE(image("mainbg")->TexturesMade());
+}
+
 TEST_F(NewGamePages, TheTutorialStartsAtOnceInItsOwnCountry)
 {
     GameSettings.tutorialDone = false;
