@@ -63,8 +63,9 @@ TAudioStream::~TAudioStream()
         decoder_.join();
 }
 
-TAudioError TAudioStream::Open(const std::string& path)
+TAudioError TAudioStream::OpenHead(const std::string& path, bool& more)
 {
+    more = false;
     if (ShareWhole(path))
         return kAudioOk;
     std::string error;
@@ -88,12 +89,56 @@ TAudioError TAudioStream::Open(const std::string& path)
             OfferWhole(path);
         return kAudioOk;
     }
+    more = true;
+    return kAudioOk;
+}
+
+void TAudioStream::MarkOpened()
+{
+    opened_.store(true, std::memory_order_release);
+    opened_.notify_all();
+}
+
+TAudioError TAudioStream::Open(const std::string& path)
+{
+    bool more = false;
+    const TAudioError opened = OpenHead(path, more);
+    MarkOpened();
+    if (!more)
+        return opened;
     try {
         decoder_ = std::thread([this] { DecodeRest(); });
     } catch (const std::system_error&) {
         DecodeRest();
     }
     return kAudioOk;
+}
+
+void TAudioStream::OpenInBackground(const std::string& path)
+{
+    const auto open = [this, path] {
+        bool more = false;
+        TAudioError opened = kAudioErrorMem;
+        try {
+            opened = OpenHead(path, more);
+        } catch (const std::bad_alloc&) {
+        }
+        if (opened != kAudioOk) {
+            more = false;
+            frames_ = 0;
+            samples_ = nullptr;
+            decoded_.store(0, std::memory_order_release);
+            Finish();
+        }
+        MarkOpened();
+        if (more)
+            DecodeRest();
+    };
+    try {
+        decoder_ = std::thread(open);
+    } catch (const std::system_error&) {
+        open();
+    }
 }
 
 TAudioError TAudioStream::OpenResampled()
