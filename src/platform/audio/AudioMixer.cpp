@@ -84,6 +84,7 @@ void TAudioMixer::Release(std::shared_ptr<const TAudioStream> stream)
 
 void TAudioMixer::RunReleases()
 {
+    RunBelowTheGame();
     std::unique_lock lock(releaseLock_);
     for (;;) {
         releaseWake_.wait(lock, [this] { return releaseStop_ || !releasing_.empty(); });

@@ -6,6 +6,9 @@
 #include <new>
 #include <system_error>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace quorvane::platform {
 
 namespace {
@@ -25,6 +28,11 @@ std::mutex WholeSoundsLock;
 std::map<std::string, tWholeSound> WholeSounds;
 
 } // namespace
+
+void RunBelowTheGame()
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+}
 
 bool TAudioStream::ShareWhole(const std::string& path)
 {
@@ -107,7 +115,10 @@ TAudioError TAudioStream::Open(const std::string& path)
     if (!more)
         return opened;
     try {
-        decoder_ = std::thread([this] { DecodeRest(); });
+        decoder_ = std::thread([this] {
+            RunBelowTheGame();
+            DecodeRest();
+        });
     } catch (const std::system_error&) {
         DecodeRest();
     }
@@ -135,7 +146,10 @@ void TAudioStream::OpenInBackground(const std::string& path)
             DecodeRest();
     };
     try {
-        decoder_ = std::thread(open);
+        decoder_ = std::thread([open] {
+            RunBelowTheGame();
+            open();
+        });
     } catch (const std::system_error&) {
         open();
     }
