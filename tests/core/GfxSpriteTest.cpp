@@ -295,17 +295,17 @@ TEST(GfxSprite, MovesGoOnByIndexWhenTheChildrenChangeUnderThem)
         Log moved;
     };
     const auto wakeIdle = [](TSpriteEngine&, Log&, Kids& kids) {
-        kids[2]->SetAnim("", 0, 2, 0.5f, true, false, true, pmForward);
+        kids[3]->SetAnim("", 0, 2, 0.5f, true, false, true, pmForward);
     };
     const Case cases[] = {
         {"a child made in a move moves in it",
          1,
          [](TSpriteEngine& engine, Log& log, Kids&) { new BusySprite(&engine, log, "new", true); },
          {"w", "x", "y", "z", "new"}},
-        // The index goes on from x's place, now y's.
-        {"freeing an earlier child", 1, [](TSpriteEngine&, Log&, Kids& kids) { delete kids[0]; }, {"w", "x", "y", "z"}},
+        // The index goes on from x's place, which y has taken.
+        {"freeing an earlier child", 1, [](TSpriteEngine&, Log&, Kids& kids) { delete kids[0]; }, {"w", "x", "z"}},
         {"freeing a later child", 1, [](TSpriteEngine&, Log&, Kids& kids) { delete kids[4]; }, {"w", "x", "y"}},
-        {"waking a later child", 1, wakeIdle, {"w", "x", "idle", "y", "z"}},
+        {"waking a later child", 1, wakeIdle, {"w", "x", "y", "idle", "z"}},
         {"waking an earlier child", 4, wakeIdle, {"w", "x", "y", "z"}},
     };
     for (const Case& c : cases) {
@@ -313,7 +313,7 @@ TEST(GfxSprite, MovesGoOnByIndexWhenTheChildrenChangeUnderThem)
         TSpriteEngine engine;
         Log log;
         Kids kids;
-        for (const std::string label : {"w", "x", "idle", "y", "z"})
+        for (const std::string label : {"w", "x", "y", "idle", "z"})
             kids.push_back(new BusySprite(&engine, log, label, label != "idle"));
         engine.Move(1.0);
         engine.Move(1.0);
