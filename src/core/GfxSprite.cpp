@@ -109,12 +109,23 @@ TSprite::~TSprite()
 void TSprite::AddChild(TSprite* Child)
 {
     FList.push_back(Child);
+    // A new child comes last, where a move still going on reaches it.
+    if (FMoversValid) {
+        FMovers.push_back(Child);
+        FMoverPlaces.push_back(FList.size() - 1);
+    }
+    WakeMoves();
 }
 
 void TSprite::RemoveChild(TSprite* Child)
 {
     EraseFromBack(FList, Child);
     ReleaseIfEmpty(FList);
+    ++FMoveEpoch;
+    if (FMoversValid) {
+        EraseFromBack(FMovers, Child);
+        FMoverPlacesStale = true;
+    }
 }
 
 void TSprite::InsertIntoDrawList(TSprite* Child)
@@ -262,6 +273,7 @@ void TSprite::SortChildren(const std::function<int64_t(const TSprite& Child)>& K
     for (size_t i = 0; i < keyed.size(); ++i) {
         FList[i] = keyed[i].second;
     }
+    ForgetMovers();
 }
 
 TSprite* TSprite::Items(int32_t Index) const
@@ -465,9 +477,100 @@ void TSprite::Move(double MoveCount)
         return;
     }
     DoMove(MoveCount);
+    if (FMoversValid) {
+        MoveMovers(MoveCount);
+    } else {
+        MoveAllChildren(MoveCount);
+    }
+}
+
+void TSprite::ForgetMovers()
+{
+    ++FMoveEpoch;
+    FMoversValid = false;
+    FMoverPlacesStale = false;
+    FMovers.clear();
+    FMoverPlaces.clear();
+}
+
+void TSprite::MoveAllChildren(double MoveCount)
+{
+    const uint64_t epoch = FMoveEpoch;
+    std::vector<TSprite*> movers;
+    std::vector<size_t> places;
     // By index: a move may create sprites, which are appended.
     for (size_t i = 0; i < FList.size(); ++i) {
-        FList[i]->Move(MoveCount);
+        TSprite* child = FList[i];
+        child->Move(MoveCount);
+        if (FMoveEpoch != epoch) {
+            continue;
+        }
+        child->FMoveIdle = child->IdleSubtree();
+        if (!child->FMoveIdle) {
+            movers.push_back(child);
+            places.push_back(i);
+        }
+    }
+    // Children that changed on the way leave the list to the next full pass.
+    if (FMoveEpoch == epoch) {
+        FMovers = std::move(movers);
+        FMoverPlaces = std::move(places);
+        FMoversValid = true;
+        FMoverPlacesStale = false;
+    }
+}
+
+void TSprite::MoveMovers(double MoveCount)
+{
+    if (FMoverPlacesStale) {
+        // Both lists are in creation order, so one walk finds every place.
+        size_t next = 0;
+        FMoverPlaces.resize(FMovers.size());
+        for (size_t i = 0; i < FList.size() && next < FMovers.size(); ++i) {
+            if (FList[i] == FMovers[next]) {
+                FMoverPlaces[next++] = i;
+            }
+        }
+        FMoverPlacesStale = false;
+    }
+    const uint64_t epoch = FMoveEpoch;
+    bool idle = false;
+    for (size_t j = 0; j < FMovers.size(); ++j) {
+        TSprite* child = FMovers[j];
+        const size_t place = FMoverPlaces[j];
+        child->Move(MoveCount);
+        if (FMoveEpoch != epoch) {
+            // The children changed or one was woken: the rest go as the full pass by index
+            // would take them from here.
+            ForgetMovers();
+            for (size_t i = place + 1; i < FList.size(); ++i) {
+                FList[i]->Move(MoveCount);
+            }
+            return;
+        }
+        if (child->IdleSubtree()) {
+            child->FMoveIdle = true;
+            idle = true;
+        }
+    }
+    if (idle) {
+        size_t kept = 0;
+        for (size_t j = 0; j < FMovers.size(); ++j) {
+            if (!FMovers[j]->FMoveIdle) {
+                FMovers[kept] = FMovers[j];
+                FMoverPlaces[kept++] = FMoverPlaces[j];
+            }
+        }
+        FMovers.resize(kept);
+        FMoverPlaces.resize(kept);
+    }
+}
+
+void TSprite::WakeMoves()
+{
+    for (TSprite* sprite = this; sprite->FMoveIdle && sprite->FParent; sprite = sprite->FParent) {
+        sprite->FMoveIdle = false;
+        sprite->FParent->ForgetMovers();
     }
 }
 
@@ -642,6 +745,7 @@ void TAnimatedSprite::SetAnim(std::string_view AniImageName, int32_t AniStart, i
         FDoAnimate = false;
         return;
     }
+    WakeIfAnimating();
     const int32_t pattern = PatternIndex();
     if (pattern < AniStart || pattern > AniStart + AniCount - 1) {
         // The run's first frame, so that the pattern shown belongs to the run.
@@ -766,6 +870,7 @@ void TAnimatedSprite::Assign(const TSprite& Value)
         FAnimCount = other->FAnimCount;
         FAnimSpeed = other->FAnimSpeed;
         FAnimLooped = other->FAnimLooped;
+        WakeIfAnimating();
     }
     TSpriteEx::Assign(Value);
 }
@@ -929,6 +1034,11 @@ void TSpriteEngine::DetachChildren(TSprite* Parent, const std::vector<TSprite*>&
         child->FZSet = false;
         child->FDrawPendingEntry = false;
         child->FParent = nullptr;
+    }
+    ++Parent->FMoveEpoch;
+    if (Parent->FMoversValid) {
+        std::erase_if(Parent->FMovers, isDead);
+        Parent->FMoverPlacesStale = true;
     }
     ReleaseIfEmpty(children);
     ReleaseIfEmpty(Parent->FDrawList);

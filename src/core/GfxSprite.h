@@ -57,6 +57,10 @@ public:
     // What the engine calls instead of DoDraw for a sprite outside the visible area.
     virtual void DoNotDraw() {}
     virtual void DoMove(double MoveCount);
+    // Whether DoMove has work as the sprite now stands. A sprite without any, and none in its
+    // subtree, is passed over by its parent's moves until it is woken; a class whose DoMove works
+    // where its base's would not says so here.
+    virtual bool MovesNow() const { return true; }
     virtual void CollisionEvent(TSprite* Other);
 
     virtual void SetName(const std::string& Value) { FName = Value; }
@@ -84,6 +88,8 @@ public:
     // An engine's Dead is its pass that frees the marked sprites, whatever pointer calls it.
     virtual void Dead();
     bool Deaded() const { return FDeaded; }
+    // DoMove, then the children's moves in creation order: those that had nothing to do at their
+    // last move are passed over while nothing has woken them.
     void Move(double MoveCount);
     // Frees all children, last first.
     void Clear();
@@ -172,6 +178,8 @@ protected:
     platform::TGfxCanvas* EngineCanvas() const;
     // The draw offset the engine adds when it tests visibility.
     virtual platform::TPoint2 VisibilityOffset() const { return {}; }
+    // Called when DoMove may have work again: the parents' moves take the sprite in again.
+    void WakeMoves();
 
 private:
     friend class TSpriteEngine;
@@ -185,6 +193,11 @@ private:
     size_t PendingPlace(const TSprite* Child) const;
     void MergePendingDraws() const;
     void SetTreeEngine(TSpriteEngine* Value);
+    void MoveAllChildren(double MoveCount);
+    void MoveMovers(double MoveCount);
+    bool IdleSubtree() const { return FMoversValid && FMovers.empty() && !MovesNow(); }
+    // Drops the list of moving children: the next move goes over them all.
+    void ForgetMovers();
     void LookUpImage();
 
     TSpriteEngine* FEngine = nullptr;
@@ -232,6 +245,16 @@ private:
     static constexpr size_t kPendingMerge = 256;
     int32_t FDrawZ = 0;
     bool FDrawPendingEntry = false;
+    // The children a move goes through while FMoversValid, in the order of FList, and their
+    // places in it unless FMoverPlacesStale. FMoveEpoch counts the changes to the children
+    // (but new ones, which come last) and wakings, after which a move goes on as the full
+    // pass over FList by index would. FMoveIdle: left out of the parent's FMovers.
+    std::vector<TSprite*> FMovers;
+    std::vector<size_t> FMoverPlaces;
+    uint64_t FMoveEpoch = 0;
+    bool FMoversValid = false;
+    bool FMoverPlacesStale = false;
+    bool FMoveIdle = false;
     // Last, so that the fields a draw reads keep their places.
     mutable std::vector<TSprite*> FDrawPending;
 };
@@ -366,6 +389,7 @@ public:
     explicit TAnimatedSprite(TSprite* AParent);
 
     void DoMove(double MoveCount) override;
+    bool MovesNow() const override { return FDoAnimate && FAnimCount >= 1; }
     // From another animated sprite: its animation settings, then the extended fields.
     void Assign(const TSprite& Value) override;
 
@@ -386,17 +410,31 @@ public:
     // A changed start moves AnimPos to it.
     void SetAnimStart(int32_t Value);
     int32_t AnimCount() const { return FAnimCount; }
-    void SetAnimCount(int32_t Value) { FAnimCount = Value; }
+    void SetAnimCount(int32_t Value)
+    {
+        FAnimCount = Value;
+        WakeIfAnimating();
+    }
     float AnimSpeed() const { return FAnimSpeed; }
     void SetAnimSpeed(float Value) { FAnimSpeed = Value; }
     bool AnimLooped() const { return FAnimLooped; }
     void SetAnimLooped(bool Value) { FAnimLooped = Value; }
     bool DoAnimate() const { return FDoAnimate; }
-    void SetDoAnimate(bool Value) { FDoAnimate = Value; }
+    void SetDoAnimate(bool Value)
+    {
+        FDoAnimate = Value;
+        WakeIfAnimating();
+    }
     TAnimPlayMode AnimPlayMode() const { return FAnimPlayMode; }
     void SetAnimPlayMode(TAnimPlayMode Value) { FAnimPlayMode = Value; }
 
 private:
+    void WakeIfAnimating()
+    {
+        if (MovesNow()) {
+            WakeMoves();
+        }
+    }
     // True when the step ended at a wrap or stop, with the pattern already chosen.
     bool StepForward(double MoveCount);
     bool StepBackward(double MoveCount);

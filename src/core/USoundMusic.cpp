@@ -28,6 +28,9 @@ std::mutex cellLock;
 constexpr uint32_t kStandardFlags = kStreamUnicode | kStreamPrescan;
 constexpr const char* kSoundFolder = "DATA/sound/";
 constexpr const char* kMusicFolder = "DATA/music/";
+// Music and ambience run for minutes: they are opened in the background, so that a tick which
+// changes the title does not wait for its decoding.
+constexpr uint32_t kLongSound = kStreamBackground;
 
 float SoundFactor()
 {
@@ -211,7 +214,7 @@ void StartAmbience()
     const char* file = Night() ? "Ambience_night.wav" : "Ambience_birds.wav";
     StopAmbience();
     BASS_StreamFree(AmbienceChannel);
-    AmbienceChannel = Open(std::string(kSoundFolder) + file, kSoundLoop);
+    AmbienceChannel = Open(std::string(kSoundFolder) + file, kSoundLoop | kLongSound);
     if (AmbienceChannel != 0) {
         BASS_ChannelSetAttribute(AmbienceChannel, kAttribVolume, ClampVolume(SoundFactor()));
         BASS_ChannelPlay(AmbienceChannel, true);
@@ -245,7 +248,7 @@ void StartMenuMusic()
         return;
     }
     BASS_StreamFree(MenuMusicChannel);
-    MenuMusicChannel = Open(std::string(kMusicFolder) + "01 Quorvane Menu Title.ogg", 0);
+    MenuMusicChannel = Open(std::string(kMusicFolder) + "01 Quorvane Menu Title.ogg", kLongSound);
     if (MenuMusicChannel != 0) {
         BASS_ChannelSetAttribute(MenuMusicChannel, kAttribVolume, ClampVolume(MusicFactor()));
         BASS_ChannelPlay(MenuMusicChannel, true);
@@ -294,7 +297,7 @@ void StartGameMusic()
     const char* title = Speed() == 20 ? "03 Fast Forward Gameplay.ogg"
                         : Night()     ? "04 At Night.ogg"
                                       : "02 Normal Gameplay.ogg";
-    ch = Open(std::string(kMusicFolder) + title, kSoundLoop);
+    ch = Open(std::string(kMusicFolder) + title, kSoundLoop | kLongSound);
     if (ch != 0) {
         BASS_ChannelSetAttribute(ch, kAttribVolume, ClampVolume(MusicFactor()));
         BASS_ChannelPlay(ch, true);

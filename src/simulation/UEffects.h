@@ -17,6 +17,7 @@ public:
     ~TEffect() override;
 
     void DoMove(double MoveCount) override;
+    bool MovesNow() const override { return true; }
 
     float startX = 0.0f;
     float startY = 0.0f;

@@ -134,6 +134,7 @@ public:
     // Runs the queue through its instantaneous actions up to the first one that waits.
     void EvaluateNextAction();
     void DoMove(double MoveCount) override;
+    bool MovesNow() const override { return true; }
     // One driving step towards the first way point.
     void MoveVehicle();
     void SetProperPosition();

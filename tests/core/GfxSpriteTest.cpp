@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quorvane;
@@ -44,6 +46,34 @@ public:
 private:
     std::vector<std::string>* FLog;
     std::string FLabel;
+};
+
+// An animated sprite that notes each move that has work for it and may act in it; one that is
+// always busy says so, as a class with work of its own in DoMove does.
+class BusySprite : public TAnimatedSprite {
+public:
+    BusySprite(TSprite* AParent, std::vector<std::string>& Log, std::string Label, bool Always = false)
+        : TAnimatedSprite(AParent), FLog(Log), FLabel(std::move(Label)), FAlways(Always)
+    {
+    }
+    void DoMove(double MoveCount) override
+    {
+        if (MovesNow()) {
+            FLog.push_back(FLabel);
+        }
+        if (Act) {
+            Act();
+        }
+        TAnimatedSprite::DoMove(MoveCount);
+    }
+    bool MovesNow() const override { return FAlways || TAnimatedSprite::MovesNow(); }
+
+    std::function<void()> Act;
+
+private:
+    std::vector<std::string>& FLog;
+    std::string FLabel;
+    bool FAlways;
 };
 
 std::vector<TSprite*> Order(const TSprite& Parent)
@@ -197,6 +227,105 @@ TEST(GfxSprite, MoveRunsDoMoveOverTheTreeInCreationOrderUnlessSwitchedOff)
     b->SetMoved(false);
     engine.Move(1.0);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "a1"}));
+}
+
+// An idle sprite is passed over by the moves; whatever gives it an animation again brings it
+// back in its place, and an animation that ends leaves it idle.
+TEST(GfxSprite, IdleSpritesComeBackToTheMovesInTheirPlaceWhenAnimatedAgain)
+{
+    using Log = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        void (*wake)(TAnimatedSprite& sprite, const TAnimatedSprite& animating);
+    };
+    const Case cases[] = {
+        {"switched on",
+         [](TAnimatedSprite& s, const TAnimatedSprite&) {
+             s.SetAnimCount(3);
+             s.SetDoAnimate(true);
+         }},
+        {"given frames",
+         [](TAnimatedSprite& s, const TAnimatedSprite&) {
+             s.SetDoAnimate(true);
+             s.SetAnimCount(2);
+         }},
+        {"given a run",
+         [](TAnimatedSprite& s, const TAnimatedSprite&) { s.SetAnim("", 0, 2, 0.5f, true, false, true, pmForward); }},
+        {"assigned", [](TAnimatedSprite& s, const TAnimatedSprite& animating) { s.Assign(animating); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSpriteEngine engine;
+        Log log;
+        new BusySprite(&engine, log, "a", true);
+        auto* idle = new BusySprite(&engine, log, "idle");
+        new BusySprite(&engine, log, "b", true);
+        TAnimatedSprite animating(nullptr);
+        animating.SetAnim("", 0, 4, 0.5f, true, false, true, pmForward);
+        engine.Move(1.0);
+        engine.Move(1.0);
+        EXPECT_EQ(log, (Log{"a", "b", "a", "b"}));
+        c.wake(*idle, animating);
+        log.clear();
+        engine.Move(1.0);
+        engine.Move(1.0);
+        EXPECT_EQ(log, (Log{"a", "idle", "b", "a", "idle", "b"}));
+    }
+    TSpriteEngine engine;
+    Log log;
+    auto* once = new BusySprite(&engine, log, "once");
+    new BusySprite(&engine, log, "b", true);
+    once->SetAnim("", 0, 2, 1.0f, false, false, true, pmForward);
+    for (int i = 0; i < 4; ++i)
+        engine.Move(1.0);
+    EXPECT_FALSE(once->DoAnimate());
+    EXPECT_EQ(log, (Log{"once", "b", "once", "b", "b", "b"}));
+}
+
+// Children made, freed or woken in a move: the rest of it goes as the pass over the children by
+// index goes, idle ones passed over before or not.
+TEST(GfxSprite, MovesGoOnByIndexWhenTheChildrenChangeUnderThem)
+{
+    using Log = std::vector<std::string>;
+    using Kids = std::vector<BusySprite*>;
+    struct Case {
+        const char* name;
+        size_t actor;
+        void (*act)(TSpriteEngine& engine, Log& log, Kids& kids);
+        Log moved;
+    };
+    const auto wakeIdle = [](TSpriteEngine&, Log&, Kids& kids) {
+        kids[3]->SetAnim("", 0, 2, 0.5f, true, false, true, pmForward);
+    };
+    const Case cases[] = {
+        {"a child made in a move moves in it",
+         1,
+         [](TSpriteEngine& engine, Log& log, Kids&) { new BusySprite(&engine, log, "new", true); },
+         {"w", "x", "y", "z", "new"}},
+        // The index goes on from x's place, which y has taken.
+        {"freeing an earlier child", 1, [](TSpriteEngine&, Log&, Kids& kids) { delete kids[0]; }, {"w", "x", "z"}},
+        {"freeing a later child", 1, [](TSpriteEngine&, Log&, Kids& kids) { delete kids[4]; }, {"w", "x", "y"}},
+        {"waking a later child", 1, wakeIdle, {"w", "x", "y", "idle", "z"}},
+        {"waking an earlier child", 4, wakeIdle, {"w", "x", "y", "z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSpriteEngine engine;
+        Log log;
+        Kids kids;
+        for (const std::string label : {"w", "x", "y", "idle", "z"})
+            kids.push_back(new BusySprite(&engine, log, label, label != "idle"));
+        engine.Move(1.0);
+        engine.Move(1.0);
+        bool acted = false;
+        kids[c.actor]->Act = [&, act = c.act] {
+            if (!std::exchange(acted, true))
+                act(engine, log, kids);
+        };
+        log.clear();
+        engine.Move(1.0);
+        EXPECT_EQ(log, c.moved);
+    }
 }
 
 TEST(GfxSprite, SortedChildrenMoveInKeyOrderAndDrawAsBefore)

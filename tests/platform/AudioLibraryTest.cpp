@@ -252,6 +252,63 @@ TEST_F(AudioManualClock, BadFilesAndHandlesFailCleanly)
     EXPECT_EQ(qp::BASS_ErrorGetCode(), qp::kAudioErrorAlready);
 }
 
+// Opened in the background, a stream mixes from the first call on what one opened on the
+// caller's thread mixes: the manual clock lets it open first.
+TEST_F(AudioManualClock, StreamsOpenedInTheBackgroundMixAsThoseOpenedAtOnce)
+{
+    struct Case {
+        const char* name;
+        uint32_t frames, rate;
+        qp::TAudioFileFormat format;
+    };
+    const Case cases[] = {
+        {"short.wav", kLen, 44100, qp::TAudioFileFormat::Wav16},
+        {"long.ogg", 44100 * 7, 44100, qp::TAudioFileFormat::OggVorbis},
+        {"half.wav", 22050, 22050, qp::TAudioFileFormat::Wav16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteRampSound(dir / c.name, c.frames, c.rate, c.format);
+        std::vector<float> mixed[2];
+        for (const uint32_t flags : {qp::kStreamLoop, qp::kStreamLoop | qp::kStreamBackground}) {
+            const uint32_t h = Open(c.name, flags);
+            ASSERT_NE(h, 0u);
+            qp::TChannelInfo info;
+            ASSERT_TRUE(qp::BASS_ChannelGetInfo(h, &info));
+            EXPECT_NE(qp::Utf16ToUtf8(info.filename).find(c.name), std::string::npos);
+            qp::BASS_ChannelPlay(h, true);
+            std::vector<float>& got = mixed[flags == qp::kStreamLoop ? 0 : 1];
+            std::vector<float> block;
+            for (int i = 0; i < 3; ++i) {
+                qp::AudioAdvance(kLen, &block);
+                got.insert(got.end(), block.begin(), block.end());
+            }
+            ASSERT_TRUE(qp::BASS_ChannelGetInfo(h, &info));
+            EXPECT_EQ(info.chans, 2u);
+            EXPECT_EQ(info.freq, c.rate);
+            qp::BASS_StreamFree(h);
+        }
+        EXPECT_EQ(mixed[0], mixed[1]);
+        EXPECT_NE(mixed[1][2], 0.0f);
+    }
+}
+
+TEST_F(AudioManualClock, BackgroundOpeningsFailAtOnceOnlyForMissingFiles)
+{
+    EXPECT_EQ(Open("missing.ogg", qp::kStreamBackground), 0u);
+    EXPECT_EQ(qp::BASS_ErrorGetCode(), qp::kAudioErrorFileOpen);
+    // Not a sound: an empty stream, which ends as soon as it plays.
+    std::ofstream(dir / "noise.ogg") << "OggS garbage";
+    const uint32_t h = Open("noise.ogg", qp::kStreamBackground);
+    ASSERT_NE(h, 0u);
+    SyncLog log;
+    qp::BASS_ChannelSetSync(h, qp::kSyncEnd | qp::kSyncOnetime, 0, RecordSync, &log);
+    ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
+    EXPECT_EQ(NextLeft(), 0.0f);
+    EXPECT_EQ(qp::BASS_ChannelIsActive(h), qp::kActiveStopped);
+    EXPECT_EQ(log.calls, 1);
+}
+
 TEST(AudioLibrary, NothingWorksBeforeInit)
 {
     qp::AudioUseManualClock(true);

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioFiles.h"
 #include "platform/audio/AudioLibrary.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioStream.h"
 #include "support/AudioFixtures.h"
 
@@ -165,6 +166,44 @@ TEST_F(AudioStreaming, StreamsOfAShortSoundOpenAtOnceShareItsSamples)
     ASSERT_EQ(longFirst.Open(longPath), qp::kAudioOk);
     ASSERT_EQ(longSecond.Open(longPath), qp::kAudioOk);
     EXPECT_NE(longFirst.Samples(), longSecond.Samples());
+}
+
+// On a device's own clock a channel whose stream is still opening holds, silent, with its
+// slide, and starts from its first frame once it has opened.
+TEST(AudioMixer, AChannelWaitsForItsStreamToOpen)
+{
+    quorvane::fixtures::TempFolder folder{"mixer"};
+    const std::string path = (folder.path / "ramp.ogg").string();
+    WriteNonSilentSound(path, kLongFrames, 2, Format::OggVorbis);
+    const qp::TAudioData whole = WholeDecode(path);
+    ASSERT_EQ(whole.samples.size(), size_t(kLongFrames) * 2);
+    qp::TAudioMixer mixer;
+    auto stream = std::make_shared<qp::TAudioStream>();
+    uint32_t h = 0;
+    ASSERT_EQ(mixer.AddStream(stream, 0, {}, h), qp::kAudioOk);
+    int ends = 0;
+    uint32_t sync = 0;
+    mixer.SetSync(h, qp::kSyncEnd, CountEnd, &ends, sync);
+    mixer.SlideAttribute(h, qp::kAttribVolume, 0.0f, 100);
+    mixer.Play(h, true);
+    std::vector<float> out(1024 * 2, 1.0f);
+    mixer.Render(out.data(), 1024);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+    uint32_t state = 0;
+    mixer.IsActive(h, state);
+    EXPECT_EQ(state, qp::kActivePlaying);
+    EXPECT_EQ(ends, 0);
+    bool sliding = false;
+    mixer.IsSliding(h, qp::kAttribVolume, sliding);
+    EXPECT_TRUE(sliding);
+
+    stream->OpenInBackground(path);
+    mixer.WaitForOpenings();
+    mixer.Render(out.data(), 1);
+    EXPECT_FLOAT_EQ(out[0], whole.samples[0] * (1.0f - 1.0f / float(qp::AudioFramesOf(100))));
+    mixer.Render(out.data(), 2);
+    EXPECT_FLOAT_EQ(out[2], whole.samples[4] * (1.0f - 3.0f / float(qp::AudioFramesOf(100))));
+    ASSERT_EQ(mixer.FreeStream(h), qp::kAudioOk);
 }
 
 void CutInHalf(const std::filesystem::path& file)

@@ -257,8 +257,9 @@ uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offse
     std::shared_ptr<TAudioStream> stream;
     try {
         stream = std::make_shared<TAudioStream>();
-        const TAudioError opened = stream->Open(path);
-        if (opened != kAudioOk) {
+        if (flags & kStreamBackground) {
+            stream->OpenInBackground(path);
+        } else if (const TAudioError opened = stream->Open(path); opened != kAudioOk) {
             Result(opened);
             return 0;
         }
@@ -266,8 +267,6 @@ uint32_t BASS_StreamCreateFile(bool fromMemory, const void* file, uint64_t offse
         Result(kAudioErrorMem);
         return 0;
     }
-    info.freq = stream->FileRate();
-    info.chans = stream->FileChannels();
     uint32_t handle = 0;
     Result(Mixer().AddStream(std::move(stream), flags, std::move(info), handle));
     return handle;
@@ -350,6 +349,7 @@ bool AudioAdvance(uint32_t frames, std::vector<float>* mixed)
     if (!Initialized() || !Output().manualClock)
         return Result(kAudioErrorNotAvailable);
     std::lock_guard clock(ManualClockLock());
+    Mixer().WaitForOpenings();
     std::vector<float> local;
     std::vector<float>& buffer = mixed ? *mixed : local;
     buffer.assign(size_t(frames) * kMixChannels, 0.0f);

@@ -14,6 +14,10 @@ namespace quorvane::platform {
 inline constexpr uint32_t kStreamLoop = 4;             // play again from the start at the end
 inline constexpr uint32_t kStreamPrescan = 0x20000;    // accepted; a stream's length is always known
 inline constexpr uint32_t kStreamUnicode = 0x80000000; // the file name is a UTF-16 string
+// Opened on the stream's own thread: the call returns the handle at once, a missing file still
+// fails it, and the channel holds, silent, until the head is decoded. A file that turns out not
+// to be a sound plays as an empty stream, which ends at once.
+inline constexpr uint32_t kStreamBackground = 0x40000000;
 
 // Channel attributes.
 inline constexpr uint32_t kAttribVolume = 2; // 0..1
@@ -82,7 +86,8 @@ bool BASS_ChannelRemoveSync(uint32_t handle, uint32_t sync);
 
 // The headless twin: with the manual clock chosen before BASS_Init no device is opened, and
 // time moves only through AudioAdvance, which mixes on the caller's thread and calls the
-// syncs that fire there. `mixed`, when given, receives the interleaved stereo output.
+// syncs that fire there; it lets every stream opened in the background open first. `mixed`, when given, receives the
+// interleaved stereo output.
 void AudioUseManualClock(bool manual);
 bool AudioAdvance(uint32_t frames, std::vector<float>* mixed = nullptr);
 inline uint32_t AudioFramesOf(uint32_t ms)

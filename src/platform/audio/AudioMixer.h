@@ -4,6 +4,7 @@
 #include "platform/audio/AudioStream.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,9 +18,15 @@ namespace quorvane::platform {
 // any thread, including from inside a sync procedure. Syncs are called by Render after the
 // mix, on Render's thread, without the state lock held. Once FreeStream or RemoveSync has
 // returned on another thread, no procedure of the removed syncs runs or will run, so the
-// user data a sync carries may be freed right afterwards.
+// user data a sync carries may be freed right afterwards. A freed stream's samples and decoder
+// go on a thread of the mixer's own: a long title's buffer takes a while to give back.
 class TAudioMixer {
 public:
+    TAudioMixer() = default;
+    ~TAudioMixer();
+    TAudioMixer(const TAudioMixer&) = delete;
+    TAudioMixer& operator=(const TAudioMixer&) = delete;
+
     // Methods return kAudioOk or an error code.
     TAudioError AddStream(std::shared_ptr<const TAudioStream> stream, uint32_t flags, TChannelInfo info,
                           uint32_t& handle);
@@ -38,10 +45,13 @@ public:
 
     // Mixes `frames` stereo frames into `out` (overwritten, clipped to -1..1), then calls the
     // syncs that fired in them. A channel that has caught up with its stream's decoder waits
-    // there, silent, with its position and slides held, until more is decoded.
+    // there, silent, with its position and slides held, until more is decoded; so does one
+    // whose stream is still being opened.
     void Render(float* out, uint32_t frames);
+    // Returns once every stream added so far is opened.
+    void WaitForOpenings();
 
-    // Frees every stream, waiting for their decoders to stop.
+    // Frees every stream, waiting for their decoders to stop and their samples to be given back.
     void Clear();
 
 private:
@@ -85,6 +95,9 @@ private:
     template <typename Use>
     TAudioError WithAttribute(uint32_t handle, uint32_t attrib, Use use);
     void WaitForDispatch();
+    void Release(std::shared_ptr<const TAudioStream> stream);
+    void WaitForReleases();
+    void RunReleases();
 
     std::mutex state_;
     std::map<uint32_t, Channel> channels_;
@@ -94,6 +107,13 @@ private:
 
     std::mutex dispatch_;
     std::atomic<std::thread::id> dispatchThread_{};
+
+    std::mutex releaseLock_;
+    std::condition_variable releaseWake_;
+    std::vector<std::shared_ptr<const TAudioStream>> releasing_; // the last owner of each
+    bool releaseBusy_ = false;                                   // the thread is dropping streams it took
+    bool releaseStop_ = false;
+    std::thread releaser_;
 };
 
 } // namespace quorvane::platform

@@ -6,6 +6,9 @@
 #include <new>
 #include <system_error>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace quorvane::platform {
 
 namespace {
@@ -25,6 +28,11 @@ std::mutex WholeSoundsLock;
 std::map<std::string, tWholeSound> WholeSounds;
 
 } // namespace
+
+void RunBelowTheGame()
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+}
 
 bool TAudioStream::ShareWhole(const std::string& path)
 {
@@ -63,8 +71,9 @@ TAudioStream::~TAudioStream()
         decoder_.join();
 }
 
-TAudioError TAudioStream::Open(const std::string& path)
+TAudioError TAudioStream::OpenHead(const std::string& path, bool& more)
 {
+    more = false;
     if (ShareWhole(path))
         return kAudioOk;
     std::string error;
@@ -88,12 +97,62 @@ TAudioError TAudioStream::Open(const std::string& path)
             OfferWhole(path);
         return kAudioOk;
     }
+    more = true;
+    return kAudioOk;
+}
+
+void TAudioStream::MarkOpened()
+{
+    opened_.store(true, std::memory_order_release);
+    opened_.notify_all();
+}
+
+TAudioError TAudioStream::Open(const std::string& path)
+{
+    bool more = false;
+    const TAudioError opened = OpenHead(path, more);
+    MarkOpened();
+    if (!more)
+        return opened;
     try {
-        decoder_ = std::thread([this] { DecodeRest(); });
+        decoder_ = std::thread([this] {
+            RunBelowTheGame();
+            DecodeRest();
+        });
     } catch (const std::system_error&) {
         DecodeRest();
     }
     return kAudioOk;
+}
+
+void TAudioStream::OpenInBackground(const std::string& path)
+{
+    const auto open = [this, path] {
+        bool more = false;
+        TAudioError opened = kAudioErrorMem;
+        try {
+            opened = OpenHead(path, more);
+        } catch (const std::bad_alloc&) {
+        }
+        if (opened != kAudioOk) {
+            more = false;
+            frames_ = 0;
+            samples_ = nullptr;
+            decoded_.store(0, std::memory_order_release);
+            Finish();
+        }
+        MarkOpened();
+        if (more)
+            DecodeRest();
+    };
+    try {
+        decoder_ = std::thread([open] {
+            RunBelowTheGame();
+            open();
+        });
+    } catch (const std::system_error&) {
+        open();
+    }
 }
 
 TAudioError TAudioStream::OpenResampled()

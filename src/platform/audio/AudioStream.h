@@ -12,10 +12,16 @@
 
 namespace quorvane::platform {
 
+// For the threads that decode and free sound: they run far ahead of the playing, and give way
+// to the game's thread where they share a processor.
+void RunBelowTheGame();
+
 // The samples of one stream at the mixing rate, interleaved stereo. A long file at the mixing
 // rate is playable once its first second is decoded: the rest is decoded on a thread of its
 // own into the buffer, which has the whole length from the start. Readers use only the frames
 // Progress reports as decoded. Destroying the stream stops its decoder and waits for it.
+// A stream opened in the background has no length nor samples until Opened, when it stands
+// as Open would have left it.
 class TAudioStream {
 public:
     struct TProgress {
@@ -36,14 +42,22 @@ public:
     // Returns kAudioErrorFormat for a file that is not a sound or is refused, kAudioErrorMem
     // when the samples do not fit in memory.
     TAudioError Open(const std::string& path);
+    // Open on the stream's own thread, which goes on to decode the rest. A file that is not a
+    // sound, or does not fit in memory, opens as a stream without frames.
+    void OpenInBackground(const std::string& path);
+    bool Opened() const { return opened_.load(std::memory_order_acquire); }
+    void WaitUntilOpened() const { opened_.wait(false, std::memory_order_acquire); }
 
-    uint32_t FileRate() const { return fileRate_; }
-    uint32_t FileChannels() const { return fileChannels_; }
-    uint64_t Frames() const { return frames_; }
-    const float* Samples() const { return samples_; }
+    uint32_t FileRate() const { return Opened() ? fileRate_ : 0; }
+    uint32_t FileChannels() const { return Opened() ? fileChannels_ : 0; }
+    uint64_t Frames() const { return Opened() ? frames_ : 0; }
+    const float* Samples() const { return Opened() ? samples_ : nullptr; }
     TProgress Progress() const;
 
 private:
+    // Reads the header and the head; `more` tells whether DecodeRest has frames left.
+    TAudioError OpenHead(const std::string& path, bool& more);
+    void MarkOpened();
     TAudioError OpenResampled();
     // Takes the samples of a stream of the same file still open; false when there is none.
     bool ShareWhole(const std::string& path);
@@ -68,6 +82,7 @@ private:
     uint64_t written_ = 0;       // decoder's own count; published through decoded_
     std::atomic<uint64_t> decoded_{0};
     std::atomic<bool> done_{false};
+    std::atomic<bool> opened_{false};
     std::atomic<bool> cancel_{false};
     std::thread decoder_;
 };
