@@ -2,10 +2,12 @@
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "gui/UGUI.h"
+#include "gui/UGUIeScrollBar.h"
 #include "platform/gfx/GLDevice.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
+#include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpMissionControl.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainLoop.h"
@@ -82,6 +84,13 @@ TEST_F(KeptFrame, AKeptOrPartlyDrawnFrameShowsWhatAFullDrawShows)
              confirm = window;
          }},
         {"the window closed", [&] { GUIRoot->Remove(confirm); }},
+        {"the farmers centre on the plants",
+         [] { MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = mcPlants}); }},
+        // The four cards filled with other plants: their pictures and texts change, the cards'
+        // frames between them stay.
+        {"its cards a row on",
+         [] { dynamic_cast<TGUIpFarmersCenter&>(*GUIFarmersCenter).scrollBarForItems->SetPosition(1); }},
+        {"the farmers centre closed", [] { dynamic_cast<TGUIpFarmersCenter&>(*GUIFarmersCenter).CloseWindow(); }},
         {"half the zoom",
          [] {
              SetZoom(0.5);

@@ -456,6 +456,8 @@ struct Look {
     uint32_t FirstColour = 0;  // the first window's own colour, or 0
     uint32_t LastColour = 0;   // the last window's own colour, or 0
     float PopupX = -1;         // the sprite over the windows in a pass of its own, when not below 0
+    int32_t Marks = 0;         // marks either side of a card, all in one pass without a flush
+    uint32_t MarkColour = 0xFF20C0F0;
 };
 
 // The scene on a device of its own, with or without keeping unchanged pictures.
@@ -543,6 +545,17 @@ public:
             FDevice.RenderTo(0, false, gui, [&] {
                 FCanvas->UseTexture(FSprite.get(), QuadBounds(0, 0, 1, 1));
                 FCanvas->TexMap(QuadBounds(look.PopupX, 12.25f, 12, 10), Colors4(0xE0FFFFFF));
+            });
+        }
+        if (look.Marks > 0) {
+            FDevice.RenderTo(0, false, gui, [&] {
+                for (int32_t i = 0; i < look.Marks; ++i) {
+                    FCanvas->FillRect(static_cast<float>(1 + 3 * i), 2, 2, 3, look.MarkColour);
+                }
+                FCanvas->FillRect(30, 1, 14, 8, 0xC0204060);
+                for (int32_t i = 0; i < look.Marks; ++i) {
+                    FCanvas->FillRect(static_cast<float>(46 + 3 * i), 2, 2, 3, look.MarkColour);
+                }
             });
         }
     }
@@ -692,6 +705,51 @@ TEST(GfxOpenGLKeep, ATargetChangedInAPartIsDrawnAgainThereAlone)
         }
         if (frame.InPart) {
             EXPECT_LT(sent, look.Windows + (look.PopupX >= 0 ? 1 : 0)) << frame.What;
+        }
+    }
+}
+
+// A quad the same in both passes stands alone between changes, as a card's frame between its
+// old and new texts in one pass: it is paired all the same, so only the marks are drawn again.
+TEST(GfxOpenGLKeep, AQuadTheSameAloneBetweenChangesIsNotDrawnAgain)
+{
+    Scene kept(true);
+    Scene drawn(false);
+    Look look;
+    look.Marks = 4;
+    const struct {
+        const char* What;
+        std::function<void(Look&)> Change;
+        int32_t MostSent; // quads drawn again at most: the marks of both passes, not the card
+    } frames[] = {
+        {"first", [](Look&) {}, -1},
+        {"every mark's colour", [](Look& l) { l.MarkColour = 0xFFF08020; }, 8},
+        {"a mark less on each side, in another colour",
+         [](Look& l) {
+             l.Marks = 3;
+             l.MarkColour = 0x9020F020;
+         },
+         8},
+        {"two marks more, in the first colour",
+         [](Look& l) {
+             l.Marks = 5;
+             l.MarkColour = 0xFF20C0F0;
+         },
+         10},
+    };
+    for (const auto& frame : frames) {
+        frame.Change(look);
+        kept.Layer(look);
+        kept.Gui(look);
+        const int64_t before = kept.FDevice.QuadsDrawn();
+        const std::vector<uint32_t> gui = kept.Pixels(1);
+        const int64_t sent = kept.FDevice.QuadsDrawn() - before;
+        kept.Present(look);
+        drawn.Frame(look);
+        EXPECT_EQ(gui, drawn.Pixels(1)) << frame.What;
+        EXPECT_EQ(kept.Pixels(-1), drawn.Pixels(-1)) << frame.What;
+        if (frame.MostSent >= 0) {
+            EXPECT_LE(sent, frame.MostSent) << frame.What;
         }
     }
 }

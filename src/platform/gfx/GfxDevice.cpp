@@ -111,6 +111,15 @@ bool SameQuad(const TGfxQuad& A, const TGfxQuad& B)
            SameBits(&A.Mapping, &B.Mapping, sizeof A.Mapping) && SameBits(&A.Colors, &B.Colors, sizeof A.Colors);
 }
 
+uint64_t HashBits(uint64_t Hash, const void* Bits, size_t Size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(Bits);
+    for (size_t i = 0; i < Size; ++i) {
+        Hash = (Hash ^ bytes[i]) * 0x100000001B3ull;
+    }
+    return Hash;
+}
+
 } // namespace
 
 bool TGfxDevice::SameStep(const Step& A, const Step& B)
@@ -511,57 +520,125 @@ void TGfxDevice::Repair(Binding& Target)
 void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t OldTo, const std::vector<Step>& New,
                            size_t NewTo, std::vector<const Step*>& Unpaired)
 {
-    // Steps are paired in order, the same with the same; a run of a few that agree is where
-    // the two agree again after a difference, looked for a short way ahead.
-    constexpr size_t kAhead = 32;
-    constexpr size_t kAgreeing = 3;
-    const auto agree = [&](size_t i, size_t j) {
-        for (size_t k = 0; k < kAgreeing; ++k) {
-            if (i + k == OldTo || j + k == NewTo) {
-                return i + k == OldTo && j + k == NewTo;
-            }
-            if (!SameStep(Old[i + k], New[j + k])) {
-                return false;
+    // A flush leaves no pixels: only the clears and quads are paired, the flushes left unpaired.
+    // A step the same in both may stand alone between changes (a card's frame between its old
+    // and new texts, in one pass without a flush), so the two are set side by side as a whole:
+    // steps that occur once on each side are paired where their order allows, the most of them,
+    // and the same is done again between each two pairs, after pairing the same steps at either
+    // end of the stretch.
+    struct Side {
+        std::vector<const Step*> Steps;
+        std::vector<uint64_t> Hashes;
+    };
+    Side old, fresh;
+    // A hash of what SameStep compares.
+    const auto hash = [](const Step& S) {
+        uint64_t h = 0xCBF29CE484222325ull;
+        h = HashBits(h, &S.Kind, sizeof S.Kind);
+        h = HashBits(h, &S.Color, sizeof S.Color);
+        h = HashBits(h, &S.TextureSerial, sizeof S.TextureSerial);
+        if (S.Kind == Step::kQuad) {
+            h = HashBits(h, &S.Drawn.Texture, sizeof S.Drawn.Texture);
+            h = HashBits(h, &S.Drawn.Effect, sizeof S.Drawn.Effect);
+            h = HashBits(h, &S.Drawn.Points, sizeof S.Drawn.Points);
+            h = HashBits(h, &S.Drawn.Mapping, sizeof S.Drawn.Mapping);
+            h = HashBits(h, &S.Drawn.Colors, sizeof S.Drawn.Colors);
+        }
+        return h;
+    };
+    const auto gather = [&](const std::vector<Step>& From, size_t First, size_t Last, Side& To) {
+        for (size_t i = First; i < Last; ++i) {
+            if (From[i].Kind == Step::kFlush) {
+                Unpaired.push_back(&From[i]);
+            } else {
+                To.Steps.push_back(&From[i]);
+                To.Hashes.push_back(hash(From[i]));
             }
         }
-        return true;
     };
-    size_t i = OldFrom, j = 0;
-    while (i < OldTo && j < NewTo) {
-        if (SameStep(Old[i], New[j])) {
-            ++i;
-            ++j;
+    gather(Old, OldFrom, OldTo, old);
+    gather(New, 0, NewTo, fresh);
+    const auto same = [&](size_t i, size_t j) {
+        return old.Hashes[i] == fresh.Hashes[j] && SameStep(*old.Steps[i], *fresh.Steps[j]);
+    };
+    struct Stretch {
+        size_t OldFirst, OldLast, NewFirst, NewLast;
+    };
+    std::vector<Stretch> stretches{{0, old.Steps.size(), 0, fresh.Steps.size()}};
+    struct Entry {
+        uint64_t Hash;
+        bool New;
+        size_t Index;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::pair<size_t, size_t>> anchors;
+    while (!stretches.empty()) {
+        Stretch s = stretches.back();
+        stretches.pop_back();
+        while (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast && same(s.OldFirst, s.NewFirst)) {
+            ++s.OldFirst;
+            ++s.NewFirst;
+        }
+        while (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast && same(s.OldLast - 1, s.NewLast - 1)) {
+            --s.OldLast;
+            --s.NewLast;
+        }
+        // Steps that occur once on each side, in the old order.
+        anchors.clear();
+        if (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast) {
+            entries.clear();
+            for (size_t i = s.OldFirst; i < s.OldLast; ++i) {
+                entries.push_back({old.Hashes[i], false, i});
+            }
+            for (size_t j = s.NewFirst; j < s.NewLast; ++j) {
+                entries.push_back({fresh.Hashes[j], true, j});
+            }
+            std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+                return a.Hash != b.Hash ? a.Hash < b.Hash : a.New < b.New;
+            });
+            for (size_t k = 0; k < entries.size();) {
+                size_t end = k + 1;
+                while (end < entries.size() && entries[end].Hash == entries[k].Hash) {
+                    ++end;
+                }
+                if (end - k == 2 && !entries[k].New && entries[k + 1].New &&
+                    same(entries[k].Index, entries[k + 1].Index)) {
+                    anchors.emplace_back(entries[k].Index, entries[k + 1].Index);
+                }
+                k = end;
+            }
+            std::sort(anchors.begin(), anchors.end());
+        }
+        // The longest run of them rising in the new order too (patience sorting): piles[n] ends
+        // the best run of n + 1 pairs found so far at its lowest new index.
+        std::vector<size_t> piles, previous(anchors.size());
+        for (size_t k = 0; k < anchors.size(); ++k) {
+            const auto pile = std::lower_bound(piles.begin(), piles.end(), anchors[k].second,
+                                               [&](size_t a, size_t j) { return anchors[a].second < j; });
+            previous[k] = pile == piles.begin() ? SIZE_MAX : *(pile - 1);
+            if (pile == piles.end()) {
+                piles.push_back(k);
+            } else {
+                *pile = k;
+            }
+        }
+        if (piles.empty()) {
+            for (size_t i = s.OldFirst; i < s.OldLast; ++i) {
+                Unpaired.push_back(old.Steps[i]);
+            }
+            for (size_t j = s.NewFirst; j < s.NewLast; ++j) {
+                Unpaired.push_back(fresh.Steps[j]);
+            }
             continue;
         }
-        // The fewest steps left out, old and new together, before the two agree again.
-        size_t skipOld = OldTo - i, skipNew = NewTo - j;
-        for (size_t total = 1; total <= 2 * kAhead && skipOld + skipNew > total; ++total) {
-            for (size_t a = 0; a <= total; ++a) {
-                if (a <= kAhead && total - a <= kAhead && i + a <= OldTo && j + total - a <= NewTo &&
-                    agree(i + a, j + total - a)) {
-                    skipOld = a;
-                    skipNew = total - a;
-                    break;
-                }
-            }
-            if (skipOld + skipNew == total) {
-                break;
-            }
+        // The stretches between the pairs, from the last pair back.
+        size_t oldLast = s.OldLast, newLast = s.NewLast;
+        for (size_t k = piles.back(); k != SIZE_MAX; k = previous[k]) {
+            stretches.push_back({anchors[k].first + 1, oldLast, anchors[k].second + 1, newLast});
+            oldLast = anchors[k].first;
+            newLast = anchors[k].second;
         }
-        for (size_t k = 0; k < skipOld; ++k) {
-            Unpaired.push_back(&Old[i + k]);
-        }
-        for (size_t k = 0; k < skipNew; ++k) {
-            Unpaired.push_back(&New[j + k]);
-        }
-        i += skipOld;
-        j += skipNew;
-    }
-    for (; i < OldTo; ++i) {
-        Unpaired.push_back(&Old[i]);
-    }
-    for (; j < NewTo; ++j) {
-        Unpaired.push_back(&New[j]);
+        stretches.push_back({s.OldFirst, oldLast, s.NewFirst, newLast});
     }
 }
 
