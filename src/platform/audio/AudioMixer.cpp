@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <system_error>
 
 namespace quorvane::platform {
 
@@ -52,64 +51,9 @@ TAudioError TAudioMixer::AddStream(std::shared_ptr<const TAudioStream> stream, u
     return kAudioOk;
 }
 
-TAudioMixer::~TAudioMixer()
-{
-    {
-        std::lock_guard lock(releaseLock_);
-        releaseStop_ = true;
-    }
-    releaseWake_.notify_all();
-    if (releaser_.joinable())
-        releaser_.join();
-}
-
-void TAudioMixer::Release(std::shared_ptr<const TAudioStream> stream)
-{
-    if (!stream)
-        return;
-    std::unique_lock lock(releaseLock_);
-    if (!releaser_.joinable()) {
-        try {
-            releaser_ = std::thread([this] { RunReleases(); });
-        } catch (const std::system_error&) {
-            lock.unlock();
-            stream.reset();
-            return;
-        }
-    }
-    releasing_.push_back(std::move(stream));
-    lock.unlock();
-    releaseWake_.notify_all();
-}
-
-void TAudioMixer::RunReleases()
-{
-    RunBelowTheGame();
-    std::unique_lock lock(releaseLock_);
-    for (;;) {
-        releaseWake_.wait(lock, [this] { return releaseStop_ || !releasing_.empty(); });
-        if (releasing_.empty())
-            return;
-        std::vector<std::shared_ptr<const TAudioStream>> taken;
-        taken.swap(releasing_);
-        releaseBusy_ = true;
-        lock.unlock();
-        // The last owner waits for the stream's decoder to stop and frees its samples.
-        taken.clear();
-        lock.lock();
-        releaseBusy_ = false;
-        releaseWake_.notify_all();
-    }
-}
-
-void TAudioMixer::WaitForReleases()
-{
-    std::unique_lock lock(releaseLock_);
-    releaseWake_.wait(lock, [this] { return releasing_.empty() && !releaseBusy_; });
-}
-
 TAudioError TAudioMixer::FreeStream(uint32_t handle)
 {
+    // Released after the lock: the last owner waits for the stream's decoder to stop.
     std::shared_ptr<const TAudioStream> released;
     {
         std::lock_guard lock(state_);
@@ -121,7 +65,6 @@ TAudioError TAudioMixer::FreeStream(uint32_t handle)
         std::erase_if(pending_, [handle](const auto& p) { return p.second == handle; });
     }
     WaitForDispatch();
-    Release(std::move(released));
     return kAudioOk;
 }
 
@@ -401,8 +344,6 @@ void TAudioMixer::Clear()
         pending_.clear();
     }
     WaitForDispatch();
-    released.clear();
-    WaitForReleases();
 }
 
 } // namespace quorvane::platform

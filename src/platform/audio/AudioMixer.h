@@ -4,7 +4,6 @@
 #include "platform/audio/AudioStream.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,15 +17,9 @@ namespace quorvane::platform {
 // any thread, including from inside a sync procedure. Syncs are called by Render after the
 // mix, on Render's thread, without the state lock held. Once FreeStream or RemoveSync has
 // returned on another thread, no procedure of the removed syncs runs or will run, so the
-// user data a sync carries may be freed right afterwards. A freed stream's samples and decoder
-// go on a thread of the mixer's own: a long title's buffer takes a while to give back.
+// user data a sync carries may be freed right afterwards.
 class TAudioMixer {
 public:
-    TAudioMixer() = default;
-    ~TAudioMixer();
-    TAudioMixer(const TAudioMixer&) = delete;
-    TAudioMixer& operator=(const TAudioMixer&) = delete;
-
     // Methods return kAudioOk or an error code.
     TAudioError AddStream(std::shared_ptr<const TAudioStream> stream, uint32_t flags, TChannelInfo info,
                           uint32_t& handle);
@@ -51,7 +44,7 @@ public:
     // Returns once every stream added so far is opened.
     void WaitForOpenings();
 
-    // Frees every stream, waiting for their decoders to stop and their samples to be given back.
+    // Frees every stream, waiting for their decoders to stop.
     void Clear();
 
 private:
@@ -95,9 +88,6 @@ private:
     template <typename Use>
     TAudioError WithAttribute(uint32_t handle, uint32_t attrib, Use use);
     void WaitForDispatch();
-    void Release(std::shared_ptr<const TAudioStream> stream);
-    void WaitForReleases();
-    void RunReleases();
 
     std::mutex state_;
     std::map<uint32_t, Channel> channels_;
@@ -107,13 +97,6 @@ private:
 
     std::mutex dispatch_;
     std::atomic<std::thread::id> dispatchThread_{};
-
-    std::mutex releaseLock_;
-    std::condition_variable releaseWake_;
-    std::vector<std::shared_ptr<const TAudioStream>> releasing_; // the last owner of each
-    bool releaseBusy_ = false;                                   // the thread is dropping streams it took
-    bool releaseStop_ = false;
-    std::thread releaser_;
 };
 
 } // namespace quorvane::platform

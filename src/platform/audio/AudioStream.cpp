@@ -27,12 +27,14 @@ struct tWholeSound {
 std::mutex WholeSoundsLock;
 std::map<std::string, tWholeSound> WholeSounds;
 
-} // namespace
-
+// For the threads that decode: they run far ahead of the playing, and give way to the game's
+// thread where they share a processor.
 void RunBelowTheGame()
 {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
+
+} // namespace
 
 bool TAudioStream::ShareWhole(const std::string& path)
 {

@@ -12,10 +12,6 @@
 
 namespace quorvane::platform {
 
-// For the threads that decode and free sound: they run far ahead of the playing, and give way
-// to the game's thread where they share a processor.
-void RunBelowTheGame();
-
 // The samples of one stream at the mixing rate, interleaved stereo. A long file at the mixing
 // rate is playable once its first second is decoded: the rest is decoded on a thread of its
 // own into the buffer, which has the whole length from the start. Readers use only the frames
