@@ -591,6 +591,25 @@ private:
     uint32_t FShade = 0;
 };
 
+// Draws the look on both scenes, the kept one reading its GUI target back before its frame, and
+// holds the kept scene's targets and frame against the scene drawn whole. Gives the quads the
+// kept scene drew again to give its GUI target.
+int64_t DrawBothAndCompare(Scene& kept, Scene& drawn, const Look& look, const char* what)
+{
+    kept.Layer(look);
+    kept.Gui(look);
+    const int64_t before = kept.FDevice.QuadsDrawn();
+    const std::vector<uint32_t> gui = kept.Pixels(1);
+    const int64_t sent = kept.FDevice.QuadsDrawn() - before;
+    kept.Present(look);
+    drawn.Frame(look);
+    EXPECT_EQ(gui, drawn.Pixels(1)) << what;
+    for (const int32_t target : {0, -1}) {
+        EXPECT_EQ(kept.Pixels(target), drawn.Pixels(target)) << what << ", target " << target;
+    }
+    return sent;
+}
+
 } // namespace
 
 // Frames that keep what did not change give the pictures of frames drawn in full, and a frame
@@ -691,18 +710,8 @@ TEST(GfxOpenGLKeep, ATargetChangedInAPartIsDrawnAgainThereAlone)
     };
     for (const auto& frame : frames) {
         frame.Change(look);
-        kept.Layer(look);
-        kept.Gui(look);
         // Reading the target draws what it lacks; a full draw sends its every window and popup.
-        const int64_t before = kept.FDevice.QuadsDrawn();
-        const std::vector<uint32_t> gui = kept.Pixels(1);
-        const int64_t sent = kept.FDevice.QuadsDrawn() - before;
-        kept.Present(look);
-        drawn.Frame(look);
-        EXPECT_EQ(gui, drawn.Pixels(1)) << frame.What;
-        for (const int32_t target : {0, -1}) {
-            EXPECT_EQ(kept.Pixels(target), drawn.Pixels(target)) << frame.What << ", target " << target;
-        }
+        const int64_t sent = DrawBothAndCompare(kept, drawn, look, frame.What);
         if (frame.InPart) {
             EXPECT_LT(sent, look.Windows + (look.PopupX >= 0 ? 1 : 0)) << frame.What;
         }
@@ -739,15 +748,7 @@ TEST(GfxOpenGLKeep, AQuadTheSameAloneBetweenChangesIsNotDrawnAgain)
     };
     for (const auto& frame : frames) {
         frame.Change(look);
-        kept.Layer(look);
-        kept.Gui(look);
-        const int64_t before = kept.FDevice.QuadsDrawn();
-        const std::vector<uint32_t> gui = kept.Pixels(1);
-        const int64_t sent = kept.FDevice.QuadsDrawn() - before;
-        kept.Present(look);
-        drawn.Frame(look);
-        EXPECT_EQ(gui, drawn.Pixels(1)) << frame.What;
-        EXPECT_EQ(kept.Pixels(-1), drawn.Pixels(-1)) << frame.What;
+        const int64_t sent = DrawBothAndCompare(kept, drawn, look, frame.What);
         if (frame.MostSent >= 0) {
             EXPECT_LE(sent, frame.MostSent) << frame.What;
         }
