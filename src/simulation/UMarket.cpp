@@ -440,6 +440,10 @@ std::int32_t TMarket::FromStream(TStream& stream)
     std::vector<std::unique_ptr<TMarketItem>> entries;
     entries.reserve(static_cast<std::size_t>(n));
     std::int32_t largestID = IDcounter;
+    // The entries made after the load for the products the market lacks (ten kinds each) take
+    // the ids after the largest: a saved id must leave them room.
+    const auto largestAllowedID = static_cast<std::int32_t>(std::max<std::int64_t>(
+        0, std::numeric_limits<std::int32_t>::max() - 10 * static_cast<std::int64_t>(ProductDataList.size())));
     for (std::int32_t i = 0; i < n; ++i) {
         auto item = std::make_unique<TMarketItem>();
         item->properties = ReadRecord<tMarketItemProperties>(stream);
@@ -449,6 +453,7 @@ std::int32_t TMarket::FromStream(TStream& stream)
         RequireInRange(p.quality, qFifthClass, qFirstClass, "quality");
         RequireFinite(p.quantity, "market quantity");
         RequireFinite(p.bookedQuantity, "market booked quantity");
+        RequireInRange(p.itemID, 0, largestAllowedID, "market entry id");
         largestID = std::max(largestID, p.itemID);
         entries.push_back(std::move(item));
     }

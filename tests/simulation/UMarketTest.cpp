@@ -340,6 +340,8 @@ TEST_F(MarketTest, ADamagedSectionFailsAndLeavesTheMarketEmpty)
     };
     std::vector<Case> cases = {
         {"huge count", patched(0, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"largest id", patched(kEntry, {0xFF, 0xFF, 0xFF, 0x7F})},
+        {"negative id", patched(kEntry, {0xFF, 0xFF, 0xFF, 0xFF})},
         {"negative count", patched(0, {0, 0, 0, 0x80})},
         {"storage type 4", patched(kEntry + 260, {4})},
         {"product type 9", patched(kEntry + 261, {9})},
