@@ -34,6 +34,21 @@ void RunBelowTheGame()
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
+// Runs the work on a thread of its own, below the game; on the caller's thread when no thread
+// can be had.
+template <typename Work>
+void RunOnThreadOfItsOwn(std::thread& thread, Work work)
+{
+    try {
+        thread = std::thread([work] {
+            RunBelowTheGame();
+            work();
+        });
+    } catch (const std::system_error&) {
+        work();
+    }
+}
+
 } // namespace
 
 bool TAudioStream::ShareWhole(const std::string& path)
@@ -116,14 +131,7 @@ TAudioError TAudioStream::Open(const std::string& path)
     MarkOpened();
     if (!more)
         return opened;
-    try {
-        decoder_ = std::thread([this] {
-            RunBelowTheGame();
-            DecodeRest();
-        });
-    } catch (const std::system_error&) {
-        DecodeRest();
-    }
+    RunOnThreadOfItsOwn(decoder_, [this] { DecodeRest(); });
     return kAudioOk;
 }
 
@@ -147,14 +155,7 @@ void TAudioStream::OpenInBackground(const std::string& path)
         if (more)
             DecodeRest();
     };
-    try {
-        decoder_ = std::thread([open] {
-            RunBelowTheGame();
-            open();
-        });
-    } catch (const std::system_error&) {
-        open();
-    }
+    RunOnThreadOfItsOwn(decoder_, open);
 }
 
 TAudioError TAudioStream::OpenResampled()
