@@ -86,15 +86,17 @@ TEST_F(AudioStreaming, LongStreamPlaysTheWholeFileDecodeAndKeepsItsLengthAndLoop
         int ends = 0;
         qp::BASS_ChannelSetSync(h, qp::kSyncEnd | qp::kSyncOnetime, 0, CountEnd, &ends);
         ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
-        // Played past its length: a looped stream starts over at its first frame.
-        const size_t extra = 3000;
+        // Played past its length: a looped stream starts over at its first frame, and its second
+        // pass is decoded again past its first second.
+        const size_t extra = c.loop ? kLongFrames + 3000 : 3000;
         const std::vector<float> got = Drain(h, kLongFrames + extra);
         const size_t wantSize = (c.loop ? kLongFrames + extra : kLongFrames) * 2;
         ASSERT_EQ(got.size(), wantSize);
         const auto diff = std::mismatch(whole.begin(), whole.end(), got.begin());
         EXPECT_EQ(diff.first, whole.end()) << "first difference at frame " << (diff.first - whole.begin()) / 2;
         if (c.loop) {
-            EXPECT_TRUE(std::equal(got.begin() + whole.size(), got.end(), whole.begin()));
+            EXPECT_TRUE(std::equal(got.begin() + whole.size(), got.begin() + 2 * whole.size(), whole.begin()));
+            EXPECT_TRUE(std::equal(got.begin() + 2 * whole.size(), got.end(), whole.begin()));
             EXPECT_EQ(ends, 0);
             EXPECT_EQ(qp::BASS_ChannelIsActive(h), qp::kActivePlaying);
         } else {
@@ -165,7 +167,35 @@ TEST_F(AudioStreaming, StreamsOfAShortSoundOpenAtOnceShareItsSamples)
     qp::TAudioStream longFirst, longSecond;
     ASSERT_EQ(longFirst.Open(longPath), qp::kAudioOk);
     ASSERT_EQ(longSecond.Open(longPath), qp::kAudioOk);
-    EXPECT_NE(longFirst.Samples(), longSecond.Samples());
+    bool missing = false;
+    EXPECT_NE(longFirst.Frame(0, 0, missing), longSecond.Frame(0, 0, missing));
+    EXPECT_EQ(longFirst.Samples(), nullptr);
+}
+
+// A long sound holds its first second and a ring of a few seconds however long it is, and a
+// restart part-way plays it from its first frame again.
+TEST_F(AudioStreaming, ALongStreamHoldsAFewSecondsAndARestartPlaysItFromTheStart)
+{
+    WriteNonSilentSound(dir / "long.ogg", kLongFrames * 3, 2, Format::OggVorbis);
+    const std::vector<float> whole = WholeDecode(dir / "long.ogg").samples;
+    ASSERT_EQ(whole.size(), size_t(kLongFrames) * 3 * 2);
+    qp::TAudioStream stream;
+    ASSERT_EQ(stream.Open((dir / "long.ogg").string()), qp::kAudioOk);
+    EXPECT_EQ(stream.Frames(), uint64_t(kLongFrames) * 3);
+    EXPECT_EQ(stream.HeldFrames(), qp::TAudioStream::kHeadFrames + qp::TAudioStream::kRingFrames);
+
+    const uint32_t h = Open("long.ogg");
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
+    const size_t played = qp::TAudioStream::kHeadFrames + qp::TAudioStream::kRingFrames + 44100 / 2;
+    const std::vector<float> first = Drain(h, played);
+    ASSERT_EQ(first.size(), played * 2);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), whole.begin()));
+    ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
+    const std::vector<float> again = Drain(h, played);
+    ASSERT_EQ(again.size(), played * 2);
+    EXPECT_TRUE(std::equal(again.begin(), again.end(), whole.begin()));
+    ASSERT_TRUE(qp::BASS_StreamFree(h));
 }
 
 // On a device's own clock a channel whose stream is still opening holds, silent, with its

@@ -357,7 +357,7 @@ bool AudioAdvance(uint32_t frames, std::vector<float>* mixed)
     constexpr uint32_t kBlock = 1024;
     for (uint32_t done = 0; done < frames;) {
         const uint32_t n = std::min(kBlock, frames - done);
-        Mixer().Render(buffer.data() + size_t(done) * kMixChannels, n);
+        Mixer().Render(buffer.data() + size_t(done) * kMixChannels, n, true);
         done += n;
     }
     return Result(kAudioOk);

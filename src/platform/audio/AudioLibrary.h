@@ -86,7 +86,8 @@ bool BASS_ChannelRemoveSync(uint32_t handle, uint32_t sync);
 
 // The headless twin: with the manual clock chosen before BASS_Init no device is opened, and
 // time moves only through AudioAdvance, which mixes on the caller's thread and calls the
-// syncs that fire there; it lets every stream opened in the background open first. `mixed`,
+// syncs that fire there; it lets every stream opened in the background open first, and waits
+// for the frames a streamed sound's decoder has yet to decode. `mixed`,
 // when given, receives the interleaved stereo output.
 void AudioUseManualClock(bool manual);
 bool AudioAdvance(uint32_t frames, std::vector<float>* mixed = nullptr);

@@ -76,7 +76,7 @@ TAudioError TAudioMixer::Play(uint32_t handle, bool restart)
         return kAudioErrorHandle;
     // A stream that played to its end starts again from the beginning.
     if (restart || ch->pos >= ch->stream->Frames())
-        ch->pos = 0;
+        ch->Rewind();
     ch->state = kActivePlaying;
     return kAudioOk;
 }
@@ -234,23 +234,39 @@ void TAudioMixer::Channel::Halt()
         s.active = false;
 }
 
+void TAudioMixer::Channel::Rewind()
+{
+    if (pos != 0)
+        ++pass;
+    pos = 0;
+}
+
 void TAudioMixer::End(uint32_t handle, Channel& ch, std::vector<Fired>& fired)
 {
     ch.Halt();
     Fire(handle, ch, kSyncEnd, fired);
 }
 
-void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames, std::vector<Fired>& fired)
+void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames, bool waitForDecoder,
+                             std::vector<Fired>& fired)
 {
     if (!ch.stream->Opened())
         return;
-    const TAudioStream::TProgress progress = ch.stream->Progress();
-    const float* src = ch.stream->Samples();
-    const uint64_t length = ch.stream->Frames();
+    const TAudioStream& stream = *ch.stream;
+    const uint64_t length = stream.Frames();
     for (uint32_t f = 0; f < frames; ++f) {
-        // Caught up with the decoder: the channel holds here, silent, until more is decoded.
-        if (ch.pos < length && ch.pos >= progress.decoded && !progress.done)
-            return;
+        bool missing = false;
+        const float* frame = ch.pos < length ? stream.Frame(ch.pass, ch.pos, missing) : nullptr;
+        if (ch.pos < length && !frame && !missing) {
+            // Caught up with the decoder: the channel holds here, silent, until more is decoded;
+            // on the manual clock it waits for it.
+            if (!waitForDecoder) {
+                stream.Reached(ch.pass, ch.pos);
+                return;
+            }
+            stream.WaitForFrame(ch.pass, ch.pos);
+            frame = stream.Frame(ch.pass, ch.pos, missing);
+        }
         bool slideEnded = false;
         for (int a = 0; a < 2; ++a) {
             Slide& s = ch.slide[a];
@@ -270,7 +286,9 @@ void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t 
             Fire(handle, ch, kSyncSlide, fired);
         if (ch.pos >= length) {
             if (ch.loop && length > 0) {
-                ch.pos = 0;
+                ch.Rewind();
+                // A stream's first frames stay for every pass: they are there or never come.
+                frame = stream.Frame(ch.pass, ch.pos, missing);
             } else {
                 End(handle, ch, fired);
                 return;
@@ -281,9 +299,9 @@ void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t 
         const float left = vol * std::min(1.0f, 1.0f - pan);
         const float right = vol * std::min(1.0f, 1.0f + pan);
         // What a damaged file could not deliver plays as silence.
-        if (ch.pos < progress.decoded) {
-            out[f * 2] += src[ch.pos * 2] * left;
-            out[f * 2 + 1] += src[ch.pos * 2 + 1] * right;
+        if (frame) {
+            out[f * 2] += frame[0] * left;
+            out[f * 2 + 1] += frame[1] * right;
         }
         ++ch.pos;
         // The end is reached with the last frame, so that a sound's end fires at its length.
@@ -292,16 +310,17 @@ void TAudioMixer::MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t 
             return;
         }
     }
+    stream.Reached(ch.pass, ch.pos);
 }
 
-void TAudioMixer::Render(float* out, uint32_t frames)
+void TAudioMixer::Render(float* out, uint32_t frames, bool waitForDecoders)
 {
     std::fill(out, out + size_t(frames) * 2, 0.0f);
     std::vector<Fired> fired;
     std::unique_lock lock(state_);
     for (auto& [handle, ch] : channels_)
         if (ch.state == kActivePlaying)
-            MixChannel(handle, ch, out, frames, fired);
+            MixChannel(handle, ch, out, frames, waitForDecoders, fired);
     for (size_t i = 0; i < size_t(frames) * 2; ++i)
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
     if (fired.empty())

@@ -39,8 +39,9 @@ public:
     // Mixes `frames` stereo frames into `out` (overwritten, clipped to -1..1), then calls the
     // syncs that fired in them. A channel that has caught up with its stream's decoder waits
     // there, silent, with its position and slides held, until more is decoded; so does one
-    // whose stream is still being opened.
-    void Render(float* out, uint32_t frames);
+    // whose stream is still being opened. With `waitForDecoders` Render waits for the frames
+    // instead, so that what it mixes does not depend on how fast the decoders run.
+    void Render(float* out, uint32_t frames, bool waitForDecoders = false);
     // Returns once every stream added so far is opened.
     void WaitForOpenings();
 
@@ -66,11 +67,14 @@ private:
         bool loop = false;
         uint32_t state = kActiveStopped;
         uint64_t pos = 0;
+        uint32_t pass = 0;              // the stream's pass the position is in
         float attrib[2] = {1.0f, 0.0f}; // volume, pan
         Slide slide[2];
         std::vector<Sync> syncs;
 
         void Halt();
+        // Back to the first frame, in a new pass of the stream once the position had moved.
+        void Rewind();
     };
     struct Fired {
         uint32_t sync;
@@ -80,7 +84,8 @@ private:
     };
 
     Channel* Find(uint32_t handle);
-    void MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames, std::vector<Fired>& fired);
+    void MixChannel(uint32_t handle, Channel& ch, float* out, uint32_t frames, bool waitForDecoder,
+                    std::vector<Fired>& fired);
     void Fire(uint32_t handle, Channel& ch, uint32_t kind, std::vector<Fired>& fired);
     // Stops a channel at the end of its data and fires its end syncs.
     void End(uint32_t handle, Channel& ch, std::vector<Fired>& fired);
