@@ -413,6 +413,7 @@ void TGLDevice::DoDisconnect()
     FSurface = nullptr;
     FBatch.clear();
     FFrame.clear();
+    FCaptureRows.clear();
 }
 
 bool TGLDevice::CreateObjects()
@@ -810,7 +811,10 @@ void TGLDevice::PresentFrame()
 {
     if (FCaptureFrames) {
         const TPoint2i size = FSurface->DrawableSize();
-        std::vector<uint32_t> rows(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+        // The read rows are kept between frames: a frame's worth of fresh zeros every frame cost
+        // a test run that captures its frames a fifth of its time.
+        std::vector<uint32_t>& rows = FCaptureRows;
+        rows.resize(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
         glReadPixels(0, 0, size.x, size.y, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
         // The frame buffer's rows run from the bottom.

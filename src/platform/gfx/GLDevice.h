@@ -113,6 +113,7 @@ private:
     bool FAppliedNearest = false;
     bool FCaptureFrames = false;
     std::vector<uint32_t> FFrame;
+    std::vector<uint32_t> FCaptureRows; // the frame as read, bottom row first
     TPoint2i FFrameSize;
     int64_t FDrawCalls = 0;
     int64_t FQuadsDrawn = 0;
