@@ -172,8 +172,9 @@ TEST_F(AudioStreaming, StreamsOfAShortSoundOpenAtOnceShareItsSamples)
     EXPECT_EQ(longFirst.Samples(), nullptr);
 }
 
-// A long sound holds its first second and a ring of a few seconds however long it is, and a
-// restart part-way plays it from its first frame again.
+// A long sound holds its first second and a ring of a few seconds however long it is. On the
+// manual clock it plays without a gap, opened at once or in the background, and a restart
+// part-way plays it from its first frame again.
 TEST_F(AudioStreaming, ALongStreamHoldsAFewSecondsAndARestartPlaysItFromTheStart)
 {
     WriteNonSilentSound(dir / "long.ogg", kLongFrames * 3, 2, Format::OggVorbis);
@@ -184,18 +185,22 @@ TEST_F(AudioStreaming, ALongStreamHoldsAFewSecondsAndARestartPlaysItFromTheStart
     EXPECT_EQ(stream.Frames(), uint64_t(kLongFrames) * 3);
     EXPECT_EQ(stream.HeldFrames(), qp::TAudioStream::kHeadFrames + qp::TAudioStream::kRingFrames);
 
-    const uint32_t h = Open("long.ogg");
-    ASSERT_NE(h, 0u);
-    ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
-    const size_t played = qp::TAudioStream::kHeadFrames + qp::TAudioStream::kRingFrames + 44100 / 2;
-    const std::vector<float> first = Drain(h, played);
-    ASSERT_EQ(first.size(), played * 2);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), whole.begin()));
-    ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
-    const std::vector<float> again = Drain(h, played);
-    ASSERT_EQ(again.size(), played * 2);
-    EXPECT_TRUE(std::equal(again.begin(), again.end(), whole.begin()));
-    ASSERT_TRUE(qp::BASS_StreamFree(h));
+    const uint32_t played = qp::TAudioStream::kHeadFrames + qp::TAudioStream::kRingFrames + 44100 / 2;
+    for (const uint32_t flags : {0u, qp::kStreamBackground}) {
+        SCOPED_TRACE(flags);
+        const uint32_t h = Open("long.ogg", flags);
+        ASSERT_NE(h, 0u);
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_TRUE(qp::BASS_ChannelPlay(h, true));
+            std::vector<float> got;
+            ASSERT_TRUE(qp::AudioAdvance(played, &got));
+            ASSERT_EQ(got.size(), size_t(played) * 2);
+            const auto diff = std::mismatch(got.begin(), got.end(), whole.begin());
+            EXPECT_EQ(diff.first, got.end())
+                << "start " << start << ": first difference at frame " << (diff.first - got.begin()) / 2;
+        }
+        ASSERT_TRUE(qp::BASS_StreamFree(h));
+    }
 }
 
 // On a device's own clock a channel whose stream is still opening holds, silent, with its

@@ -236,7 +236,8 @@ void TAudioMixer::Channel::Halt()
 
 void TAudioMixer::Channel::Rewind()
 {
-    if (pos != 0)
+    // Within its first second a streamed sound's ring still holds what follows it.
+    if (pos >= TAudioStream::kHeadFrames)
         ++pass;
     pos = 0;
 }

@@ -73,7 +73,7 @@ private:
         std::vector<Sync> syncs;
 
         void Halt();
-        // Back to the first frame, in a new pass of the stream once the position had moved.
+        // Back to the first frame, in a new pass of the stream once the position had left its head.
         void Rewind();
     };
     struct Fired {

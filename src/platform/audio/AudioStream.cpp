@@ -162,9 +162,21 @@ void TAudioStream::MarkOpened()
     opened_.notify_all();
 }
 
-void TAudioStream::EndAfterHead()
+void TAudioStream::DecodeWholeInstead()
 {
-    frames_ = headFrames_;
+    buffer_.reset(new (std::nothrow) float[frames_ * kMixChannels]);
+    if (!buffer_) {
+        // Not even room for the whole: what was decoded is all there is.
+        frames_ = headFrames_;
+        Finish();
+        return;
+    }
+    std::copy_n(head_.get(), headFrames_ * kMixChannels, buffer_.get());
+    streamed_ = false;
+    samples_ = buffer_.get();
+    head_.reset();
+    ring_.reset();
+    DecodeUntil(frames_);
     Finish();
 }
 
@@ -173,7 +185,7 @@ TAudioError TAudioStream::Open(const std::string& path)
     bool more = false;
     const TAudioError opened = OpenHead(path, more);
     if (more && !StartThreadOfItsOwn(decoder_, [this] { DecodeRest(); }))
-        EndAfterHead();
+        DecodeWholeInstead();
     MarkOpened();
     return opened;
 }
@@ -196,7 +208,7 @@ void TAudioStream::OpenInBackground(const std::string& path)
             Finish();
         }
         if (more && !ownThread)
-            EndAfterHead();
+            DecodeWholeInstead();
         MarkOpened();
         if (more && ownThread)
             DecodeRest();
@@ -247,10 +259,13 @@ bool TAudioStream::StartPass()
 {
     reader_.Close();
     std::string error;
-    if (!reader_.Open(path_, error) || reader_.Rate() != fileRate_ || reader_.Channels() != fileChannels_)
+    if (!reader_.Open(path_, error) || reader_.Rate() != fileRate_ || reader_.Channels() != fileChannels_ ||
+        reader_.Frames() != frames_)
         return false;
     // The head of the first pass stays: the new pass is read on from there.
     for (uint64_t skipped = 0; skipped < kHeadFrames;) {
+        if (cancel_.load(std::memory_order_relaxed))
+            return false;
         float* const to = ring_.get();
         const uint64_t got = ReadFrames(to, std::min(kChunkFrames, kHeadFrames - skipped));
         if (got == 0)

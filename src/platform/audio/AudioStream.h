@@ -24,7 +24,8 @@ namespace quorvane::platform {
 class TAudioStream {
 public:
     struct TProgress {
-        uint64_t decoded = 0; // the frames decoded so far in the decoder's pass
+        uint64_t decoded = 0; // the frames decoded so far in the decoder's pass (a streamed
+                              // sound's ring holds only the last of them)
         bool done = false;    // no more will come in this pass; the frames after `decoded` are silence
     };
 
@@ -59,11 +60,12 @@ public:
     uint64_t HeldFrames() const;
 
     // The two samples of frame `pos` for a reader in its `pass`, or nil: `missing` then tells
-    // whether the frame will never come in that pass (past what a damaged file delivers, or a
-    // stream not opened) rather than not yet.
+    // whether the frame will never come in that pass (past the length or what a damaged file
+    // delivers) rather than not yet. Readers ask once the stream is Opened.
     const float* Frame(uint32_t pass, uint64_t pos, bool& missing) const;
-    // The reader's place: its decoder may go on to kRingFrames past it, and a pass other than
-    // its own makes it start over. Called by the one reader of a streamed sound.
+    // The reader's place: its decoder may go on to kRingFrames past it (past the head while the
+    // place is in it), and a pass other than its own makes it start over. Called by the one
+    // reader of a streamed sound.
     void Reached(uint32_t pass, uint64_t pos) const;
     // Tells the decoder the reader's place and returns once Frame gives the frame or tells it
     // missing.
@@ -84,10 +86,10 @@ private:
     uint64_t ReadFrames(float* to, uint64_t frames);
     // The streamed file's decoder: fills the ring ahead of its reader until the stream goes.
     void DecodeRest();
-    // Without a thread to decode on, a streamed file ends with its head.
-    void EndAfterHead();
+    // Without a thread to decode on, a streamed file is decoded whole on the caller's thread.
+    void DecodeWholeInstead();
     // Opens the file again and reads past the head, for the reader's new pass; false when the
-    // file no longer opens or ends before.
+    // file no longer opens as it did, ends before, or the stream goes.
     bool StartPass();
     // The state word: the decoder's pass, whether it is done, and its count of decoded frames.
     void Publish(uint32_t pass, uint64_t decoded, bool done);
