@@ -31,10 +31,8 @@ bool TNullDevice::BindTarget(TGfxRenderTargetTexture* Target)
 
 void TNullDevice::ClearTarget(uint32_t Color)
 {
-    if (FBound)
-        static_cast<TNullRenderTargetTexture*>(FBound)->Clear(Color);
-    else
-        FFrameClear = Color;
+    auto& pixels = FBound ? static_cast<TNullRenderTargetTexture*>(FBound)->Pixels() : FFrame;
+    std::fill(pixels.begin(), pixels.end(), Color);
 }
 
 void TNullDevice::SubmitQuad(const TGfxQuad& Quad)
@@ -55,10 +53,6 @@ bool TNullDevice::ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<
     if (!Target) {
         if (FFrames == 0) {
             return false;
-        }
-        if (FFrameClear) {
-            std::fill(FFrame.begin(), FFrame.end(), *FFrameClear);
-            FFrameClear.reset();
         }
         Pixels = FFrame;
         Size = FFrameSize;
@@ -127,23 +121,7 @@ bool TNullRenderTargetTexture::DoInitialize()
 {
     SetActualFormat(Format() == apf_X8R8G8B8 ? apf_X8R8G8B8 : apf_A8R8G8B8);
     FPixels.assign(static_cast<size_t>(Width()) * static_cast<size_t>(Height()), 0);
-    FClear.reset();
     return true;
-}
-
-void TNullRenderTargetTexture::DoFinalize()
-{
-    FPixels.clear();
-    FClear.reset();
-}
-
-const std::vector<uint32_t>& TNullRenderTargetTexture::PixelsView() const
-{
-    if (FClear) {
-        std::fill(FPixels.begin(), FPixels.end(), *FClear);
-        FClear.reset();
-    }
-    return FPixels;
 }
 
 } // namespace quorvane::platform

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace quorvane::platform {
@@ -16,8 +15,7 @@ struct TGfxQuadRecord : TGfxQuad {
 
 // A device without any GPU: textures keep their pixels in memory in the format asked for,
 // render targets in A8R8G8B8 (clears fill them, quads are not rasterized), and every quad drawn
-// is recorded in draw order, so tests can assert what a frame draws. A clear is filled in when
-// the pixels are read: a game run headless clears a frame's worth of pixels every frame.
+// is recorded in draw order, so tests can assert what a frame draws.
 class TNullDevice : public TGfxDevice {
 public:
     TNullDevice();
@@ -47,7 +45,6 @@ private:
     std::vector<TGfxQuadRecord> FQuads;
     TGfxRenderTargetTexture* FBound = nullptr;
     std::vector<uint32_t> FFrame;
-    std::optional<uint32_t> FFrameClear; // the frame's clear not yet filled in
     TPoint2i FFrameSize;
     int32_t FFrames = 0;
     bool FConnectFails = false;
@@ -87,17 +84,15 @@ public:
     using TGfxRenderTargetTexture::TGfxRenderTargetTexture;
     ~TNullRenderTargetTexture() override;
 
-    void Clear(uint32_t Color) { FClear = Color; }
-    // With the last clear filled in.
-    const std::vector<uint32_t>& PixelsView() const;
+    std::vector<uint32_t>& Pixels() { return FPixels; }
+    const std::vector<uint32_t>& PixelsView() const { return FPixels; }
 
 protected:
     bool DoInitialize() override;
-    void DoFinalize() override;
+    void DoFinalize() override { FPixels.clear(); }
 
 private:
-    mutable std::vector<uint32_t> FPixels;
-    mutable std::optional<uint32_t> FClear; // a clear not yet filled in
+    std::vector<uint32_t> FPixels;
 };
 
 } // namespace quorvane::platform
