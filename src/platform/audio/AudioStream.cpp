@@ -266,8 +266,7 @@ bool TAudioStream::StartPass()
     for (uint64_t skipped = 0; skipped < kHeadFrames;) {
         if (cancel_.load(std::memory_order_relaxed))
             return false;
-        float* const to = ring_.get();
-        const uint64_t got = ReadFrames(to, std::min(kChunkFrames, kHeadFrames - skipped));
+        const uint64_t got = ReadFrames(ring_.get(), std::min(kChunkFrames, kHeadFrames - skipped));
         if (got == 0)
             return false;
         skipped += got;
@@ -345,18 +344,14 @@ const float* TAudioStream::Frame(uint32_t pass, uint64_t pos, bool& missing) con
         missing = true;
         return nullptr;
     }
-    if (streamed_ && pos < kHeadFrames) {
-        // The head is whole before the stream opens; short of a second the file ended in it.
+    // The head is whole before the stream opens; short of a second the file ended in it.
+    if (streamed_ && (pos < kHeadFrames || headFrames_ < kHeadFrames)) {
         if (pos < headFrames_)
             return head_.get() + pos * kMixChannels;
         missing = true;
         return nullptr;
     }
     const uint64_t state = state_.load(std::memory_order_acquire);
-    if (streamed_ && headFrames_ < kHeadFrames) {
-        missing = true;
-        return nullptr;
-    }
     if (streamed_ && PassOf(state) != (pass & kPassMask))
         return nullptr;
     if (pos < CountOf(state)) {
