@@ -4,9 +4,12 @@
 // tab is kept as a picture in the build folder.
 
 #include "core/DefinitionRecords.h"
+#include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/DateUtils.h"
+#include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
+#include "gui/UGUIeImage.h"
 #include "game/HostRunFixture.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
@@ -42,6 +45,19 @@ const TGUIeButton* RowButton(const TGUIpContracts& window)
         if (auto* button = dynamic_cast<const TGUIeButton*>(window.messageWindowForContracts->container->GetItem(i)))
             return button;
     return nullptr;
+}
+
+// The hint of the row's small icon of the pattern in the column beside the figures.
+std::string FigureHint(const TGUIpContracts& window, int32_t pattern)
+{
+    const TGUIObjectList& row = *window.messageWindowForContracts->container;
+    for (int32_t i = 0; i < row.Count(); ++i)
+        if (auto* icon = dynamic_cast<const TGUIeImage*>(row.GetItem(i));
+            icon && icon->Pattern() == pattern && icon->X() == window.X() + 124 &&
+            icon->Image() == GUIRoot->GameImages()->Image("icon_gui_Contracts_18x18"))
+            return icon->HintText;
+    ADD_FAILURE() << "no icon of pattern " << pattern;
+    return {};
 }
 
 void Picture(platform::THeadlessHostWindow& host, const std::string& name)
@@ -83,6 +99,9 @@ TEST_F(ContractsEndToEnd, AcceptFinishAndCollectThroughTheWindow)
     ClickAt(host, window->button_Available);
     ASSERT_TRUE(window->show_Available);
     Picture(host, "contracts-available.png");
+    // The hourglass counts the days the offer may still be accepted, the clock the delivery term.
+    EXPECT_NE(FigureHint(*window, 3).find("accept"), std::string::npos) << FigureHint(*window, 3);
+    EXPECT_NE(FigureHint(*window, 2).find("deliver"), std::string::npos) << FigureHint(*window, 2);
     ClickAt(host, RowButton(*window));
     EXPECT_EQ(contract->properties.status, csActive);
     ASSERT_FALSE(LogMessages.empty());
