@@ -238,7 +238,7 @@ TStorageItem* TContracts::LotCovering(const tContractProperties& p)
     StorageList->GetStorageItemsByData(p.contractedType, p.contractedQuality, p.isContractedOrganic, lots,
                                        p.isContractedOrganic);
     for (TStorageItem* lot : lots)
-        if (static_cast<float>(lot->GetFreeQuantity()) >= p.contractedQuantity)
+        if (static_cast<float>(lot->GetDeliverableQuantity()) >= p.contractedQuantity)
             return lot;
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #include "simulation/UStorage.h"
 
 #include "core/DefinitionRecords.h"
+#include "simulation/MissionWindows.h"
 #include "simulation/RecordChecks.h"
 
 #include <algorithm>
@@ -90,6 +91,13 @@ long double TStorageItem::GetFreeQuantity() const
 {
     return properties.quantity - contractedItems.ContractedQuantity() - properties.bookedQuantity -
            properties.bookedContractedQuantity;
+}
+
+long double TStorageItem::GetDeliverableQuantity() const
+{
+    if (GUIMarket)
+        return GetFreeQuantity();
+    return properties.quantity - contractedItems.ContractedQuantity();
 }
 
 void TStorageList::SetItem(std::int32_t index, std::unique_ptr<TStorageItem> item)

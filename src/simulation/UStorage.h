@@ -84,6 +84,10 @@ public:
 
     // What the windows may still book: the quantity less the contracted and booked tonnes.
     long double GetFreeQuantity() const;
+    // What a delivery may take: the quantity less the contracted tonnes and, while the market
+    // window is open, less its bookings. A closed window's bookings hold nothing, as its next
+    // opening clears them.
+    long double GetDeliverableQuantity() const;
 
     tStorageItemProperties properties;
     TContractedItemList contractedItems;

@@ -7,6 +7,7 @@
 #include "simulation/GameSpeed.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UBuildings.h"
+#include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
@@ -242,6 +243,35 @@ TEST_F(GUIpMarket, QuantityBarsReachWhatIsFreeAndNoMore)
     bars[4]->SetPosition(1000);
     EXPECT_EQ(full->contractedItems.GetItem(1)->contractedQuantity, 1) << "each bar edits its own item";
     EXPECT_EQ(full->contractedItems.GetItem(0)->contractedQuantity, 4);
+}
+
+// A booking holds the goods from a delivery while the window is open; once it is closed the
+// day's check finds them for the contract.
+TEST_F(GUIpMarket, ABookingHoldsGoodsFromAContractOnlyWhileTheWindowIsOpen)
+{
+    TStorageItem* lot = Lot("APPLE", 10, 100);
+    AddItem(*lot, 3, 150);
+    auto accepted = Contracts->CreateContract();
+    accepted->properties.status = csActive;
+    accepted->properties.contractedType = "[PRODUCT APPLE]";
+    accepted->properties.contractedQuantity = 5;
+    accepted->properties.contractShouldFinish = GameState.gameDate + 100;
+    tContractProperties& contract = accepted->properties;
+    Contracts->Add(std::move(accepted));
+
+    TGUIpMarket& market = Open();
+    QuantityBar(market, 0)->SetPosition(7000);
+    Contracts->CheckContractStatus();
+    EXPECT_FALSE(contract.isCanFinish) << "booked while the window is open";
+    Click(Buttons(market).at(0));
+    ASSERT_EQ(GUIMarket, nullptr);
+    Contracts->CheckContractStatus();
+    EXPECT_TRUE(contract.isCanFinish);
+
+    // What the contracted sales hold stays theirs: 3 t of the 10 t leave too little for 8 t.
+    contract.contractedQuantity = 8;
+    Contracts->CheckContractStatus();
+    EXPECT_FALSE(contract.isCanFinish);
 }
 
 TEST_F(GUIpMarket, APensLotStepsOneAnimalAndItsSaleSetsTheHerd)

@@ -6,18 +6,21 @@
 #include "core/DefinitionRecords.h"
 #include "core/UBuildings.h"
 #include "core/UGameVariables.h"
+#include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeScrollBar.h"
 #include "game/HostRunFixture.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
+#include "screens/UGUIpContracts.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "shell/UMain.h"
 #include "simulation/UBuildings.h"
+#include "simulation/UContracts.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
@@ -168,6 +171,66 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
                             loaded.contractedItems.GetItem(k)->contractedPrice == price + 5);
     }
     EXPECT_TRUE(kept);
+}
+
+// A player books all the apples on the sell page and closes the window without selling: the
+// day's check finds them for the contract, which takes its 5 t; the next opening shows the rest.
+TEST_F(MarketEndToEnd, ABookingLeftInTheClosedWindowHoldsNothingFromAContract)
+{
+    THeadlessGame game;
+    std::string error;
+    if (!fixtures::StartOnTheMenu(game, error))
+        GTEST_SKIP() << error;
+    platform::THeadlessHostWindow& host = game.Host();
+    ASSERT_TRUE(fixtures::StartCampaignFromTheMenu(host)) << "the game did not start";
+
+    ASSERT_NE(StorageList->AddProductToStorage("[PRODUCT APPLE]", 500, 10, qFirstClass, false, -1, false), -1);
+    TStorageItem* apples = StorageList->GetItem(0);
+    auto accepted = Contracts->CreateContract();
+    tContractProperties& p = accepted->properties;
+    p.status = csActive;
+    p.contractedType = "[PRODUCT APPLE]";
+    p.contractedQuantity = 5;
+    p.contractAccepted = DateOf(GameState.gameDate);
+    p.contractWillExpire = GameState.gameDate + 30;
+    p.contractShouldFinish = GameState.gameDate + 180;
+    TContract* contract = accepted.get();
+    Contracts->Add(std::move(accepted));
+
+    auto* column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
+    ASSERT_NE(column, nullptr);
+    ClickAt(host, column->GUILeftButtonsMarket);
+    ASSERT_NE(GUIMarket, nullptr);
+    auto& market = *static_cast<TGUIpMarket*>(GUIMarket);
+    const std::vector<TGUIeScrollBar*> bars = Bars(market);
+    ASSERT_EQ(bars.size(), 2u);
+    for (int i = 0; i < 100; ++i)
+        ClickAt(host, bars[0]->IncrementButton());
+    EXPECT_EQ(apples->properties.bookedQuantity, 10);
+    ClickAt(host, market.container->GetItem(2));
+    ASSERT_EQ(GUIMarket, nullptr);
+
+    ASSERT_TRUE(game.RunDay());
+    EXPECT_TRUE(contract->properties.isCanFinish) << "the closed window's booking hid the apples";
+    PlayFor(host, 60);
+    ClickAt(host, column->GUILeftButtonsContracts);
+    TGUIpContracts* contracts = OpenContracts();
+    ASSERT_NE(contracts, nullptr);
+    const TGUIObjectList& row = *contracts->messageWindowForContracts->container;
+    const TGUIeButton* finish = nullptr;
+    for (int32_t i = 0; i < row.Count() && !finish; ++i)
+        finish = dynamic_cast<const TGUIeButton*>(row.GetItem(i));
+    ASSERT_NE(finish, nullptr);
+    EXPECT_TRUE(finish->ButtonEnabled());
+    ClickAt(host, finish);
+    EXPECT_EQ(contract->properties.status, csSuccess);
+    EXPECT_EQ(apples->properties.quantity, 5);
+    ClickAt(host, contracts->closeButton);
+
+    ClickAt(host, column->GUILeftButtonsMarket);
+    ASSERT_NE(GUIMarket, nullptr);
+    EXPECT_EQ(apples->properties.bookedQuantity, 0);
+    EXPECT_EQ(Bars(*static_cast<TGUIpMarket*>(GUIMarket))[0]->MaxValue() - 1, 5000);
 }
 
 } // namespace
