@@ -93,6 +93,16 @@ void SetPenFromLot(const TStorageItem& lot)
         pen->SetAnimalsFromLot(std::max<long double>(lot.properties.quantity, 0));
 }
 
+// The bar reaches the limit in whole steps: one animal of a pen (ID6Ext, its tonnes) or 100 kg.
+void SetQuantityLimit(TGUIeScrollBar& bar, long double limit)
+{
+    const long double animal = bar.ID6Ext;
+    if (animal > 0)
+        bar.SetMaxValue(ClampBar(Floor(static_cast<double>(limit / animal + kStepTolerance))) + 1);
+    else
+        bar.SetMaxValue(ClampBar(Floor(static_cast<double>(limit * 1000 + kStepTolerance))) + 1);
+}
+
 TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, std::uint8_t skin, const std::string& text,
                      tTextAlign align = aLeft)
 {
@@ -405,6 +415,33 @@ void TGUIpMarket::ShowRowSum(TGUIpMarketPanel& panel, const TStorageItem& lot, s
     panel.LabelSumItemPrice->setText(N(s, 10, 0) + GetCurrencyName());
 }
 
+long double TGUIpMarket::RowBooking(const TStorageItem& lot, std::int32_t itemIndex) const
+{
+    if (activePage == mpSell)
+        return lot.properties.bookedQuantity;
+    if (itemIndex < 0)
+        return lot.properties.bookedContractedQuantity;
+    return itemIndex < lot.contractedItems.Count() ? lot.contractedItems.GetItem(itemIndex)->contractedQuantity : 0;
+}
+
+void TGUIpMarket::FollowLot(const TStorageItem& lot, const TGUIObject* movedBar)
+{
+    TGUIObjectList& panels = *FMarketPanelList->container;
+    const auto ofLot = [&](std::int32_t i) -> TGUIpMarketPanel* {
+        auto* panel = static_cast<TGUIpMarketPanel*>(panels.GetItem(i));
+        return panel->ID == lot.properties.FID ? panel : nullptr;
+    };
+    // A bar's own limit stays as it moves: what it books leaves the free quantity.
+    followingLot_ = true;
+    for (std::int32_t i = 0; i < panels.Count(); ++i)
+        if (TGUIpMarketPanel* panel = ofLot(i); panel && panel->SBarQuantity && panel->SBarQuantity != movedBar)
+            SetQuantityLimit(*panel->SBarQuantity, lot.GetFreeQuantity() + RowBooking(lot, panel->ID2));
+    followingLot_ = false;
+    for (std::int32_t i = 0; i < panels.Count(); ++i)
+        if (TGUIpMarketPanel* panel = ofLot(i))
+            panel->LabelQuantity->setText(N(lot.GetFreeQuantity(), 6, 1));
+}
+
 void TGUIpMarket::GenerateItems()
 {
     CalculateSums();
@@ -441,27 +478,26 @@ void TGUIpMarket::GenerateItems()
         const long double free = lot.GetFreeQuantity();
 
         // A bar may take what is free and what it books itself, so no two bars book one tonne.
-        long double booked, limit, low, high, value;
+        const long double booked = RowBooking(lot, entry.itemIndex);
+        long double low, high, value;
         if (sell) {
-            booked = p.bookedQuantity;
             low = high = value = price;
         } else if (!item) {
-            booked = p.bookedContractedQuantity;
             low = price;
             high = 1.5L * price;
             value = p.bookedContractedPrice;
         } else {
-            booked = item->contractedQuantity;
             low = std::min(item->contractedPrice, price);
             high = std::max(1.5L * price, item->contractedPrice);
             value = item->contractedPrice;
         }
-        limit = free + booked;
 
         const float yk = Y() + 196 + static_cast<float>(kRowHeight * k);
         const float barY = Y() + 205 + static_cast<float>(kRowHeight * k);
         const float labelY = Y() + 187 + static_cast<float>(kRowHeight * k);
         auto* panel = FMarketPanelList->container->AddNew<TGUIpMarketPanel>();
+        panel->ID = p.FID;
+        panel->ID2 = entry.itemIndex;
         panel->SetX(x);
         panel->SetY(Y() + 195 + static_cast<float>(kRowHeight * k));
 
@@ -523,15 +559,15 @@ void TGUIpMarket::GenerateItems()
         const long double weight = pen ? pen->buildingProperties.animalProperties.Weight() : 0;
         const long double animal = weight > 0 ? weight / 1000 : -1;
         quantityBar->ID6Ext = animal;
+        panel->SBarQuantity = quantityBar;
+        SetQuantityLimit(*quantityBar, free + booked);
         long double shown;
         if (animal > 0) {
-            quantityBar->SetMaxValue(ClampBar(Floor(static_cast<double>(limit / animal + kStepTolerance))) + 1);
             quantityBar->SetStep(1);
             quantityBar->SetButtonStep(1);
             quantityBar->SetPosition(ClampBar(Round(static_cast<double>(booked / animal))));
             shown = quantityBar->Position() * animal;
         } else {
-            quantityBar->SetMaxValue(ClampBar(Floor(static_cast<double>(limit * 1000 + kStepTolerance))) + 1);
             quantityBar->SetStep(100);
             quantityBar->SetButtonStep(100);
             quantityBar->SetPosition(ClampBar(Round(static_cast<double>(booked * 1000))));
@@ -772,10 +808,10 @@ void TGUIpMarket::QuantityScrollPositionChange(TGUIObject* Sender, std::int32_t 
     } else if (Sender->ID2 < lot->contractedItems.Count()) {
         lot->contractedItems.GetItem(Sender->ID2)->contractedQuantity = q;
     }
-    if (panel) {
-        panel->LabelQuantity->setText(N(lot->GetFreeQuantity(), 6, 1));
+    if (panel)
         ShowRowSum(*panel, *lot, Sender->ID2);
-    }
+    if (!followingLot_)
+        FollowLot(*lot, Sender);
     CalculateSums();
     ShowSums();
 }

@@ -26,7 +26,8 @@ class TStorageList;
 enum tContractualFilter : std::uint8_t { cfOpportunities, cfContracted };
 
 // The record of one shown row: an invisible 880 x 25 window whose fields point to the row's
-// elements that the bars' handlers rewrite.
+// elements that the bars' handlers rewrite. Its ID is the lot's FID, its ID2 the contracted
+// item's index (-1 for none), as on the row's bars.
 class TGUIpMarketPanel : public TGUIeWindow {
 public:
     TGUIpMarketPanel();
@@ -36,6 +37,7 @@ public:
     TGUIeLabel* LabelSumItemPrice = nullptr; // row sum
     TGUIeLabel* LabelSBarQuantity = nullptr; // value of the quantity bar
     TGUIeLabel* LabelSBarPrice = nullptr;    // value of the price bar
+    TGUIeScrollBar* SBarQuantity = nullptr;  // the quantity bar, whose limit follows the lot's other rows
 };
 
 // A horizontal bar at (100, 100) with a minus and a plus button, a track between them and a
@@ -101,11 +103,17 @@ public:
     bool doGUIRefresh = false;
 
 private:
+    bool followingLot_ = false; // the limits of a lot's rows are being set: their bars book, nothing more
     // The lot with the id, or nil when it is gone.
     TStorageItem* LotOf(std::int32_t fid) const;
     bool Shown(const TStorageItem& lot) const;
     TGUIpMarketPanel* PanelOf(const TGUIObject* bar) const;
     void ShowRowSum(TGUIpMarketPanel& panel, const TStorageItem& lot, std::int32_t itemIndex) const;
+    // The tonnes the row of the lot (and contracted item, or -1) books on the shown page.
+    long double RowBooking(const TStorageItem& lot, std::int32_t itemIndex) const;
+    // After a bar of the lot moved: every other row of the lot reaches what is now free besides
+    // its own booking, and every row shows the lot's free quantity.
+    void FollowLot(const TStorageItem& lot, const TGUIObject* movedBar);
     void SellBookedLots();
     void ConcludeBookedLots();
 };

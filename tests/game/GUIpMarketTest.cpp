@@ -245,6 +245,43 @@ TEST_F(GUIpMarket, QuantityBarsReachWhatIsFreeAndNoMore)
     EXPECT_EQ(full->contractedItems.GetItem(0)->contractedQuantity, 4);
 }
 
+// Items of 4 t and 4 t of a 10 t lot share the 2 t that are free: whichever bar takes them, the
+// other reaches its own booking and no more, and every row shows the lot's free quantity.
+TEST_F(GUIpMarket, EveryBarOfALotFollowsAMoveOfAnyOfItsBars)
+{
+    TStorageItem* lot = Lot("WHEAT", 10, 80);
+    AddItem(*lot, 4, 80);
+    AddItem(*lot, 4, 80);
+    TGUIpMarket& market = Open();
+    ToPage(market, mpValueConcludedSale, cfContracted);
+    ASSERT_EQ(Rows(market), 2);
+    const auto freeShown = [&](long double tonnes) {
+        for (std::int32_t row = 0; row < Rows(market); ++row)
+            EXPECT_EQ(Panel(market, row).LabelQuantity->OutText(), FormatNumberPrecision(double(tonnes), 6, 1))
+                << "row " << row;
+    };
+    TGUIeScrollBar* first = QuantityBar(market, 0);
+    TGUIeScrollBar* second = QuantityBar(market, 1);
+    for (int i = 0; i < 25; ++i)
+        Click(first->IncrementButton());
+    EXPECT_EQ(lot->contractedItems.GetItem(0)->contractedQuantity, 6);
+    EXPECT_EQ(second->MaxValue() - 1, 4000);
+    freeShown(0);
+    Click(second->IncrementButton());
+    EXPECT_EQ(lot->contractedItems.GetItem(1)->contractedQuantity, 4) << "nothing is left to take";
+
+    // A step back frees 100 kg for the other bar; taking it leaves the first where it stands.
+    Click(first->DecrementButton());
+    EXPECT_EQ(second->MaxValue() - 1, 4100);
+    freeShown(0.1L);
+    Click(second->IncrementButton());
+    EXPECT_NEAR(double(lot->contractedItems.GetItem(1)->contractedQuantity), 4.1, 1e-9);
+    EXPECT_EQ(first->MaxValue() - 1, 5900);
+    EXPECT_EQ(first->Position(), 5900);
+    freeShown(0);
+    EXPECT_NEAR(double(lot->GetFreeQuantity()), 0, 1e-9);
+}
+
 // A booking holds the goods from a delivery while the window is open; once it is closed the
 // day's check finds them for the contract.
 TEST_F(GUIpMarket, ABookingHoldsGoodsFromAContractOnlyWhileTheWindowIsOpen)
