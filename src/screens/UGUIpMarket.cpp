@@ -31,6 +31,11 @@ constexpr std::int32_t kRowHeight = 35;
 constexpr long double kBarLimit = 1 << 29;
 // A limit a hair below a whole step (10.34 t read as 10339.9999 kg) still reaches that step.
 constexpr long double kStepTolerance = 1e-6L;
+// The figures are the dark text of the window's other labels: the panel's parchment shows
+// through behind them.
+constexpr std::uint8_t kFigureSkin = 8;
+// The breadcrumb's marks in dark brown: the red of skin 3 does not read on parchment.
+constexpr std::uint8_t kCrumbMarkSkin = 11;
 
 TGfxImage* Img(const std::string& name)
 {
@@ -265,9 +270,9 @@ void TGUIpMarket::CreateGUI()
     holderForItems = own.AddNew<TGUIeWindow>({.x = x, .y = y + 10});
 
     labelSum = AddLabel(own, x + 22, y + 548, 8, "");
-    labelSumValue = AddLabel(own, x + 680, y + 548, 0, "0" + GetCurrencyName(), aRight);
+    labelSumValue = AddLabel(own, x + 680, y + 548, kFigureSkin, "0" + GetCurrencyName(), aRight);
     labelSumValue->SetObjectVisible(false);
-    labelSumMarketValue = AddLabel(own, x + 786, y + 548, 0, "0" + GetCurrencyName(), aRight);
+    labelSumMarketValue = AddLabel(own, x + 786, y + 548, kFigureSkin, "0" + GetCurrencyName(), aRight);
 
     button_Buy_Sell_Contracting =
         own.AddNew<TGUIeButton>({.x = x + 801, .y = y + 550, .image = Img("button_gui_Market_buttons_30x20")});
@@ -305,16 +310,16 @@ void TGUIpMarket::RefreshData()
             6;
     };
     const bool concluded = activePage == mpValueConcludedSale;
-    crumb(3, ">>");
+    crumb(kCrumbMarkSkin, ">>");
     crumb(8, Tr("[GUI MENU MARKET]"));
-    crumb(3, ">");
+    crumb(kCrumbMarkSkin, ">");
     crumb(8, Tr(concluded ? "[GUI MARKET BUTTON SELL VALUE CONCLUDED]" : "[GUI MARKET BUTTON SELL]"));
     if (concluded) {
-        crumb(3, ">");
+        crumb(kCrumbMarkSkin, ">");
         crumb(8, Tr(activeContractualFilter == cfContracted ? "[GUI MARKET CONTRACTUAL CONTRACTED]"
                                                             : "[GUI MARKET CONTRACTUAL OPPORTUNITIES]"));
     }
-    crumb(3, ">");
+    crumb(kCrumbMarkSkin, ">");
     crumb(8, Tr("[GUI MARKET CATEGORY " + std::to_string(activeCropFilter + 2) + "]"));
 
     if (!concluded)
@@ -521,9 +526,9 @@ void TGUIpMarket::GenerateItems()
         if (nameLabel->printedLines > 1)
             nameLabel->SetY(yk - static_cast<float>(8 * (nameLabel->printedLines - 1)));
 
-        panel->LabelQuantity = AddLabel(holder, x + 250, yk, 0, N(free, 6, 1), aCenter);
+        panel->LabelQuantity = AddLabel(holder, x + 250, yk, kFigureSkin, N(free, 6, 1), aCenter);
         const long double contractedQuantity = lot.contractedItems.ContractedQuantity();
-        AddLabel(holder, x + 300, yk, 0,
+        AddLabel(holder, x + 300, yk, kFigureSkin,
                  contracted || contractedQuantity == 0 ? "" : "(" + N(contractedQuantity, 6, 1) + ")", aCenter);
         const auto quality = static_cast<std::uint8_t>(p.quality);
         holder.AddNew<TGUIeImage>(
@@ -575,7 +580,7 @@ void TGUIpMarket::GenerateItems()
         }
         quantityBar->SetOnPositionChange(
             [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { QuantityScrollPositionChange(s, pos, d); });
-        panel->LabelSBarQuantity = AddLabel(holder, x + 555, labelY, 0, N(shown, 8, 1), aCenter);
+        panel->LabelSBarQuantity = AddLabel(holder, x + 555, labelY, kFigureSkin, N(shown, 8, 1), aCenter);
 
         // The top of the range is reachable: positions 0 .. round(high - low).
         TGUIeScrollBar* priceBar = CreateHorizontalScrollBar(holder);
@@ -590,10 +595,10 @@ void TGUIpMarket::GenerateItems()
         priceBar->SetOnPositionChange(
             [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { PriceScrollPositionChange(s, pos, d); });
         panel->LabelSBarPrice =
-            AddLabel(holder, x + 695, labelY, 0,
+            AddLabel(holder, x + 695, labelY, kFigureSkin,
                      N(static_cast<long double>(priceBar->Position()) + priceBar->ID5, 8, 1) + currency, aRight);
 
-        panel->LabelSumItemPrice = AddLabel(holder, x + 786, yk, 0, "", aRight);
+        panel->LabelSumItemPrice = AddLabel(holder, x + 786, yk, kFigureSkin, "", aRight);
         ShowRowSum(*panel, lot, entry.itemIndex);
 
         if (contracted) {

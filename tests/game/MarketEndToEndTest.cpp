@@ -11,6 +11,7 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeScrollBar.h"
 #include "game/HostRunFixture.h"
+#include "game/ReadableTexts.h"
 #include "platform/window/HeadlessHostWindow.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpContracts.h"
@@ -39,6 +40,7 @@ namespace {
 using MarketEndToEnd = fixtures::ProgramStateTest;
 
 using fixtures::ClickAt;
+using fixtures::ExpectReadable;
 using fixtures::MenuButton;
 using fixtures::NextButton;
 using fixtures::PlayFor;
@@ -104,7 +106,7 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     EXPECT_FALSE(GameState.clockRunning);
     host.PostMouseMove(1095, 765);
     PlayFor(host, 200);
-    Screenshot("market-sell.png");
+    ExpectReadable(Screenshot("market-sell.png"), *market.container, "sell page");
 
     // 25 clicks on the plus of the first row that is not the pen's: 2.5 t, sold.
     std::vector<TGUIeScrollBar*> bars = Bars(market);
@@ -135,6 +137,9 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
         ClickAt(host, quantityBar->IncrementButton());
     for (int i = 0; i < 5; ++i)
         ClickAt(host, priceBar->IncrementButton());
+    host.PostMouseMove(1095, 765);
+    PlayFor(host, 200);
+    ExpectReadable(Screenshot("market-opportunities.png"), *market.container, "opportunities");
     ClickAt(host, market.button_Buy_Sell_Contracting);
     ASSERT_EQ(lot->contractedItems.Count(), 1);
     EXPECT_EQ(lot->contractedItems.GetItem(0)->contractedQuantity, 1);
@@ -151,7 +156,7 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     EXPECT_EQ(market.FMarketPanelList->container->Count(), 6);
     host.PostMouseMove(1095, 765);
     PlayFor(host, 200);
-    Screenshot("market-contracted.png");
+    ExpectReadable(Screenshot("market-contracted.png"), *market.container, "contracted view");
     ClickAt(host, market.container->GetItem(2));
     EXPECT_EQ(GUIMarket, nullptr);
     EXPECT_TRUE(GameState.clockRunning);
