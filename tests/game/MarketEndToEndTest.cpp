@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,22 @@ std::vector<TGUIeScrollBar*> Bars(const TGUIpMarket& market)
     return bars;
 }
 
+// The action button stands on the panel's parchment: the rows just below it show what the sum
+// line shows beside it, not the frame.
+void ExpectClearOfTheFrame(const std::vector<uint32_t>& frame, const TGUIObject& button)
+{
+    ASSERT_EQ(frame.size(), 1100u * 768u);
+    const auto at = [&](int x, int y) { return frame[std::size_t(y) * 1100 + std::size_t(x)]; };
+    const int left = int(button.X());
+    const int bottom = int(button.Y()) + button.Height();
+    const uint32_t line = at(left - 5, int(button.Y()) + 2);
+    for (int y = bottom; y < bottom + 2; ++y)
+        for (int x = left; x < left + button.Width(); ++x)
+            for (int shift : {0, 8, 16})
+                ASSERT_LE(std::abs(int((at(x, y) >> shift) & 0xFF) - int((line >> shift) & 0xFF)), 16)
+                    << "at " << x << "," << y << ": " << std::hex << at(x, y) << " against " << line;
+}
+
 TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
 {
     THeadlessGame game;
@@ -106,7 +123,9 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     EXPECT_FALSE(GameState.clockRunning);
     host.PostMouseMove(1095, 765);
     PlayFor(host, 200);
-    ExpectReadable(Screenshot("market-sell.png"), *market.container, "sell page");
+    const std::vector<uint32_t> sellPage = Screenshot("market-sell.png");
+    ExpectReadable(sellPage, *market.container, "sell page");
+    ExpectClearOfTheFrame(sellPage, *market.button_Buy_Sell_Contracting);
 
     // 25 clicks on the plus of the first row that is not the pen's: 2.5 t, sold.
     std::vector<TGUIeScrollBar*> bars = Bars(market);

@@ -107,9 +107,10 @@ void Carrot(cairo_t* cr, double cx, double cy, double s)
 
 void Panel920(ArchiveWriter& archive)
 {
-    ImageSheet sheet("gui_panel_Market", 920, 580);
+    // The sum line and the action button end 570 pixels down: the frame begins below them.
+    ImageSheet sheet("gui_panel_Market", 920, 592);
     Picture& p = sheet.AddPattern();
-    Panel(p.cr, 0, 0, 916, 576, PanelStyle{Palette::Wood, Palette::Parchment, 6, 10, true, 30, 4});
+    Panel(p.cr, 0, 0, 916, 588, PanelStyle{Palette::Wood, Palette::Parchment, 6, 10, true, 30, 4});
     // The filter band, the table with its heading and alternate row stripes, the sum line.
     RoundedRectPath(p.cr, 14, 60, 790, 64, 6);
     SetColour(p.cr, Palette::Wood.WithAlpha(0.08));
