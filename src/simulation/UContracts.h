@@ -155,8 +155,9 @@ public:
     bool AcceptContract(std::int32_t index);
     // The reward of a money contract from today's price of the goods in storage, plus 15..30 %.
     void SetContractReward(TContract& contract) const;
-    // Takes the goods from the first lot whose free quantity covers them and pays the reward.
-    // Without such a lot the contract stays active and cannot be finished until the next check.
+    // Takes the goods from the first lot whose deliverable quantity covers them and pays the
+    // reward. Without such a lot the contract stays active and cannot be finished until the next
+    // check.
     bool FinishContract(std::int32_t index);
     bool CollectAchievement(std::int32_t index);
 
