@@ -197,8 +197,9 @@ TEST_F(MarketEndToEnd, SellAndContractThroughTheWindowAndKeepItOverASave)
     EXPECT_TRUE(kept);
 }
 
-// A player books all the apples on the sell page and closes the window without selling: the
-// day's check finds them for the contract, which takes its 5 t; the next opening shows the rest.
+// A player books all the apples on the sell page, closes the window without selling, saves and
+// loads: the day's check finds them for the contract, which takes its 5 t; the next opening shows
+// the rest.
 TEST_F(MarketEndToEnd, ABookingLeftInTheClosedWindowHoldsNothingFromAContract)
 {
     THeadlessGame game;
@@ -233,6 +234,22 @@ TEST_F(MarketEndToEnd, ABookingLeftInTheClosedWindowHoldsNothingFromAContract)
     EXPECT_EQ(apples->properties.bookedQuantity, 10);
     ClickAt(host, market.container->GetItem(2));
     ASSERT_EQ(GUIMarket, nullptr);
+
+    // The booking is saved with the lot and loaded again, still holding nothing.
+    const std::string path = UserDataFolder + "booked.sav";
+    SaveGameToFile(path);
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    PlayFor(host, 60);
+    ASSERT_EQ(StorageList->Count(), 1);
+    apples = StorageList->GetItem(0);
+    EXPECT_EQ(apples->properties.bookedQuantity, 10);
+    contract = nullptr;
+    for (int32_t i = 0; i < Contracts->Count(); ++i)
+        if (Contracts->GetItem(i)->properties.status == csActive)
+            contract = Contracts->GetItem(i);
+    ASSERT_NE(contract, nullptr);
+    column = dynamic_cast<TGUIpMissionMenuItems*>(GUIMission->MissionGUIWindow[kHUDMenuSlot]);
+    ASSERT_NE(column, nullptr);
 
     ASSERT_TRUE(game.RunDay());
     EXPECT_TRUE(contract->properties.isCanFinish) << "the closed window's booking hid the apples";
