@@ -2,7 +2,6 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
-#include "core/USoundMusic.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
@@ -12,11 +11,9 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeSpinEdit.h"
 #include "screens/UGUIMouseEvents.h"
-#include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UGameProcedures.h"
 
-#include <cmath>
 #include <string>
 
 namespace quorvane {
@@ -38,24 +35,7 @@ std::string Money(std::int64_t amount)
     return IntToStr(amount) + GetCurrencyName();
 }
 
-void LogInfo(const std::string& text)
-{
-    if (GUIMission)
-        GUIMission->AddGUILogMessage(lmtInfo, text.substr(0, 255), otNone, -1);
-}
-
 } // namespace
-
-tLoanTerms LoanTerms(std::int32_t amount, std::int32_t years, std::uint8_t difficulty)
-{
-    const std::int32_t surcharge = DifficultyPresets[difficulty <= 2 ? difficulty : 0].loanInterestPercent;
-    tLoanTerms terms;
-    terms.interest = (20.0 - std::pow(static_cast<double>(years), 1.3)) / 100.0 + 1.0 + surcharge / 100.0;
-    const double owed = ((terms.interest - 1.0) * years + 1.0) * amount;
-    terms.totalToRepay = static_cast<std::int32_t>(Round(owed));
-    terms.instalment = years > 0 ? static_cast<std::int32_t>(Round(owed / (years * 12.0))) : 0;
-    return terms;
-}
 
 TGUIpBank* OpenBank()
 {
@@ -118,8 +98,12 @@ void TGUIpBank::CreateGUI()
     spinedit_AmountOfLoan =
         spin(39, kLoanAmountMin, kLoanAmountStep, kLoanAmountMax, GameState.loanAmount, GetCurrencyName());
     spinedit_CreditingPeriod = spin(59, kLoanYearsMin, 1, kLoanYearsMax, GameState.loanYears, "");
+    // The picked terms are the game's: the window shows them again at its next opening.
     for (TGUIeSpinEdit* s : {spinedit_AmountOfLoan, spinedit_CreditingPeriod})
-        s->SetValueChangeEvent([this](TGUIObject* Sender) { RefreshData(Sender); });
+        s->SetValueChangeEvent([this](TGUIObject* Sender) {
+            ChooseLoanTerms(ShownAmount(), ShownYears());
+            RefreshData(Sender);
+        });
 
     label_Installment = label(x + 274, y + 76, "", aLeft);
     label_SumOfRepayment = label(x + 274, y + 96, "", aLeft);
@@ -143,15 +127,25 @@ void TGUIpBank::CreateGUI()
     button_Repay = button(x + 320, y + 195, buttons, 4, "[GUI BANK BUTTON REPAY]", &TGUIpBank::RepayButtonClickEvent);
     closeButton =
         button(x + 471, y + 11, Image("button_close_16x16"), 0, "[GUI CLOSE]", &TGUIpBank::CloseButtonClickEvent);
+    ChooseLoanTerms(ShownAmount(), ShownYears());
     RefreshData();
+}
+
+std::int32_t TGUIpBank::ShownAmount() const
+{
+    return static_cast<std::int32_t>(Round(static_cast<double>(spinedit_AmountOfLoan->Value())));
+}
+
+std::int32_t TGUIpBank::ShownYears() const
+{
+    return static_cast<std::int32_t>(Round(static_cast<double>(spinedit_CreditingPeriod->Value())));
 }
 
 void TGUIpBank::RefreshData(TGUIObject*)
 {
     doGUIRefresh = false;
     TutorialUpdateArrowPos(tdwtBank, X(), Y(), true);
-    const auto amount = static_cast<std::int32_t>(Round(static_cast<double>(spinedit_AmountOfLoan->Value())));
-    const auto years = static_cast<std::int32_t>(Round(static_cast<double>(spinedit_CreditingPeriod->Value())));
+    const std::int32_t years = ShownYears();
     const std::string perMonth = " / " + TranslatedName("[MONTH]");
     const TDateTime today = GameState.gameDate;
     if (GameState.loanTaken) {
@@ -172,16 +166,11 @@ void TGUIpBank::RefreshData(TGUIObject*)
         const std::string days = " " + TranslatedName("[DAYS]") + ")";
         label_NextInstallment->setText(ShortDate(next) + " (" + IntToStr(DaysBetween(today, next)) + days);
         label_EndOfInstallment->setText(ShortDate(end) + " (" + IntToStr(DaysBetween(today, end)) + days);
-        const std::int64_t outstanding = std::int64_t{GameState.loanTotalToRepay} -
-                                         std::int64_t{GameState.loanInstalment} * GameState.loanMonthsPaid;
-        label_ImmediateRepayment->setText(Money(Round(static_cast<double>(outstanding) * 0.95)));
+        label_ImmediateRepayment->setText(Money(ImmediateRepaymentPrice()));
         return;
     }
-    GameState.loanAmount = amount;
-    GameState.loanYears = years;
-    const tLoanTerms terms = LoanTerms(amount, years, GameState.difficulty);
+    const tLoanTerms terms = LoanTerms(ShownAmount(), years, GameState.difficulty);
     interest = terms.interest;
-    GameState.loanTotalToRepay = terms.totalToRepay;
     button_Accept->SetButtonEnabled(true);
     button_Repay->SetButtonEnabled(false);
     label_Installment->setText(Money(terms.instalment) + perMonth);
@@ -194,51 +183,15 @@ void TGUIpBank::RefreshData(TGUIObject*)
 
 void TGUIpBank::AcceptButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    // One loan at a time: a second payout would wipe out the debt that runs.
-    if (GameState.loanTaken)
-        return;
-    const auto amount = static_cast<std::int32_t>(Round(static_cast<double>(spinedit_AmountOfLoan->Value())));
-    const auto years = static_cast<std::int32_t>(Round(static_cast<double>(spinedit_CreditingPeriod->Value())));
-    const tLoanTerms terms = LoanTerms(amount, years, GameState.difficulty);
-    GameState.loanAmount = amount;
-    GameState.loanTotalToRepay = terms.totalToRepay;
-    GameState.loanInstalment = terms.instalment;
-    GameState.loanYears = years;
-    GameState.loanStartDate = GameState.gameDate;
-    GameState.loanMonthsPaid = 0;
-    GameState.loanInterest = terms.interest;
-    GameState.loanTaken = true;
-    ChangeMoney(amount, 1, 1, false);
-    PlaySoundEffect("GUI/Bank.wav", 0.0f, 1.0f);
-    RefreshData();
     // The close frees the window: what follows reads nothing of it.
-    CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
-    TutorialEvent(teBtnAcceptLoan);
-    // The text names the loan; the amount follows it as a word of its own.
-    LogInfo(TranslatedName("[LOG TEXT ACCEPT LOAN]") + " " + IntToStr(amount) + GetCurrencyName());
+    if (TakeLoan(ShownAmount(), ShownYears()) == tLoanDeal::done)
+        CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
 }
 
 void TGUIpBank::RepayButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    if (!GameState.loanTaken)
-        return;
-    const std::int64_t outstanding =
-        std::int64_t{GameState.loanTotalToRepay} - std::int64_t{GameState.loanInstalment} * GameState.loanMonthsPaid;
-    const auto price = static_cast<std::int32_t>(Round(static_cast<double>(outstanding) * 0.95));
-    // A refused payment leaves the loan running.
-    if (!ChangeMoney(price, 0, 1, false))
-        return;
-    PlaySoundEffect("GUI/Bank.wav", 0.0f, 1.0f);
-    GameState.loanAmount = kLoanAmountMin;
-    GameState.loanTotalToRepay = 0;
-    GameState.loanInstalment = 0;
-    GameState.loanYears = kLoanYearsMin;
-    GameState.loanStartDate = 0;
-    GameState.loanMonthsPaid = 0;
-    GameState.loanInterest = 1.0;
-    GameState.loanTaken = false;
-    CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
-    LogInfo(TranslatedName("[LOG TEXT REPAID LOAN]"));
+    if (RepayLoan() == tLoanDeal::done)
+        CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
 }
 
 void TGUIpBank::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)

@@ -6,6 +6,7 @@
 // owed. The monthly instalments are booked by the game clock (PayBankInstalment).
 
 #include "screens/GameWindows.h"
+#include "simulation/BankDeals.h"
 
 #include <cstdint>
 
@@ -15,29 +16,13 @@ class TGUIeButton;
 class TGUIeLabel;
 class TGUIeSpinEdit;
 
-// The terms of a loan of amount over years at a difficulty: the yearly interest factor
-// (20 - years^1.3) / 100 + 1 + the difficulty's surcharge / 100, simple interest over the years.
-struct tLoanTerms {
-    double interest = 1.0;
-    std::int32_t totalToRepay = 0;
-    std::int32_t instalment = 0;
-};
-tLoanTerms LoanTerms(std::int32_t amount, std::int32_t years, std::uint8_t difficulty);
-
-// Loan limits of the spin edits.
-inline constexpr std::int32_t kLoanAmountMin = 10000;
-inline constexpr std::int32_t kLoanAmountMax = 200000;
-inline constexpr std::int32_t kLoanAmountStep = 10000;
-inline constexpr std::int32_t kLoanYearsMin = 1;
-inline constexpr std::int32_t kLoanYearsMax = 5;
-
 class TGUIpBank : public TGUIpGameWindow {
 public:
     TGUIpBank();
 
     void CreateGUI();
-    // The shown figures again; also the spin edits' value change. With a loan running it writes
-    // no loan field.
+    // The shown figures again, after the spin edits' value change too; it changes nothing of the
+    // game (the picked terms go through ChooseLoanTerms).
     void RefreshData(TGUIObject* Sender = nullptr);
 
     void AcceptButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
@@ -47,6 +32,9 @@ public:
     // Closes while there is money or a loan runs; broke without a loan the window stays.
     void CloseButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                TShiftState Shift);
+    // The spin edits' values, rounded.
+    std::int32_t ShownAmount() const;
+    std::int32_t ShownYears() const;
 
     TGUIeButton* button_Accept = nullptr;
     TGUIeButton* button_Repay = nullptr;

@@ -6,6 +6,7 @@
 #include "screens/UGUIpGameEnd.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMonthlySummary.h"
+#include "simulation/BankDeals.h"
 #include "simulation/GameView.h"
 
 #include "core/GfxArchives.h"
@@ -299,10 +300,9 @@ std::string SummaryLine(const TGUIpMonthlySummary& summary)
 void THeadlessGame::AfterTick()
 {
     // A broke player must take the loan the bank shows; the game then plays on.
-    if (TGUIpBank* bank = OpenBank(); acceptLoans_ && bank && !GameState.loanTaken && GameState.money <= 0) {
-        // As the root delivers a release: the bank its Accept closes goes after the event.
-        const TGUI::TEventScope scope(*GUIRoot);
-        bank->AcceptButtonClickEvent(bank->button_Accept, 0, 0, platform::mbLeft, 0);
+    if (acceptLoans_ && OpenBank() && !GameState.loanTaken && GameState.money <= 0 &&
+        TakeLoan(GameState.loanAmount, GameState.loanYears) == tLoanDeal::done) {
+        CloseGameWindow(mwBank);
         GameState.clockRunning = true;
     }
     // The summary is read as a line and closed as by OK; the clock goes on unless a bank waits.

@@ -168,9 +168,12 @@ TEST_F(HeadlessGame, TextWindowsAreKeptAndClosedAndTheGamePlaysOn)
     GameState.money = 0;
     ASSERT_TRUE(game.RunDay());
     const std::vector<std::string> lines = game.TakeLines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].rfind("text paused ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "window bank");
+    // The loan is the bank's deal: its tutorial event and log line reach the game's view.
+    EXPECT_EQ(lines[2].rfind("tutorial ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[3].rfind("log info ", 0), 0u) << lines[3];
     // The broke player took the loan the bank showed.
     EXPECT_EQ(GUIBank, nullptr);
     EXPECT_TRUE(GameState.loanTaken);
