@@ -31,9 +31,9 @@ std::int32_t ImmediateRepaymentPrice();
 // How a deal went.
 enum class tLoanDeal : std::uint8_t {
     done,
-    running,  // a loan runs already: a second payout would wipe out the debt that runs
-    noLoan,   // there is no loan to repay
-    refused,  // the money does not cover the repayment, or the terms are outside the limits
+    running, // a loan runs already: a second payout would wipe out the debt that runs
+    noLoan,  // there is no loan to repay
+    refused, // the money does not cover the repayment, or the terms are outside the limits
 };
 
 // The terms the player picks before a loan runs: the amount, the period and the sum they cost

@@ -62,8 +62,8 @@ TEST_F(BankDeals, ALoanIsTakenOnceBookedLoggedAndRepaidAtOnceForLess)
 TEST_F(BankDeals, TermsOutsideTheLimitsPayNothingOut)
 {
     GameState.money = 500;
-    for (const auto [amount, years] : {std::pair{kLoanAmountMin - 1, 1}, std::pair{kLoanAmountMax + 1, 1},
-                                       std::pair{kLoanAmountMin, 0}, std::pair{kLoanAmountMin, kLoanYearsMax + 1}}) {
+    for (const auto& [amount, years] : {std::pair{kLoanAmountMin - 1, 1}, std::pair{kLoanAmountMax + 1, 1},
+                                        std::pair{kLoanAmountMin, 0}, std::pair{kLoanAmountMin, kLoanYearsMax + 1}}) {
         SCOPED_TRACE(testing::Message() << amount << " over " << years);
         EXPECT_EQ(TakeLoan(amount, years), tLoanDeal::refused);
     }
