@@ -160,7 +160,7 @@ TEST_F(SaveGame, AFullDiskIsNamedAndLeavesNoTemporary)
         std::string message = "saved";
         try {
             SaveGameToFile((small / "save01.dat").string());
-        } catch (const EStreamError& e) {
+        } catch (const std::exception& e) {
             message = e.what();
         }
         std::vector<std::string> left;

@@ -234,17 +234,22 @@ TEST_F(SettingsFile, AFileItsUserMayNotReadIsLeftAsItIs)
         if (::geteuid() == 0 &&
             (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0))
             ::_exit(77);
-        const std::string line = LoadSettingsFile(path);
-        const bool told =
-            line.find("cannot be read") != std::string::npos && line.find("Permission denied") != std::string::npos;
-        ::_exit(!told ? 2 : GameSettings.soundVolume == 100 && GameSettings.fullScreen ? 0 : 3);
+        // The child must never return into the test runner, whatever the load throws.
+        try {
+            const std::string line = LoadSettingsFile(path);
+            const bool told =
+                line.find("cannot be read") != std::string::npos && line.find("Permission denied") != std::string::npos;
+            ::_exit(!told ? 2 : GameSettings.soundVolume == 100 && GameSettings.fullScreen ? 0 : 3);
+        } catch (...) {
+            ::_exit(4);
+        }
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "cannot become another user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no line naming the cause, 3: not the defaults";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no line naming the cause, 3: not the defaults, 4: it threw";
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(FileBytes(), good);
     EXPECT_FALSE(fs::exists(path + ".bad"));
