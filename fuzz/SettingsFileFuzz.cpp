@@ -1,6 +1,6 @@
 // Arbitrary bytes as the settings file: a file that does not read gives the defaults, but
-// loading must never crash, must leave units the conversions know, and must leave a file
-// that reads back as the same settings.
+// loading must never crash, must leave volumes and units in the ranges the game knows, and must
+// leave a file that reads back as the same settings.
 
 #include "FuzzScratch.h"
 
@@ -43,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LoadSettingsFile(path);
     Expect(GameSettings.temperatureUnit == 1 || GameSettings.temperatureUnit == 2);
     Expect(GameSettings.weightUnit == 3);
+    Expect(GameSettings.areaUnit == 4);
+    Expect(GameSettings.soundVolume <= 100 && GameSettings.musicVolume <= 100);
 
     const std::vector<uint8_t> loaded = RecordOf(GameSettings);
     SaveSettingsFile(path);

@@ -33,9 +33,11 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// A folder, a named pipe or a device is no archive, and is refused without waiting on it.
 FilePtr OpenRead(const std::string& path)
 {
-    return FilePtr(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    std::string reason;
+    return FilePtr(path.empty() ? nullptr : OpenRegularFile(path, reason));
 }
 
 bool ReadAt(std::FILE* f, int64_t offset, void* buffer, size_t size)

@@ -5,7 +5,9 @@
 #include "platform/xml/Xml.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <memory>
+#include <sys/types.h>
 
 namespace quorvane {
 
@@ -75,7 +77,7 @@ std::string Utf8Prefix(std::string_view text, std::size_t count)
 }
 
 // Far beyond any text file of the game; a larger file is no text of it and is not read.
-constexpr std::streamoff kMaxTextFileSize = 64 << 20;
+constexpr off_t kMaxTextFileSize = 64 << 20;
 
 // A right single quotation mark (U+2019) in UTF-8.
 constexpr std::string_view RightQuote = "\xE2\x80\x99";
@@ -96,16 +98,21 @@ void ReplaceFirstTwoRightQuotes(std::string& text)
 
 std::vector<std::string> LoadTextLines(const std::filesystem::path& FileName)
 {
-    std::ifstream in(FileName, std::ios::binary | std::ios::ate);
-    if (!in)
+    std::string reason;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(OpenRegularFile(FileName.string(), reason), std::fclose);
+    if (!in || ::fseeko(in.get(), 0, SEEK_END) != 0)
         return {};
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxTextFileSize || !in.seekg(0))
+    const off_t size = ::ftello(in.get());
+    if (size < 0 || size > kMaxTextFileSize || ::fseeko(in.get(), 0, SEEK_SET) != 0)
         return {};
     std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), size);
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in.get()));
     return TextLinesFromBytes(std::move(bytes));
+}
+
+bool IsDictionaryLine(std::string_view line)
+{
+    return line.starts_with('[') && line.find(']') != std::string_view::npos;
 }
 
 std::vector<std::string> TextLinesFromBytes(std::string bytes)
@@ -167,11 +174,9 @@ void TTranslate::LoadDictionary(int32_t languageIndex)
 
     for (const fs::path& file : TextFiles(FFolders[static_cast<std::size_t>(languageIndex)])) {
         for (const std::string& line : LoadTextLines(file)) {
-            if (!line.starts_with('['))
+            if (!IsDictionaryLine(line))
                 continue;
             const std::size_t close = line.find(']');
-            if (close == std::string::npos)
-                continue;
             std::string key = line.substr(0, close + 1);
             if (key == "[REVERSENAMES]" || key == "[NO INPUT]")
                 continue;

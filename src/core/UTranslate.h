@@ -62,10 +62,12 @@ extern std::unique_ptr<TTranslate> Translate;
 
 // The text lines of a file: line breaks CR LF, LF or CR; a UTF-8 byte-order mark is
 // dropped and UTF-16 text (with its mark) is turned into UTF-8. Empty when the file
-// cannot be read or is larger than 64 MiB.
+// cannot be read, is not a regular file or is larger than 64 MiB.
 std::vector<std::string> LoadTextLines(const std::filesystem::path& FileName);
 // The same rules for text already in memory.
 std::vector<std::string> TextLinesFromBytes(std::string bytes);
+// A dictionary line: it starts with "[" and holds a "]", the end of its key.
+bool IsDictionaryLine(std::string_view line);
 
 // What the start-up language window offers. It shows only when more than one language
 // is installed and no language has been chosen yet.

@@ -20,6 +20,7 @@ void InstallCloseSignals()
     closeRequested = 0;
     std::signal(SIGTERM, OnCloseSignal);
     std::signal(SIGINT, OnCloseSignal);
+    std::signal(SIGHUP, OnCloseSignal);
 }
 
 bool CloseRequested()

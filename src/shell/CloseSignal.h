@@ -2,8 +2,9 @@
 
 namespace quorvane {
 
-// SIGTERM and SIGINT ask the game to close its window as if the player had closed it, so that
-// the normal shut-down runs (a session manager, a terminal's Ctrl+C, or a test ending the game).
+// SIGTERM, SIGINT and SIGHUP ask the game to close its window as if the player had closed it, so
+// that the normal shut-down runs (a session manager, a terminal's Ctrl+C or the terminal closed,
+// or a test ending the game).
 void InstallCloseSignals();
 bool CloseRequested();
 

@@ -6,6 +6,7 @@
 #include "core/UGameVariables.h"
 #include "core/ULog.h"
 #include "core/UTranslate.h"
+#include "core/rtl/FileLock.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/Random.h"
@@ -53,6 +54,11 @@ constexpr int32_t kSplashWaitMs = 1000;
 // The version new saves are written with, and the difficulty a new game starts on.
 constexpr int32_t kSaveFileVersion = 3;
 constexpr uint8_t kStartDifficulty = 1;
+
+// Held from start-up to shut-down in the user data folder: a second game on the same folder
+// would write over this one's saves and settings unseen, so it stops at once.
+constexpr const char* kUserDataLockName = "game.lock";
+TFileLock UserDataFolderLock;
 
 std::unique_ptr<platform::TSplashWindow> SplashScreen;
 std::unique_ptr<platform::TWindowTimer> WaitTimer;
@@ -188,9 +194,12 @@ bool MainFormCreate(const std::string& programFolder, std::optional<std::uint64_
     MainForm->SetColorCursor("DATA/graphics/cursor.png", kCursorHotSpotX, kCursorHotSpotY);
     GameState.clockRunning = false;
     ForceDirectories(UserDataFolder);
+    if (UserDataFolderLock.TryLock(UserDataFolder + kUserDataLockName) == TFileLock::tResult::HeldElsewhere)
+        HaltWithError("The game is running already: its data folder " + UserDataFolder + " is in use.");
 
     try {
-        LoadSettingsFile(SettingsPath());
+        if (const std::string notice = LoadSettingsFile(SettingsPath()); !notice.empty())
+            std::fprintf(stderr, "Quorvane: %s\n", notice.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quorvane: the settings cannot be saved: %s\n", e.what());
     }
@@ -273,6 +282,7 @@ void MainFormDestroy()
         platform::GfxEvents().Unsubscribe(id);
     GfxSubscriptions.clear();
     ReleaseContent();
+    UserDataFolderLock.Unlock();
 }
 
 void CloseSplashScreen()

@@ -27,6 +27,7 @@
 #include "platform/gfx/GfxFactory.h"
 #include "platform/memory/SystemMemory.h"
 #include "simulation/GameClock.h"
+#include "shell/ContentFiles.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
 #include "shell/MainFormInput.h"
@@ -242,9 +243,12 @@ bool LoadContentAndCreateWorld()
     GameImages->AddFromArchive("tahoma9b.image", *fontArchive, false);
     MainFontIndex = GameFonts->Insert("DATA/graphics/Fonts.asvf | tahoma9b.xml", "tahoma9b.image");
     TGfxFont* mainFont = GameFonts->Items(MainFontIndex);
-    // Every text of the game is drawn with this font: without it there is nothing to show.
+    // Every text of the game is drawn with this font: without it there is nothing to show. The
+    // archive is there, so its font records are what is wrong.
     if (!mainFont)
-        HaltWithError("Font file missing.");
+        HaltOnDamagedContent(ContentFileOf(*fontArchive));
+    if (const std::string fault = ContentFilesFault(); !fault.empty())
+        HaltWithError(fault);
 
     std::vector<TImageArchive> imageArchives;
     for (const tMediaFile& media : MediaFiles)

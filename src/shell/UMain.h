@@ -57,7 +57,9 @@ void CreateGraphicsAndOpenArchives();
 // The host window's swap chain on the device.
 void AddMainSwapChain();
 // Reads the font and every image of the opened archives and sizes the screen targets. Runs
-// once: a later device creation keeps what was loaded.
+// once: a later device creation keeps what was loaded. Halts without "Fonts.asvf", on a content
+// file of the pack's list missing or damaged (shell/ContentFiles.h) and on a record that does
+// not read.
 bool LoadContentAndCreateWorld();
 // Closes the splash and shows the host window, unless it shows already. The frame calls it
 // once the device's connect has done the whole start-up (the content, the first game, the

@@ -9,6 +9,7 @@
 #include "core/USpray.h"
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/FileLock.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/LargeBuffer.h"
 #include "core/rtl/ZlibUtils.h"
@@ -33,8 +34,10 @@
 #include "simulation/UVehicles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fmt/format.h>
 #include <future>
 #include <limits>
@@ -288,7 +291,8 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGam
     return true;
 }
 
-// Clears a stale temporary file of an earlier save that was killed while writing.
+// Clears a stale temporary file of an earlier save that was killed while writing. A writer
+// holds its temporary's lock while it writes, so another process's save in flight is spared.
 void RemoveStaleTemporaries(const std::string& path)
 {
     const std::string folder = ExtractFilePath(path);
@@ -296,7 +300,7 @@ void RemoveStaleTemporaries(const std::string& path)
     std::vector<std::string> stale;
     ListFiles(folder.empty() ? "./" : folder, name + ".tmp-??????", stale);
     for (const std::string& file : stale)
-        std::remove((folder + file).c_str());
+        RemoveUnlessLocked(folder + file);
 }
 
 std::vector<std::uint8_t> SettingsRecord()
@@ -310,29 +314,45 @@ std::vector<std::uint8_t> SettingsRecord()
 // record even stored without compression, so a huge file costs no more than a settings file.
 constexpr std::int64_t kMaxSettingsFileRead = 8 + 2 * static_cast<std::int64_t>(kMaxSettingsBody);
 
-// The record as the file holds it (possibly shorter than 507 bytes), or false when the file
-// cannot be read or its body is not one whole zlib stream.
-bool ReadSettingsBody(const std::string& path, std::vector<uint8_t>& body)
+enum class tSettingsRead { srRead, srUnreadable, srDamaged };
+
+// The record as the file holds it (possibly shorter than 507 bytes). A file that cannot be read
+// (no permission, a disk error, not a regular file) is told apart from one whose bytes are not a
+// date and one whole zlib stream.
+tSettingsRead ReadSettingsBody(const std::string& path, std::vector<uint8_t>& body, std::string& reason)
 {
+    std::vector<uint8_t> bytes;
     try {
         TFileStream file(path, TFileMode::fmOpenRead);
-        std::vector<uint8_t> bytes(static_cast<std::size_t>(std::min(file.Size(), kMaxSettingsFileRead)));
+        bytes.resize(static_cast<std::size_t>(std::min(file.Size(), kMaxSettingsFileRead)));
         file.ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
-        if (bytes.size() < 8)
-            return false;
-        body = ZDecompress(std::span<const uint8_t>(bytes).subspan(8), kMaxSettingsBody);
-        return true;
-    } catch (const EStreamError&) {
-        return false;
+    } catch (const EStreamError& e) {
+        reason = e.what();
+        return tSettingsRead::srUnreadable;
     }
+    if (bytes.size() < 8) {
+        reason = fmt::format("it holds {} bytes, fewer than its date", bytes.size());
+        return tSettingsRead::srDamaged;
+    }
+    try {
+        body = ZDecompress(std::span<const uint8_t>(bytes).subspan(8), kMaxSettingsBody);
+    } catch (const EStreamError& e) {
+        reason = e.what();
+        return tSettingsRead::srDamaged;
+    }
+    return tSettingsRead::srRead;
 }
 
-// The units are read as numbers by the conversions, which know no other values.
-void KeepUnitsValid()
+// The values the settings page and the unit conversions know: a volume above 100 is taken as
+// 100, and each unit is one the game has.
+void KeepSettingsInRange()
 {
+    GameSettings.soundVolume = std::min<uint8_t>(GameSettings.soundVolume, 100);
+    GameSettings.musicVolume = std::min<uint8_t>(GameSettings.musicVolume, 100);
     if (GameSettings.temperatureUnit != 1 && GameSettings.temperatureUnit != 2)
         GameSettings.temperatureUnit = 1;
     GameSettings.weightUnit = 3;
+    GameSettings.areaUnit = 4;
 }
 
 // The size of the last body written, the least room the next one needs.
@@ -717,20 +737,37 @@ tSaveHeader ReadSaveHeader(const std::string& path)
     return header;
 }
 
-void LoadSettingsFile(const std::string& path)
+std::string LoadSettingsFile(const std::string& path)
 {
-    std::vector<uint8_t> body;
-    if (!FileExists(path) || !ReadSettingsBody(path, body)) {
-        GameSettings = tGameSettings{};
-        SaveSettingsFile(path);
-        return;
-    }
     GameSettings = tGameSettings{};
+    if (NothingAtPath(path)) {
+        SaveSettingsFile(path);
+        return {};
+    }
+    std::vector<uint8_t> body;
+    std::string reason;
+    switch (ReadSettingsBody(path, body, reason)) {
+    case tSettingsRead::srUnreadable:
+        return fmt::format("the settings cannot be read ({}): the game runs on the default settings", reason);
+    case tSettingsRead::srDamaged: {
+        const std::string kept = path + ".bad";
+        if (std::rename(path.c_str(), kept.c_str()) != 0)
+            return fmt::format("the settings file \"{}\" is damaged ({}) and cannot be kept as \"{}\" ({}): the "
+                               "game runs on the default settings",
+                               path, reason, kept, std::strerror(errno));
+        SaveSettingsFile(path);
+        return fmt::format("the settings file \"{}\" is damaged ({}): it is kept as \"{}\" and the default "
+                           "settings are written",
+                           path, reason, kept);
+    }
+    case tSettingsRead::srRead: break;
+    }
     std::vector<uint8_t> record = SettingsRecord();
     std::copy_n(body.begin(), std::min(body.size(), record.size()), record.begin());
     TMemoryStream stream(std::move(record));
     GameSettings = ReadGameSettings(stream);
-    KeepUnitsValid();
+    KeepSettingsInRange();
+    return {};
 }
 
 void SaveSettingsFile(const std::string& path)

@@ -53,7 +53,10 @@ protected:
 
     static TEnvironment Offscreen() { return {{"SDL_VIDEODRIVER", "offscreen"}}; }
 
-    fs::path ErrorsPath() const { return root / "stderr.txt"; }
+    // Where the next game started writes its error output; a second game beside the first is
+    // given a file of its own.
+    std::string errorsName = "stderr.txt";
+    fs::path ErrorsPath() const { return root / errorsName; }
 
     std::string Errors() const
     {

@@ -1,6 +1,7 @@
 #include "game/SaveGameFixture.h"
 
 #include "core/UVehicles.h"
+#include "core/rtl/FileLock.h"
 #include "core/rtl/DateUtils.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/GameClock.h"
@@ -21,7 +22,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -116,6 +120,68 @@ TEST_F(SaveGame, FailedWriteThrowsAndKeepsTheOldFile)
 
     // No folder to write into.
     EXPECT_THROW(SaveGameToFile(folder / "missing/save02.dat"), EStreamError);
+}
+
+// Another process's save in flight holds its temporary's lock: the sweep of stale temporaries
+// that begins every save leaves it alone, so both saves succeed.
+TEST_F(SaveGame, TheSweepSparesATemporaryAnotherWriterHolds)
+{
+    const std::string path = folder / "save01.dat";
+    const std::string inFlight = path + ".tmp-Wr1tes";
+    const std::string stale = path + ".tmp-K1lled";
+    WriteAll(path + ".tmp-Wr1tes", std::vector<std::uint8_t>(100, 1));
+    WriteAll(stale, std::vector<std::uint8_t>(100, 2));
+    TFileLock writer;
+    ASSERT_EQ(writer.TryLock(inFlight), TFileLock::tResult::Locked);
+    SaveGameToFile(path);
+    EXPECT_EQ(ReadAll(inFlight), std::vector<std::uint8_t>(100, 1));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    writer.Unlock();
+    SaveGameToFile(path);
+    EXPECT_TRUE(Temporaries(folder).empty());
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+}
+
+// A full disk is named as the system names it. The save runs in a child with a file system of
+// 64 KiB of its own, mounted where only the child sees it.
+TEST_F(SaveGame, AFullDiskIsNamedAndLeavesNoTemporary)
+{
+    const std::filesystem::path small = folder.path / "small";
+    std::filesystem::create_directory(small);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(77);
+        std::string message = "saved";
+        try {
+            SaveGameToFile((small / "save01.dat").string());
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        std::vector<std::string> left;
+        ListFiles(small.string() + "/", "*", left);
+        message += " / files left: " + std::to_string(left.size());
+        (void)::write(report[1], message.data(), message.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string message;
+    char chunk[256];
+    for (ssize_t n; (n = ::read(report[0], chunk, sizeof chunk)) > 0;)
+        message.append(chunk, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no file system of the test's own can be mounted";
+    EXPECT_NE(message.find("No space left on device"), std::string::npos) << message;
+    EXPECT_NE(message.find("files left: 0"), std::string::npos) << message;
 }
 
 TEST_F(SaveGame, KilledWhileSavingLeavesTheOldOrTheNewGame)
@@ -386,6 +452,28 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     }
     // The game goes on as if nothing had been tried.
     EXPECT_TRUE(game->RunDay());
+}
+
+// A path that names no saved game fails at once with what it is, the running game as it was: a
+// named pipe is not waited on for a writer that never comes.
+TEST_F(LoadGame, PathsThatAreNoFileFailAtOnceSayingWhatTheyAre)
+{
+    const tSaveBody good = WriteSaveBody();
+    const std::string pipe = folder / "pipe.dat";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path / "folder.dat");
+    const std::pair<std::string, const char*> cases[] = {
+        {folder / "folder.dat", "it is a folder"},
+        {pipe, "it is not a regular file"},
+        {folder / "missing.dat", "No such file or directory"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(LoadGameFromFile(path));
+        EXPECT_NE(LastLoadGameError().find(reason), std::string::npos) << LastLoadGameError();
+        EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), good), "");
+        EXPECT_FALSE(ReadSaveHeader(path).valid);
+    }
 }
 
 // The log is the last section: a file with bytes after it fails, and the messages it held are

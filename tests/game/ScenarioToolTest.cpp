@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <utility>
 
 namespace quorvane {
 namespace {
@@ -19,12 +21,13 @@ struct tRun {
     std::string output;
 };
 
-// The scenario tool run in the folder with the arguments, its output and errors together.
+// The scenario tool run in the folder with the arguments, its output and errors together; a run
+// that hangs is ended after ten minutes.
 tRun RunScenario(const fs::path& folder, const std::string& arguments)
 {
     const fs::path output = folder / "output.txt";
-    const std::string command = "cd '" + folder.string() + "' && " + QV_BUILD_DIR + "/scenario " + arguments + " > '" +
-                                output.string() + "' 2>&1";
+    const std::string command = "cd '" + folder.string() + "' && timeout 600 " + QV_BUILD_DIR + "/scenario " +
+                                arguments + " > '" + output.string() + "' 2>&1";
     tRun run;
     const int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -49,6 +52,24 @@ TEST(ScenarioTool, NamesAWrongOptionForWhatItIs)
         const tRun run = RunScenario(folder.path, c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.output.rfind(c.error, 0), 0u) << run.output;
+    }
+}
+
+// A load of a named pipe waited for a writer for ever, and a folder was "larger than any saved
+// game": both are refused at once, saying what they are.
+TEST(ScenarioTool, RefusesToLoadWhatIsNoFile)
+{
+    const fixtures::TempFolder folder("scenario-load");
+    ASSERT_EQ(::mkfifo((folder.path / "pipe.dat").c_str(), 0600), 0);
+    fs::create_directory(folder.path / "folder.dat");
+    const std::pair<const char*, const char*> cases[] = {{"pipe.dat", "it is not a regular file"},
+                                                         {"folder.dat", "it is a folder"}};
+    for (const auto& [file, reason] : cases) {
+        SCOPED_TRACE(file);
+        const tRun run = RunScenario(
+            folder.path, std::string("--seed 1 --country AUSTRALIA --difficulty 1 --days 1 --quiet --load ") + file);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(reason), std::string::npos) << run.output;
     }
 }
 

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +67,13 @@ protected:
         EXPECT_EQ(GameSettings.areaUnit, 4);
         EXPECT_FALSE(GameSettings.tutorialDone);
         EXPECT_EQ(GameSettings.reserved503, -1);
+    }
+
+    static std::vector<uint8_t> StoredRecordOfDefaults()
+    {
+        TMemoryStream stream;
+        WriteGameSettings(stream, tGameSettings{});
+        return stream.Bytes();
     }
 
     // The record inside the file as it is now.
@@ -147,16 +158,106 @@ TEST_F(SettingsFile, ShortRecordKeepsDefaultsForTheMissingFields)
     EXPECT_EQ(GameSettings.reserved503, -1);
 }
 
-TEST_F(SettingsFile, UnitsOutsideTheirRangeAreMadeValid)
+TEST_F(SettingsFile, VolumesAndUnitsOutsideTheirRangeAreClamped)
 {
-    std::vector<uint8_t> record(507, 0);
-    WriteSettings(record);
-    LoadSettingsFile(path);
-    EXPECT_EQ(GameSettings.temperatureUnit, 1);
-    EXPECT_EQ(GameSettings.weightUnit, 3);
+    const struct {
+        const char* name;
+        std::size_t offset;
+        uint8_t stored;
+        uint8_t tGameSettings::*field;
+        uint8_t read;
+    } cases[] = {
+        {"sound volume 255", 0, 255, &tGameSettings::soundVolume, 100},
+        {"music volume 200", 1, 200, &tGameSettings::musicVolume, 100},
+        {"music volume 100", 1, 100, &tGameSettings::musicVolume, 100},
+        {"temperature unit 0", 76, 0, &tGameSettings::temperatureUnit, 1},
+        {"temperature unit 2", 76, 2, &tGameSettings::temperatureUnit, 2},
+        {"weight unit 9", 77, 9, &tGameSettings::weightUnit, 3},
+        {"area unit 0", 78, 0, &tGameSettings::areaUnit, 4},
+        {"area unit 250", 78, 250, &tGameSettings::areaUnit, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> record = StoredRecordOfDefaults();
+        record[c.offset] = c.stored;
+        WriteSettings(record);
+        EXPECT_EQ(LoadSettingsFile(path), "");
+        EXPECT_EQ(GameSettings.*c.field, c.read);
+    }
 }
 
-TEST_F(SettingsFile, UnreadableFilesGiveDefaultsAndAreRewritten)
+// A file that is there but cannot be read is left as it is, and the game runs on the defaults,
+// saying so in one line: a folder or a named pipe in its place (refused at once, not waited on).
+TEST_F(SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directory(path); }, "it is a folder"},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(path);
+        c.make();
+        const fs::file_type type = fs::symlink_status(path).type();
+        GameSettings.soundVolume = 0;
+        const std::string line = LoadSettingsFile(path);
+        EXPECT_NE(line.find("cannot be read"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        EXPECT_NE(line.find("default settings"), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one line";
+        ExpectDefaults();
+        EXPECT_EQ(fs::symlink_status(path).type(), type);
+        EXPECT_FALSE(fs::exists(path + ".bad"));
+    }
+}
+
+// Tests run as root, whom a file's mode does not keep from reading: the load runs in a child
+// that first becomes an ordinary user (nobody), for whom a file of mode 0200 cannot be opened.
+TEST_F(SettingsFile, AFileItsUserMayNotReadIsLeftAsItIs)
+{
+    GameSettings = tGameSettings{};
+    GameSettings.fullScreen = false;
+    GameSettings.soundVolume = 35;
+    GameSettings.tutorialDone = true;
+    SaveSettingsFile(path);
+    const std::vector<uint8_t> good = FileBytes();
+    fs::permissions(path, fs::perms::owner_write);
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0))
+            ::_exit(77);
+        // The child must never return into the test runner, whatever the load throws.
+        try {
+            const std::string line = LoadSettingsFile(path);
+            const bool told =
+                line.find("cannot be read") != std::string::npos && line.find("Permission denied") != std::string::npos;
+            ::_exit(!told ? 2 : GameSettings.soundVolume == 100 && GameSettings.fullScreen ? 0 : 3);
+        } catch (...) {
+            ::_exit(4);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "cannot become another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no line naming the cause, 3: not the defaults, 4: it threw";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(FileBytes(), good);
+    EXPECT_FALSE(fs::exists(path + ".bad"));
+}
+
+// A damaged file is kept beside as "settings.dat.bad", the newest damaged one replacing an older,
+// before the defaults are written.
+TEST_F(SettingsFile, ADamagedFileIsKeptBesideAndTheDefaultsWritten)
 {
     std::vector<uint8_t> good;
     {
@@ -176,11 +277,20 @@ TEST_F(SettingsFile, UnreadableFilesGiveDefaultsAndAreRewritten)
     for (const auto& [name, bytes] : cases) {
         WriteFile(bytes);
         GameSettings.soundVolume = 0;
-        LoadSettingsFile(path);
+        const std::string line = LoadSettingsFile(path);
         SCOPED_TRACE(name);
         ExpectDefaults();
+        EXPECT_NE(line.find("damaged"), std::string::npos) << line;
+        EXPECT_NE(line.find("settings.dat.bad"), std::string::npos) << line;
         EXPECT_EQ(StoredRecord().size(), 507u) << "the file is written again";
+        std::ifstream in(path + ".bad", std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), bytes);
     }
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"settings.dat", "settings.dat.bad"})) << "one copy, the newest";
 }
 
 TEST_F(SettingsFile, AHugeFileIsReadOnlyAsFarAsASettingsFileCanReach)

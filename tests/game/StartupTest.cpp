@@ -1,5 +1,7 @@
 #include "core/GfxArchives.h"
 #include "core/GfxFonts.h"
+#include "core/rtl/FileLock.h"
+#include "core/rtl/UserFolders.h"
 #include "core/UGameVariables.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeWindow.h"
@@ -7,6 +9,7 @@
 #include "platform/window/HeadlessHostWindow.h"
 #include "shell/GfxTimer.h"
 #include "shell/MainForm.h"
+#include "shell/ContentFiles.h"
 #include "shell/MainLoop.h"
 #include "shell/UMain.h"
 #include "simulation/UAlerts.h"
@@ -21,9 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvane {
@@ -188,6 +194,12 @@ TEST_F(Startup, DamagedContentHaltsNamingTheFile)
          [&](const fs::path& dir) {
              fixtures::WriteBytes(dir / "DATA/graphics/Damaged.asvf", withBadChecksum("damaged.image", artImage));
          }},
+        // The archive opens, but holds no font.
+        {"DATA/graphics/Fonts.asvf",
+         [&](const fs::path& dir) {
+             fs::remove(dir / "DATA/graphics/Fonts.asvf");
+             fixtures::WriteBytes(dir / "DATA/graphics/Fonts.asvf", withBadChecksum("tahoma9b.image", artImage));
+         }},
     };
     for (const auto& [file, damage] : cases) {
         SCOPED_TRACE(file);
@@ -203,6 +215,110 @@ TEST_F(Startup, DamagedContentHaltsNamingTheFile)
         MainFormDestroy();
         platform::AudioShutdown();
     }
+}
+
+// Without one of the pack's archives the menu, the HUD or a country would be missing, and
+// without a language file keys would show raw: a content file missing, or there and of no use,
+// stops the start-up before the window shows, naming it.
+TEST_F(Startup, AMissingOrUselessContentFileHaltsNamingIt)
+{
+    std::error_code ignored;
+    fs::create_directory_symlink(fs::path(QV_BUILD_DIR) / "DATA", fs::path(ProgramFolder()) / "DATA", ignored);
+    const auto replace = [](const fs::path& file, const std::string& bytes) {
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << bytes;
+    };
+    const struct {
+        const char* message;
+        std::function<void(const fs::path&)> change;
+    } cases[] = {
+        {"Content data file missing: DATA/graphics/MainMenu.asvf",
+         [](const fs::path& dir) { fs::remove(dir / "DATA/graphics/MainMenu.asvf"); }},
+        {"Content data file missing: DATA/graphics/MissionGUI.asvf",
+         [](const fs::path& dir) { fs::remove(dir / "DATA/graphics/MissionGUI.asvf"); }},
+        {"Content data file missing: DATA/graphics/climate/Germany.asvf",
+         [](const fs::path& dir) { fs::remove(dir / "DATA/graphics/climate/Germany.asvf"); }},
+        {"Content data file damaged: DATA/graphics/MainMenu.asvf",
+         [](const fs::path& dir) {
+             fs::remove(dir / "DATA/graphics/MainMenu.asvf");
+             ASSERT_EQ(::mkfifo((dir / "DATA/graphics/MainMenu.asvf").c_str(), 0600), 0);
+         }},
+        {"Content data file missing: DATA/text/eng/main.txt",
+         [](const fs::path& dir) { fs::remove(dir / "DATA/text/eng/main.txt"); }},
+        {"Content data file missing: DATA/text/eng/menu.txt",
+         [](const fs::path& dir) { fs::remove(dir / "DATA/text/eng/menu.txt"); }},
+        {"Content data file damaged: DATA/text/eng/menu.txt",
+         [&](const fs::path& dir) { replace(dir / "DATA/text/eng/menu.txt", ""); }},
+        {"Content data file damaged: DATA/text/eng/menu.txt",
+         [&](const fs::path& dir) {
+             replace(dir / "DATA/text/eng/menu.txt", "\x93\x07random\nbytes\xff without a key\n");
+         }},
+        {"Content data file damaged: DATA/text/eng/main.txt",
+         [&](const fs::path& dir) {
+             replace(dir / "DATA/text/eng/main.txt", "English\nfra\n[GAME title] Quorvane\n");
+         }},
+        {"Content data file damaged: DATA/text/eng/main.txt",
+         [](const fs::path& dir) {
+             fs::remove(dir / "DATA/text/eng/main.txt");
+             fs::create_directory(dir / "DATA/text/eng/main.txt");
+         }},
+    };
+    for (const auto& [message, change] : cases) {
+        SCOPED_TRACE(message);
+        fs::remove_all(folder / "DATA");
+        fixtures::LinkBuiltContent(folder);
+        change(folder);
+        ASSERT_TRUE(MainFormCreate(folder.string()));
+        StartMainTimer();
+        EXPECT_EQ(RunUntilHalt(5), message);
+        EXPECT_EQ(LastDialog(), message);
+        EXPECT_FALSE(host.Visible());
+        MainFormDestroy();
+        platform::AudioShutdown();
+    }
+}
+
+// The list holds every archive and language file the pack is built with, and nothing else.
+TEST(ContentFiles, AreTheFilesOfTheBuiltPack)
+{
+    const fs::path built = fs::path(QV_BUILD_DIR);
+    std::vector<std::string> pack;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(built / "DATA")) {
+        const fs::path relative = entry.path().lexically_relative(built);
+        const std::string name = relative.string();
+        if (entry.is_regular_file() && (relative.extension() == ".asvf" ||
+                                        (name.starts_with("DATA/text/") && relative.parent_path() != "DATA/text")))
+            pack.push_back(name);
+    }
+    std::vector<std::string> listed;
+    for (const tContentFile& file : ContentFiles())
+        listed.push_back(file.path);
+    std::sort(pack.begin(), pack.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, pack);
+}
+
+// A second game on the data folder of a running one stops at once, its message in the error
+// box, and writes nothing: not even the settings file it would otherwise create.
+TEST_F(Startup, ASecondGameOnTheDataFolderStopsTouchingNothing)
+{
+    const std::string data = GetUserDataFolder();
+    fs::create_directories(data);
+    TFileLock running;
+    ASSERT_EQ(running.TryLock(data + "game.lock"), TFileLock::tResult::Locked);
+    fs::remove(data + "settings.dat");
+    try {
+        MainFormCreate(folder.string());
+        ADD_FAILURE() << "the second game started";
+    } catch (const EProgramHalt& halt) {
+        EXPECT_NE(std::string(halt.what()).find("The game is running already"), std::string::npos) << halt.what();
+    }
+    EXPECT_NE(LastDialog().find("The game is running already"), std::string::npos) << LastDialog();
+    EXPECT_FALSE(fs::exists(data + "settings.dat"));
+    running.Unlock();
+    // Once the first game has ended the next one starts.
+    EXPECT_TRUE(MainFormCreate(folder.string()));
+    EXPECT_TRUE(fs::exists(data + "settings.dat"));
 }
 
 TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)

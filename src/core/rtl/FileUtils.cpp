@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
 
+#include "core/rtl/FileLock.h"
 #include "core/rtl/TextUtils.h"
 
 namespace quorvane {
@@ -103,6 +106,35 @@ bool FileExists(const std::string& path)
     return fs::is_regular_file(path, ec);
 }
 
+bool NothingAtPath(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+std::FILE* OpenRegularFile(const std::string& path, std::string& reason)
+{
+    // Without O_NONBLOCK the open of a named pipe waits for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = ErrnoText();
+        return nullptr;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        reason = ErrnoText();
+        ::close(fd);
+    }
+    return file;
+}
+
 bool DirectoryExists(const std::string& path)
 {
     std::error_code ec;
@@ -155,11 +187,12 @@ void AtomicWriteFile(const std::string& path, std::span<const std::uint8_t> data
 void AtomicWriteFile(const std::string& path, const std::function<void(TStream&)>& writer)
 {
     std::string pattern = path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    // Locked while it is written, so that another writer's sweep of stale temporaries (a second
+    // process saving beside this one) leaves it alone.
+    const int lock = CreateLockedTemporary(pattern);
+    if (lock < 0) {
         throw EStreamError(fmt::format("Cannot create a temporary file for \"{}\": {}", path, ErrnoText()));
     }
-    ::close(fd);
     const std::string temp = pattern;
     try {
         {
@@ -172,8 +205,10 @@ void AtomicWriteFile(const std::string& path, const std::function<void(TStream&)
         }
     } catch (...) {
         std::remove(temp.c_str());
+        ::close(lock);
         throw;
     }
+    ::close(lock);
 }
 
 } // namespace quorvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <span>
 #include <string>
@@ -29,6 +30,13 @@ void SortNames(std::vector<std::string>& names);
 std::string ProgramFolder();
 
 bool FileExists(const std::string& path);
+// True only when the path names nothing at all; a file of any kind, a folder, or a path that
+// cannot be looked at (no permission on its folder) is something.
+bool NothingAtPath(const std::string& path);
+// Opens a regular file for reading ("rb"); nil, with the reason, for a missing or unreadable
+// file and for anything that is not a regular file. A named pipe or a device is refused at
+// once instead of waiting for a writer or reading without end.
+std::FILE* OpenRegularFile(const std::string& path, std::string& reason);
 bool DirectoryExists(const std::string& path);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "core/rtl/FileUtils.h"
 #include "platform/text/Utf16.h"
 
 namespace quorvane {
@@ -422,8 +423,14 @@ void TMemoryStream::SaveToStream(TStream& target) const
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName)
 {
-    const char* how = mode == TFileMode::fmOpenRead ? "rb" : mode == TFileMode::fmCreate ? "w+b" : "r+b";
-    FFile = std::fopen(fileName.c_str(), how);
+    if (mode == TFileMode::fmOpenRead) {
+        std::string reason;
+        FFile = OpenRegularFile(fileName, reason);
+        if (FFile == nullptr)
+            throw EStreamError(fmt::format("Cannot open file \"{}\": {}", fileName, reason));
+        return;
+    }
+    FFile = std::fopen(fileName.c_str(), mode == TFileMode::fmCreate ? "w+b" : "r+b");
     if (FFile == nullptr) {
         throw EStreamError(fmt::format("Cannot {} file \"{}\": {}", mode == TFileMode::fmCreate ? "create" : "open",
                                        fileName, ErrnoText()));
@@ -441,7 +448,10 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count)
         return 0;
     }
     SwitchTo(TLastAccess::laRead);
-    return static_cast<std::int64_t>(std::fread(buffer, 1, static_cast<std::size_t>(count), FFile));
+    const std::size_t done = std::fread(buffer, 1, static_cast<std::size_t>(count), FFile);
+    if (done < static_cast<std::size_t>(count) && std::ferror(FFile))
+        throw EStreamError(fmt::format("Cannot read file \"{}\": {}", FFileName, ErrnoText()));
+    return static_cast<std::int64_t>(done);
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count)
@@ -450,7 +460,11 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count)
         return 0;
     }
     SwitchTo(TLastAccess::laWrite);
-    return static_cast<std::int64_t>(std::fwrite(buffer, 1, static_cast<std::size_t>(count), FFile));
+    const std::size_t done = std::fwrite(buffer, 1, static_cast<std::size_t>(count), FFile);
+    // The system's reason (a full disk, a broken device) says more than the count written.
+    if (done < static_cast<std::size_t>(count) && std::ferror(FFile))
+        throw EStreamError(fmt::format("Cannot write file \"{}\": {}", FFileName, ErrnoText()));
+    return static_cast<std::int64_t>(done);
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin)

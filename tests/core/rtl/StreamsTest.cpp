@@ -4,7 +4,10 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "core/rtl/Streams.h"
 #include "support/TempFolder.h"
@@ -208,13 +211,43 @@ TEST(Streams, FileStreamModes)
         TFileStream f(path, TFileMode::fmOpenRead);
         f.SetPosition(6);
         EXPECT_THROW(f.ReadInt32(), EStreamError);
-        EXPECT_EQ(f.Write("x", 1), 0);
+        EXPECT_THROW(f.Write("x", 1), EStreamError) << "a stream opened for reading takes no bytes";
     }
     std::filesystem::remove(path);
     EXPECT_THROW(TFileStream(path, TFileMode::fmOpenRead), EStreamError);
     EXPECT_THROW(m.LoadFromFile(path), EStreamError);
     EXPECT_EQ(m.Size(), 9) << "a failed load leaves the contents";
     EXPECT_THROW(m.SaveToFile("/nonexistent-folder/x.bin"), EStreamError);
+}
+
+// What is no regular file is refused at once (a named pipe would wait for a writer), and a
+// failed write names the system's reason rather than the count of bytes it wrote.
+TEST(Streams, FileStreamRefusesWhatIsNoFileAndNamesTheSystemsReason)
+{
+    const fixtures::TempFolder folder("streams");
+    const std::string pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> refused[] = {{folder.path.string(), "it is a folder"},
+                                                           {pipe, "it is not a regular file"},
+                                                           {"/dev/zero", "it is not a regular file"}};
+    for (const auto& [path, reason] : refused) {
+        SCOPED_TRACE(path);
+        try {
+            TFileStream f(path, TFileMode::fmOpenRead);
+            ADD_FAILURE() << "opened";
+        } catch (const EStreamError& e) {
+            EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+        }
+    }
+    TFileStream full("/dev/full", TFileMode::fmOpenReadWrite);
+    const std::vector<std::uint8_t> bytes(1 << 20, 7);
+    try {
+        full.WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+        full.Flush();
+        ADD_FAILURE() << "written";
+    } catch (const EStreamError& e) {
+        EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
 }
 
 TEST(Streams, CopyFrom)
