@@ -118,9 +118,6 @@ inline constexpr std::int32_t kAdvicePrice = 500;
 // Advice is sold again a week of game hours after it was given.
 inline constexpr double kAdviceDays = 7.0;
 
-// The stars an unlock spends at the game's difficulty; the vehicle and road cards show them.
-std::int32_t FactorStars(std::int32_t starToUnlock);
-
 // The maker the screens register for the farmers centre: the window of the last opening's
 // arguments (MissionData->farmersCenterOpening), added to the root.
 TGUIObject* MakeGUIFarmersCenter();

@@ -20,6 +20,7 @@
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFarmersCenterItem.h"
+#include "simulation/CatalogueUnlocks.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/URoad.h"
