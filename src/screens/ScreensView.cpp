@@ -143,6 +143,12 @@ public:
             window->RefreshWindow();
         }
     }
+    // Only the farmers centre is opened by more than one opener with arguments of its own.
+    void ReopenWindow(tMissionWindow kind) override
+    {
+        if (auto* centre = dynamic_cast<TGUIpFarmersCenter*>(MissionWindows[kind]); centre && MissionData)
+            centre->ReopenWindow(MissionData->farmersCenterOpening);
+    }
     void MapViewMoved() override { TutorialFollowMapView(); }
     void OldGameClosing() override { CloseOldGameWindows(); }
     // A HUD that comes up fills its boxes on its first frame, before the clock has ticked.

@@ -118,19 +118,41 @@ TGUIObject* MakeGUIFarmersCenter()
         return nullptr;
     const tFarmersCenterOpening& o = MissionData->farmersCenterOpening;
     return GUIRoot->AddNew<TGUIpFarmersCenter>(o.mainCategory, o.subCategory, o.lockCategory, o.lockSubCategory,
-                                               o.quantity, o.command);
+                                               o.quantity, o.command, o.nameFilter);
 }
 
 TGUIpFarmersCenter::TGUIpFarmersCenter(tFarmersCenterMainCategory mainCategoryFilter,
                                        tFarmersCenterSubCategory subCategory, bool paramLockCategory,
                                        bool paramLockSubCategory, std::int32_t quantity,
-                                       tFarmersCenterCommand param_command)
-    : TGUIpGameWindow(mwFarmersCenter), lockCategory(paramLockCategory), lockSubCategory(paramLockSubCategory)
+                                       tFarmersCenterCommand param_command, const std::string& nameFilter)
+    : TGUIpGameWindow(mwFarmersCenter)
 {
+    TakeOpening(mainCategoryFilter, subCategory, paramLockCategory, paramLockSubCategory, quantity, param_command,
+                nameFilter);
+    CreateGUI();
+}
+
+void TGUIpFarmersCenter::TakeOpening(tFarmersCenterMainCategory mainCategoryFilter,
+                                     tFarmersCenterSubCategory subCategory, bool paramLockCategory,
+                                     bool paramLockSubCategory, std::int32_t quantity,
+                                     tFarmersCenterCommand param_command, const std::string& nameFilter)
+{
+    lockCategory = paramLockCategory;
+    lockSubCategory = paramLockSubCategory;
+    farmersCenterCommand.Reset();
     farmersCenterCommand.selected_MainCategory = mainCategoryFilter == mcNone ? mcRoad : mainCategoryFilter;
     farmersCenterCommand.selected_SubCategory = subCategory;
     farmersCenterCommand.selected_Quantity = quantity;
     farmersCenterCommand.command = param_command;
+    nameFilter_ = nameFilter;
+}
+
+void TGUIpFarmersCenter::ReopenWindow(const tFarmersCenterOpening& opening)
+{
+    TakeOpening(opening.mainCategory, opening.subCategory, opening.lockCategory, opening.lockSubCategory,
+                opening.quantity, opening.command, opening.nameFilter);
+    SetObjectVisible(true);
+    // Built anew, the cards stand at their first row as in a new window.
     CreateGUI();
 }
 

@@ -19,13 +19,14 @@ namespace quorvane {
 class TGUIeButton;
 class TGUIeImage;
 class TGUIpFarmersCenterItem;
+struct tFarmersCenterOpening;
 
 class TGUIpFarmersCenter : public TGUIpGameWindow {
 public:
-    // The filter mcNone shows the roads.
+    // The filter mcNone shows the roads; a name filter shows only that plant or animal.
     TGUIpFarmersCenter(tFarmersCenterMainCategory mainCategoryFilter, tFarmersCenterSubCategory subCategory,
                        bool paramLockCategory, bool paramLockSubCategory, std::int32_t quantity,
-                       tFarmersCenterCommand param_command);
+                       tFarmersCenterCommand param_command, const std::string& nameFilter = {});
 
     // Builds the elements; setting the scroll range then fills the window.
     void CreateGUI();
@@ -33,6 +34,9 @@ public:
     void RefreshData();
     // The opener asks again: the window shows and is brought up to date.
     void RefreshWindow() override;
+    // Another opener asks: the window shows and starts afresh from its opening (categories,
+    // locks, quantity, command and name filter), in its place and with the clock it found.
+    void ReopenWindow(const tFarmersCenterOpening& opening);
     void LoadSubCategoryWithButtons();
     void AddNewButtonForSubCategory(tFarmersCenterSubCategory subCategory, const std::string& buttonHint);
     // The sub-category buttons, then the cards: one per matching entry from the scroll position
@@ -93,6 +97,13 @@ public:
     bool doGUIRefresh = false;
 
 private:
+    void TakeOpening(tFarmersCenterMainCategory mainCategoryFilter, tFarmersCenterSubCategory subCategory,
+                     bool paramLockCategory, bool paramLockSubCategory, std::int32_t quantity,
+                     tFarmersCenterCommand param_command, const std::string& nameFilter);
+
+    // The opener's one plant or animal, which the cards of those categories alone show.
+    std::string nameFilter_;
+
     // What a field command books with the item in front of it: the stage-1 item's cost, which
     // the job's vehicle or worker pays for.
     std::int64_t PendingCost() const;
@@ -106,9 +117,6 @@ inline constexpr std::int32_t kFarmersCenterScrollStep = 2;
 inline constexpr std::int32_t kAdvicePrice = 500;
 // Advice is sold again a week of game hours after it was given.
 inline constexpr double kAdviceDays = 7.0;
-
-// The stars an unlock spends at the game's difficulty; the vehicle and road cards show them.
-std::int32_t FactorStars(std::int32_t starToUnlock);
 
 // The maker the screens register for the farmers centre: the window of the last opening's
 // arguments (MissionData->farmersCenterOpening), added to the root.

@@ -14,7 +14,6 @@
 #include "core/UPlant.h"
 #include "core/USpray.h"
 #include "core/UVehicles.h"
-#include "core/rtl/MathUtils.h"
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
@@ -22,6 +21,7 @@
 #include "screens/UGUIpFarmersCenterItem.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/CatalogueUnlocks.h"
 #include "simulation/GameView.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
@@ -31,8 +31,6 @@
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
-#include <algorithm>
-#include <limits>
 #include <memory>
 
 namespace quorvane {
@@ -126,59 +124,6 @@ void CloseConfirmation(TGUIObject* Sender)
         GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
 }
 
-// The unlocked flag of the entry and the stars its card shows; nil when the entry is unknown.
-bool* UnlockedFlag(tFarmersCenterMainCategory category, const std::string& name, std::int32_t& stars)
-{
-    auto find = [&](auto& list, auto nameOf, auto flagOf, bool byFactor) -> bool* {
-        for (auto& item : list) {
-            if (nameOf(*item) == name) {
-                stars = byFactor ? FactorStars(item->starToUnlock) : item->starToUnlock;
-                return &flagOf(*item);
-            }
-        }
-        return nullptr;
-    };
-    switch (category) {
-    case mcRoad:
-        for (tRoadData& road : RoadDataList) {
-            if (road.roadName.Str() == name) {
-                stars = FactorStars(road.starToUnlock);
-                return &road.unlocked;
-            }
-        }
-        return nullptr;
-    case mcPlants:
-        return find(
-            PlantDataList, [](const tPlantData& p) { return p.plantName.Str(); },
-            [](tPlantData& p) -> bool& { return p.properties.unlocked; }, false);
-    case mcFertilizers:
-        return find(
-            FertilizerDataList, [](const tFertilizerData& f) { return f.fertilizerName; },
-            [](tFertilizerData& f) -> bool& { return f.unlocked; }, false);
-    case mcSpray:
-        return find(
-            SprayDataList, [](const tSprayData& s) { return s.sprayName; },
-            [](tSprayData& s) -> bool& { return s.unlocked; }, false);
-    case mcAnimals:
-        return find(
-            AnimalDataList, [](const tAnimalData& a) { return a.animalName; },
-            [](tAnimalData& a) -> bool& { return a.unlocked; }, false);
-    case mcBuildings:
-        return find(
-            BuildingDataList, [](const tBuildingData& b) { return b.buildingName; },
-            [](tBuildingData& b) -> bool& { return b.unlocked; }, false);
-    case mcVehicles:
-        return find(
-            VehicleDataList, [](const tVehicleData& v) { return v.vehicleName; },
-            [](tVehicleData& v) -> bool& { return v.unlocked; }, true);
-    case mcFarmWorkers:
-        return find(
-            FarmWorkerDataList, [](const tFarmWorkerData& w) { return w.farmWorkerName; },
-            [](tFarmWorkerData& w) -> bool& { return w.unlocked; }, false);
-    default: return nullptr;
-    }
-}
-
 // The confirmation window of the shop, its Yes and No still to be set.
 TGUIpConfirm* NewConfirmation(const std::string& message)
 {
@@ -193,14 +138,6 @@ TGUIpConfirm* NewConfirmation(const std::string& message)
 }
 
 } // namespace
-
-std::int32_t FactorStars(std::int32_t starToUnlock)
-{
-    // Held within a count's range: a wrapped count would pay stars to the player.
-    const std::int64_t stars = Round(static_cast<double>(GetDifficultyFactor() * starToUnlock));
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(stars, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
 
 bool TGUIpFarmersCenter::BooksWithJob() const
 {
@@ -302,16 +239,14 @@ void TGUIpFarmersCenter::UnlockItem(TGUIObject* Sender, std::int32_t, std::int32
 {
     if (DisabledSender(Sender))
         return;
-    std::int32_t stars = 0;
-    if (bool* unlocked = UnlockedFlag(static_cast<tFarmersCenterMainCategory>(Sender->ID), Sender->IDStr, stars)) {
-        // The entry is unlocked only once its stars are spent.
-        if (ChangeStars(stars, kPay)) {
-            GameView().RefreshHUD();
-            *unlocked = true;
-            UpdateItemsScrollRange();
-        } else {
-            Refuse("[YOU DON'T HAVE ENOUGH STAR FOR THAT]");
-        }
+    // The entry is unlocked only once its stars are spent.
+    switch (UnlockEntry(static_cast<tFarmersCenterMainCategory>(Sender->ID), Sender->IDStr, tUnlockStars::spent)) {
+    case tUnlock::done:
+        GameView().RefreshHUD();
+        UpdateItemsScrollRange();
+        break;
+    case tUnlock::noStars: Refuse("[YOU DON'T HAVE ENOUGH STAR FOR THAT]"); break;
+    case tUnlock::unknown: break;
     }
     CloseConfirmation(Sender);
 }

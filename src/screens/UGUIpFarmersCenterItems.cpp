@@ -20,6 +20,7 @@
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFarmersCenterItem.h"
+#include "simulation/CatalogueUnlocks.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/URoad.h"
@@ -427,7 +428,7 @@ void TGUIpFarmersCenter::LoadItemsToContainers()
     // The plant and animal cards show only the entry the opener named.
     const bool named = main == mcPlants || main == mcAnimals;
     TCardWalk walk(*this, scrollBarForItems->Position() * kFarmersCenterScrollStep,
-                   named ? PlayerCommand.itemName.Str() : std::string());
+                   named ? nameFilter_ : std::string());
     ForEachMatching(main, sub, [&walk](const auto& item, const std::string& nameKey, auto fill) {
         walk.Offer(item, nameKey, fill);
     });

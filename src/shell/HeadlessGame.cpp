@@ -260,6 +260,7 @@ public:
     void SeasonChanged(std::uint8_t season) override { ScreensView().SeasonChanged(season); }
     void TutorialAfterLoad(bool tutorial) override { ScreensView().TutorialAfterLoad(tutorial); }
     void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
+    void ReopenWindow(tMissionWindow kind) override { ScreensView().ReopenWindow(kind); }
     void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
     void MapViewMoved() override { ScreensView().MapViewMoved(); }
     void OldGameClosing() override { ScreensView().OldGameClosing(); }

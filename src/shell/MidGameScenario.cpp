@@ -4,6 +4,7 @@
 #include "core/UFarmWorkers.h"
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
+#include "simulation/CatalogueUnlocks.h"
 #include "simulation/GameClock.h"
 #include "simulation/TerritoryDeals.h"
 #include "shell/HeadlessGame.h"
@@ -110,6 +111,13 @@ bool FindPlot(std::int32_t width, std::int32_t height, tMapCoordinate& at)
     return false;
 }
 
+// What the player buys is unlocked first, as in the farmers centre; the stars come with the
+// scenario as its capital does, so the player's own stars stay the game's.
+void Unlock(tFarmersCenterMainCategory category, const std::string& name)
+{
+    UnlockEntry(category, name, tUnlockStars::given);
+}
+
 TBuilding* BuildForPlayer(const std::string& shortName)
 {
     tBuildingData definition;
@@ -124,9 +132,11 @@ TBuilding* BuildForPlayer(const std::string& shortName)
     command.toPos = {at.X + definition.widthOnMap - 1, at.Y + definition.heightOnMap - 1, -1};
     command.selectedItemCost1 = definition.price;
     TBuilding* building = BuildingList->AddNewBuilding(command, definition, otOwnBought);
-    if (building)
+    if (building) {
+        Unlock(mcBuildings, key);
         AddAchievementProgress(
             building->buildingProperties.buildingType == sbBuildings_AnimalRelated ? actPen : actBuilding, 1);
+    }
     return building;
 }
 
@@ -147,8 +157,35 @@ void BuyIntoFleet(const std::string& name)
     const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"));
     const tFarmWorkerData* worker = FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"));
     const std::int32_t price = vehicle ? vehicle->price : worker ? worker->price : 0;
-    if ((vehicle || worker) && ChangeMoney(price, 0, kVehicleExpense, false))
+    if ((vehicle || worker) && ChangeMoney(price, 0, kVehicleExpense, false)) {
         JoinPlayersFleet(name, otOwnBought);
+        if (vehicle)
+            Unlock(mcVehicles, vehicle->vehicleName);
+        else
+            Unlock(mcFarmWorkers, worker->farmWorkerName);
+    }
+}
+
+// A herd for the pen, its kind unlocked.
+void BuyHerd(TBuilding& pen, const char* animal)
+{
+    const std::string key = std::string("[ANIMAL ") + animal + "]";
+    if (pen.BuyAnimalToPen(key))
+        Unlock(mcAnimals, key);
+}
+
+// A job for the field with the fleet's small machine of the kind, else its medium one; the
+// seed, fertilizer or spray the job uses (of the category) is unlocked once it is given.
+bool OrderJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& kind,
+              tFarmersCenterMainCategory category, const std::string& item)
+{
+    for (const char* size : {" SMALL", " MEDIUM"})
+        if (OrderFleetJob(field, job, kind + size, item) == ecNone) {
+            if (!item.empty())
+                Unlock(category, item);
+            return true;
+        }
+    return false;
 }
 
 // The field's next job as its state asks for it, with the fleet's small machines.
@@ -159,40 +196,21 @@ void WorkField(const TTerritory& field, const std::string& crop)
         return;
     switch (p.TerritoryButtonState()) {
     case tbsNone:
-    case tbsPlowing:
-        for (const char* size : {"SMALL", "MEDIUM"})
-            if (OrderFleetJob(field, fccPlough, std::string("PLOUGH ") + size, "") == ecNone)
-                return;
-        break;
+    case tbsPlowing: OrderJob(field, fccPlough, "PLOUGH", mcNone, ""); break;
     case tbsFertilizer:
-        for (const char* size : {"SMALL", "MEDIUM"})
-            if (OrderFleetJob(field, fccFertilize_stage2, std::string("FERTILIZER ") + size,
-                              "[FERTILIZER SYNTHETIC MEDIUM]") == ecNone)
-                return;
+        OrderJob(field, fccFertilize_stage2, "FERTILIZER", mcFertilizers, "[FERTILIZER SYNTHETIC MEDIUM]");
         break;
-    case tbsSowing:
-        for (const char* size : {"SMALL", "MEDIUM"})
-            if (OrderFleetJob(field, fccSow_stage2, std::string("PLANTER GREEN ") + size, "[PLANT " + crop + "]") ==
-                ecNone)
-                return;
-        break;
+    case tbsSowing: OrderJob(field, fccSow_stage2, "PLANTER GREEN", mcPlants, "[PLANT " + crop + "]"); break;
     case tbsBloom:
     case tbsRipen: {
         const bool first = p.TerritoryButtonState() == tbsBloom;
-        if (first ? p.isSprayedPhase1 : p.isSprayedPhase2)
-            break;
-        for (const char* size : {"SMALL", "MEDIUM"})
-            if (OrderFleetJob(field, first ? fccSpray1_stage2 : fccSpray2_stage2, std::string("SPRAYER ") + size,
-                              "[SPRAY SYNTHETIC SMALL]") == ecNone)
-                return;
+        if (!(first ? p.isSprayedPhase1 : p.isSprayedPhase2))
+            OrderJob(field, first ? fccSpray1_stage2 : fccSpray2_stage2, "SPRAYER", mcSpray, "[SPRAY SYNTHETIC SMALL]");
         break;
     }
     case tbsHarvestable:
-        if (!p.isHarvestable)
-            break;
-        for (const char* size : {"SMALL", "MEDIUM"})
-            if (OrderFleetJob(field, fccHarvestMechanical, std::string("HARVESTER ") + size, "") == ecNone)
-                return;
+        if (p.isHarvestable)
+            OrderJob(field, fccHarvestMechanical, "HARVESTER", mcNone, "");
         break;
     default: break;
     }
@@ -243,7 +261,7 @@ void CarePen(TBuilding& pen, const tPenPlan& plan)
         pen.RepairFence();
     if (herd.ActualNumberOfAnimals() == 0) {
         pen.ClearPen();
-        pen.BuyAnimalToPen(std::string("[ANIMAL ") + plan.animal + "]");
+        BuyHerd(pen, plan.animal);
     }
 }
 
@@ -372,7 +390,7 @@ bool TMidGamePlayer::PlayDay(THeadlessGame& game)
         const tPenPlan& plan = kPens[static_cast<std::size_t>(day_ / 40)];
         if (TBuilding* pen = BuildForPlayer(plan.building)) {
             pen->buildingProperties.animalProperties.isAutoFodderOn = true;
-            pen->BuyAnimalToPen(std::string("[ANIMAL ") + plan.animal + "]");
+            BuyHerd(*pen, plan.animal);
             pens_.push_back(pen);
         }
     }

@@ -46,6 +46,10 @@ public:
     // An open window of the kind shows the game as it now stands (the forecast, the contract
     // lists and the bank are asked daily).
     virtual void RefreshWindow(tMissionWindow) {}
+    // An open window of the kind is asked for with other arguments (those the game keeps of its
+    // last opening): it starts afresh from them as a new one would, where it stands and with the
+    // clock as the first opening found it.
+    virtual void ReopenWindow(tMissionWindow) {}
     // Which windows are open changed: the HUD's menu column shows it at once.
     virtual void RefreshHUDMenu() {}
     // The season in force changed (0 spring .. 3 winter): the HUD's weather button shows it.

@@ -350,14 +350,24 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
     PlayerCommand.selectedTerritoryID = territoryID;
     PlayerCommand.selectedBuildingID = buildingID;
     PlayerCommand.itemName = itemID.substr(0, 255);
+    tFarmersCenterOpening next = opening;
+    next.nameFilter = PlayerCommand.itemName.Str();
     if (MissionWindows[mwFarmersCenter]) {
-        GameView().RefreshWindow(mwFarmersCenter);
+        // Free shopping asked for again (the HUD's button while a placement hides the window)
+        // finds its pages as the player left them. Any other opening wins as if the window were
+        // new: the old opener's staged order, never paid, went with the command reset above.
+        const bool again = next.command == fccNone && next == farmersCenterOpening;
+        farmersCenterOpening = next;
+        if (again)
+            GameView().RefreshWindow(mwFarmersCenter);
+        else
+            GameView().ReopenWindow(mwFarmersCenter);
     } else {
         // The sound comes before the sender test: it plays even when no window opens.
         PlaySoundEffect("GUI/Farmers_center.wav", 0.0f, 0.5f);
         const auto* button = dynamic_cast<const TGUIeButton*>(sender);
         if (!sender || (button && button->Down())) {
-            farmersCenterOpening = opening;
+            farmersCenterOpening = next;
             AddToRoot(mwFarmersCenter, GameView().OpenWindow(mwFarmersCenter));
         }
     }

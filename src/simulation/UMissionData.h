@@ -48,6 +48,11 @@ struct tFarmersCenterOpening {
     bool lockSubCategory = false;
     std::int32_t quantity = 1;
     tFarmersCenterCommand command = fccNone;
+    // The one plant or animal its cards show, the opener's item (CreateGUIFarmersCenter fills
+    // it); empty for all. The purchases' own item names never narrow the cards.
+    std::string nameFilter;
+
+    bool operator==(const tFarmersCenterOpening&) const = default;
 };
 
 // The state of the running game: its size, the country's climate and the daily weather, the
@@ -138,7 +143,8 @@ public:
     tMissionEndType missionEndType = metNone;
     TMapElementClass* auxSelectedVehicleOnMap = nullptr;
     bool leaveGameInPause = false;
-    // The arguments of the farmers centre's last opening, which its maker reads.
+    // The arguments of the farmers centre's last opening, which its maker and the open window
+    // asked for again read.
     tFarmersCenterOpening farmersCenterOpening;
     // The arguments of the territory window's last opening: the buy window or the sell window
     // of the territory, which its maker reads.

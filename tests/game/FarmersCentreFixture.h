@@ -1,7 +1,8 @@
 #pragma once
 
-// A new game on the headless host with the built content, 1100 x 768, at difficulty 1 with its
-// 20,000 to start, and the farmers centre's openers and answers as the player gives them.
+// A new game on the headless host with the built content, 1100 x 768 unless a test asks for
+// another screen, at difficulty 1 with its 20,000 to start, and the farmers centre's openers
+// and answers as the player gives them.
 
 #include "game/SaveGameFixture.h"
 
@@ -26,6 +27,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace quorvane::fixtures {
@@ -37,8 +39,8 @@ protected:
         LinkBuiltContent();
         game = std::make_unique<THeadlessGame>();
         tHeadlessGameSetup setup;
-        setup.screenWidth = 1100;
-        setup.screenHeight = 768;
+        setup.screenWidth = screenWidth;
+        setup.screenHeight = screenHeight;
         setup.pictures = pictures;
         std::string error;
         ASSERT_TRUE(game->Start(setup, error)) << error;
@@ -98,6 +100,22 @@ public:
                 return *field;
             }
         throw std::logic_error("no free place for a field");
+    }
+
+    // The southern lane of the road that leaves the town westwards.
+    static constexpr std::int32_t kWesternRoadRow = 96;
+
+    // A rented field of w x h south of the road that leaves the town westwards, its top side
+    // along the road; the way into it is from that road. The first place from column fromX on.
+    static TTerritory& FieldByTheTownRoad(std::int32_t w, std::int32_t h, std::int32_t fromX = 2)
+    {
+        const std::int32_t y = kWesternRoadRow + 1;
+        for (std::int32_t x = fromX; IsRoadAt(x + w - 1, kWesternRoadRow); ++x) {
+            bool free = false;
+            if (IsRoadAt(x, kWesternRoadRow) && TerritoryAreaState({x, y, -1}, {x + w - 1, y + h - 1, -1}, free) == 0)
+                return *TerritoryList->AddNewTerritory({x, y, 0}, w, h, 0, otOwnRented);
+        }
+        throw std::logic_error("no free place by the town road");
     }
 
     // What the month's statistics hold as paid under the type.
@@ -228,6 +246,8 @@ public:
     }
 
     bool pictures = false;
+    std::int32_t screenWidth = 1100;
+    std::int32_t screenHeight = 768;
     std::unique_ptr<THeadlessGame> game;
 };
 

@@ -18,7 +18,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,6 @@ namespace {
 // through the farmers centre, an alert of another field and a pen stocked through its panel.
 class FieldWorkWalk : public FarmersCentreGame {
 protected:
-    // The southern lane of the road that leaves the town westwards.
-    static constexpr std::int32_t kWesternRoadRow = 96;
-
     void SetUp() override
     {
         pictures = true;
@@ -92,19 +88,6 @@ protected:
             game->Tick();
         }
         return done();
-    }
-
-    // A rented field of w x h south of the road that leaves the town westwards, its top side
-    // along the road; the way into it is from that road.
-    static TTerritory& FieldByTheTownRoad(std::int32_t w, std::int32_t h)
-    {
-        const std::int32_t y = kWesternRoadRow + 1;
-        for (std::int32_t x = 2; IsRoadAt(x + w - 1, kWesternRoadRow); ++x) {
-            bool free = false;
-            if (IsRoadAt(x, kWesternRoadRow) && TerritoryAreaState({x, y, -1}, {x + w - 1, y + h - 1, -1}, free) == 0)
-                return *TerritoryList->AddNewTerritory({x, y, 0}, w, h, 0, otOwnRented);
-        }
-        throw std::logic_error("no free place by the town road");
     }
 
     // The base pictures of the field's cells, to see which a vehicle has worked.

@@ -2,6 +2,10 @@
 
 #include "core/rtl/DateUtils.h"
 #include "shell/MidGameScenario.h"
+#include "simulation/CatalogueUnlocks.h"
+#include "simulation/UBuildings.h"
+#include "simulation/UTerritory.h"
+#include "simulation/UVehicles.h"
 #include "simulation/UAI.h"
 #include "simulation/UContracts.h"
 #include "support/Sanitizers.h"
@@ -49,6 +53,34 @@ TEST_F(MidGameScenario, TwoYearsLeaveABusyMapBesideTheFarmer)
     EXPECT_EQ(Progress(actVehicle), 40) << "bought vehicles count, farm workers do not";
     EXPECT_EQ(Progress(actTerritory), 40);
     EXPECT_EQ(Progress(actPen), 10);
+
+    // What the player owns, keeps and grows, the farmers centre shows unlocked.
+    const auto unlocked = [](tFarmersCenterMainCategory category, const std::string& name) {
+        std::int32_t stars = 0;
+        const bool* flag = UnlockedFlag(category, name, stars);
+        return flag && *flag;
+    };
+    for (std::int32_t i = 0; i < VehicleList->Count(); ++i) {
+        const FixedString& name = VehicleList->GetVehicle(i)->vehicleProperties.vehicleName;
+        EXPECT_TRUE(unlocked(FindVehicleDefinition(name) ? mcVehicles : mcFarmWorkers, name.Str())) << name.Str();
+    }
+    for (std::int32_t i = 0; i < BuildingList->Count(); ++i) {
+        const TBuilding& building = *BuildingList->GetItem(i);
+        const tBuildingProperties& p = building.buildingProperties;
+        if (!building.IsPlayers() || p.buildingType == sbAll)
+            continue;
+        EXPECT_TRUE(unlocked(mcBuildings, p.buildingDataItemName.Str())) << p.buildingDataItemName.Str();
+        if (!p.animalProperties.animalName.Str().empty())
+            EXPECT_TRUE(unlocked(mcAnimals, p.animalProperties.animalName.Str()))
+                << p.animalProperties.animalName.Str();
+    }
+    for (std::int32_t i = 0; i < TerritoryList->Count(); ++i) {
+        const tTerritoryProperties& p = TerritoryList->GetGround(i)->properties;
+        if (TerritoryList->GetGround(i)->IsPlayers() && !p.plantName.Str().empty())
+            EXPECT_TRUE(unlocked(mcPlants, p.plantName.Str())) << p.plantName.Str();
+    }
+    EXPECT_TRUE(unlocked(mcFertilizers, "[FERTILIZER SYNTHETIC MEDIUM]"));
+    EXPECT_TRUE(unlocked(mcSpray, "[SPRAY SYNTHETIC SMALL]"));
 }
 
 } // namespace
