@@ -70,14 +70,16 @@ TEST_F(MidGameScenario, TwoYearsLeaveABusyMapBesideTheFarmer)
         if (!building.IsPlayers() || p.buildingType == sbAll)
             continue;
         EXPECT_TRUE(unlocked(mcBuildings, p.buildingDataItemName.Str())) << p.buildingDataItemName.Str();
-        if (!p.animalProperties.animalName.Str().empty())
+        if (!p.animalProperties.animalName.Str().empty()) {
             EXPECT_TRUE(unlocked(mcAnimals, p.animalProperties.animalName.Str()))
                 << p.animalProperties.animalName.Str();
+        }
     }
     for (std::int32_t i = 0; i < TerritoryList->Count(); ++i) {
         const tTerritoryProperties& p = TerritoryList->GetGround(i)->properties;
-        if (TerritoryList->GetGround(i)->IsPlayers() && !p.plantName.Str().empty())
+        if (TerritoryList->GetGround(i)->IsPlayers() && !p.plantName.Str().empty()) {
             EXPECT_TRUE(unlocked(mcPlants, p.plantName.Str())) << p.plantName.Str();
+        }
     }
     EXPECT_TRUE(unlocked(mcFertilizers, "[FERTILIZER SYNTHETIC MEDIUM]"));
     EXPECT_TRUE(unlocked(mcSpray, "[SPRAY SYNTHETIC SMALL]"));
