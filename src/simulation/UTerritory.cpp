@@ -6,6 +6,7 @@
 #include "core/rtl/Random.h"
 #include "core/rtl/Streams.h"
 #include "core/DefinitionRecords.h"
+#include "simulation/AcquiredStars.h"
 #include "simulation/GameView.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -359,7 +360,8 @@ void tTerritoryProperties::SetAverageSoilSunValue(long double value)
 
 void tTerritoryProperties::SetCollectedStars(std::int32_t count)
 {
-    FCollectedStars = count;
+    if (StoreCollectedStars(FCollectedStars, count, Parent ? Parent->acquiredStars : nullptr) && Parent)
+        Parent->doGUIRefresh = true;
 }
 
 TTerritory::TTerritory()
