@@ -6,6 +6,7 @@
 #include "core/rtl/Random.h"
 #include "core/rtl/Streams.h"
 #include "core/DefinitionRecords.h"
+#include "gui/UGUIeImage.h"
 #include "simulation/AcquiredStars.h"
 #include "simulation/GameView.h"
 #include "simulation/UGameProcedures.h"
@@ -854,6 +855,9 @@ std::int32_t TTerritoryList::FromStream(TStream& stream)
         auto territory = std::make_unique<TTerritory>();
         territory->properties = record;
         territory->properties.Parent = territory.get();
+        // The star was made with the ID the new territory drew; the field keeps its saved one.
+        if (territory->animatedStar)
+            territory->animatedStar->ID = record.ID;
         territory->properties.SetTerritoryOwner(record.FterritoryOwner);
         territory->RefreshStatusBar();
         Add(std::move(territory));
