@@ -142,7 +142,7 @@ TEST_F(TerritoryPanel, WateringPaysOnceADayAndFillsTheStoreTo100)
     EXPECT_EQ(t.properties.AverageSoilRainValue(), 50);
 }
 
-TEST_F(TerritoryPanel, TheGainLabelShowsTheExpectedYieldAndThePhaseShare)
+TEST_F(TerritoryPanel, TheGainLabelShowsWhatAHarvestNowBringsAndThePhaseShare)
 {
     Dictionary("[SHORT UNIT WEIGHT TONNE] t\n");
     FormatSettings.DecimalSeparator = ",";
@@ -155,11 +155,13 @@ TEST_F(TerritoryPanel, TheGainLabelShowsTheExpectedYieldAndThePhaseShare)
     };
     const tCase cases[] = {
         {gs_Harvestable, 10, 4, "8,0 t (100%)"},
-        {gs_Mature, 10, 4, "8,0 t (60%)"},
-        {gs_Overripe, 10, 3, "8,0 t (30%)"},
+        // A harvest now brings the share of the phase's days, nothing on a mature crop's first.
+        {gs_Mature, 10, 4, "4,8 t (60%)"},
+        {gs_Mature, 10, 10, "0,0 t (0%)"},
+        {gs_Overripe, 10, 3, "2,4 t (30%)"},
         {gs_Seedling, 10, 4, "8,0 t"},
         {gs_Mature, 0, 0, "8,0 t (100%)"},
-        {gs_Overripe, 0, 0, "8,0 t (0%)"},
+        {gs_Overripe, 0, 0, "0,0 t (0%)"},
         {gs_None, 10, 4, ""},
     };
     for (const tCase& c : cases) {
