@@ -339,8 +339,16 @@ void TTerritory::RefreshButtons()
     button_Fertilization->SetButtonEnabled(canFertilize);
     // Sowing waits for a running job too: a plough ordered meanwhile would kill the seedlings.
     button_Sowing->SetButtonEnabled((state == tbsSowing || state == tbsFertilizer) && !busy);
-    button_Spray1->SetButtonEnabled(state == tbsSeedling && !p.isSprayedPhase1 && !busy);
-    button_Spray2->SetButtonEnabled(state == tbsBloom && !p.isSprayedPhase2 && !busy);
+    // A spraying protects the crop against the disease its next phase may bring: a disabled
+    // button says in which phase, once per crop, it can be done.
+    const auto spray = [](TGUIeButton* button, bool enabled, const char* key, const char* whenKey) {
+        button->SetButtonEnabled(enabled);
+        button->HintText = enabled ? Tr(key) : Tr(key) + kBr + Tr(whenKey);
+    };
+    spray(button_Spray1, state == tbsSeedling && !p.isSprayedPhase1 && !busy,
+          "[GUI TERRITORY SCREEN BUTTON SPRAYING 1]", "[GUI TERRITORY SCREEN BUTTON SPRAYING 1 WHEN]");
+    spray(button_Spray2, state == tbsBloom && !p.isSprayedPhase2 && !busy, "[GUI TERRITORY SCREEN BUTTON SPRAYING 2]",
+          "[GUI TERRITORY SCREEN BUTTON SPRAYING 2 WHEN]");
     button_Harvest->SetButtonEnabled(IsHarvestState(state) && !busy);
 
     std::string hint = Tr("[GUI TERRITORY SCREEN BUTTON FERTILIZATION]");
