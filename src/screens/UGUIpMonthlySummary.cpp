@@ -87,7 +87,8 @@ std::vector<tMonthlyAdvice> MonthlyAdvice(const tMonthlyFigures& figures, std::i
         advice.push_back(maFewStars);
     if (money < 5000)
         advice.push_back(maMoneyLow);
-    if (figures.Total() < -2000 && -figures.Total() * 2 > money)
+    // A month that lost money says so; only one that did not is praised.
+    if (figures.Total() < 0)
         advice.push_back(maTotalLow);
     if (advice.empty())
         advice.push_back(maOK);

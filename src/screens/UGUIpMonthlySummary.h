@@ -49,7 +49,7 @@ tMonthlyFigures MonthlyFigures(const TStatistics& statistics, TDateTime srcDate)
 
 enum tMonthlyAdvice : std::uint8_t { maFewStars, maMoneyLow, maTotalLow, maOK };
 // The advice for the month, in the order shown: few stars (fewer than 10), money low (below
-// 5000), a month that lost more than 2000 and more than half of the money, else OK alone.
+// 5000), a month that lost money (spent more than it earned), else OK alone.
 std::vector<tMonthlyAdvice> MonthlyAdvice(const tMonthlyFigures& figures, std::int32_t money);
 // The advice's text key, and a short name for the lines of a headless game.
 const char* AdviceKey(tMonthlyAdvice advice);

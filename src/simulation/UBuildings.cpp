@@ -342,13 +342,7 @@ void tBuildingProperties::SetBuildingOwner(tOwnerType owner)
 
 void tBuildingProperties::SetCollectedStars(std::int32_t count)
 {
-    const bool wasShown = FCollectedStars > 0;
-    FCollectedStars = count;
-    if (!Parent)
-        return;
-    if (Parent->acquiredStars)
-        Parent->acquiredStars->SetObjectVisible(count > 0);
-    if (wasShown != (count > 0))
+    if (StoreCollectedStars(FCollectedStars, count, Parent ? Parent->acquiredStars : nullptr) && Parent)
         Parent->doGUIRefresh = true;
 }
 

@@ -412,6 +412,8 @@ void TBuilding::RefreshProduction()
     }
     imageFactoryRawMaterial->SetImage(PanelImage("icon_cropOnSign"));
     imageFactoryRawMaterial->SetPattern(0);
+    // A lot used up, sold or never set leaves no hint of what it was.
+    imageFactoryRawMaterial->HintText.clear();
     std::string detail;
     TStorageItem* raw = nullptr;
     tProductData product;

@@ -43,9 +43,12 @@ bool IsFarmersSide(tOwnerType owner)
     return owner == otAIRented || owner == otAIBought;
 }
 
-void Log(tLogMessageType type, const std::string& text, std::int32_t buildingID)
+// A line of a pen's for the message log: the player hears only of the player's own pens, never
+// of the computer farmer's.
+void Log(const TBuilding& pen, tLogMessageType type, const std::string& text)
 {
-    GameView().AddLogMessage(type, text, otBuilding, buildingID);
+    if (IsPlayersSide(pen.buildingProperties.FBuildingOwner))
+        GameView().AddLogMessage(type, text, otBuilding, pen.buildingProperties.ID);
 }
 
 void Tutorial(tTutorialEvent event)
@@ -93,10 +96,10 @@ void TBuilding::SetFenceState(std::uint8_t state)
         const bool player = IsPlayersSide(buildingProperties.FBuildingOwner);
         pen.fenceStateRead = state == 0;
         if (state == 1 && player) {
-            Log(lmtInfo, TranslatedName("[GUI BUILDING SCREEN BUTTON WARN FENCE DAMAGED]"), buildingProperties.ID);
+            Log(*this, lmtInfo, TranslatedName("[GUI BUILDING SCREEN BUTTON WARN FENCE DAMAGED]"));
             AlertPlayer(kPopupFenceDamaged);
         } else if (state == 2 && player) {
-            Log(lmtInfo, TranslatedName("[GUI BUILDING SCREEN BUTTON WARN FENCE LEAKY]"), buildingProperties.ID);
+            Log(*this, lmtInfo, TranslatedName("[GUI BUILDING SCREEN BUTTON WARN FENCE LEAKY]"));
             AlertPlayer(kPopupFenceLeaky);
         }
     }
@@ -174,11 +177,9 @@ void TBuilding::SetAnimalsQuality(long double value)
         lot->properties.quality =
             static_cast<tQuality>(GetSoilQualityClass(static_cast<std::int32_t>(Round(static_cast<double>(value)))));
     if (value == 0) {
-        if (IsPlayersSide(buildingProperties.FBuildingOwner))
-            Log(lmtInfo,
-                TranslatedName("[ALL OF YOUR ANIMALS ARE DEAD BECAUSE OF VERY LOW HEALTH]") + ": " +
-                    TranslatedName(pen.animalName.Str()),
-                buildingProperties.ID);
+        Log(*this, lmtInfo,
+            TranslatedName("[ALL OF YOUR ANIMALS ARE DEAD BECAUSE OF VERY LOW HEALTH]") + ": " +
+                TranslatedName(pen.animalName.Str()));
         SetActualNumberOfAnimals(0);
     }
 }
@@ -260,7 +261,7 @@ void TBuilding::DoFenceDegradation()
     const std::int32_t k = Random(static_cast<std::int32_t>(Round(number / 10.0)));
     SetActualNumberOfAnimals(number - k - 1);
     AnimalsEatsNearbyCrop();
-    Log(lmtWarning, TranslatedName("[ANIMALS ARE ESCAPING BECAUSE OF LEAKY FENCE]"), buildingProperties.ID);
+    Log(*this, lmtWarning, TranslatedName("[ANIMALS ARE ESCAPING BECAUSE OF LEAKY FENCE]"));
 }
 
 void TBuilding::AnimalsEatsNearbyCrop()
@@ -274,8 +275,9 @@ void TBuilding::AnimalsEatsNearbyCrop()
         return;
     const std::int32_t loss = Random(6) + 5;
     field->properties.gainPercent = (100 - loss) * field->properties.gainPercent / 100;
-    GameView().AddLogMessage(lmtWarning, TranslatedName("[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]"),
-                             otTerritory, field->properties.ID);
+    if (IsPlayersSide(buildingProperties.FBuildingOwner))
+        GameView().AddLogMessage(lmtWarning, TranslatedName("[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]"),
+                                 otTerritory, field->properties.ID);
 }
 
 void TBuilding::DoFoodInOccupiedPen()
@@ -288,9 +290,7 @@ void TBuilding::DoFoodInOccupiedPen()
     if (pen.FAnimalsQuality == 0) {
         const std::string herd = TranslatedName(pen.animalName.Str());
         SetActualNumberOfAnimals(0);
-        if (player)
-            Log(lmtInfo, TranslatedName("[ALL OF YOUR ANIMALS ARE DEAD BECAUSE OF VERY LOW HEALTH]") + ": " + herd,
-                buildingProperties.ID);
+        Log(*this, lmtInfo, TranslatedName("[ALL OF YOUR ANIMALS ARE DEAD BECAUSE OF VERY LOW HEALTH]") + ": " + herd);
         return;
     }
     if (pen.foodAndWaterBuffer > 0)
@@ -299,7 +299,7 @@ void TBuilding::DoFoodInOccupiedPen()
         BuyFodder(pen.FIsOrganic);
     if (pen.foodAndWaterBuffer != 0)
         return;
-    Log(lmtWarning, TranslatedName("[STARVING ANIMALS]") + TranslatedName(pen.animalName.Str()), buildingProperties.ID);
+    Log(*this, lmtWarning, TranslatedName("[STARVING ANIMALS]") + TranslatedName(pen.animalName.Str()));
     SetAnimalsQuality(ClampedQuality(pen.FAnimalsQuality - kStarvingQualityLoss));
     if (!pen.isFoodShortage) {
         pen.isFoodShortage = true;
@@ -323,9 +323,9 @@ void TBuilding::GetYieldFromPen()
     const long double quantity =
         Round(static_cast<double>(share * pen.FActualNumberOfAnimals * animal->producesAmount * 1000)) / 1000.0L;
     if (!storageListBuf->IsItEnoughSpaceInStorage(product.storageType, quantity)) {
-        Log(lmtWarning,
-            TranslatedName("[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]") + GetStorageTypeHint(product.storageType),
-            buildingProperties.ID);
+        Log(*this, lmtWarning,
+            TranslatedName("[THERE IS NO FREE SPACE IN STORAGE FOR PRODUCT]") +
+                GetStorageTypeHint(product.storageType));
         return;
     }
     const tQuality quality = static_cast<tQuality>(
@@ -389,7 +389,7 @@ void TBuilding::ProgressAnimalsAgeInPen()
         firstStruck = true;
         if (pen.FEvolveState != 3)
             SetAnimalsQuality(ClampedQuality(pen.FAnimalsQuality - (Random(10) + 1)));
-        Log(lmtWarning, TranslatedName("[ANIMALS FELL ILL]") + ": " + herd, buildingProperties.ID);
+        Log(*this, lmtWarning, TranslatedName("[ANIMALS FELL ILL]") + ": " + herd);
     }
     if (pen.FEvolveState == 3)
         return;
@@ -413,7 +413,7 @@ bool TBuilding::BuyFodder(bool organic)
     tAnimalProperties& pen = buildingProperties.animalProperties;
     const std::int32_t price = FodderPrice(organic);
     if (!ChangeMoney(price, 0, kPenExpense, false)) {
-        Log(lmtWarning, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY TO FEED THE ANIMALS]"), buildingProperties.ID);
+        Log(*this, lmtWarning, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY TO FEED THE ANIMALS]"));
         return false;
     }
     pen.isFoodShortage = false;
@@ -423,7 +423,7 @@ bool TBuilding::BuyFodder(bool organic)
     pen.foodAndWaterBuffer = kFullBuffer;
     if (!organic && pen.FIsOrganic) {
         SetIsOrganic(false);
-        Log(lmtWarning, TranslatedName("[USE OF ANTIBIOTIC FODDER]"), buildingProperties.ID);
+        Log(*this, lmtWarning, TranslatedName("[USE OF ANTIBIOTIC FODDER]"));
     }
     if (organic)
         Tutorial(teBtnBuyBioFodder);
@@ -435,7 +435,7 @@ bool TBuilding::RepairFence()
     const tAnimalProperties& pen = buildingProperties.animalProperties;
     const auto price = static_cast<std::int32_t>(Round(static_cast<double>((100 - pen.FFenceQuality) * 8)));
     if (!ChangeMoney(price, 0, kPenExpense, false)) {
-        Log(lmtWarning, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY TO REPAIR THE FENCE]"), buildingProperties.ID);
+        Log(*this, lmtWarning, TranslatedName("[YOU DON'T HAVE ENOUGH MONEY TO REPAIR THE FENCE]"));
         return false;
     }
     doGUIRefresh = true;

@@ -6,6 +6,8 @@
 #include "core/rtl/Random.h"
 #include "core/rtl/Streams.h"
 #include "core/DefinitionRecords.h"
+#include "gui/UGUIeImage.h"
+#include "simulation/AcquiredStars.h"
 #include "simulation/GameView.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
@@ -359,7 +361,8 @@ void tTerritoryProperties::SetAverageSoilSunValue(long double value)
 
 void tTerritoryProperties::SetCollectedStars(std::int32_t count)
 {
-    FCollectedStars = count;
+    if (StoreCollectedStars(FCollectedStars, count, Parent ? Parent->acquiredStars : nullptr) && Parent)
+        Parent->doGUIRefresh = true;
 }
 
 TTerritory::TTerritory()
@@ -852,6 +855,9 @@ std::int32_t TTerritoryList::FromStream(TStream& stream)
         auto territory = std::make_unique<TTerritory>();
         territory->properties = record;
         territory->properties.Parent = territory.get();
+        // The star was made with the ID the new territory drew; the field keeps its saved one.
+        if (territory->animatedStar)
+            territory->animatedStar->ID = record.ID;
         territory->properties.SetTerritoryOwner(record.FterritoryOwner);
         territory->RefreshStatusBar();
         Add(std::move(territory));

@@ -19,6 +19,7 @@
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <array>
@@ -76,6 +77,24 @@ std::string GainPercentText(const tTerritoryProperties& p)
 bool ShowsExpectedYield(tGrowState state)
 {
     return (state >= gs_Sown && state <= gs_Harvestable) || state == gs_Overripe;
+}
+
+// A crop that machines may harvest goes to a harvester, except in a greenhouse, where farm workers
+// pick every crop.
+bool HarvestedByMachine(const tPlantData& plant, const tTerritoryProperties& p)
+{
+    return (plant.harvestableBy == htAll || plant.harvestableBy == htMechanic) && !p.isGreenhouse;
+}
+
+// The efficiency a harvest of the field would have now: that of the player's best free machine
+// (or farm worker) for it, or full while the player has none and is still to choose one.
+long double HarvestEfficiencyNow(const tPlantData& plant, const tTerritoryProperties& p)
+{
+    const long double best =
+        VehicleList ? VehicleList->BestFreeEfficiency(
+                          HarvestedByMachine(plant, p) ? sbVehicles_HarvesterMechanical : sbFarmWorker, otOwnBought)
+                    : 0;
+    return best > 0 ? best : 1;
 }
 
 } // namespace
@@ -320,8 +339,16 @@ void TTerritory::RefreshButtons()
     button_Fertilization->SetButtonEnabled(canFertilize);
     // Sowing waits for a running job too: a plough ordered meanwhile would kill the seedlings.
     button_Sowing->SetButtonEnabled((state == tbsSowing || state == tbsFertilizer) && !busy);
-    button_Spray1->SetButtonEnabled(state == tbsSeedling && !p.isSprayedPhase1 && !busy);
-    button_Spray2->SetButtonEnabled(state == tbsBloom && !p.isSprayedPhase2 && !busy);
+    // A spraying protects the crop against the disease its next phase may bring: a disabled
+    // button says in which phase, once per crop, it can be done.
+    const auto spray = [](TGUIeButton* button, bool enabled, const char* key, const char* whenKey) {
+        button->SetButtonEnabled(enabled);
+        button->HintText = enabled ? Tr(key) : Tr(key) + kBr + Tr(whenKey);
+    };
+    spray(button_Spray1, state == tbsSeedling && !p.isSprayedPhase1 && !busy,
+          "[GUI TERRITORY SCREEN BUTTON SPRAYING 1]", "[GUI TERRITORY SCREEN BUTTON SPRAYING 1 WHEN]");
+    spray(button_Spray2, state == tbsBloom && !p.isSprayedPhase2 && !busy, "[GUI TERRITORY SCREEN BUTTON SPRAYING 2]",
+          "[GUI TERRITORY SCREEN BUTTON SPRAYING 2 WHEN]");
     button_Harvest->SetButtonEnabled(IsHarvestState(state) && !busy);
 
     std::string hint = Tr("[GUI TERRITORY SCREEN BUTTON FERTILIZATION]");
@@ -353,9 +380,9 @@ void TTerritory::RefreshPlant()
             gainHint += "-";
         labelTerritoryGain->SetObjectVisible(true);
         std::string gain;
+        // What a harvest now would store: the share of the phase's days and the machine's.
         if (ShowsExpectedYield(p.TerritoryGrowState())) {
-            const long double quantity = static_cast<long double>(p.territoryWidth) * p.territoryHeight *
-                                         plant->yieldAmount * p.gainPercent / 100;
+            const long double quantity = GetYieldForHarvest(HarvestEfficiencyNow(*plant, p));
             gain = SafeFormat("%.1f ", static_cast<double>(quantity)) + GetUnitName(3, true) + GainPercentText(p);
         }
         // A new text is measured and drawn again: only a changed one is set.
@@ -519,9 +546,7 @@ void TTerritory::HarvestButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t
     const tPlantData* plant = FindPlantDefinition(properties.plantName);
     if (!plant)
         return;
-    const bool byMachine =
-        (plant->harvestableBy == htAll || plant->harvestableBy == htMechanic) && !properties.isGreenhouse;
-    if (byMachine)
+    if (HarvestedByMachine(*plant, properties))
         OpenFarmersCenter(teBtnHarvest, mcVehicles, sbVehicles_HarvesterMechanical, true, fccHarvestMechanical);
     else
         OpenFarmersCenter(teBtnHarvest, mcFarmWorkers, sbAll, false, fccHarvestManual);

@@ -446,7 +446,9 @@ void TVehicle::AfterEndWork()
             t.SetTerritoryButtonState(tbsWinter);
         }
         Tutorial(teVehiHarvestEnd);
-        LogLine(player, "[LOG TEXT FINISHED HARVEST]", id);
+        // A harvest that stored nothing is not reported as one brought in.
+        LogLine(player,
+                t.productStorageIndex == -1 ? "[LOG TEXT HARVEST BROUGHT NOTHING]" : "[LOG TEXT FINISHED HARVEST]", id);
         break;
     }
     default: break;
@@ -533,6 +535,18 @@ bool TVehicleList::GetFreeWorkerFromType(const tFarmWorkerData& worker, tOwnerTy
     return GetFreeWorkerFromType(worker, ownerType, id);
 }
 
+long double TVehicleList::BestFreeEfficiency(tFarmersCenterSubCategory type, tOwnerType ownerType) const
+{
+    long double best = 0;
+    for (const TMapElementClass* item : FItems) {
+        const auto* candidate = static_cast<const TVehicle*>(item);
+        const tVehicleProperties& p = candidate->vehicleProperties;
+        if (Usable(candidate) && !p.isBusy && p.FvehicleType == type && p.ownerType == ownerType)
+            best = std::max(best, p.efficiency);
+    }
+    return best;
+}
+
 tErrorCode TVehicleList::UseFreeVehicle(tFarmersCenterCommandParams farmersCenterCommand, const tCommand& command,
                                         const tVehicleData& vehicleItem, tOwnerType ownerType)
 {
@@ -558,18 +572,19 @@ tErrorCode TVehicleList::UseFreeWorker(tFarmersCenterCommandParams farmersCenter
 namespace {
 
 // The harvest booked at the order; ecNoFreeSpaceInStorageForProduct (and nothing changed) when
-// the owner's storage has no room for it.
+// the owner's storage has no room for it. A harvest that brings nothing (a crop not ripe enough,
+// or lost) books no lot: its field names none, so its end merges no lot of an earlier harvest.
 tErrorCode BookHarvest(TTerritory& territory, long double efficiency, bool player)
 {
     tTerritoryProperties& t = territory.properties;
     const tPlantData* plant = FindPlantDefinition(t.plantName);
-    if (!plant)
-        return ecNone;
     const long double yield = territory.GetYieldForHarvest(efficiency);
-    const std::string productName = "[PRODUCT " + plant->produces.Str() + "]";
+    const std::string productName = plant ? "[PRODUCT " + plant->produces.Str() + "]" : std::string();
     tProductData product;
-    if (FindProductData(productName, product) < 0 || yield <= 0)
+    if (!plant || FindProductData(productName, product) < 0 || yield <= 0) {
+        t.productStorageIndex = -1;
         return ecNone;
+    }
     TStorageList* storage = StorageOf(player);
     if (!storage || !storage->IsItEnoughSpaceInStorage(product.storageType, yield))
         return ecNoFreeSpaceInStorageForProduct;

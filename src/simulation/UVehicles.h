@@ -220,6 +220,9 @@ public:
     bool GetFreeVehicleFromType(const tVehicleData& vehicle, tOwnerType ownerType) const;
     bool GetFreeWorkerFromType(const tFarmWorkerData& worker, tOwnerType ownerType, std::int32_t& vehicleID) const;
     bool GetFreeWorkerFromType(const tFarmWorkerData& worker, tOwnerType ownerType) const;
+    // The best efficiency among the owner's free vehicles (or farm workers) of the type, 0 when
+    // none is free.
+    long double BestFreeEfficiency(tFarmersCenterSubCategory type, tOwnerType ownerType) const;
     tErrorCode UseFreeVehicle(tFarmersCenterCommandParams farmersCenterCommand, const tCommand& command,
                               const tVehicleData& vehicleItem, tOwnerType ownerType);
     tErrorCode UseFreeWorker(tFarmersCenterCommandParams farmersCenterCommand, const tCommand& command,

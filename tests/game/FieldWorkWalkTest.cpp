@@ -1,7 +1,10 @@
 #include "game/FarmersCentreFixture.h"
 
 #include "core/UBuildings.h"
+#include "core/UPlant.h"
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/SafeFormat.h"
+#include "gui/UGUIeLabel.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeWindow.h"
 #include "screens/UGUIpMissionControl.h"
@@ -11,6 +14,7 @@
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
 #include "simulation/TerritoryDeals.h"
+#include "simulation/UStorage.h"
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
 
@@ -275,6 +279,91 @@ TEST_F(FieldWorkWalk, ThePlayerPloughsAFieldAnswersAnAlertAndStocksAPen)
     pen->RefreshData();
     EXPECT_TRUE(
         game->SaveView(Shot("field-work-pen.png"), pen->baseProperties.mapPos.X, pen->baseProperties.mapPos.Y, 1.0));
+}
+
+TEST_F(FieldWorkWalk, AHarvestBringsWhatThePanelShowsAndAHarvestOfNothingIsNotReportedIn)
+{
+    const tPlantData* cabbage = FindPlantDefinition(FixedString("[PLANT CABBAGE]"));
+    ASSERT_NE(cabbage, nullptr);
+    // A field of cabbage grown to the first day of its mature phase, and one halfway through it.
+    const auto mature = [&](std::int32_t daysLeft) -> TTerritory& {
+        TTerritory& field = FieldByTheTownRoad(4, 4);
+        tTerritoryProperties& p = field.properties;
+        p.plantName = cabbage->plantName;
+        for (std::int32_t x = p.territoryPos.X; x < p.territoryPos.X + p.territoryWidth; ++x)
+            for (std::int32_t y = p.territoryPos.Y; y < p.territoryPos.Y + p.territoryHeight; ++y)
+                field.Sow({x, y, 0});
+        p.growingStarted = true;
+        p.gainPercent = 100;
+        p.cropQuality = 100;
+        p.SetTerritoryGrowState(gs_Mature);
+        p.daysForNextState = 14;
+        p.daysLeftForNextState = daysLeft;
+        field.RefreshData();
+        return field;
+    };
+    const auto openPanel = [&](TTerritory& field) {
+        const tTerritoryProperties& p = field.properties;
+        GroundAt(p.territoryPos.X + 2, p.territoryPos.Y + 2)->SetScreenCenteredThisObject();
+        game->Host().RunPasses(2);
+        ClickCell(p.territoryPos.X + 2, p.territoryPos.Y + 2);
+        ASSERT_TRUE(field.controlGUI->ObjectVisible());
+        ASSERT_TRUE(field.button_Harvest->ButtonEnabled());
+    };
+    const auto harvested = [&](TTerritory& field, const std::string& line) {
+        bool logged = false;
+        EXPECT_TRUE(TickUntil(
+            [&] {
+                for (const std::string& l : game->TakeLines())
+                    logged = logged || l.find(line) != std::string::npos;
+                return logged && !field.properties.isBusy && VehicleList->GetVehicle(0)->status() == vsInGarage;
+            },
+            60000));
+    };
+    const auto stored = [] {
+        long double tonnes = 0;
+        for (std::int32_t i = 0; i < StorageList->Count(); ++i)
+            if (StorageList->GetItem(i)->properties.itemName.Str() == "[PRODUCT CABBAGE]")
+                tonnes += StorageList->GetItem(i)->properties.quantity;
+        return tonnes;
+    };
+    const std::string harvestIn = TranslatedName("[LOG TEXT FINISHED HARVEST]");
+    const std::string nothingIn = TranslatedName("[LOG TEXT HARVEST BROUGHT NOTHING]");
+
+    // On its first mature day the crop would bring nothing, and the panel says so.
+    TTerritory& early = mature(14);
+    openPanel(early);
+    EXPECT_EQ(early.labelTerritoryGain->OutText(), "0,0 t (0%)");
+    Click(early.button_Harvest);
+    auto* fc = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->farmersCenterCommand.command, fccHarvestMechanical);
+    BuyOnItemCard(fc, "[VEHICLE HARVESTER SMALL]", 6000);
+    ASSERT_NE(GUIConfirm, nullptr);
+    Click(GUIConfirm->buttons[0]);
+    ASSERT_EQ(VehicleList->Count(), 1);
+    harvested(early, nothingIn);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(early.properties.CollectedStars(), 0);
+    for (const std::string& line : game->TakeLines())
+        EXPECT_EQ(line.find(harvestIn), std::string::npos) << line;
+
+    // Halfway through the phase, with the small harvester of 85 % free in the garage: the panel
+    // shows what its harvest stores.
+    TTerritory& half = mature(7);
+    openPanel(half);
+    const std::string shown = half.labelTerritoryGain->OutText();
+    EXPECT_EQ(shown, SafeFormat("%.1f t (50%%)", 16 * cabbage->yieldAmount * 0.5 * 0.85));
+    Click(half.button_Harvest);
+    fc = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
+    ASSERT_NE(fc, nullptr);
+    ASSERT_TRUE(ScrollTo(fc, "[VEHICLE HARVESTER SMALL]"));
+    game->Host().RunPasses(1);
+    Click(CardButton(fc, "[VEHICLE HARVESTER SMALL]", ctUse));
+    if (GUIConfirm)
+        Click(GUIConfirm->buttons[0]);
+    harvested(half, harvestIn);
+    EXPECT_EQ(SafeFormat("%.1f t (50%%)", static_cast<double>(stored())), shown);
 }
 
 } // namespace

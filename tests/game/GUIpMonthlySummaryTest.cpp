@@ -101,25 +101,29 @@ TEST_F(GUIpMonthlySummary, TheAdviceFollowsTheStarsTheMoneyAndTheMonthsBalance)
     struct Case {
         long double stars;
         std::int32_t money;
+        long double income;
         long double expense;
         std::vector<const char*> advice;
     };
+    const char* const ok = "[GUI MONTHLY SUMMARY ADVICE OK]";
+    const char* const lost = "[GUI MONTHLY SUMMARY ADVICE TOTAL LOW]";
     const Case cases[] = {
-        {8, 3000, 0, {"[GUI MONTHLY SUMMARY ADVICE FEWSTARS]", "[GUI MONTHLY SUMMARY ADVICE MONEY LOW]"}},
-        {12, 6000, 0, {"[GUI MONTHLY SUMMARY ADVICE OK]"}},
-        {12, 6000, 4000, {"[GUI MONTHLY SUMMARY ADVICE TOTAL LOW]"}},
-        {12, 6000, 2000, {"[GUI MONTHLY SUMMARY ADVICE OK]"}},
-        {12, 10000, 4000, {"[GUI MONTHLY SUMMARY ADVICE OK]"}},
-        {8,
-         3000,
-         2500,
-         {"[GUI MONTHLY SUMMARY ADVICE FEWSTARS]", "[GUI MONTHLY SUMMARY ADVICE MONEY LOW]",
-          "[GUI MONTHLY SUMMARY ADVICE TOTAL LOW]"}},
+        {8, 3000, 0, 0, {"[GUI MONTHLY SUMMARY ADVICE FEWSTARS]", "[GUI MONTHLY SUMMARY ADVICE MONEY LOW]"}},
+        {12, 6000, 0, 0, {ok}},
+        {12, 6000, 4000, 4000, {ok}},
+        {12, 6000, 5000, 1000, {ok}},
+        // Only a month that did not lose money is praised, however small the loss or large the money.
+        {12, 6000, 0, 4000, {lost}},
+        {12, 6000, 0, 2000, {lost}},
+        {12, 100000, 0, 2340, {lost}},
+        {12, 100000, 1000, 1001, {lost}},
+        {8, 3000, 0, 2500, {"[GUI MONTHLY SUMMARY ADVICE FEWSTARS]", "[GUI MONTHLY SUMMARY ADVICE MONEY LOW]", lost}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stars << " stars, " << c.money << " money, " << c.expense << " spent");
+        SCOPED_TRACE(testing::Message() << c.stars << " stars, " << c.money << " money, " << c.income << " earned, "
+                                        << c.expense << " spent");
         Statistics = std::make_unique<TStatistics>();
-        Month(2014, 3, 0, c.expense, c.stars);
+        Month(2014, 3, c.income, c.expense, c.stars);
         GameState.money = c.money;
         TGUIpMonthlySummary& summary = Summary(EncodeDate(2014, 3, 31));
         std::vector<std::string> expected;

@@ -79,6 +79,9 @@ TEST_F(SummaryEndToEnd, MarchsSummaryTheChartsAndABankruptEnd)
               std::to_string(Round(static_cast<double>(Statistics->GetFromIncomeList(0, 1)))))
         << "March";
     EXPECT_EQ(summary->FIncomePanel->FLastData->OutText(), "0");
+    // The first month, of rent and running costs without a sale, lost money: it is not praised.
+    EXPECT_LT(std::stoll(summary->FTotalPanel->FActData->OutText()), 0);
+    EXPECT_EQ(summary->Advice(), std::vector<tMonthlyAdvice>{maTotalLow});
     fixtures::Screenshot("monthly-summary.png");
 
     ClickAt(host, summary->okButton);

@@ -4,6 +4,7 @@
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/SafeFormat.h"
 #include "gui/UGUIeButton.h"
+#include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeProgressbar.h"
 #include "simulation/UAnimals.h"
@@ -255,6 +256,32 @@ TEST_F(BuildingPanel, APlantSwitchesOnOnlyWithItsProductionSet)
     MissionData->productionWindowBuildingID = -1;
     Click(plant.buttonFactoryOpen);
     EXPECT_EQ(MissionData->productionWindowBuildingID, plant.buildingProperties.ID);
+}
+
+TEST_F(BuildingPanel, TheRawMaterialsHintGoesWithItsLot)
+{
+    AddProduct("APPLES", 0, 1);
+    AddProduct("JUICE", 1, 6);
+    Dictionary("[PRODUCT APPLES] Apples\n[PRODUCT JUICE] Juice\n[SHORT UNIT WEIGHT TONNE] t\n");
+    StorageList->StorageCapacity = {200, 100, 0};
+    TBuilding& plant = *PlaceAt("JUICE", 10, 10);
+    tProductionPlantProperties& p = plant.buildingProperties.productionPlantProperties;
+    const std::int32_t id = StorageList->AddProductToStorage("[PRODUCT APPLES]", 100, 1, qFirstClass, false, -1, false);
+    p.rawMaterialStorageItemID = id;
+    p.productName = FixedString("[PRODUCT JUICE]");
+    plant.RefreshData();
+    EXPECT_EQ(plant.imageFactoryRawMaterial->HintText.rfind("Apples", 0), 0u);
+    EXPECT_EQ(plant.imageFactoryProduct->HintText.rfind("Juice", 0), 0u);
+
+    // The lot used up (or sold), and a setting that names no lot at all.
+    for (const std::int32_t setting : {id, -1}) {
+        StorageList->DeleteStorageItemByID(id);
+        p.rawMaterialStorageItemID = setting;
+        plant.RefreshData();
+        EXPECT_EQ(plant.imageFactoryRawMaterial->HintText, "") << setting;
+        EXPECT_EQ(plant.imageFactoryRawMaterial->Pattern(), 0) << setting;
+        EXPECT_EQ(plant.imageFactoryProduct->HintText, "Juice") << "no quality of a lot that is gone";
+    }
 }
 
 TEST_F(BuildingPanel, AProductionTimeTemplateIsFilledNeverTrusted)

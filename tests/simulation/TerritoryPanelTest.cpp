@@ -110,6 +110,36 @@ TEST_F(TerritoryPanel, WorkButtonsFollowTheStateTheBusyFlagAndTheFertilizingRest
             *c.fertilizeHint ? plain + " <br> [GUI TERRITORY SCREEN BUTTON FERTILIZATION DISABLED]" + c.fertilizeHint
                              : plain;
         EXPECT_EQ(t.button_Fertilization->HintText, expected) << int(c.state) << " " << c.daysSinceFertilized;
+        // A disabled spray button says when its spraying can be done.
+        for (const auto& [button, index] : {std::pair{t.button_Spray1, 1}, std::pair{t.button_Spray2, 2}}) {
+            const std::string key = "[GUI TERRITORY SCREEN BUTTON SPRAYING " + std::to_string(index);
+            EXPECT_EQ(button->HintText, button->ButtonEnabled() ? key + "]" : key + "] <br> " + key + " WHEN]")
+                << int(c.state) << " spray " << index;
+        }
+    }
+}
+
+TEST_F(TerritoryPanel, ADiseasedCropPastItsSprayingsTellsWhenSprayingProtects)
+{
+    const tPlantData& wheat = Crop("WHEAT", {0, 0, 10, 10, 10, 10, 10, 10});
+    TTerritory& t = Growing(wheat, gs_Ripen);
+    t.properties.FTerritoryButtonState = tbsRipen;
+    t.properties.isIll = true;
+    t.properties.isIllRead = false;
+    t.SetControlGUIVisible(true);
+    Refresh(t);
+    ASSERT_TRUE(t.button_WarnIll->ObjectVisible());
+    // The player's mouse over either disabled button reads when its spraying can be done.
+    const std::map<TGUIeButton*, std::string> when{
+        {t.button_Spray1,
+         "[GUI TERRITORY SCREEN BUTTON SPRAYING 1] <br> [GUI TERRITORY SCREEN BUTTON SPRAYING 1 WHEN]"},
+        {t.button_Spray2,
+         "[GUI TERRITORY SCREEN BUTTON SPRAYING 2] <br> [GUI TERRITORY SCREEN BUTTON SPRAYING 2 WHEN]"}};
+    for (const auto& [button, hint] : when) {
+        EXPECT_FALSE(button->ButtonEnabled());
+        EXPECT_EQ(
+            gui->MouseHint(static_cast<std::int32_t>(button->X()) + 15, static_cast<std::int32_t>(button->Y()) + 15),
+            hint);
     }
 }
 
@@ -142,7 +172,7 @@ TEST_F(TerritoryPanel, WateringPaysOnceADayAndFillsTheStoreTo100)
     EXPECT_EQ(t.properties.AverageSoilRainValue(), 50);
 }
 
-TEST_F(TerritoryPanel, TheGainLabelShowsTheExpectedYieldAndThePhaseShare)
+TEST_F(TerritoryPanel, TheGainLabelShowsWhatAHarvestNowBringsAndThePhaseShare)
 {
     Dictionary("[SHORT UNIT WEIGHT TONNE] t\n");
     FormatSettings.DecimalSeparator = ",";
@@ -155,11 +185,13 @@ TEST_F(TerritoryPanel, TheGainLabelShowsTheExpectedYieldAndThePhaseShare)
     };
     const tCase cases[] = {
         {gs_Harvestable, 10, 4, "8,0 t (100%)"},
-        {gs_Mature, 10, 4, "8,0 t (60%)"},
-        {gs_Overripe, 10, 3, "8,0 t (30%)"},
+        // A harvest now brings the share of the phase's days, nothing on a mature crop's first.
+        {gs_Mature, 10, 4, "4,8 t (60%)"},
+        {gs_Mature, 10, 10, "0,0 t (0%)"},
+        {gs_Overripe, 10, 3, "2,4 t (30%)"},
         {gs_Seedling, 10, 4, "8,0 t"},
         {gs_Mature, 0, 0, "8,0 t (100%)"},
-        {gs_Overripe, 0, 0, "8,0 t (0%)"},
+        {gs_Overripe, 0, 0, "0,0 t (0%)"},
         {gs_None, 10, 4, ""},
     };
     for (const tCase& c : cases) {

@@ -202,7 +202,9 @@ bool NextFarmJob(const TTerritory& field, const tPlantData& plant, int& stage)
         return false;
     const tFarmersCenterCommand job = kRun[stage];
     const tGrowState state = field.properties.TerritoryGrowState();
-    if (job == fccHarvestMechanical && state != gs_Harvestable && state != gs_Mature && state != gs_Overripe)
+    // The harvest waits for the ripe crop: a mature one brings only the share of its days so far,
+    // nothing on its first.
+    if (job == fccHarvestMechanical && state != gs_Harvestable && state != gs_Overripe)
         return false;
     const tFarmersCenterSubCategory wanted =
         job == fccPlough             ? sbVehicles_Plough
