@@ -172,7 +172,7 @@ TEST_F(LoadPage, HostileHeadersShowAnEmptyCaptionAndLoadNothing)
         {"version and time only", std::string(12, '\1'), ""},
         {"one byte short", std::string(268, '\1'), ""},
         {"length byte past the end", std::string(13, '\1') + '\xFF' + std::string(20, 'A'), ""},
-        {"difficulty 7 without a body", header, TranslatedName("[COUNTRY AUSTRALIA NAME]") + " ()"},
+        {"difficulty 7 without a body", header, ""},
     };
     const double date = GameState.gameDate;
     for (const tCase& c : cases) {
