@@ -552,6 +552,10 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
             auto* ground = TSprite::AddNew<TGround>(engine, false);
             Add(ground);
             ground->ApplyCellRecords(cell->sprite, cell->element, cell->ground);
+            // A name the images do not hold leaves a new cell with no image at all.
+            if (engine->Images() && !ground->Image())
+                throw EStreamError(
+                    fmt::format("the ground cell on {}, {} shows an image the content lacks", pos.X, pos.Y));
             GameView().FileProgressStep();
         }
     } catch (...) {

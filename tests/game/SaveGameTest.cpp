@@ -415,6 +415,7 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
         {"an animation start of 2^31 - 1", bytesAt(cell + 307, int32(0x7FFFFFFF))},
         {"an image name 255 long", bytesAt(cell, {255})},
         {"an image name 0 long", bytesAt(cell, {0})},
+        {"an image the content lacks", bytesAt(cell + 1, {'#'})},
         {"a cell moved onto another", patched([&](std::vector<std::uint8_t>& body) {
              const auto from = static_cast<std::ptrdiff_t>(element + 49);
              std::copy_n(body.begin() + from, 12, body.begin() + from + kGroundCellSize);
