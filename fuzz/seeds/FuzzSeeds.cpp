@@ -7,11 +7,13 @@
 #include "core/rtl/TextUtils.h"
 #include "../SaveGameFuzzWorld.h"
 #include "simulation/UClimate.h"
+#include "simulation/UGround.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -66,7 +68,8 @@ int WriteRecords(const std::filesystem::path& outDir, const std::string& suffix,
 
 // The small game's whole file (reader 0) and each of its sections (readers 1 to 19), each behind
 // the byte that picks its reader; then hostile days of weather in the game's section: the first
-// day's actual temperature not a number, and its forecast of a weather type that does not exist.
+// day's actual temperature not a number, and its forecast of a weather type that does not exist;
+// then values out of range in several sections, and a file whose header and body disagree.
 int WriteSaves(const std::filesystem::path& folder)
 {
     if (!fuzz::SaveGameFuzzWorld())
@@ -92,6 +95,53 @@ int WriteSaves(const std::filesystem::path& folder)
     hostile.assign(game.begin(), game.end());
     hostile[firstDay + 11 + 26] = 200;
     write(ssMissionData, hostile, "-weather-type-200");
+    // Values out of the game's range at fields of the sections, each to its section's reader.
+    const std::vector<std::uint8_t> floatNaN{0x00, 0x00, 0xC0, 0x7F};
+    const std::vector<std::uint8_t> int32Max{0xFF, 0xFF, 0xFF, 0x7F};
+    const std::vector<std::uint8_t> minus7{0xF9, 0xFF, 0xFF, 0xFF};
+    const std::int64_t cell = 4;
+    const std::int64_t element = cell + kSpritePartSize;
+    std::int32_t days = 0;
+    std::memcpy(&days, game.data() + kMissionDataPropertiesSize, 4);
+    const std::int64_t scroll =
+        static_cast<std::int64_t>(firstDay) + std::int64_t{days} * kDailyClimatePropertiesSize + 8;
+    struct tHostileValue {
+        int section;
+        std::int64_t at;
+        std::vector<std::uint8_t> bytes;
+        const char* name;
+    };
+    const tHostileValue values[] = {
+        {ssGameState, 330, {2}, "-game-ended-2"},
+        {ssGameState, 332, {1}, "-tutorial-flag"},
+        {ssMissionData, static_cast<std::int64_t>(firstDay), {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, "-day-date-nan"},
+        {ssMissionData, static_cast<std::int64_t>(firstDay) + 38, floatNaN, "-day-rain-nan"},
+        {ssMissionData, scroll, int32Max, "-scroll-max"},
+        {ssGround, cell, {255}, "-image-name-255"},
+        {ssGround, cell + 256, minus7, "-pattern-minus-7"},
+        {ssGround, cell + 272, floatNaN, "-depth-nan"},
+        {ssGround, cell + 285, floatNaN, "-red-nan"},
+        {ssGround, cell + 303, {0xFF, 0xFF, 0xFF, 0xFF}, "-animation-count-minus-1"},
+        {ssGround, cell + 307, int32Max, "-animation-start-max"},
+        {ssGround, element + 19, floatNaN, "-offset-nan"},
+        {ssGround, element + kMapElementPropertiesSize + 63, {0, 0, 0, 0, 0, 0, 0xF8, 0x7F}, "-soil-nan"},
+        {ssStorage, 0, {0xFF, 0xFF, 0xFF, 0xFF}, "-capacity-minus-1"},
+        {ssStorage, 8, int32Max, "-capacity-max"},
+    };
+    for (const tHostileValue& value : values) {
+        const std::span<const std::uint8_t> section = body.Section(value.section);
+        if (static_cast<std::int64_t>(section.size()) < value.at + static_cast<std::int64_t>(value.bytes.size())) {
+            std::fprintf(stderr, "the small game's section %d is too short for %s\n", value.section, value.name);
+            return 1;
+        }
+        hostile.assign(section.begin(), section.end());
+        std::copy(value.bytes.begin(), value.bytes.end(), hostile.begin() + static_cast<std::ptrdiff_t>(value.at));
+        write(value.section, hostile, value.name);
+    }
+    // A whole file whose header gives another difficulty than its body.
+    std::vector<std::uint8_t> file = SaveGameToBytes();
+    file[12] = static_cast<std::uint8_t>((file[12] + 1) % 3);
+    write(0, file, "-header-difficulty");
     return 0;
 }
 

@@ -124,7 +124,7 @@ void Transfer(TRecordIO& io, tGameState& g)
     Transfer(io, g.reserved1);
     Transfer(io, g.aiColour);
     Transfer(io, g.gameSpeed);
-    Transfer(io, g.clockRunning);
+    TransferFlag(io, g.clockRunning);
     Transfer(io, g.gameDate);
     Transfer(io, g.difficulty);
     Transfer(io, g.priceFactor);
@@ -142,7 +142,7 @@ void Transfer(TRecordIO& io, tGameState& g)
     Transfer(io, g.loanInterest);
     for (bool* flag : {&g.loanTaken, &g.gameEnded, &g.freePlay, &g.tutorial, &g.forecastWeeklyHigh,
                        &g.forecastMonthlyMedium, &g.forecastMonthlyHigh, &g.weatherWarnings, &g.marketHelper}) {
-        Transfer(io, *flag);
+        TransferFlag(io, *flag);
     }
     Transfer(io, g.reservedFlags);
     Transfer(io, g.reservedValues1);

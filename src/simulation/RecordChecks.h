@@ -24,6 +24,17 @@ inline std::int32_t ReadRecordCount(TStream& stream, std::int64_t recordSize, co
     return count;
 }
 
+inline bool IsWithin(std::int64_t value, std::int64_t low, std::int64_t high)
+{
+    return value >= low && value <= high;
+}
+
+// A finite number no further from 0 than bound.
+inline bool IsFiniteWithin(long double value, long double bound)
+{
+    return std::isfinite(value) && std::fabs(value) <= bound;
+}
+
 inline void RequireFinite(long double value, const char* what)
 {
     if (!std::isfinite(value)) {
@@ -33,7 +44,7 @@ inline void RequireFinite(long double value, const char* what)
 
 inline void RequireInRange(std::int64_t value, std::int64_t low, std::int64_t high, const char* what)
 {
-    if (value < low || value > high) {
+    if (!IsWithin(value, low, high)) {
         throw EStreamError(std::string("saved ") + what + " " + std::to_string(value) + " is out of range");
     }
 }
@@ -43,19 +54,6 @@ inline void RequireTypeOrNone(std::uint8_t value, std::uint8_t high, const char*
 {
     if (value > high && value != 255) {
         throw EStreamError(std::string("saved ") + what + " " + std::to_string(value) + " is out of range");
-    }
-}
-
-// A Boolean of a saved record: 0 or 1, anything else marks a corrupt file.
-inline void TransferFlag(TRecordIO& io, bool& value)
-{
-    std::uint8_t raw = value ? 1 : 0;
-    Transfer(io, raw);
-    if (io.Reading()) {
-        if (raw > 1) {
-            throw EStreamError("saved flag " + std::to_string(raw) + " is neither 0 nor 1");
-        }
-        value = raw == 1;
     }
 }
 

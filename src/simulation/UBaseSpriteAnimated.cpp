@@ -4,6 +4,7 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/Cp1252.h"
 #include "core/rtl/MathUtils.h"
+#include "simulation/RecordChecks.h"
 #include "simulation/UMap.h"
 
 #include <algorithm>
@@ -32,23 +33,23 @@ void Transfer(TRecordIO& io, tSpritePart& r)
     io.At(276);
     Transfer(io, r.ScaleX);
     Transfer(io, r.ScaleY);
-    Transfer(io, r.Visible);
+    TransferFlag(io, r.Visible);
     io.At(285);
     Transfer(io, r.Red);
     Transfer(io, r.Green);
     Transfer(io, r.Blue);
     Transfer(io, r.Alpha);
     io.At(301);
-    Transfer(io, r.MirrorX);
-    Transfer(io, r.MirrorY);
+    TransferFlag(io, r.MirrorX);
+    TransferFlag(io, r.MirrorY);
     Transfer(io, r.AnimCount);
     Transfer(io, r.AnimStart);
     io.At(311);
     Transfer(io, r.AnimPos);
     Transfer(io, r.AnimSpeed);
-    Transfer(io, r.AnimLooped);
+    TransferFlag(io, r.AnimLooped);
     Transfer(io, r.AnimPlayMode);
-    Transfer(io, r.DoAnimate);
+    TransferFlag(io, r.DoAnimate);
     io.At(322);
     Transfer(io, r.OffsetX);
     Transfer(io, r.OffsetY);
@@ -61,10 +62,27 @@ void Transfer(TRecordIO& io, tSpritePart& r)
 
 std::string CheckSpritePart(const tSpritePart& part)
 {
-    for (const float v :
-         {part.X, part.Y, part.ScaleX, part.ScaleY, part.AnimPos, part.AnimSpeed, part.OffsetX, part.OffsetY}) {
-        if (!std::isfinite(v))
-            return "a sprite's position, scale or animation is not a number";
+    if (part.ImageName.Bytes()[0] > kMaxSpriteImageName)
+        return "a sprite's image name is longer than any image's";
+    for (const float v : {part.X, part.Y, part.OffsetX, part.OffsetY}) {
+        if (!IsFiniteWithin(v, kMaxSpriteCoordinate))
+            return "a sprite's position is not a number or far off the map";
+    }
+    for (const float v : {part.ScaleX, part.ScaleY, part.AnimSpeed}) {
+        if (!IsFiniteWithin(v, kMaxSpriteScale))
+            return "a sprite's scale or animation speed is not a number or out of range";
+    }
+    if (!IsFiniteWithin(part.AnimPos, kMaxSpritePattern + 1))
+        return "a sprite's animation is not a number or out of range";
+    if (!IsWithin(part.Z, -kMaxSpriteCoordinate, kMaxSpriteCoordinate))
+        return "a sprite's depth is far off the map";
+    for (const std::int32_t c : {part.Red, part.Green, part.Blue, part.Alpha}) {
+        if (!IsWithin(c, 0, 255))
+            return "a sprite's colour is out of range";
+    }
+    for (const std::int32_t i : {part.PatternIndex, part.AnimStart, part.AnimCount}) {
+        if (!IsWithin(i, 0, kMaxSpritePattern))
+            return "a sprite's pattern or animation is out of range";
     }
     if (part.AnimPlayMode > pmPingPong)
         return "a sprite's animation play mode is out of range";

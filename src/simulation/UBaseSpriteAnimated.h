@@ -57,6 +57,13 @@ struct tSpritePart {
 };
 
 inline constexpr int64_t kSpritePartSize = 607;
+// What a saved sprite may hold. No image name with its archive comes near the first, no image
+// has that many patterns, and the engines keep places as floats, whole up to 2^24 pixels, while
+// the largest map spans less than a tenth of that.
+inline constexpr std::uint8_t kMaxSpriteImageName = 127;
+inline constexpr std::int32_t kMaxSpritePattern = 4095;
+inline constexpr std::int32_t kMaxSpriteCoordinate = 1 << 24;
+inline constexpr float kMaxSpriteScale = 1024.0f;
 
 void Transfer(TRecordIO& io, TReserved& r);
 void Transfer(TRecordIO& io, tSpritePart& r);

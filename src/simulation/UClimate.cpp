@@ -11,6 +11,7 @@
 #include "simulation/RecordChecks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -87,9 +88,9 @@ void Transfer(TRecordIO& io, tDailyClimateProperties& d)
     io.At(0);
     Transfer(io, d.date);
     io.At(8);
-    Transfer(io, d.forecastPaidInaccurate);
-    Transfer(io, d.forecastPaidAccurate);
-    Transfer(io, d.wheaterWarningPaid);
+    TransferFlag(io, d.forecastPaidInaccurate);
+    TransferFlag(io, d.forecastPaidAccurate);
+    TransferFlag(io, d.wheaterWarningPaid);
     io.At(11);
     Transfer(io, d.data[0]);
     io.At(38);
@@ -111,10 +112,21 @@ void TDailyClimate::ToStream(TStream& stream) const
 std::int32_t TDailyClimate::FromStream(TStream& stream)
 {
     const auto read = ReadRecord<tDailyClimateProperties>(stream);
+    // A day of the generated calendar, a whole date.
+    RequireFinite(read.date, "day's date");
+    if (read.date != std::floor(read.date) || read.date < EncodeDate(kClimateFirstYear, kClimateFirstMonth, 1) ||
+        read.date > EncodeDate(kClimateLastYear, 12, 31))
+        throw EStreamError("saved day's date is not a day of the game's calendar");
     // The forecast window shows both the forecast and the actual weather of a day.
     for (const tDayWeather& weather : read.data) {
         RequireFinite(weather.tempAvg, "day's average temperature");
         RequireInRange(weather.weatherType, 0, kHighestWeatherType, "day's weather type");
+        RequireInRange(weather.rain, 0, kDayRainMax, "day's rain");
+        RequireInRange(weather.sunshine, 0, kDaySunshineMax, "day's sunshine");
+        RequireInRange(weather.tempMin, -kDayTempBound, kDayTempBound, "day's lowest temperature");
+        RequireInRange(weather.tempMax, -kDayTempBound, kDayTempBound, "day's highest temperature");
+        if (std::fabs(weather.tempAvg) > kDayTempBound)
+            throw EStreamError("saved day's average temperature is out of range");
     }
     properties = read;
     return 1;

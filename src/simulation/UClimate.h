@@ -157,6 +157,11 @@ inline constexpr std::int32_t kClimateMonthRainMax = 3000;
 inline constexpr std::int32_t kClimateYearRainMax = 36000;
 inline constexpr std::int32_t kClimateSunshineMax = 744; // the hours of a 31-day month
 inline constexpr std::int32_t kClimateSoilMax = 100;
+// Bounds of a saved day's weather, wide of anything the generator draws from the countries'
+// clamped values: a month's rain may fall on one day, one dry day may take a month's sunshine.
+inline constexpr std::int32_t kDayRainMax = 2 * kClimateYearRainMax;
+inline constexpr std::int32_t kDaySunshineMax = 2 * kClimateSunshineMax;
+inline constexpr std::int32_t kDayTempBound = 200;
 
 // Reads a "[COUNTRY]" record and appends its entry to ClimateDataArray. Every record is kept:
 // one without "[NAME]" has an empty climateName, which FindClimateIndexByName never finds.

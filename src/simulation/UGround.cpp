@@ -3,11 +3,13 @@
 #include "core/GfxImages.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/ParallelSlices.h"
+#include "simulation/RecordChecks.h"
 #include "simulation/GameView.h"
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <memory>
 #include <stdexcept>
 
@@ -34,7 +36,8 @@ void Transfer(TRecordIO& io, tGroundProperties& r)
     io.At(63);
     Transfer(io, r.groundProperties);
     io.At(93);
-    Transfer(io, r.passable);
+    for (bool& way : r.passable)
+        TransferFlag(io, way);
     io.At(97);
     Transfer(io, r.assignedToTerritory);
     Transfer(io, r.assignedToBuilding);
@@ -55,8 +58,14 @@ std::string CheckGroundProperties(const tGroundProperties& r)
     if (r.assignedToRoad > roAI || r.roadType > rtDirt || r.laneType > crossroad)
         return "a ground cell's road is out of range";
     for (const long double v : r.groundProperties) {
-        if (!std::isfinite(v))
-            return "a ground cell's soil value is not a number";
+        if (!std::isfinite(v) || v < 0 || v > kMaxSoilValue)
+            return "a ground cell's soil value is not a number or out of range";
+    }
+    if (!IsWithin(r.baseImgPatternIdx, 0, kMaxSpritePattern))
+        return "a ground cell's base image pattern is out of range";
+    for (const int32_t offset : {r.baseOffsetX, r.baseOffsetY}) {
+        if (!IsWithin(offset, -kMaxMapObjectOffset, kMaxMapObjectOffset))
+            return "a ground cell's base image offset is out of range";
     }
     return {};
 }
@@ -130,6 +139,8 @@ void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell)
         fault = CheckGroundProperties(cell.ground);
     if (fault.empty() && !OnGroundMap(cell.element.mapPos))
         fault = "a ground cell lies off the map";
+    if (fault.empty() && cell.sprite.ImageName.Empty())
+        fault = "a ground cell has no image";
     if (!fault.empty())
         throw EStreamError(fault);
 }
@@ -517,8 +528,9 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
         GroundMap.empty() ? 0 : static_cast<int64_t>(GroundMap.size()) * static_cast<int64_t>(GroundMap[0].size());
     if (count < 0 || count > Stream.Remaining() / kGroundCellSize)
         throw EStreamError("the ground cell count is beyond the saved game");
-    if (count > mapCells)
-        throw EStreamError("there are more ground cells than the map has");
+    // The cells form the map: one on every place, none on another's.
+    if (count != mapCells)
+        throw EStreamError(fmt::format("{} ground cells do not fill a map of {} places", count, mapCells));
 
     FItems.reserve(static_cast<size_t>(count));
     const int32_t firstID = MapElementIDCounter;
@@ -527,12 +539,23 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
     // been made. The cells enter the engine's draw list in one sort rather than one insert each.
     engine->BeginDrawListUpdate();
     auto cell = std::make_unique<tGroundCellRecords>();
+    const size_t rows = GroundMap.empty() ? 0 : GroundMap[0].size();
+    std::vector<bool> taken(static_cast<size_t>(mapCells));
     try {
         for (int32_t i = 0; i < count; ++i) {
             ReadGroundCellRecords(Stream, *cell);
+            const tMapCoordinate& pos = cell->element.mapPos;
+            const size_t place = static_cast<size_t>(pos.X) * rows + static_cast<size_t>(pos.Y);
+            if (taken[place])
+                throw EStreamError(fmt::format("two ground cells lie on {}, {}", pos.X, pos.Y));
+            taken[place] = true;
             auto* ground = TSprite::AddNew<TGround>(engine, false);
             Add(ground);
             ground->ApplyCellRecords(cell->sprite, cell->element, cell->ground);
+            // A name the images do not hold leaves a new cell with no image at all.
+            if (engine->Images() && !ground->Image())
+                throw EStreamError(
+                    fmt::format("the ground cell on {}, {} shows an image the content lacks", pos.X, pos.Y));
             GameView().FileProgressStep();
         }
     } catch (...) {

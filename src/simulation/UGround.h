@@ -47,6 +47,9 @@ struct tGroundProperties {
 };
 
 inline constexpr int64_t kGroundPropertiesSize = 116;
+// The soil values never fall below 0; nutrient and water are kept to 100 and the sunshine
+// starts at the country's base, which is at most the hours of a 31-day month.
+inline constexpr long double kMaxSoilValue = 744;
 // A whole cell in a saved game: sprite, element record and ground record.
 inline constexpr int64_t kGroundCellSize = 607 + 65 + 116;
 

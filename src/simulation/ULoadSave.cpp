@@ -125,6 +125,9 @@ void ReadGameStateSection(TMemoryStream& s)
         throw EStreamError("the game state is damaged");
     if (FindClimateIndexByName(read.countryID) < 0)
         throw EStreamError(fmt::format("the country {} is not in the content", read.countryID.Str()));
+    // The tutorial is played only in the first colour at the easiest difficulty, never free.
+    if (read.tutorial && (read.freePlay || read.difficulty != 0 || read.playerColour != 0))
+        throw EStreamError("the game state marks a tutorial that is not one");
     read.clockRunning = false;
     GameState = read;
 }
@@ -486,6 +489,29 @@ std::vector<std::uint8_t> FileOfBody(std::span<const std::uint8_t> body, const t
     return file.TakeBytes();
 }
 
+// The load page shows a save by its header: what it says of the game must be what the body
+// holds. Empty when they agree or when the body's game state cannot be read, which its own
+// section then reports.
+std::string HeaderDisagreement(std::span<const std::uint8_t> file, std::span<const std::uint8_t> body)
+{
+    if (static_cast<std::int64_t>(body.size()) < kGameStateSize)
+        return {};
+    TMemoryStream header(std::vector<std::uint8_t>(file.begin() + 12, file.begin() + kSaveHeaderSize));
+    const std::uint8_t difficulty = header.ReadUInt8();
+    const FixedString country = header.ReadFixedString();
+    tGameState state;
+    try {
+        TMemoryStream bodyState(std::vector<std::uint8_t>(body.begin(), body.begin() + kGameStateSize));
+        state = ReadGameState(bodyState);
+    } catch (const EStreamError&) {
+        return {};
+    }
+    if (difficulty == state.difficulty && country == state.countryID)
+        return {};
+    return fmt::format("the header's game (difficulty {}, {}) is not the body's (difficulty {}, {})", difficulty,
+                       country.Str(), state.difficulty, state.countryID.Str());
+}
+
 void WriteSaveFile(const std::string& path, std::span<const std::uint8_t> file)
 {
     RemoveStaleTemporaries(path);
@@ -593,6 +619,12 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
     TRunningGameSnapshot snapshot;
     if (const std::string failure = inflated.get(); !failure.empty()) {
         LoadGameError = fmt::format("the body does not decompress: {}", failure);
+        SpareBody = snapshot.TakeBody();
+        return false;
+    }
+    if (std::string disagreement = HeaderDisagreement(file, body); !disagreement.empty()) {
+        LoadGameError = std::move(disagreement);
+        SpareInflated = std::move(body);
         SpareBody = snapshot.TakeBody();
         return false;
     }
@@ -721,18 +753,20 @@ tSaveHeader ReadSaveHeader(const std::string& path)
         TFileStream file(path, TFileMode::fmOpenRead);
         if (file.Size() < kSaveHeaderSize)
             return header;
-        file.ReadInt32();
+        const std::int32_t version = file.ReadInt32();
         header.saveTime = file.ReadDouble();
         header.difficulty = file.ReadUInt8();
         const FixedString country = file.ReadFixedString();
         header.countryID = country.Str();
+        // A header the load would refuse shows nothing of itself.
+        if (version < 1 || version > kSaveGameVersion || header.difficulty > 2 || FindClimateIndexByName(country) < 0)
+            return tSaveHeader{};
     } catch (const EStreamError&) {
         return tSaveHeader{};
     }
     static constexpr std::array<const char*, 3> kDifficultyKeys = {"[MENU difficulty easy]", "[MENU difficulty medium]",
                                                                    "[MENU difficulty hard]"};
-    if (header.difficulty < kDifficultyKeys.size())
-        header.difficultyText = TranslatedName(kDifficultyKeys[header.difficulty]);
+    header.difficultyText = TranslatedName(kDifficultyKeys[header.difficulty]);
     header.valid = true;
     return header;
 }

@@ -129,13 +129,12 @@ std::string SaveSlotFileName(int slot);
 struct tSaveHeader {
     bool valid = false;
     double saveTime = 0;
-    // Empty when the byte is not a difficulty (0..2).
     std::string difficultyText;
     std::uint8_t difficulty = 0;
     std::string countryID;
 };
-// The header of a save for the page's caption: not valid for a missing or short file or a
-// country id whose length runs past the header.
+// The header of a save for the page's caption: not valid for a missing or short file, nor for a
+// version, difficulty or country that the load refuses.
 tSaveHeader ReadSaveHeader(const std::string& path);
 
 // Reads "settings.dat" into GameSettings, a volume or unit outside its range taken as the

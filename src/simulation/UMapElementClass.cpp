@@ -1,6 +1,7 @@
 #include "simulation/UMapElementClass.h"
 
 #include "core/rtl/MathUtils.h"
+#include "simulation/RecordChecks.h"
 #include "gui/UGUI.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
@@ -15,16 +16,16 @@ int32_t MapElementIDCounter = 0;
 void Transfer(TRecordIO& io, tMapElementProperties& r)
 {
     io.At(0);
-    Transfer(io, r.FHideIt);
+    TransferFlag(io, r.FHideIt);
     io.At(1);
     io.Pointer();
     io.At(5);
     Transfer(io, r.id);
-    Transfer(io, r.haveToAnim);
+    TransferFlag(io, r.haveToAnim);
     io.At(10);
     Transfer(io, r.AnimSpeed);
     Transfer(io, r.moveSpeed);
-    Transfer(io, r.destroyable);
+    TransferFlag(io, r.destroyable);
     io.At(19);
     Transfer(io, r.offsetX);
     Transfer(io, r.offsetY);
@@ -36,7 +37,7 @@ void Transfer(TRecordIO& io, tMapElementProperties& r)
     Transfer(io, r.baseA);
     io.At(47);
     TransferEnum(io, r.blendingEffect);
-    Transfer(io, r.showOnlyActualLevel);
+    TransferFlag(io, r.showOnlyActualLevel);
     io.At(49);
     Transfer(io, r.mapPos);
     io.At(61);
@@ -54,6 +55,16 @@ std::string CheckMapElementProperties(const tMapElementProperties& r)
     const auto nearMap = [](int32_t v) { return v >= -kMaxMapSize && v <= kMaxMapSize; };
     if (!nearMap(r.mapPos.X) || !nearMap(r.mapPos.Y))
         return "a map object's cell is far off any map";
+    for (const int32_t offset : {r.offsetX, r.offsetY, r.offsetZ}) {
+        if (!IsWithin(offset, -kMaxMapObjectOffset, kMaxMapObjectOffset))
+            return "a map object's draw offset is out of range";
+    }
+    for (const int32_t c : {r.baseR, r.baseG, r.baseB, r.baseA}) {
+        if (!IsWithin(c, 0, 255))
+            return "a map object's colour is out of range";
+    }
+    if (!IsWithin(r.pattIdx, -1, kMaxSpritePattern))
+        return "a map object's pattern is out of range";
     return {};
 }
 

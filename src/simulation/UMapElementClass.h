@@ -42,6 +42,8 @@ struct tMapElementProperties {
 };
 
 inline constexpr int64_t kMapElementPropertiesSize = 65;
+// No image is drawn further than this from its cell, nor lifted further in the depth order.
+inline constexpr int32_t kMaxMapObjectOffset = 1 << 20;
 
 void Transfer(TRecordIO& io, tMapElementProperties& r);
 // Empty when a read record may be applied; otherwise what is wrong with it.

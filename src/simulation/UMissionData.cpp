@@ -643,6 +643,9 @@ std::int32_t TMissionData::FromStream(TStream& stream)
         throw EStreamError("the game's map size is damaged");
     const std::int32_t scrollX = stream.ReadInt32();
     const std::int32_t scrollY = stream.ReadInt32();
+    const auto nearMap = [](std::int32_t v) { return v >= -kMaxMapScroll && v <= kMaxMapScroll; };
+    if (!nearMap(scrollX) || !nearMap(scrollY))
+        throw EStreamError("the game's view lies far off the map");
     const double zoom = stream.ReadDouble();
     if (!std::isfinite(zoom) || zoom < 0.5 - 1e-9 || zoom > 1.0 + 1e-9)
         throw EStreamError("the game's zoom is damaged");

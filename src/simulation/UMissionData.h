@@ -35,6 +35,9 @@ struct tMissionDataProperties {
 inline constexpr std::int64_t kMissionDataPropertiesSize = 386;
 // 1 March 2014 to 31 December 2064: the most days a saved game can still have ahead.
 inline constexpr std::int32_t kMaxSavedClimateDays = 18569;
+// The view's place is handed to the sprite engines as a float, whole only up to 2^24 pixels;
+// a view that far off lies a quarter million cells beyond any map.
+inline constexpr std::int32_t kMaxMapScroll = 1 << 24;
 inline constexpr std::int32_t kMaxMapSize = 1024;
 
 void Transfer(TRecordIO& io, tMissionDataProperties& p);

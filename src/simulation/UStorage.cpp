@@ -291,6 +291,7 @@ std::int32_t TStorageList::FromStream(TStream& stream)
     std::array<std::int32_t, 3> capacity{};
     for (std::int32_t& c : capacity) {
         c = stream.ReadInt32();
+        RequireInRange(c, 0, kMaxStorageCapacity, "storage capacity");
     }
     const std::int32_t n = ReadRecordCount(stream, kStorageItemPropertiesSize + 4, "storage list");
     std::vector<std::unique_ptr<TStorageItem>> lots;

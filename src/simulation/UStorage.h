@@ -50,6 +50,9 @@ struct tStorageItemProperties {
 
 inline constexpr std::int64_t kStorageItemPropertiesSize = 313;
 inline constexpr std::int64_t kContractedItemSize = 20;
+// A storage kind's capacity is the sum of its buildings' capacities; a saved one beyond this
+// could not have been built on any map, and leaves room to add more buildings to it.
+inline constexpr std::int32_t kMaxStorageCapacity = 1'000'000'000;
 
 // Reading checks the flags only; the list's reader checks the other values.
 void Transfer(TRecordIO& io, tStorageItemProperties& p);

@@ -155,6 +155,15 @@ TEST_F(LoadPage, SlotsShowTheirCountryDifficultyAndFileTime)
         EXPECT_EQ(label->skinNum, 14);
 }
 
+// The running game's file with a header that gives it another difficulty than it has.
+std::string OtherDifficultyInTheHeader()
+{
+    const std::vector<std::uint8_t> file = SaveGameToBytes();
+    std::string bytes(file.begin(), file.end());
+    bytes[12] = static_cast<char>(GameState.difficulty == 1 ? 2 : 1);
+    return bytes;
+}
+
 TEST_F(LoadPage, HostileHeadersShowAnEmptyCaptionAndLoadNothing)
 {
     const std::string country = "AUSTRALIA";
@@ -172,7 +181,10 @@ TEST_F(LoadPage, HostileHeadersShowAnEmptyCaptionAndLoadNothing)
         {"version and time only", std::string(12, '\1'), ""},
         {"one byte short", std::string(268, '\1'), ""},
         {"length byte past the end", std::string(13, '\1') + '\xFF' + std::string(20, 'A'), ""},
-        {"difficulty 7 without a body", header, TranslatedName("[COUNTRY AUSTRALIA NAME]") + " ()"},
+        {"difficulty 7 without a body", header, ""},
+        {"a body of another difficulty than its header", OtherDifficultyInTheHeader(),
+         TranslatedName("[COUNTRY " + GameState.countryID.Str() + " NAME]") + " (" +
+             TranslatedName(GameState.difficulty == 1 ? "[MENU difficulty hard]" : "[MENU difficulty medium]") + ")"},
     };
     const double date = GameState.gameDate;
     for (const tCase& c : cases) {

@@ -7,6 +7,7 @@
 #include "simulation/GameClock.h"
 #include "shell/MedalPopup.h"
 #include "simulation/UClimate.h"
+#include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
 #include "simulation/UVehicles.h"
@@ -350,12 +351,17 @@ TEST_F(SaveGame, SlotNamesAndHeaders)
     EXPECT_EQ(header.difficultyText, "Medium");
 
     std::vector<std::uint8_t> file = ReadAll(path);
-    file[12] = 7;
-    WriteAll(path, file);
-    header = ReadSaveHeader(path);
-    EXPECT_TRUE(header.valid);
-    EXPECT_EQ(header.difficultyText, "");
-    EXPECT_EQ(header.countryID, GameState.countryID.Str());
+    // A header the load refuses shows nothing on the page.
+    const auto headerOf = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
+        std::vector<std::uint8_t> changed = file;
+        std::copy(bytes.begin(), bytes.end(), changed.begin() + static_cast<std::ptrdiff_t>(at));
+        WriteAll(path, changed);
+        return ReadSaveHeader(path);
+    };
+    EXPECT_FALSE(headerOf(12, {7}).valid) << "difficulty 7";
+    EXPECT_FALSE(headerOf(0, {4}).valid) << "version 4";
+    EXPECT_FALSE(headerOf(13, {8, 'A', 'T', 'L', 'A', 'N', 'T', 'I', 'S'}).valid) << "an unknown country";
+    EXPECT_TRUE(headerOf(12, {2}).valid) << "difficulty 2";
 
     file.resize(100);
     WriteAll(path, file);
@@ -438,6 +444,63 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     cases.push_back({"difficulty 7", gameState([](tGameState& g) { g.difficulty = 7; })});
     cases.push_back({"an unknown country", gameState([](tGameState& g) { g.countryID = "ATLANTIS"; })});
     cases.push_back({"bytes left over", patched([](std::vector<std::uint8_t>& body) { body.push_back(0); })});
+    // Values out of what the game makes, each written where a section reads it.
+    const auto bytesAt = [&](std::int64_t at, std::vector<std::uint8_t> bytes) {
+        return patched([=](std::vector<std::uint8_t>& body) {
+            std::copy(bytes.begin(), bytes.end(), body.begin() + static_cast<std::ptrdiff_t>(at));
+        });
+    };
+    const auto int32 = [](std::int64_t v) {
+        const auto u = static_cast<std::uint32_t>(v);
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+                                         static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
+    };
+    const std::vector<std::uint8_t> floatNaN{0x00, 0x00, 0xC0, 0x7F};
+    const std::vector<std::uint8_t> doubleNaN{0, 0, 0, 0, 0, 0, 0xF8, 0x7F};
+    std::vector<std::uint8_t> extendedHuge(10);
+    ExtendedToBytes(1e30L, extendedHuge.data());
+    const std::int64_t cell = good.start[ssGround - 1] + 4;
+    const std::int64_t element = cell + kSpritePartSize;
+    const std::int64_t soil = element + kMapElementPropertiesSize + 63;
+    std::int32_t days = 0;
+    std::memcpy(&days, &good.bytes[static_cast<std::size_t>(firstDay - 4)], 4);
+    const std::int64_t scroll = firstDay + std::int64_t{days} * kDailyClimatePropertiesSize + 8;
+    const std::int64_t storage = good.start[ssStorage - 1];
+    const std::pair<const char*, std::vector<std::uint8_t>> values[] = {
+        {"a day's date that is not a number", bytesAt(firstDay, doubleNaN)},
+        {"a day's rain written as a float not a number", bytesAt(firstDay + 38, floatNaN)},
+        {"a day's flag of 2", bytesAt(firstDay + 8, {2})},
+        {"a cell's depth written as a float not a number", bytesAt(cell + 272, floatNaN)},
+        {"a cell's red tint written as a float not a number", bytesAt(cell + 285, floatNaN)},
+        {"a cell's draw offset written as a float not a number", bytesAt(element + 19, floatNaN)},
+        {"a cell's nutrient written as a double not a number", bytesAt(soil, doubleNaN)},
+        {"a cell's water of 1e30", bytesAt(soil + 10, extendedHuge)},
+        {"a pattern index of 1e9", bytesAt(cell + 256, int32(1'000'000'000))},
+        {"a pattern index of -7", bytesAt(cell + 256, int32(-7))},
+        {"an animation count of -1", bytesAt(cell + 303, int32(-1))},
+        {"an animation start of 2^31 - 1", bytesAt(cell + 307, int32(0x7FFFFFFF))},
+        {"an image name 255 long", bytesAt(cell, {255})},
+        {"an image name 0 long", bytesAt(cell, {0})},
+        {"an image the content lacks", bytesAt(cell + 1, {'#'})},
+        {"a cell moved onto another", patched([&](std::vector<std::uint8_t>& body) {
+             const auto from = static_cast<std::ptrdiff_t>(element + 49);
+             std::copy_n(body.begin() + from, 12, body.begin() + from + kGroundCellSize);
+         })},
+        {"a storage capacity of -1", bytesAt(storage, int32(-1))},
+        {"a storage capacity of 2^31 - 1", bytesAt(storage + 8, int32(0x7FFFFFFF))},
+        {"a campaign flagged tutorial", gameState([](tGameState& g) { g.tutorial = true; })},
+        {"GERMANY in the body of an Australian map", gameState([](tGameState& g) { g.countryID = "GERMANY"; })},
+        {"a game-ended byte of 2", bytesAt(330, {2})},
+        {"a scroll of 2^31 - 1", bytesAt(scroll, int32(0x7FFFFFFF))},
+        {"a scroll of -2^31", bytesAt(scroll + 4, int32(-0x80000000LL))},
+    };
+    for (const auto& [name, file] : values)
+        cases.push_back({name, file});
+    {
+        std::vector<std::uint8_t> file = fixtures::SaveFileOf(good.bytes);
+        file[12] = static_cast<std::uint8_t>((GameState.difficulty + 1) % 3);
+        cases.push_back({"a header of another difficulty", file});
+    }
 
     const std::int32_t version = SaveFileVersion;
     const TDateTime date = GameState.gameDate;

@@ -28,17 +28,16 @@ struct tOrder {
 // vehicle catalogue, each kind of its own type.
 class ComputerFarmer : public BuildingWorld {
 protected:
-    static constexpr std::int32_t kFrom = 140;
     static constexpr std::int32_t kMap = 250;
 
     void SetUp() override
     {
         BuildingWorld::SetUp();
         MissionData->SetMapSize(kMap, kMap);
-        FreeDeadSprites();
-        MissionData->SpriteEngineOfLevel[0]->Dead();
-        for (std::int32_t x = kFrom; x < kMap; ++x)
-            for (std::int32_t y = kFrom; y < kMap; ++y) {
+        // A whole map of cells, as a game has and a save must hold.
+        GroundList->Clear();
+        for (std::int32_t x = 0; x < kMap; ++x)
+            for (std::int32_t y = 0; y < kMap; ++y) {
                 auto* cell = TSprite::AddNew<TGround>(MissionData->SpriteEngineOfLevel[0].get(), true);
                 cell->SetImageName("Map.asvfground_mature_64x32");
                 cell->baseProperties.mapPos = {x, y, 0};

@@ -195,10 +195,13 @@ TEST_F(Climate, ADayWithoutAFiniteTemperatureOrAKnownWeatherTypeFails)
                            {"type 255", 0, 10, 255, false},
                            {"NaN", 1, nan, 0, false},
                            {"minus infinity", 0, -inf, 0, false},
-                           {"the largest finite", 1, std::numeric_limits<long double>::max(), 2, true}};
+                           {"the largest finite", 1, std::numeric_limits<long double>::max(), 2, false},
+                           {"hotter than any country", 0, 201, 0, false},
+                           {"the hottest a day may be", 1, 200, 0, true}};
     for (const tCase& c : cases) {
         SCOPED_TRACE(c.what);
         TDailyClimate day;
+        day.properties.date = EncodeDate(2020, 5, 1);
         day.properties.data[c.weather].tempAvg = c.tempAvg;
         day.properties.data[c.weather].weatherType = c.weatherType;
         TMemoryStream s;
@@ -214,6 +217,58 @@ TEST_F(Climate, ADayWithoutAFiniteTemperatureOrAKnownWeatherTypeFails)
             EXPECT_EQ(back.properties.date, 7) << "a failed read keeps the day";
         }
     }
+}
+
+// A day is one of the generated calendar, and its weather within what any country draws.
+TEST_F(Climate, ADayOutsideTheCalendarOrOfImpossibleWeatherFails)
+{
+    const TDate first = EncodeDate(kClimateFirstYear, kClimateFirstMonth, 1);
+    const TDate last = EncodeDate(kClimateLastYear, 12, 31);
+    struct tCase {
+        const char* what;
+        void (*change)(tDailyClimateProperties&, TDate first, TDate last);
+        bool reads;
+    };
+    const tCase cases[] = {
+        {"the first day", [](tDailyClimateProperties& d, TDate f, TDate) { d.date = f; }, true},
+        {"the last day", [](tDailyClimateProperties& d, TDate, TDate l) { d.date = l; }, true},
+        {"the day before", [](tDailyClimateProperties& d, TDate f, TDate) { d.date = f - 1; }, false},
+        {"the day after", [](tDailyClimateProperties& d, TDate, TDate l) { d.date = l + 1; }, false},
+        {"half a day", [](tDailyClimateProperties& d, TDate f, TDate) { d.date = f + 0.5; }, false},
+        {"a date not a number",
+         [](tDailyClimateProperties& d, TDate, TDate) { d.date = std::numeric_limits<double>::quiet_NaN(); }, false},
+        {"rain below 0", [](tDailyClimateProperties& d, TDate, TDate) { d.data[1].rain = -1; }, false},
+        {"the most rain", [](tDailyClimateProperties& d, TDate, TDate) { d.data[0].rain = kDayRainMax; }, true},
+        {"more rain", [](tDailyClimateProperties& d, TDate, TDate) { d.data[0].rain = kDayRainMax + 1; }, false},
+        {"sunshine below 0", [](tDailyClimateProperties& d, TDate, TDate) { d.data[1].sunshine = -1; }, false},
+        {"a low far below any country's",
+         [](tDailyClimateProperties& d, TDate, TDate) { d.data[1].tempMin = -kDayTempBound - 1; }, false},
+        {"a high far above any country's",
+         [](tDailyClimateProperties& d, TDate, TDate) { d.data[0].tempMax = 0x7FC00000; }, false},
+    };
+    for (const tCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDailyClimate day;
+        day.properties.date = EncodeDate(2020, 5, 1);
+        c.change(day.properties, first, last);
+        TMemoryStream s;
+        day.ToStream(s);
+        s.SetPosition(0);
+        TDailyClimate back;
+        if (c.reads)
+            EXPECT_EQ(back.FromStream(s), 1);
+        else
+            EXPECT_THROW(back.FromStream(s), EStreamError);
+    }
+    // A paid flag is 0 or 1.
+    TDailyClimate day;
+    day.properties.date = first;
+    TMemoryStream s;
+    day.ToStream(s);
+    std::vector<std::uint8_t> bytes = s.Bytes();
+    bytes[9] = 2;
+    TMemoryStream flagged(bytes);
+    EXPECT_THROW(TDailyClimate().FromStream(flagged), EStreamError);
 }
 
 TEST_F(Climate, RecordKeysFillTheirFields)

@@ -181,15 +181,6 @@ TEST_F(GroundSection, CellsRoundTripByteForByte)
     EXPECT_EQ(again.Bytes(), saved.Bytes());
 }
 
-TEST_F(GroundSection, ASavedImageNotInTheListKeepsTheCellsImageAndSize)
-{
-    TMemoryStream stream = Damaged(0, 1, [](uint8_t* b) { b[0] = 'X'; });
-    ASSERT_EQ(GroundList->FromStream(stream), 6);
-    const TGround& cell = *GroundList->GetGround(0);
-    EXPECT_EQ(cell.ImageName(), "");
-    EXPECT_EQ(cell.Width(), 64);
-}
-
 TEST_F(GroundSection, DamagedSectionsFailCleanly)
 {
     const auto setInt = [](int32_t v) { return [v](uint8_t* b) { std::memcpy(b, &v, 4); }; };
@@ -214,6 +205,15 @@ TEST_F(GroundSection, DamagedSectionsFailCleanly)
         {"base image name length", ground, setByte(51)},
         {"position", 264, setFloat(std::numeric_limits<float>::quiet_NaN())},
         {"scale", 280, setFloat(std::numeric_limits<float>::infinity())},
+        {"an image the images do not hold", 1, setByte('X')},
+        {"no image name", 0, setByte(0)},
+        {"depth", 272, setInt(0x7FC00000)},
+        {"tint", 285, setInt(256)},
+        {"pattern", 256, setInt(-7)},
+        {"animation", 307, setInt(0x7FFFFFFF)},
+        {"draw offset", element + 19, setInt(0x7FC00000)},
+        {"soil value", ground + 63, [](uint8_t* b) { ExtendedToBytes(745.0L, b); }},
+        {"onto the first cell", element + 49, [](uint8_t* b) { std::memset(b, 0, 8); }},
     };
     for (const Case& c : cases) {
         MakeMap(3, 2);
@@ -228,13 +228,15 @@ TEST_F(GroundSection, DamagedSectionsFailCleanly)
     }
 }
 
-TEST_F(GroundSection, CountsBeyondTheStreamOrTheMapFail)
+TEST_F(GroundSection, CountsBeyondTheStreamOrOtherThanTheMapsPlacesFail)
 {
-    for (const int32_t count : {7, -1, 1 << 30}) {
+    for (const int32_t count : {7, 5, -1, 1 << 30}) {
         std::vector<uint8_t> bytes = saved.Bytes();
         std::memcpy(bytes.data(), &count, 4);
         if (count == 7)
             bytes.resize(bytes.size() + kGroundCellSize); // room for a seventh, but the map has six cells
+        if (count == 5)
+            bytes.resize(bytes.size() - kGroundCellSize); // a place of the map without its cell
         TMemoryStream stream(std::move(bytes));
         EXPECT_THROW(GroundList->FromStream(stream), EStreamError) << count;
         EXPECT_EQ(GroundList->Count(), 0);

@@ -67,6 +67,12 @@ void Transfer(TRecordIO& io, long double& value)
     }
     io.Bytes(raw, sizeof raw);
     if (io.Reading()) {
+        // Every real but zero and the denormals keeps its integer bit set; one without it is
+        // not a number any writer of the format makes.
+        const int exponent = (raw[8] | raw[9] << 8) & 0x7FFF;
+        if (exponent != 0 && (raw[7] & 0x80) == 0) {
+            throw EStreamError("saved 10-byte real lacks its integer bit");
+        }
         value = ExtendedFromBytes(raw);
     }
 }

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -128,6 +129,18 @@ inline void Transfer(TRecordIO& io, bool& value)
     io.Bytes(&raw, 1);
     if (io.Reading()) {
         value = raw != 0;
+    }
+}
+// A Boolean of a saved record: 0 or 1, anything else marks a corrupt file.
+inline void TransferFlag(TRecordIO& io, bool& value)
+{
+    std::uint8_t raw = value ? 1 : 0;
+    io.Bytes(&raw, 1);
+    if (io.Reading()) {
+        if (raw > 1) {
+            throw EStreamError("saved flag " + std::to_string(raw) + " is neither 0 nor 1");
+        }
+        value = raw == 1;
     }
 }
 // The 10-byte real (x87 extended layout), converted portably.
