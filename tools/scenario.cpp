@@ -31,7 +31,10 @@
 // Vehicles and farm workers (NAME as in "[VEHICLE NAME]" or "[FARM WORKER NAME]") join the
 // player's fleet before the first day, without their price. A job (plough, fertilize, sow,
 // spray1, spray2, harvest, pick) is ordered on the field on its day with a free one of that
-// definition, ITEM the fertilizer, spray or seed. A farm run ploughs, fertilizes (the first
+// definition, ITEM the fertilizer, spray or seed (as in "[FERTILIZER ITEM]", "[SPRAY ITEM]" or
+// "[PLANT ITEM]"; an unknown one is refused); a field whose sowing is ordered is not sown by
+// itself. A vehicle's daily line gives no cell ("cell=-") until its first job takes it out of
+// the garage. A farm run ploughs, fertilizes (the first
 // fertilizer), sows the field's plant and harvests the field with the fleet's vehicles, each
 // job once the last has ended; the field is then not sown by itself. At speed 20 an order is
 // finished at once, as closing the farmers centre does; at 10 the vehicles drive. The run holds
@@ -48,7 +51,8 @@
 // picture (the farmers centre on a category, the territory window of the first field, the
 // market, the contracts on a tab, the first production building's window, the bank, the
 // forecast, the statistics, the monthly summary, the game end, a text window, a confirmation,
-// a main menu page); an unknown name lists the names.
+// a main menu page; the load page over the running game, saved into a slot when the new user
+// folder holds none); an unknown name lists the names.
 //
 // The contracts window's buttons are pressed each day for what --contracts names: every offer
 // accepted, every contract that can be finished finished at today's reward, every reached
@@ -86,6 +90,7 @@
 #include "simulation/URoad.h"
 #include "simulation/UStorage.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -174,7 +179,10 @@ int main(int argc, char** argv)
             AddAchievementProgress(actTerritory, 1);
         }
     }
-    bool sown = options->farmRun || (field && field->properties.growingStarted);
+    // A field whose sowing the run orders is not sown by the tool as well.
+    const bool sowingOrdered = std::any_of(options->jobs.begin(), options->jobs.end(),
+                                           [](const tOptions::tJob& job) { return job.job == fccSow_stage2; });
+    bool sown = options->farmRun || sowingOrdered || (field && field->properties.growingStarted);
     int farmStage = 0;
     for (std::int64_t day = 0; day < options->days; ++day) {
         if (options->reseed && day == options->reseedDay)
@@ -182,7 +190,7 @@ int main(int argc, char** argv)
         RunPenActions(*options, day);
         for (const tOptions::tJob& job : options->jobs)
             if (job.day == day && field)
-                OrderJob(*field, job.job, job.name, job.item);
+                OrderListedJob(*field, job);
         if (field && options->farmRun)
             NextFarmJob(*field, *plant, farmStage);
         if (field && !sown && std::floor(GameState.gameDate) >= options->sowDate) {

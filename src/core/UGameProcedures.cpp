@@ -87,8 +87,6 @@ std::int32_t ParseSizeType(std::string_view text)
     return -1;
 }
 
-std::function<void(bool unlockAll)> ResetRoadUnlockedFlags;
-
 namespace {
 
 template <class T>
@@ -119,10 +117,8 @@ void SetRawMaterial(tProductData* product, const FixedString& rawMaterialName)
 
 } // namespace
 
-void ResetUnlockedFlags(bool unlockAll)
+void ResetCatalogueUnlockedFlags(bool unlockAll)
 {
-    if (ResetRoadUnlockedFlags)
-        ResetRoadUnlockedFlags(unlockAll);
     ResetCatalogueFlags(VehicleDataList, unlockAll);
     ResetCatalogueFlags(BuildingDataList, unlockAll);
     ResetCatalogueFlags(AnimalDataList, unlockAll);

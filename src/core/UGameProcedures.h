@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,13 +31,11 @@ std::uint8_t PickOtherColour(std::uint8_t colour);
 // "SMALL" 0, "MEDIUM" 1, "LARGE" 2, exactly as written; anything else -1.
 std::int32_t ParseSizeType(std::string_view text);
 
-// The road catalogue lives with the map; it hands its own reset here.
-extern std::function<void(bool unlockAll)> ResetRoadUnlockedFlags;
-
-// Every catalogue item's unlocked flag := the flag, or where the flag is false the item's
-// definition (roads, vehicles, buildings, animals, fertilizers, sprays, farm workers and
-// plants, in this order; products have no such flag).
-void ResetUnlockedFlags(bool unlockAll);
+// Every item's unlocked flag of the catalogues read here := the flag, or where the flag is false
+// the item's definition (vehicles, buildings, animals, fertilizers, sprays, farm workers and
+// plants, in this order; products have no such flag). The road catalogue lives with the map: a
+// new game resets it too through ResetUnlockedFlags (simulation/UGameProcedures.h).
+void ResetCatalogueUnlockedFlags(bool unlockAll);
 
 // Links the product chains after every catalogue is read: each plant's and animal's product
 // takes it as raw material, and every product made from another inherits the raw material

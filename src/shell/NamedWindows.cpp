@@ -12,6 +12,7 @@
 #include "simulation/MissionWindows.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UTerritory.h"
 
@@ -84,7 +85,7 @@ bool PressMenuButton(std::int32_t id, const std::string& hintKey = "")
 }
 
 // The main menu on a page: the main page's button of the ID, then Next as many times; false
-// when the menu shows another page (the load page needs a saved game).
+// when the menu shows another page.
 bool MenuPage(std::int32_t id, int nexts, TGUIpMainMenu::TPageType page, std::string& error)
 {
     MissionData->CreateGUIMainMenu();
@@ -98,6 +99,21 @@ bool MenuPage(std::int32_t id, int nexts, TGUIpMainMenu::TPageType page, std::st
     if (pressed && menu && menu->actualPage != page)
         error = "the main menu shows another page";
     return pressed && menu && menu->actualPage == page;
+}
+
+// The load page, with the running game written into the first slot saved by hand when no slot
+// holds a game yet: the menu's Load button, and the slots' own, wait for a saved game.
+bool LoadPage(std::string& error)
+{
+    if (!TGUIpMainMenu::IsThereAnySavedGame()) {
+        try {
+            SaveGameToFile(UserDataFolder + SaveSlotFileName(2));
+        } catch (const EStreamError& e) {
+            error = std::string("the game cannot be saved for the load page: ") + e.what();
+            return false;
+        }
+    }
+    return MenuPage(2, 0, TGUIpMainMenu::pageLoad, error);
 }
 
 // The control panels of the player's first field and first building, as a click on each shows them.
@@ -212,7 +228,7 @@ const std::vector<std::pair<std::string, TOpener>>& Openers()
         {"menu-country", menu(1, 1, M::pageNewGameCountry)},
         {"menu-colour", menu(1, 2, M::pageNewGameColor)},
         {"menu-difficulty", menu(1, 3, M::pageNewGameDifficulty)},
-        {"menu-load", menu(2, 0, M::pageLoad)},
+        {"menu-load", LoadPage},
         {"menu-save", menu(3, 0, M::pageSave)},
         {"menu-settings", menu(4, 0, M::pageSettings)},
         {"menu-credits", menu(5, 0, M::pageCredits)},

@@ -4,7 +4,7 @@
 // tools and tests that look at each window in turn: the farmers centre (on a category), the
 // territory window, the control panels of a field and a building, the market, the contracts (on a tab), the production,
 // the bank, the weather forecast, the statistics, the monthly summary, the game end, a text window, a confirmation and
-// the main menu.
+// the main menu (its load page over the running game, saved into a slot when no slot holds one).
 
 #include <string>
 #include <vector>

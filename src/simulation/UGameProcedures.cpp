@@ -9,6 +9,7 @@
 #include "gui/UGUI.h"
 #include "simulation/GameView.h"
 #include "simulation/UContracts.h"
+#include "simulation/URoad.h"
 #include "simulation/UStatistics.h"
 
 namespace quorvane {
@@ -214,6 +215,12 @@ TGUIpForceHint::TGUIpForceHint(std::uint8_t setSkinNum, std::string setOutText)
     const double screenHeight = GUIRoot ? GUIRoot->ScreenHeight : 0;
     SetX(static_cast<float>(Round(screenWidth / 2.0 - Width() / 2.0)));
     SetY(static_cast<float>(Round(screenHeight / 2.0 - Height() / 2.0)));
+}
+
+void ResetUnlockedFlags(bool unlockAll)
+{
+    ResetRoadUnlockedFlags(unlockAll);
+    ResetCatalogueUnlockedFlags(unlockAll);
 }
 
 void RegisterPopupCounter(std::int32_t key)

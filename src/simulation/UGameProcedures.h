@@ -56,6 +56,11 @@ public:
     TGUIpForceHint(std::uint8_t setSkinNum, std::string setOutText);
 };
 
+// Every catalogue item's unlocked flag := the flag, or where the flag is false the item's
+// definition: the roads, then the catalogues of ResetCatalogueUnlockedFlags. A new game calls it
+// with false, and again with true for free play.
+void ResetUnlockedFlags(bool unlockAll);
+
 // Gives the popup layer a counter for the key, starting at 0, unless it has one.
 void RegisterPopupCounter(std::int32_t key);
 

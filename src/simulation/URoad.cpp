@@ -308,6 +308,12 @@ void SaveRoadUnlockedFlags(TStream& Stream)
         Stream.WriteUInt8(i < RoadDataList.size() && RoadDataList[i].unlocked ? 1 : 0);
 }
 
+void ResetRoadUnlockedFlags(bool unlockAll)
+{
+    for (tRoadData& road : RoadDataList)
+        road.unlocked = unlockAll || road.unlockedOriginal;
+}
+
 void LoadRoadUnlockedFlags(TStream& Stream)
 {
     // Both bytes are read before either flag changes, so a short stream leaves them as they were.

@@ -55,6 +55,8 @@ void RefreshRoadImages(int32_t X, int32_t Y, uint8_t direction, int32_t length);
 bool RoadImageByNeighbours(int32_t x, int32_t y, uint8_t direction, bool convertToCrossroad);
 void SetPassableAt(int32_t x, int32_t y);
 
+// Each road's unlocked flag := the flag, or where the flag is false the road's definition.
+void ResetRoadUnlockedFlags(bool unlockAll);
 // The unlocked flags of dirt and tarmac, one byte each.
 void SaveRoadUnlockedFlags(TStream& Stream);
 void LoadRoadUnlockedFlags(TStream& Stream);

@@ -1,7 +1,8 @@
 // Checks the content pack the build wrote beside the game: every archive opens, every record
 // reads with a good checksum, every image record loads, every image of content/images.lst is
-// there with its pattern size, no two items share a picture, and the small, medium and large
-// builds of an item differ in shape, not only in scale.
+// there with its pattern size, no two items share a picture, the small, medium and large
+// builds of an item differ in shape, not only in scale, and a map panel's disabled buttons
+// stay visible.
 
 #include "core/GfxArchives.h"
 #include "core/GfxImages.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -301,6 +303,78 @@ TEST(ContentPack, SizeVariantsDifferInShapeNotOnlyInScale)
             }
     }
     EXPECT_GT(compared, 20);
+}
+
+struct Rgb {
+    double r, g, b;
+};
+
+Rgb Over(uint32_t argb, const Rgb& back)
+{
+    const double a = double(argb >> 24) / 255;
+    auto mix = [&](int shift, double under) { return double((argb >> shift) & 0xFF) * a + under * (1 - a); };
+    return {mix(16, back.r), mix(8, back.g), mix(0, back.b)};
+}
+
+// The accessibility contrast ratio, as the skin table's test measures it.
+double Contrast(const Rgb& a, const Rgb& b)
+{
+    const auto luminance = [](const Rgb& c) {
+        const auto lin = [](double v) {
+            v /= 255;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The work buttons of the field's and the pen's panels stand beside the panel's board over the
+// crop. Disabled, each stays as opaque as its normal face, and its face and its icon (the
+// commonest colour of the pattern, and the commonest that differs from it) reach 3:1 against
+// the board's fill laid over a crop.
+TEST(ContentPack, DisabledPanelButtonsStayVisibleOnThePanel)
+{
+    TGfxArchive archive;
+    archive.SetOpenMode(aomReadOnly);
+    archive.SetFileName((kData / "graphics/MissionGUI.asvf").string());
+    PatternPixels board;
+    ASSERT_TRUE(ReadPatterns(archive, "gui_panel_territory_130x76", board));
+    const Rgb crop{0x5D, 0xBB, 0x3F};
+    const Rgb panel = Over(board.patterns[0][size_t(board.height / 2) * board.width + board.width / 2], crop);
+    for (const char* key : {"button_gui_Territory_30x30", "button_gui_BuildingAnimals_30x30"}) {
+        PatternPixels buttons;
+        ASSERT_TRUE(ReadPatterns(archive, key, buttons)) << key;
+        ASSERT_GE(buttons.patterns.size(), 8u) << key;
+        for (size_t look = 0; look * 4 + 3 < buttons.patterns.size(); ++look) {
+            SCOPED_TRACE(std::string(key) + " look " + std::to_string(look));
+            const std::vector<uint32_t>& normal = buttons.patterns[look * 4];
+            const std::vector<uint32_t>& disabled = buttons.patterns[look * 4 + 3];
+            int seeThrough = 0;
+            std::map<uint32_t, std::pair<int, uint32_t>> colours;
+            for (size_t i = 0; i < disabled.size(); ++i) {
+                seeThrough += (disabled[i] >> 24) < (normal[i] >> 24);
+                if (disabled[i] >> 24 == 255) {
+                    auto& [count, first] = colours[disabled[i] & 0xF8F8F8];
+                    first = count++ == 0 ? disabled[i] : first;
+                }
+            }
+            EXPECT_EQ(seeThrough, 0);
+            std::vector<std::pair<int, uint32_t>> byCount;
+            for (const auto& [quantised, seen] : colours)
+                byCount.push_back(seen);
+            std::sort(byCount.rbegin(), byCount.rend());
+            ASSERT_FALSE(byCount.empty());
+            const Rgb face = Over(byCount[0].second, panel);
+            const auto icon = std::find_if(byCount.begin(), byCount.end(), [&](const auto& seen) {
+                return Contrast(Over(seen.second, panel), face) >= 1.2;
+            });
+            ASSERT_NE(icon, byCount.end());
+            EXPECT_GE(Contrast(face, panel), 3.0);
+            EXPECT_GE(Contrast(Over(icon->second, panel), panel), 3.0);
+        }
+    }
 }
 
 } // namespace

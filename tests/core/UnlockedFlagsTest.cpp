@@ -29,7 +29,6 @@ protected:
         SaveFileVersion = 3;
         MediaFiles.clear();
         CountryDefinitionReader = nullptr;
-        ResetRoadUnlockedFlags = nullptr;
         CatalogueTest::TearDown();
     }
 
@@ -99,7 +98,7 @@ TEST_F(UnlockedFlagsTest, TheWholeSectionComesBackInOrder)
     EXPECT_EQ(stream.Size(), 1 + 1 + 2 + (4 + 257) + 2 + 1);
     const std::vector<uint8_t> saved = stream.Bytes();
 
-    ResetUnlockedFlags(true);
+    ResetCatalogueUnlockedFlags(true);
     stream.SetPosition(0);
     LoadFertilizerUnlockedFlags(stream);
     LoadSprayUnlockedFlags(stream);
@@ -162,18 +161,15 @@ TEST_F(UnlockedFlagsTest, ResetCopiesTheDefinitionsOrUnlocksEverything)
     ReadAnimalDefinition(Source(), Lines("[ANIMAL]\n[NAME] COW\n[UNLOCKED] FALSE"));
     ReadVehicleDefinition(Source(), Lines("[VEHICLE]\n[NAME] V\n[UNLOCKED] TRUE"));
     LoadPlantDefinition(Source(), Lines("[PLANT]\n[NAME] P"));
-    std::vector<bool> roads;
-    ResetRoadUnlockedFlags = [&](bool all) { roads.push_back(all); };
 
-    ResetUnlockedFlags(true);
+    ResetCatalogueUnlockedFlags(true);
     EXPECT_TRUE(AnimalDataList[0]->unlocked);
     EXPECT_TRUE(PlantDataList[0]->properties.unlocked);
     VehicleDataList[0]->unlocked = false;
-    ResetUnlockedFlags(false);
+    ResetCatalogueUnlockedFlags(false);
     EXPECT_FALSE(AnimalDataList[0]->unlocked);
     EXPECT_TRUE(VehicleDataList[0]->unlocked);
     EXPECT_FALSE(PlantDataList[0]->properties.unlocked);
-    EXPECT_EQ(roads, (std::vector<bool>{true, false}));
 }
 
 TEST_F(UnlockedFlagsTest, RecordsAreDispatchedByTheirUpperCasedFirstLine)

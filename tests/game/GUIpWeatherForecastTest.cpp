@@ -25,6 +25,7 @@ constexpr tDayWeather kActual{.rain = 7, .tempMin = -2, .tempAvg = 12, .tempMax 
 
 class GUIpWeatherForecast : public WindowWorld {
 protected:
+    const tGameSettings savedSettings = GameSettings;
     void SetUp() override
     {
         WindowWorld::SetUp();
@@ -47,6 +48,7 @@ protected:
     {
         SetGameView(previousView);
         WeatherWarningList.clear();
+        GameSettings = savedSettings; // a test's temperature unit stays its own
         WindowWorld::TearDown();
     }
 

@@ -15,6 +15,7 @@
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMarket.h"
+#include "simulation/URoad.h"
 #include "simulation/UStatistics.h"
 
 #include <gtest/gtest.h>
@@ -428,6 +429,28 @@ TEST_F(NewGame, SetsTheDateMoneyAndStarsByMode)
         EXPECT_TRUE(GameExists);
     }
     EXPECT_EQ(PlayerCommand.fromPos, (tMapCoordinate{12, 70, -1}));
+}
+
+// Tarmac unlocked in one game is locked again in the next game of the run; free play unlocks
+// the roads with everything else.
+TEST_F(NewGame, ResetsTheRoadsForEachGameAndUnlocksThemInFreePlay)
+{
+    struct TRoadCatalogue {
+        std::vector<tRoadData> program = std::exchange(RoadDataList, {});
+        ~TRoadCatalogue() { RoadDataList = std::move(program); }
+    } roads;
+    InitRoadData();
+    ASSERT_EQ(RoadDataList.size(), 2u);
+    const auto unlocked = [] { return std::pair{RoadDataList[0].unlocked, RoadDataList[1].unlocked}; };
+    Start(0, 1, false, false);
+    EXPECT_EQ(unlocked(), std::pair(true, false));
+    RoadDataList[1].unlocked = true;
+    Start(0, 1, false, false);
+    EXPECT_EQ(unlocked(), std::pair(true, false)) << "the last game's tarmac";
+    Start(0, 1, true, false);
+    EXPECT_EQ(unlocked(), std::pair(true, true)) << "free play";
+    Start(0, 1, false, false);
+    EXPECT_EQ(unlocked(), std::pair(true, false));
 }
 
 TEST_F(NewGame, ASecondGameStartsCleanAndInItsOwnSeason)

@@ -118,6 +118,45 @@ TEST(ScenarioTool, DealsInLandAsTheTerritoryWindowDoes)
     EXPECT_NE(run.output.find("end date=2014-03-01 money=12250 "), std::string::npos) << run.output;
 }
 
+// The tool's user folder starts empty; the load page opens on the running game, saved into a slot.
+TEST(ScenarioTool, OpensTheLoadPageOnTheGameItSaved)
+{
+    const fixtures::TempFolder folder("scenario-load-page");
+    const tRun run = RunScenario(folder.path, "--seed 1 --country CANADA --difficulty 1 --days 0 --quiet "
+                                              "--window menu-load --png load.png");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\nwindow menu-load\n"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(folder.path / "load.png")) << run.output;
+}
+
+// Jobs ordered by --job work the field as the player's orders do: the tool does not sow a field
+// whose sowing is ordered, the seed is named as the vehicles are, an unknown one is refused, and a
+// machine that never left the garage shows no cell.
+TEST(ScenarioTool, OrdersTheJobsOnTheFieldAsNamed)
+{
+    const fixtures::TempFolder folder("scenario-jobs");
+    const tRun run = RunScenario(
+        folder.path, "--seed 3 --country AUSTRALIA --difficulty 1 --days 3 --road 50,58,74,58 "
+                     "--building 'GARAGE SMALL,player,56,53,58,57' --field 60,60,5,4,CABBAGE "
+                     "--vehicle 'PLOUGH SMALL,buy' --vehicle 'PLANTER GREEN SMALL,buy' --vehicle 'HARVESTER SMALL,buy' "
+                     "--job '0,plough,PLOUGH SMALL' --job '1,sow,PLANTER GREEN SMALL,CABBAGE' "
+                     "--job '2,sow,PLANTER GREEN SMALL,PUMPKINX'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::size_t ploughed = run.output.find("\n2014-03-02 ");
+    const std::size_t sowing = run.output.find("job 2014-03-02 PLANTER GREEN SMALL [PLANT CABBAGE] -> given\n");
+    ASSERT_NE(ploughed, std::string::npos) << run.output;
+    ASSERT_NE(sowing, std::string::npos) << run.output;
+    EXPECT_NE(run.output.substr(ploughed, sowing - ploughed).find(" state=0 left=-1 "), std::string::npos)
+        << "not sown before its job: " << run.output;
+    EXPECT_NE(run.output.find(" state=5 left=7 ", sowing), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("plants=20 ", sowing), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("job 2014-03-03 PLANTER GREEN SMALL PUMPKINX -> unknown item\n"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("  vehicle 7 [VEHICLE HARVESTER SMALL] garage cell=-\n"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("cell=0,0"), std::string::npos) << run.output;
+}
+
 TEST(ScenarioTool, PrintsEveryMonthsSummaryQuietOrNot)
 {
     const fixtures::TempFolder folder("scenario-summary");

@@ -2,6 +2,7 @@
 #include "core/rtl/Streams.h"
 #include "core/rtl/ZlibUtils.h"
 #include "simulation/ULoadSave.h"
+#include "support/ProgramState.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsFile : public ::testing::Test {
+// The settings and the game state a file reads go back as they were when the test ends.
+class SettingsFile : public fixtures::ProgramStateTest {
 protected:
     fixtures::TempFolder tempFolder{"settings"};
     fs::path folder = tempFolder.path;

@@ -20,6 +20,7 @@
 #include "simulation/UStorage.h"
 #include "support/ArchiveFixtures.h"
 #include "support/ContentCopy.h"
+#include "support/ProgramState.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,8 +38,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Start-up on the headless host, in a program folder of the test's own making.
-class Startup : public ::testing::Test {
+// Start-up on the headless host, in a program folder of the test's own making; the catalogues,
+// the translation and the archive source it fills go back as they were.
+class Startup : public fixtures::ProgramStateTest {
 protected:
     fixtures::TempFolder tempFolder{"startup"};
     fs::path folder = tempFolder.path;
@@ -48,6 +50,8 @@ protected:
     void SetUp() override
     {
         previousDir = fs::current_path();
+        // The timer as the program starts with it: another test's clock left its samples behind.
+        MainTimer = TGfxTimer();
         MainForm = &host;
         platform::AudioUseManualClock(true);
     }
@@ -378,6 +382,7 @@ TEST_F(Startup, BuiltContentLoadsTheFontAndTheGuiAndShowsTheWindow)
 
 TEST(StartupProgram, EndsWithFailureWhenAudioCannotStart)
 {
+    const fixtures::TGlobalStateGuard guard;
     const fs::path previousDir = fs::current_path();
     platform::AudioUseManualClock(true);
     ASSERT_TRUE(platform::BASS_Init(-1, 44100, 0, nullptr, nullptr));

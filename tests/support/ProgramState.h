@@ -41,6 +41,7 @@
 #include "shell/MapMouseTools.h"
 #include "shell/MedalPopup.h"
 #include "simulation/GameView.h"
+#include "simulation/URoad.h"
 #include "simulation/UTod.h"
 #include "support/WorldScope.h"
 
@@ -66,19 +67,18 @@ inline auto GlobalValues()
                     FormatHourMinuteSecond, FormatDataFile, NightMusicFlag, FastForwardMusicFlag, TerritoryDragValid,
                     AreaFree, RoadPreviewValid, RoadPlacementOk, RoadEndConnected, RoadToolActive, BuildingPreviewValid,
                     BuildingPlacementState, PanelPinned, PanelJustOpened, MapZoom, MainFontIndex, MenuFreePlayChoice,
-                    MenuTutorialChoice, FormatSettings, ArchiveSource, ResetRoadUnlockedFlags, CountryDefinitionReader,
-                    SoundEffectIndex, AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha,
-                    PopupScale, PopupHoldFrames, PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot,
-                    WindowPositions, MissionWindows, GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress,
-                    GUIMission, GUIMouseEvents, DayNightTint, DragStartCell, DragCurrentCell, RightDragLast,
-                    SelectedCountryIndex, SelectedColour, SelectedDifficulty, CountryDescriptionLabel, CountryImage,
-                    ColourDescriptionLabel, ColourImage);
+                    MenuTutorialChoice, FormatSettings, ArchiveSource, CountryDefinitionReader, SoundEffectIndex,
+                    AmbienceChannel, MenuMusicChannel, MenuMusicSync, PopupKey, PopupAlpha, PopupScale, PopupHoldFrames,
+                    PopupFlying, PopupX, PopupY, MainForm, SwapChainSize, GUIRoot, WindowPositions, MissionWindows,
+                    GUIPleaseWait, GUIMenuMessageBox, GUIConfirm, GUIFileProgress, GUIMission, GUIMouseEvents,
+                    DayNightTint, DragStartCell, DragCurrentCell, RightDragLast, SelectedCountryIndex, SelectedColour,
+                    SelectedDifficulty, CountryDescriptionLabel, CountryImage, ColourDescriptionLabel, ColourImage);
 }
 // Every list and object the globals own, by reference.
 inline auto GlobalOwned()
 {
     return std::tie(ProductDataList, AnimalDataList, FarmWorkerDataList, FertilizerDataList, SprayDataList,
-                    VehicleDataList, BuildingDataList, PlantDataList, MediaFiles, Translate);
+                    VehicleDataList, BuildingDataList, PlantDataList, RoadDataList, MediaFiles, Translate);
 }
 
 template <class Tuple>

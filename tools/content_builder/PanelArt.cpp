@@ -16,6 +16,31 @@ struct ButtonLook {
     Rgb colour;
 };
 
+// The four states of a button on a map panel. The panel's buttons stand beside its board on the
+// map, so a disabled one keeps its shape opaque: its face a light grey that reads on the board's
+// dark fill and on the ground, with a dark rim for the light crops and snow, its icon lighter still.
+std::vector<Picture> PanelButtonStates(const Picture& normal)
+{
+    std::vector<Picture> states = ButtonStates(normal);
+    Picture& disabled = states[3];
+    const int w = normal.width, h = normal.height;
+    const auto solid = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && normal.Argb(x, y) >> 24 >= 128;
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = normal.Argb(x, y);
+            const uint32_t a = p >> 24;
+            if (a == 0)
+                continue;
+            const double grey = 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255);
+            const bool rim = !solid(x - 1, y) || !solid(x + 1, y) || !solid(x, y - 1) || !solid(x, y + 1);
+            const auto shade = uint32_t(rim ? 64 : 120 + 0.55 * grey + 0.5);
+            disabled.SetArgb(x, y, a << 24 | shade << 16 | shade << 8 | shade);
+        }
+    return states;
+}
+
 // One look per button, each as its four states.
 ImageSheet Buttons(const char* key, int size, const std::vector<ButtonLook>& looks, bool round)
 {
@@ -29,7 +54,7 @@ ImageSheet Buttons(const char* key, int size, const std::vector<ButtonLook>& loo
             ButtonFace(face.cr, 0.5, 0.5, size - 1, size - 1, look.plate, size / 6.0);
         }
         DrawGlyph(face.cr, look.glyph, c, c, size * 0.6, look.colour);
-        sheet.AddPatterns(ButtonStates(face));
+        sheet.AddPatterns(PanelButtonStates(face));
     }
     return sheet;
 }

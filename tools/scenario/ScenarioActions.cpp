@@ -4,6 +4,7 @@
 #include "core/GfxImages.h"
 #include "core/DefinitionRecords.h"
 #include "core/UFertilizers.h"
+#include "core/USpray.h"
 #include "core/rtl/MathUtils.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
@@ -189,6 +190,32 @@ tErrorCode OrderJob(const TTerritory& field, tFarmersCenterCommand job, const st
     return result;
 }
 
+tErrorCode OrderListedJob(const TTerritory& field, const tOptions::tJob& job)
+{
+    if (job.item.empty())
+        return OrderJob(field, job.job, job.name, "");
+    std::string key;
+    bool known = false;
+    if (job.job == fccSow_stage2) {
+        key = "[PLANT " + job.item + "]";
+        known = FindPlantDefinition(FixedString(key)) != nullptr;
+    } else if (job.job == fccFertilize_stage2) {
+        key = "[FERTILIZER " + job.item + "]";
+        tFertilizerData fertilizer;
+        known = FindFertilizerData(key, fertilizer) >= 0;
+    } else if (job.job == fccSpray1_stage2 || job.job == fccSpray2_stage2) {
+        key = "[SPRAY " + job.item + "]";
+        tSprayData spray;
+        known = FindSprayData(key, spray) >= 0;
+    }
+    if (!known) {
+        std::printf("job %s %s %s -> unknown item\n", DateText(GameState.gameDate).c_str(), job.name.c_str(),
+                    job.item.c_str());
+        return ecOther;
+    }
+    return OrderJob(field, job.job, job.name, key);
+}
+
 bool NextFarmJob(const TTerritory& field, const tPlantData& plant, int& stage)
 {
     for (std::int32_t i = 0; i < VehicleList->Count(); ++i)
@@ -234,9 +261,12 @@ std::string VehicleLine(const TVehicle& v)
 {
     static constexpr const char* kStatus[] = {"stop", "moving", "garage", "locked", "broken", "working"};
     const tVehicleProperties& p = v.vehicleProperties;
-    return fmt::format("  vehicle {} {} {} cell={},{}{}{}", p.ID, p.vehicleName.Str(),
-                       p.Fstatus <= vsWorking ? kStatus[p.Fstatus] : "?", v.baseProperties.mapPos.X,
-                       v.baseProperties.mapPos.Y, p.isBusy ? " busy" : "", p.isWorking ? " working" : "");
+    // A bought vehicle waits in the garage on no cell until its first job takes it out.
+    const tMapCoordinate& cell = v.baseProperties.mapPos;
+    const bool placed = !(cell == tMapCoordinate{0, 0, -1});
+    return fmt::format(
+        "  vehicle {} {} {} cell={}{}{}", p.ID, p.vehicleName.Str(), p.Fstatus <= vsWorking ? kStatus[p.Fstatus] : "?",
+        placed ? fmt::format("{},{}", cell.X, cell.Y) : "-", p.isBusy ? " busy" : "", p.isWorking ? " working" : "");
 }
 
 bool PlaceBuildings(const tOptions& o)

@@ -35,10 +35,17 @@ bool JoinFleet(const tOptions& o);
 tErrorCode OrderJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& name,
                     const std::string& item);
 
+// Orders a --job on its field: ITEM named as in "[PLANT ITEM]" for a sowing, "[FERTILIZER
+// ITEM]" or "[SPRAY ITEM]"; an item the catalogues do not hold is refused with a line and
+// nothing is ordered.
+tErrorCode OrderListedJob(const TTerritory& field, const tOptions::tJob& job);
+
 // The farm run's next job once the field and the fleet are idle: the fleet's vehicle for it and
 // the item it uses; false when the run is over or nothing suits.
 bool NextFarmJob(const TTerritory& field, const tPlantData& plant, int& stage);
 
+// A vehicle's ID, name, state and cell; one that has not yet left the garage since it was bought
+// has no cell ("cell=-").
 std::string VehicleLine(const TVehicle& v);
 
 // Places the buildings of the options at their definitions' price, as the farmers centre would
