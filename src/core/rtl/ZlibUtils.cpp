@@ -236,9 +236,16 @@ void InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>&
             ReserveLargeBuffer(out, room);
         }
         out.resize(room);
+        std::size_t used = 0;
         std::size_t size = 0;
         const libdeflate_result result =
-            libdeflate_zlib_decompress(decompressor.d, data.data(), data.size(), out.data(), room, &size);
+            libdeflate_zlib_decompress_ex(decompressor.d, data.data(), data.size(), out.data(), room, &used, &size);
+        // Bytes after the stream are no part of it: a file padded behind a good stream is damaged.
+        if (result == LIBDEFLATE_SUCCESS && used != data.size()) {
+            std::vector<std::uint8_t>().swap(out);
+            throw EZlibError(
+                fmt::format("Decompression failed: {} bytes follow the end of the zlib stream", data.size() - used));
+        }
         if (result == LIBDEFLATE_SUCCESS) {
             out.resize(size);
             return;

@@ -29,8 +29,8 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
 std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level = -1,
                                           std::size_t blockSize = std::size_t{1} << 21, unsigned threadCount = 0);
 
-// Decompresses one whole zlib stream. Throws EZlibError when the data is corrupt or
-// ends before the stream does, or when the output would pass maxOutput bytes.
+// Decompresses one whole zlib stream. Throws EZlibError when the data is corrupt, ends before
+// the stream does or goes on after it, or when the output would pass maxOutput bytes.
 std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data,
                                       std::size_t maxOutput = kZlibDefaultMaxOutput);
 

@@ -98,6 +98,14 @@ TEST(ZlibUtils, CorruptDataThrows)
     for (const auto& b : bad) {
         EXPECT_THROW(ZDecompress(b), EZlibError) << b.size();
     }
+    // A whole stream with anything after it: one zero, a second stream.
+    for (const std::vector<std::uint8_t>& tail : {std::vector<std::uint8_t>{0}, ZCompress(Sample(10))}) {
+        std::vector<std::uint8_t> padded = packed;
+        padded.insert(padded.end(), tail.begin(), tail.end());
+        EXPECT_THROW(ZDecompress(padded), EZlibError) << tail.size();
+        std::vector<std::uint8_t> out;
+        EXPECT_THROW(ZDecompressInto(padded, out), EZlibError) << tail.size();
+    }
     packed[packed.size() / 2] ^= 0xFF;
     EXPECT_THROW(ZDecompress(packed), EZlibError);
 }
