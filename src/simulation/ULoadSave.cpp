@@ -16,6 +16,8 @@
 #include "simulation/GameClock.h"
 #include "simulation/UAI.h"
 #include "simulation/WarningPopup.h"
+#include "simulation/RecordChecks.h"
+#include "simulation/UAstar.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UContracts.h"
@@ -142,6 +144,44 @@ void ReadWildPlantsSection(TMemoryStream& s)
     PlantList->ID = nextPlantID;
 }
 
+// The map IDs the file's objects were saved with: the cells, plants, buildings with their herds,
+// vehicles with their propellers and way points. What a load makes anew (a pen's fence, the
+// marker at a trip's end) draws a fresh ID and is not among them.
+std::vector<std::int32_t> SavedMapObjectIDs()
+{
+    std::vector<std::int32_t> ids;
+    const auto add = [&ids](const TMapElementClass* object) { ids.push_back(object->baseProperties.id); };
+    if (GroundList)
+        std::ranges::for_each(GroundList->Items(), add);
+    for (TPlantList* plants : {PlantList.get(), WildPlantList.get()})
+        if (plants)
+            std::ranges::for_each(plants->Items(), add);
+    if (BuildingList)
+        for (const TMapElementClass* item : BuildingList->Items()) {
+            add(item);
+            std::ranges::for_each(static_cast<const TBuilding*>(item)->animalList, add);
+        }
+    for (TVehicleList* vehicles : {VehicleList.get(), VehicleListAI.get()})
+        if (vehicles)
+            for (const TMapElementClass* item : vehicles->Items()) {
+                const auto* vehicle = static_cast<const TVehicle*>(item);
+                add(vehicle);
+                if (vehicle->propellerImage)
+                    add(vehicle->propellerImage);
+                if (const TWayPointList* trip = vehicle->wayPoints())
+                    for (std::int32_t i = 0; i < trip->Count(); ++i)
+                        add(trip->Items(i));
+            }
+    return ids;
+}
+
+void ReadMapObjectCounter(TMemoryStream& s)
+{
+    const std::int32_t counter = s.ReadInt32();
+    RequireCounterAbove(counter, SavedMapObjectIDs(), "map object counter");
+    MapElementIDCounter = counter;
+}
+
 // The body in file order; the entry for section s is kSections[s - 1].
 const std::array<tSectionEntry, kSaveSectionCount> kSections{{
     {"game state", WriteGameStateSection, ReadGameStateSection},
@@ -175,13 +215,7 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      [](TMemoryStream& s) { Required(Statistics, "statistics").FromStream(s); }},
     {"computer farmer", WriteFarmer, ReadFarmer},
     {"unlocked flags", WriteUnlockedFlags, ReadUnlockedFlags},
-    {"map object counter", [](TMemoryStream& s) { s.WriteInt32(MapElementIDCounter); },
-     [](TMemoryStream& s) {
-         const std::int32_t counter = s.ReadInt32();
-         if (counter < 0)
-             throw EStreamError("the map object counter is damaged");
-         MapElementIDCounter = counter;
-     }},
+    {"map object counter", [](TMemoryStream& s) { s.WriteInt32(MapElementIDCounter); }, ReadMapObjectCounter},
     {"message log", [](TMemoryStream& s) { SaveLogMessages(s); }, [](TMemoryStream& s) { LoadLogMessages(s); }},
 }};
 

@@ -5,6 +5,7 @@
 #include "screens/UGUIpMission.h"
 #include "simulation/GameClock.h"
 #include "shell/MedalPopup.h"
+#include "shell/MidGameScenario.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
@@ -300,6 +301,8 @@ TEST_F(SaveGame, SlotNamesAndHeaders)
 // Every hostile file fails with its reason and leaves the running game as it was.
 TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
 {
+    // A vehicle, for the rows of its counter and of the field it names.
+    ASSERT_GE(JoinPlayersFleet("PLOUGH SMALL", otOwnBought), 0);
     const tSaveBody good = WriteSaveBody();
     const auto patched = [&](auto change) {
         std::vector<std::uint8_t> body = good.bytes;
@@ -372,6 +375,42 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     cases.push_back({"difficulty 7", gameState([](tGameState& g) { g.difficulty = 7; })});
     cases.push_back({"an unknown country", gameState([](tGameState& g) { g.countryID = "ATLANTIS"; })});
     cases.push_back({"bytes left over", patched([](std::vector<std::uint8_t>& body) { body.push_back(0); })});
+
+    // Dates and factors no game makes, counters that would give an ID out again or run out, a
+    // reference to nothing, bytes after the stream. An offset below 0 counts from the section's end.
+    const auto bytesAt = [&](int section, std::int64_t offset, auto value) {
+        return patched([=, &good](std::vector<std::uint8_t>& body) {
+            const std::int64_t from = offset < 0 ? good.start[section] : good.start[section - 1];
+            std::memcpy(body.data() + from + offset, &value, sizeof value);
+        });
+    };
+    constexpr std::int64_t kGameDate = 11;
+    for (const double date : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e308,
+                              1e12, -700000.0, EncodeDate(2014, 2, 28), EncodeDate(2065, 1, 1)})
+        cases.push_back({"a game date of " + std::to_string(date), bytesAt(ssGameState, kGameDate, date)});
+    cases.push_back({"a price factor of 3", gameState([](tGameState& g) { g.priceFactor = 3; })});
+    cases.push_back({"a loan interest factor of -1", gameState([](tGameState& g) { g.loanInterest = -1; })});
+    const std::int32_t fieldID = TerritoryList->GetGround(0)->properties.ID;
+    const std::int32_t vehicleID = VehicleList->GetVehicle(0)->vehicleProperties.ID;
+    const std::pair<std::string, std::vector<std::uint8_t>> counters[] = {
+        {"a map object counter at 2^31 - 1", countAt(ssMapElementIDCounter, 0)},
+        {"a map object counter below a saved ID", bytesAt(ssMapElementIDCounter, 0, std::int32_t{1})},
+        {"a vehicle ID counter at 2^31 - 1", countAt(ssVehicles, 0)},
+        {"a vehicle ID counter at a saved vehicle's", bytesAt(ssVehicles, 0, vehicleID)},
+        {"a field ID counter at a saved field's", bytesAt(ssTerritories, -4, fieldID)},
+        {"a building ID counter of 0", bytesAt(ssBuildings, -4, std::int32_t{0})},
+        {"a plant ID counter of 0", bytesAt(ssPlants, -4, std::int32_t{0})},
+        {"a contract ID counter of 0", bytesAt(ssContracts, -4, std::int32_t{0})},
+        {"a vehicle at work on a field that is not there",
+         bytesAt(ssVehicles, kVehicleListPropertiesSize + 4 + kSpritePartSize + kMapElementPropertiesSize + 281,
+                 std::int32_t{999})},
+    };
+    cases.insert(cases.end(), std::begin(counters), std::end(counters));
+    {
+        std::vector<std::uint8_t> file = fixtures::SaveFileOf(good.bytes);
+        file.resize(file.size() + 4096, 0);
+        cases.push_back({"zeros after the zlib stream", file});
+    }
 
     const std::int32_t version = SaveFileVersion;
     const TDateTime date = GameState.gameDate;
