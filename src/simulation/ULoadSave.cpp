@@ -596,7 +596,10 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
     std::vector<std::uint8_t> body = std::exchange(SpareInflated, {});
     auto inflated = std::async(std::launch::async, [&body, file]() -> std::string {
         try {
-            ZDecompressInto(file.subspan(static_cast<std::size_t>(kSaveHeaderSize)), body, kMaxSaveBody);
+            const std::span<const std::uint8_t> stream = file.subspan(static_cast<std::size_t>(kSaveHeaderSize));
+            // A save ends with its body's stream: bytes after it are damage, however they came.
+            if (const std::size_t used = ZDecompressInto(stream, body, kMaxSaveBody); used != stream.size())
+                return fmt::format("{} bytes follow the end of the zlib stream", stream.size() - used);
             return {};
         } catch (const EStreamError& e) {
             return e.what();
