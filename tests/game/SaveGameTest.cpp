@@ -71,7 +71,7 @@ TEST_F(SaveGame, LoadedAndSavedAgainGivesTheSameBodyAndHeader)
 
     const std::vector<std::uint8_t> body = fixtures::BodyOfFile(file);
     TMemoryStream first(std::vector<std::uint8_t>(body.begin(), body.begin() + kGameStateSize));
-    EXPECT_FALSE(ReadGameState(first).clockRunning);
+    EXPECT_TRUE(ReadGameState(first).clockRunning) << "the section holds the clock as it runs";
 
     const tSaveBody saved = WriteSaveBody();
     ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
@@ -535,27 +535,33 @@ TEST_F(LoadGame, OlderVersionsLoadAndKeepTheirVersion)
     EXPECT_EQ(SaveFileVersion, 3);
 }
 
-TEST_F(LoadGame, KeepsTheClockAndStartsWithoutWarningsOrPopups)
+TEST_F(LoadGame, GivesBackTheSavedPauseAndSpeedAndStartsWithoutWarningsOrPopups)
 {
-    const std::string path = folder / "save02.dat";
+    const std::string running = folder / "save02.dat";
     ASSERT_TRUE(GameState.clockRunning);
-    SaveGameToFile(path);
-
+    ASSERT_EQ(GameState.gameSpeed, kSpeedFastest);
+    SaveGameToFile(running);
+    const std::string paused = folder / "save03.dat";
     GameState.clockRunning = false;
+    GameState.gameSpeed = kSpeedFast;
+    SaveGameToFile(paused);
+
+    GameState.gameSpeed = kSpeedNormal;
     tWeatherWarningMessage warning;
     warning.date = GameState.gameDate + 3;
     WeatherWarningList.push_back(warning);
     CounterDictionary[4] = 2;
     PopupKey = 4;
-    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
-    EXPECT_FALSE(GameState.clockRunning) << "the clock stays as it was before the load";
+    ASSERT_TRUE(LoadGameFromFile(running)) << LastLoadGameError();
+    EXPECT_TRUE(GameState.clockRunning) << "saved running";
+    EXPECT_EQ(GameState.gameSpeed, kSpeedFastest);
     EXPECT_TRUE(WeatherWarningList.empty());
     EXPECT_TRUE(CounterDictionary.empty());
     EXPECT_EQ(PopupKey, -1);
 
-    GameState.clockRunning = true;
-    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
-    EXPECT_TRUE(GameState.clockRunning);
+    ASSERT_TRUE(LoadGameFromFile(paused)) << LastLoadGameError();
+    EXPECT_FALSE(GameState.clockRunning) << "saved paused";
+    EXPECT_EQ(GameState.gameSpeed, kSpeedFast);
 }
 
 // The live map objects of the object engine by map ID, in the order they move.
