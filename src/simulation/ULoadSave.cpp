@@ -141,6 +141,33 @@ void ReadWildPlantsSection(TMemoryStream& s)
     PlantList->ID = nextPlantID;
 }
 
+// Once the buildings are read, each cell names the field and the building it belongs to, if any.
+void ReadBuildingsSection(TMemoryStream& s)
+{
+    Required(BuildingList, "building list").FromStream(s);
+    if (!GroundList)
+        return;
+    for (const TMapElementClass* item : GroundList->Items()) {
+        const tGroundProperties& cell = static_cast<const TGround*>(item)->properties;
+        if (cell.assignedToTerritory != -1 && !(TerritoryList && TerritoryList->GetItemByID(cell.assignedToTerritory)))
+            throw EStreamError(
+                fmt::format("a cell belongs to the field {}, which is not in the game", cell.assignedToTerritory));
+        if (cell.assignedToBuilding != -1 && !BuildingList->GetItemByID(cell.assignedToBuilding))
+            throw EStreamError(
+                fmt::format("a cell belongs to the building {}, which is not in the game", cell.assignedToBuilding));
+    }
+}
+
+// A lot of animals names the pen they live in.
+void ReadStorageSection(const std::unique_ptr<TStorageList>& list, TMemoryStream& s)
+{
+    Required(list, "storage").FromStream(s);
+    for (std::int32_t i = 0; i < list->Count(); ++i)
+        if (const std::int32_t pen = list->GetItem(i)->properties.assignedToBuilding;
+            pen != -1 && !(BuildingList && BuildingList->GetItemByID(pen)))
+            throw EStreamError(fmt::format("a lot belongs to the pen {}, which is not in the game", pen));
+}
+
 // The map IDs the file's objects were saved with: the cells, plants, buildings with their herds,
 // vehicles with their propellers and way points. What a load makes anew (a pen's fence, the
 // marker at a trip's end) draws a fresh ID and is not among them.
@@ -192,12 +219,11 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      ReadWildPlantsSection},
     {"territories", [](TMemoryStream& s) { Required(TerritoryList, "territory list").ToStream(s); },
      [](TMemoryStream& s) { Required(TerritoryList, "territory list").FromStream(s); }},
-    {"buildings", [](TMemoryStream& s) { Required(BuildingList, "building list").ToStream(s); },
-     [](TMemoryStream& s) { Required(BuildingList, "building list").FromStream(s); }},
+    {"buildings", [](TMemoryStream& s) { Required(BuildingList, "building list").ToStream(s); }, ReadBuildingsSection},
     {"storage", [](TMemoryStream& s) { Required(StorageList, "storage").ToStream(s); },
-     [](TMemoryStream& s) { Required(StorageList, "storage").FromStream(s); }},
+     [](TMemoryStream& s) { ReadStorageSection(StorageList, s); }},
     {"computer farmer's storage", [](TMemoryStream& s) { Required(StorageListAI, "storage").ToStream(s); },
-     [](TMemoryStream& s) { Required(StorageListAI, "storage").FromStream(s); }},
+     [](TMemoryStream& s) { ReadStorageSection(StorageListAI, s); }},
     {"market", [](TMemoryStream& s) { Required(Market, "market").ToStream(s); },
      [](TMemoryStream& s) { Required(Market, "market").FromStream(s); }},
     {"plant catalogue", [](TMemoryStream& s) { Required(PlantList, "plant list").SavePlantDataToStream(s); },
