@@ -755,6 +755,10 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
                                               kMapElementPropertiesSize;
     std::int32_t count = 0;
     try {
+        // The vehicles about to be made count on from the player's counter before it is checked
+        // against their IDs.
+        if (this == VehicleList.get())
+            RequireInRange(properties.ID, 0, kSavedCounterLimit, "vehicle ID counter");
         count = ReadRecordCount(Stream, kSmallestVehicle, "vehicle list");
     } catch (const EStreamError&) {
         properties = before;
