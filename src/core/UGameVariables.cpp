@@ -215,12 +215,32 @@ bool IsValidLoan(const tGameState& g)
            std::isfinite(g.loanStartDate) && g.loanStartDate >= kFirstDay && g.loanStartDate < kLastDay + 1;
 }
 
+// A date the game's calendar holds: from its first morning to the last day of its weather. The
+// clock and the calendar questions cannot work from any other (NaN never ends a day).
+bool IsGameCalendarDate(TDateTime date)
+{
+    static const TDateTime kFirstDay = EncodeDate(2014, 3, 1);
+    static const TDateTime kAfterLastDay = EncodeDate(2065, 1, 1);
+    return std::isfinite(date) && date >= kFirstDay && date < kAfterLastDay;
+}
+
+// The factors a game can make: the difficulty's price factor, and the loan's interest factor,
+// 0 before any loan, 1 after a repayment, else that of a loan the bank offers (at most 24 % on a
+// loan of one year at the hardest difficulty).
+bool IsValidFactors(const tGameState& g)
+{
+    const bool priceOk = g.priceFactor == 0.8f || g.priceFactor == 1.0f || g.priceFactor == 1.2f;
+    const bool interestOk = g.loanInterest == 0 || (g.loanInterest >= 1.0 && g.loanInterest <= 1.25);
+    return priceOk && interestOk;
+}
+
 } // namespace
 
 bool IsValidGameState(const tGameState& g)
 {
     const bool speedOk = g.gameSpeed == kSpeedNormal || g.gameSpeed == kSpeedFast || g.gameSpeed == kSpeedFastest;
-    return g.difficulty <= 2 && speedOk && g.aiColour <= 3 && g.playerColour <= 3 && IsValidLoan(g);
+    return g.difficulty <= 2 && speedOk && g.aiColour <= 3 && g.playerColour <= 3 && IsGameCalendarDate(g.gameDate) &&
+           IsValidFactors(g) && IsValidLoan(g);
 }
 
 std::int32_t SaveFileVersion = 3;

@@ -321,7 +321,9 @@ void WriteGameSettings(TStream& s, const tGameSettings& g);
 tGameSettings ReadGameSettings(TStream& s);
 
 // A game state taken from a file is only used when the values that index tables or
-// pick images are in range: difficulty 0..2, game speed 1, 10 or 20, colours 0..3; and a
+// pick images are in range: difficulty 0..2, game speed 1, 10 or 20, colours 0..3; the game date
+// within the game's calendar (1 March 2014 to 31 December 2064); the price factor one of the
+// difficulties' 0.8, 1 and 1.2 and the loan's interest factor 0 or 1 to 1.25; and a
 // running loan has 1..5 years, fewer months paid than it has months, an amount of 10000..200000,
 // no negative total or instalment and a start date on the calendar.
 bool IsValidGameState(const tGameState& g);

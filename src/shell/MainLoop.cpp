@@ -195,7 +195,8 @@ void RunFrame()
 
 void ProcessGameTick()
 {
-    const int limit = FrameLimitForGameSpeed(GameState.gameSpeed);
+    // The menu over a game keeps the game's speed but draws at the normal speed's pace.
+    const int limit = FrameLimitForGameSpeed(GUIMainMenu ? kSpeedNormal : GameState.gameSpeed);
     if (MainTimer.MaxFPS() != limit)
         MainTimer.SetMaxFPS(limit);
     if (!GUIMainMenu && GameState.clockRunning && !GUIConfirm && !GUIMenuMessageBox) {

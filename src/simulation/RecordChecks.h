@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "core/rtl/RecordIO.h"
@@ -55,6 +56,22 @@ inline void RequireTypeOrNone(std::uint8_t value, std::uint8_t high, const char*
     if (value > high && value != 255) {
         throw EStreamError(std::string("saved ") + what + " " + std::to_string(value) + " is out of range");
     }
+}
+
+// The most a saved ID counter may hold: far more objects than a game makes to its end, and room
+// to count on from there without passing the largest Int32.
+inline constexpr std::int32_t kSavedCounterLimit = std::int32_t{1} << 30;
+
+// A list's saved counter, the next ID it gives out, and the IDs of its saved objects: each ID at
+// least 0 and below the counter, which would give it out a second time otherwise, and the
+// counter at most kSavedCounterLimit.
+inline void RequireCounterAbove(std::int32_t counter, std::span<const std::int32_t> ids, const char* what)
+{
+    RequireInRange(counter, 0, kSavedCounterLimit, what);
+    for (const std::int32_t id : ids)
+        if (id < 0 || id >= counter)
+            throw EStreamError(std::string("saved ") + what + " " + std::to_string(counter) +
+                               " is not above the saved ID " + std::to_string(id));
 }
 
 } // namespace quorvane

@@ -923,6 +923,10 @@ std::int32_t TBuildingList::FromStream(TMemoryStream& stream)
             b->FromStream(stream);
         }
         ID = stream.ReadInt32();
+        std::vector<std::int32_t> ids;
+        for (const TMapElementClass* item : FItems)
+            ids.push_back(static_cast<const TBuilding*>(item)->buildingProperties.ID);
+        RequireCounterAbove(ID, ids, "building ID counter");
         return count;
     } catch (...) {
         Clear();

@@ -13,6 +13,7 @@
 #include "core/rtl/SafeFormat.h"
 #include "core/rtl/TextUtils.h"
 #include "simulation/GameView.h"
+#include "simulation/RecordChecks.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMarket.h"
@@ -506,6 +507,10 @@ void TContracts::FromStream(TStream& stream)
     if (achievements != kAchievementCount)
         throw EStreamError("achievements missing");
     const std::int32_t nextID = stream.ReadInt32();
+    std::vector<std::int32_t> ids;
+    for (const auto& contract : read)
+        ids.push_back(contract->properties.ID);
+    RequireCounterAbove(nextID, ids, "contract ID counter");
     for (auto& contract : read)
         Add(std::move(contract));
     ID = nextID;

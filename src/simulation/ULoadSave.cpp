@@ -17,6 +17,8 @@
 #include "simulation/GameClock.h"
 #include "simulation/UAI.h"
 #include "simulation/WarningPopup.h"
+#include "simulation/RecordChecks.h"
+#include "simulation/UAstar.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UClimate.h"
 #include "simulation/UContracts.h"
@@ -111,9 +113,7 @@ void ReadUnlockedFlags(TMemoryStream& s)
 
 void WriteGameStateSection(TMemoryStream& s)
 {
-    tGameState saved = GameState;
-    saved.clockRunning = false;
-    WriteGameState(s, saved);
+    WriteGameState(s, GameState);
 }
 
 // The game state is checked whole, its country against the climate list included, before any
@@ -148,6 +148,71 @@ void ReadWildPlantsSection(TMemoryStream& s)
     PlantList->ID = nextPlantID;
 }
 
+// Once the buildings are read, each cell names the field and the building it belongs to, if any.
+void ReadBuildingsSection(TMemoryStream& s)
+{
+    Required(BuildingList, "building list").FromStream(s);
+    if (!GroundList)
+        return;
+    for (const TMapElementClass* item : GroundList->Items()) {
+        const tGroundProperties& cell = static_cast<const TGround*>(item)->properties;
+        if (cell.assignedToTerritory != -1 && !(TerritoryList && TerritoryList->GetItemByID(cell.assignedToTerritory)))
+            throw EStreamError(
+                fmt::format("a cell belongs to the field {}, which is not in the game", cell.assignedToTerritory));
+        if (cell.assignedToBuilding != -1 && !BuildingList->GetItemByID(cell.assignedToBuilding))
+            throw EStreamError(
+                fmt::format("a cell belongs to the building {}, which is not in the game", cell.assignedToBuilding));
+    }
+}
+
+// A lot of animals names the pen they live in.
+void ReadStorageSection(const std::unique_ptr<TStorageList>& list, TMemoryStream& s)
+{
+    Required(list, "storage").FromStream(s);
+    for (std::int32_t i = 0; i < list->Count(); ++i)
+        if (const std::int32_t pen = list->GetItem(i)->properties.assignedToBuilding;
+            pen != -1 && !(BuildingList && BuildingList->GetItemByID(pen)))
+            throw EStreamError(fmt::format("a lot belongs to the pen {}, which is not in the game", pen));
+}
+
+// The map IDs the file's objects were saved with: the cells, plants, buildings with their herds,
+// vehicles with their propellers and way points. What a load makes anew (a pen's fence, the
+// marker at a trip's end) draws a fresh ID and is not among them.
+std::vector<std::int32_t> SavedMapObjectIDs()
+{
+    std::vector<std::int32_t> ids;
+    const auto add = [&ids](const TMapElementClass* object) { ids.push_back(object->baseProperties.id); };
+    if (GroundList)
+        std::ranges::for_each(GroundList->Items(), add);
+    for (TPlantList* plants : {PlantList.get(), WildPlantList.get()})
+        if (plants)
+            std::ranges::for_each(plants->Items(), add);
+    if (BuildingList)
+        for (const TMapElementClass* item : BuildingList->Items()) {
+            add(item);
+            std::ranges::for_each(static_cast<const TBuilding*>(item)->animalList, add);
+        }
+    for (TVehicleList* vehicles : {VehicleList.get(), VehicleListAI.get()})
+        if (vehicles)
+            for (const TMapElementClass* item : vehicles->Items()) {
+                const auto* vehicle = static_cast<const TVehicle*>(item);
+                add(vehicle);
+                if (vehicle->propellerImage)
+                    add(vehicle->propellerImage);
+                if (const TWayPointList* trip = vehicle->wayPoints())
+                    for (std::int32_t i = 0; i < trip->Count(); ++i)
+                        add(trip->Items(i));
+            }
+    return ids;
+}
+
+void ReadMapObjectCounter(TMemoryStream& s)
+{
+    const std::int32_t counter = s.ReadInt32();
+    RequireCounterAbove(counter, SavedMapObjectIDs(), "map object counter");
+    MapElementIDCounter = counter;
+}
+
 // The body in file order; the entry for section s is kSections[s - 1].
 const std::array<tSectionEntry, kSaveSectionCount> kSections{{
     {"game state", WriteGameStateSection, ReadGameStateSection},
@@ -161,12 +226,11 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      ReadWildPlantsSection},
     {"territories", [](TMemoryStream& s) { Required(TerritoryList, "territory list").ToStream(s); },
      [](TMemoryStream& s) { Required(TerritoryList, "territory list").FromStream(s); }},
-    {"buildings", [](TMemoryStream& s) { Required(BuildingList, "building list").ToStream(s); },
-     [](TMemoryStream& s) { Required(BuildingList, "building list").FromStream(s); }},
+    {"buildings", [](TMemoryStream& s) { Required(BuildingList, "building list").ToStream(s); }, ReadBuildingsSection},
     {"storage", [](TMemoryStream& s) { Required(StorageList, "storage").ToStream(s); },
-     [](TMemoryStream& s) { Required(StorageList, "storage").FromStream(s); }},
+     [](TMemoryStream& s) { ReadStorageSection(StorageList, s); }},
     {"computer farmer's storage", [](TMemoryStream& s) { Required(StorageListAI, "storage").ToStream(s); },
-     [](TMemoryStream& s) { Required(StorageListAI, "storage").FromStream(s); }},
+     [](TMemoryStream& s) { ReadStorageSection(StorageListAI, s); }},
     {"market", [](TMemoryStream& s) { Required(Market, "market").ToStream(s); },
      [](TMemoryStream& s) { Required(Market, "market").FromStream(s); }},
     {"plant catalogue", [](TMemoryStream& s) { Required(PlantList, "plant list").SavePlantDataToStream(s); },
@@ -181,13 +245,7 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
      [](TMemoryStream& s) { Required(Statistics, "statistics").FromStream(s); }},
     {"computer farmer", WriteFarmer, ReadFarmer},
     {"unlocked flags", WriteUnlockedFlags, ReadUnlockedFlags},
-    {"map object counter", [](TMemoryStream& s) { s.WriteInt32(MapElementIDCounter); },
-     [](TMemoryStream& s) {
-         const std::int32_t counter = s.ReadInt32();
-         if (counter < 0)
-             throw EStreamError("the map object counter is damaged");
-         MapElementIDCounter = counter;
-     }},
+    {"map object counter", [](TMemoryStream& s) { s.WriteInt32(MapElementIDCounter); }, ReadMapObjectCounter},
     {"message log", [](TMemoryStream& s) { SaveLogMessages(s); }, [](TMemoryStream& s) { LoadLogMessages(s); }},
 }};
 
@@ -272,11 +330,15 @@ void RebuildAfterLoad()
 bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGameSnapshot& snapshot,
               std::string& reason)
 {
-    const bool clockRunning = GameState.clockRunning;
     SaveFileVersion = version;
     TMemoryStream body(std::move(bytes));
     const std::size_t logBefore = LogMessages.size();
-    bool ok = ReadSections(body, 1, kSaveSectionCount, reason);
+    bool ok = ReadSections(body, ssGameState, ssGameState, reason);
+    // The clock stands still while the rest is read; the game then waits or runs, at its speed,
+    // as it was saved.
+    const bool savedClockRunning = GameState.clockRunning;
+    GameState.clockRunning = false;
+    ok = ok && ReadSections(body, ssGameState + 1, kSaveSectionCount, reason);
     if (ok && body.Remaining() != 0) {
         reason = fmt::format("{} bytes are left over after the last section", body.Remaining());
         ok = false;
@@ -290,7 +352,7 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGam
     if (!ok)
         return false;
     RebuildAfterLoad();
-    GameState.clockRunning = clockRunning;
+    GameState.clockRunning = savedClockRunning;
     return true;
 }
 
@@ -544,19 +606,10 @@ void TakeAutosaveResult()
 
 } // namespace
 
-// The body of the running game, its clock stopped for the moment of writing as a save stops it.
+// The body of the running game, its clock running or paused as the player has it.
 tSaveBody WriteRunningBody()
 {
-    const bool clockRunning = GameState.clockRunning;
-    GameState.clockRunning = false;
-    try {
-        tSaveBody body = WriteSaveBody(std::exchange(SpareBody, {}));
-        GameState.clockRunning = clockRunning;
-        return body;
-    } catch (...) {
-        GameState.clockRunning = clockRunning;
-        throw;
-    }
+    return WriteSaveBody(std::exchange(SpareBody, {}));
 }
 
 void LookAtAutosave()
@@ -608,7 +661,10 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
     std::vector<std::uint8_t> body = std::exchange(SpareInflated, {});
     auto inflated = std::async(std::launch::async, [&body, file]() -> std::string {
         try {
-            ZDecompressInto(file.subspan(static_cast<std::size_t>(kSaveHeaderSize)), body, kMaxSaveBody);
+            const std::span<const std::uint8_t> stream = file.subspan(static_cast<std::size_t>(kSaveHeaderSize));
+            // A save ends with its body's stream: bytes after it are damage, however they came.
+            if (const std::size_t used = ZDecompressInto(stream, body, kMaxSaveBody); used != stream.size())
+                return fmt::format("{} bytes follow the end of the zlib stream", stream.size() - used);
             return {};
         } catch (const EStreamError& e) {
             return e.what();

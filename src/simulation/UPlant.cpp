@@ -390,9 +390,15 @@ int32_t TPlantList::FromStream(TMemoryStream& Stream)
     // Read and checked once before any plant is made, then read again to make them.
     const int64_t start = Stream.Position();
     auto records = std::make_unique<tPlantRecords>();
-    for (int32_t i = 0; i < count; ++i)
+    std::vector<int32_t> ids;
+    ids.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
         ReadPlantRecords(Stream, *records);
+        ids.push_back(records->plant.ID);
+    }
     const int32_t nextID = Stream.ReadInt32();
+    // Field and wild plants alike number from the field plants' counter.
+    RequireCounterAbove(PlantList && PlantList.get() != this ? PlantList->ID : nextID, ids, "plant ID counter");
     Stream.SetPosition(start);
     for (int32_t i = 0; i < count; ++i) {
         auto* plant = TSprite::AddNew<TPlant>(engine, true);

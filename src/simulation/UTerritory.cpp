@@ -9,6 +9,7 @@
 #include "gui/UGUIeImage.h"
 #include "simulation/AcquiredStars.h"
 #include "simulation/GameView.h"
+#include "simulation/RecordChecks.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
 #include "simulation/UMap.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -851,6 +853,10 @@ std::int32_t TTerritoryList::FromStream(TStream& stream)
             throw EStreamError(fault);
     }
     const std::int32_t nextID = stream.ReadInt32();
+    std::vector<std::int32_t> ids;
+    for (const tTerritoryProperties& record : records)
+        ids.push_back(record.ID);
+    RequireCounterAbove(nextID, ids, "field ID counter");
     for (const tTerritoryProperties& record : records) {
         auto territory = std::make_unique<TTerritory>();
         territory->properties = record;

@@ -13,6 +13,7 @@
 #include "simulation/UTerritory.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 #include <cmath>
 
 namespace quorvane {
@@ -754,6 +755,10 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
                                               kMapElementPropertiesSize;
     std::int32_t count = 0;
     try {
+        // The vehicles about to be made count on from the player's counter before it is checked
+        // against their IDs.
+        if (this == VehicleList.get())
+            RequireInRange(properties.ID, 0, kSavedCounterLimit, "vehicle ID counter");
         count = ReadRecordCount(Stream, kSmallestVehicle, "vehicle list");
     } catch (const EStreamError&) {
         properties = before;
@@ -779,6 +784,17 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
             if ((owner == otAIRented || owner == otAIBought) && VehicleListAI)
                 VehicleListAI->Add(vehicle);
         }
+        // The vehicles of both sides number from the player's counter; a vehicle at work names
+        // its field.
+        std::vector<std::int32_t> ids;
+        for (const TVehicle* vehicle : made) {
+            ids.push_back(vehicle->vehicleProperties.ID);
+            const std::int32_t field = vehicle->vehicleProperties.assignedToTerritoryID;
+            if (field != -1 && !TerritoryOf(field))
+                throw EStreamError(fmt::format("vehicle {} works the field {}, which is not in the game",
+                                               vehicle->vehicleProperties.ID, field));
+        }
+        RequireCounterAbove(nextID, ids, "vehicle ID counter");
     } catch (const EStreamError&) {
         for (TVehicle* vehicle : made) {
             vehicle->SetinList(nullptr);

@@ -154,6 +154,8 @@ TEST(GameState, ValidationOfLoadedValues)
     ok.gameSpeed = 10;
     ok.difficulty = 2;
     ok.aiColour = 3;
+    ok.gameDate = EncodeDate(2016, 5, 3) + 0.5;
+    ok.priceFactor = 1.0f;
     EXPECT_TRUE(IsValidGameState(ok));
     const std::function<void(tGameState&)> breakers[] = {
         [](tGameState& g) { g.difficulty = 3; }, [](tGameState& g) { g.gameSpeed = 0; },
@@ -163,6 +165,43 @@ TEST(GameState, ValidationOfLoadedValues)
         tGameState g = ok;
         breakIt(g);
         EXPECT_FALSE(IsValidGameState(g));
+    }
+
+    // The date lies on the game's calendar and the factors are those the game makes; the edges
+    // of each are taken.
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const TDateTime firstDay = EncodeDate(2014, 3, 1);
+    const TDateTime afterLastDay = EncodeDate(2065, 1, 1);
+    const std::pair<std::function<void(tGameState&)>, bool> dateAndFactors[] = {
+        {[](tGameState& g) { g.gameDate = kNaN; }, false},
+        {[](tGameState& g) { g.gameDate = kInf; }, false},
+        {[](tGameState& g) { g.gameDate = -kInf; }, false},
+        {[](tGameState& g) { g.gameDate = -1e308; }, false},
+        {[](tGameState& g) { g.gameDate = 1e12; }, false},
+        {[](tGameState& g) { g.gameDate = -700000; }, false}, // before the year 1
+        {[=](tGameState& g) { g.gameDate = firstDay - 1.0 / 86400; }, false},
+        {[=](tGameState& g) { g.gameDate = afterLastDay; }, false},
+        {[=](tGameState& g) { g.gameDate = firstDay; }, true},
+        {[=](tGameState& g) { g.gameDate = afterLastDay - 1.0 / 86400; }, true},
+        {[](tGameState& g) { g.priceFactor = std::numeric_limits<float>::quiet_NaN(); }, false},
+        {[](tGameState& g) { g.priceFactor = -5; }, false},
+        {[](tGameState& g) { g.priceFactor = 1e30f; }, false},
+        {[](tGameState& g) { g.priceFactor = 0.9f; }, false},
+        {[](tGameState& g) { g.priceFactor = 0.8f; }, true},
+        {[](tGameState& g) { g.priceFactor = 1.2f; }, true},
+        {[](tGameState& g) { g.loanInterest = kNaN; }, false},
+        {[](tGameState& g) { g.loanInterest = kInf; }, false},
+        {[](tGameState& g) { g.loanInterest = -1; }, false},
+        {[](tGameState& g) { g.loanInterest = 0.5; }, false},
+        {[](tGameState& g) { g.loanInterest = 2; }, false},
+        {[](tGameState& g) { g.loanInterest = 1; }, true},
+        {[](tGameState& g) { g.loanInterest = (20.0 - 1.0) / 100.0 + 1.0 + 5 / 100.0; }, true},
+    };
+    for (std::size_t i = 0; i < std::size(dateAndFactors); ++i) {
+        tGameState g = ok;
+        dateAndFactors[i].first(g);
+        EXPECT_EQ(IsValidGameState(g), dateAndFactors[i].second) << "case " << i;
     }
 
     // A running loan: the last instalment of five years still to come is fine, anything the

@@ -6,6 +6,7 @@
 #include "screens/UGUIpMission.h"
 #include "simulation/GameClock.h"
 #include "shell/MedalPopup.h"
+#include "shell/MidGameScenario.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGround.h"
 #include "simulation/UMissionData.h"
@@ -75,7 +76,7 @@ TEST_F(SaveGame, LoadedAndSavedAgainGivesTheSameBodyAndHeader)
 
     const std::vector<std::uint8_t> body = fixtures::BodyOfFile(file);
     TMemoryStream first(std::vector<std::uint8_t>(body.begin(), body.begin() + kGameStateSize));
-    EXPECT_FALSE(ReadGameState(first).clockRunning);
+    EXPECT_TRUE(ReadGameState(first).clockRunning) << "the section holds the clock as it runs";
 
     const tSaveBody saved = WriteSaveBody();
     ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
@@ -372,6 +373,8 @@ TEST_F(SaveGame, SlotNamesAndHeaders)
 // Every hostile file fails with its reason and leaves the running game as it was.
 TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
 {
+    // A vehicle, for the rows of its counter and of the field it names.
+    ASSERT_GE(JoinPlayersFleet("PLOUGH SMALL", otOwnBought), 0);
     const tSaveBody good = WriteSaveBody();
     const auto patched = [&](auto change) {
         std::vector<std::uint8_t> body = good.bytes;
@@ -500,6 +503,46 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
         std::vector<std::uint8_t> file = fixtures::SaveFileOf(good.bytes);
         file[12] = static_cast<std::uint8_t>((GameState.difficulty + 1) % 3);
         cases.push_back({"a header of another difficulty", file});
+    }
+
+    // Dates and factors no game makes, counters that would give an ID out again or run out, a
+    // reference to nothing, bytes after the stream. An offset below 0 counts from the section's end.
+    const auto bytesAt = [&](int section, std::int64_t offset, auto value) {
+        return patched([=, &good](std::vector<std::uint8_t>& body) {
+            const std::int64_t from = offset < 0 ? good.start[section] : good.start[section - 1];
+            std::memcpy(body.data() + from + offset, &value, sizeof value);
+        });
+    };
+    constexpr std::int64_t kGameDate = 11;
+    for (const double date : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e308,
+                              1e12, -700000.0, EncodeDate(2014, 2, 28), EncodeDate(2065, 1, 1)})
+        cases.push_back({"a game date of " + std::to_string(date), bytesAt(ssGameState, kGameDate, date)});
+    cases.push_back({"a price factor of 3", gameState([](tGameState& g) { g.priceFactor = 3; })});
+    cases.push_back({"a loan interest factor of -1", gameState([](tGameState& g) { g.loanInterest = -1; })});
+    const std::int32_t fieldID = TerritoryList->GetGround(0)->properties.ID;
+    const std::int32_t vehicleID = VehicleList->GetVehicle(0)->vehicleProperties.ID;
+    const std::pair<std::string, std::vector<std::uint8_t>> counters[] = {
+        {"a map object counter at 2^31 - 1", countAt(ssMapElementIDCounter, 0)},
+        {"a map object counter below a saved ID", bytesAt(ssMapElementIDCounter, 0, std::int32_t{1})},
+        {"a vehicle ID counter at 2^31 - 1", countAt(ssVehicles, 0)},
+        {"a vehicle ID counter at a saved vehicle's", bytesAt(ssVehicles, 0, vehicleID)},
+        {"a field ID counter at a saved field's", bytesAt(ssTerritories, -4, fieldID)},
+        {"a building ID counter of 0", bytesAt(ssBuildings, -4, std::int32_t{0})},
+        {"a plant ID counter of 0", bytesAt(ssPlants, -4, std::int32_t{0})},
+        {"a contract ID counter of 0", bytesAt(ssContracts, -4, std::int32_t{0})},
+        {"a cell of a field that is not there",
+         bytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 97, std::int32_t{999})},
+        {"a cell of a building that is not there",
+         bytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 101, std::int32_t{999})},
+        {"a vehicle at work on a field that is not there",
+         bytesAt(ssVehicles, kVehicleListPropertiesSize + 4 + kSpritePartSize + kMapElementPropertiesSize + 281,
+                 std::int32_t{999})},
+    };
+    cases.insert(cases.end(), std::begin(counters), std::end(counters));
+    {
+        std::vector<std::uint8_t> file = fixtures::SaveFileOf(good.bytes);
+        file.resize(file.size() + 4096, 0);
+        cases.push_back({"zeros after the zlib stream", file});
     }
 
     const std::int32_t version = SaveFileVersion;
@@ -647,27 +690,33 @@ TEST_F(LoadGame, OlderVersionsLoadAndKeepTheirVersion)
     EXPECT_EQ(SaveFileVersion, 3);
 }
 
-TEST_F(LoadGame, KeepsTheClockAndStartsWithoutWarningsOrPopups)
+TEST_F(LoadGame, GivesBackTheSavedPauseAndSpeedAndStartsWithoutWarningsOrPopups)
 {
-    const std::string path = folder / "save02.dat";
+    const std::string running = folder / "save02.dat";
     ASSERT_TRUE(GameState.clockRunning);
-    SaveGameToFile(path);
-
+    ASSERT_EQ(GameState.gameSpeed, kSpeedFastest);
+    SaveGameToFile(running);
+    const std::string paused = folder / "save03.dat";
     GameState.clockRunning = false;
+    GameState.gameSpeed = kSpeedFast;
+    SaveGameToFile(paused);
+
+    GameState.gameSpeed = kSpeedNormal;
     tWeatherWarningMessage warning;
     warning.date = GameState.gameDate + 3;
     WeatherWarningList.push_back(warning);
     CounterDictionary[4] = 2;
     PopupKey = 4;
-    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
-    EXPECT_FALSE(GameState.clockRunning) << "the clock stays as it was before the load";
+    ASSERT_TRUE(LoadGameFromFile(running)) << LastLoadGameError();
+    EXPECT_TRUE(GameState.clockRunning) << "saved running";
+    EXPECT_EQ(GameState.gameSpeed, kSpeedFastest);
     EXPECT_TRUE(WeatherWarningList.empty());
     EXPECT_TRUE(CounterDictionary.empty());
     EXPECT_EQ(PopupKey, -1);
 
-    GameState.clockRunning = true;
-    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
-    EXPECT_TRUE(GameState.clockRunning);
+    ASSERT_TRUE(LoadGameFromFile(paused)) << LastLoadGameError();
+    EXPECT_FALSE(GameState.clockRunning) << "saved paused";
+    EXPECT_EQ(GameState.gameSpeed, kSpeedFast);
 }
 
 // The live map objects of the object engine by map ID, in the order they move.

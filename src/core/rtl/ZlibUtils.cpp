@@ -222,8 +222,8 @@ struct TDecompressor {
 // The stream is inflated whole into room that starts at the size of what out held before (the
 // last body read into it) or a guess from the input's size, and doubles up to maxOutput when the
 // output does not fit. A failure gives the memory back: a hostile file must not leave the room
-// of its cap behind for every later read.
-void InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
+// of its cap behind for every later read. Returns how many bytes of data the stream took.
+std::size_t InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
 {
     TDecompressor decompressor;
     constexpr std::size_t kLargestGuess = std::size_t{1} << 27;
@@ -236,12 +236,13 @@ void InflateWhole(std::span<const std::uint8_t> data, std::vector<std::uint8_t>&
             ReserveLargeBuffer(out, room);
         }
         out.resize(room);
+        std::size_t used = 0;
         std::size_t size = 0;
         const libdeflate_result result =
-            libdeflate_zlib_decompress(decompressor.d, data.data(), data.size(), out.data(), room, &size);
+            libdeflate_zlib_decompress_ex(decompressor.d, data.data(), data.size(), out.data(), room, &used, &size);
         if (result == LIBDEFLATE_SUCCESS) {
             out.resize(size);
-            return;
+            return used;
         }
         if (result != LIBDEFLATE_INSUFFICIENT_SPACE) {
             std::vector<std::uint8_t>().swap(out);
@@ -264,9 +265,9 @@ std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::s
     return out;
 }
 
-void ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
+std::size_t ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
 {
-    InflateWhole(data, out, maxOutput);
+    return InflateWhole(data, out, maxOutput);
 }
 
 std::vector<std::uint8_t> ZDecompressPrefix(std::span<const std::uint8_t> data, std::size_t maxOutput)

@@ -29,14 +29,16 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
 std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level = -1,
                                           std::size_t blockSize = std::size_t{1} << 21, unsigned threadCount = 0);
 
-// Decompresses one whole zlib stream. Throws EZlibError when the data is corrupt or
-// ends before the stream does, or when the output would pass maxOutput bytes.
+// Decompresses one whole zlib stream; what follows its end is not read. Throws EZlibError when
+// the data is corrupt or ends before the stream does, or when the output would pass maxOutput
+// bytes.
 std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data,
                                       std::size_t maxOutput = kZlibDefaultMaxOutput);
 
-// The same into out, whose memory is used again.
-void ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out,
-                     std::size_t maxOutput = kZlibDefaultMaxOutput);
+// The same into out, whose memory is used again; returns how many bytes of data the stream took,
+// for a reader to whom anything after it is damage.
+std::size_t ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out,
+                            std::size_t maxOutput = kZlibDefaultMaxOutput);
 
 // Decompresses at most maxOutput bytes and stops there without error, for readers
 // that know the size they want and ignore anything beyond it. Corrupt data still throws.

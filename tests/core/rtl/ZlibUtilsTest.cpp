@@ -102,6 +102,23 @@ TEST(ZlibUtils, CorruptDataThrows)
     EXPECT_THROW(ZDecompress(packed), EZlibError);
 }
 
+// A whole stream with anything after it (one zero, a second stream) inflates to the first
+// stream's bytes, and the reader is told where the stream ended.
+TEST(ZlibUtils, BytesAfterTheStreamAreNotReadAndAreTold)
+{
+    const auto data = Sample(5000);
+    const auto packed = ZCompress(data);
+    std::vector<std::uint8_t> out;
+    EXPECT_EQ(ZDecompressInto(packed, out), packed.size());
+    for (const std::vector<std::uint8_t>& tail : {std::vector<std::uint8_t>{0}, ZCompress(Sample(10))}) {
+        std::vector<std::uint8_t> padded = packed;
+        padded.insert(padded.end(), tail.begin(), tail.end());
+        EXPECT_EQ(ZDecompress(padded), data) << tail.size();
+        EXPECT_EQ(ZDecompressInto(padded, out), packed.size()) << tail.size();
+        EXPECT_EQ(out, data);
+    }
+}
+
 // The walk over a raw stream's blocks stops at its end and reads nothing past its data.
 TEST(ZlibUtils, FinalBlockOfDamagedStreamThrows)
 {
