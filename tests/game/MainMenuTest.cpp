@@ -51,20 +51,15 @@ using fixtures::MainMenuPictures;
 using MainMenu = MainMenuGame;
 using NewGamePages = MainMenuGame;
 
-// The game stands still under the menu, its pause and speed kept as the player left them.
 TEST_F(MainMenu, OpensOverTheStoppedGameCentredOnTheScreen)
 {
     GameState.gameSpeed = 20;
-    GameState.clockRunning = true;
     TGUIpMainMenu& menu = OpenMenu();
     EXPECT_EQ(MissionData->GameMainArea(), gmaMainMenu);
     ASSERT_NE(GUIMission, nullptr);
     EXPECT_FALSE(GUIMission->baseGUI->ObjectVisible());
-    EXPECT_TRUE(GameState.clockRunning);
-    EXPECT_EQ(GameState.gameSpeed, 20);
-    const TDateTime date = GameState.gameDate;
-    game.Tick();
-    EXPECT_EQ(GameState.gameDate, date);
+    EXPECT_FALSE(GameState.clockRunning);
+    EXPECT_EQ(GameState.gameSpeed, 1);
     EXPECT_EQ(menu.Z(), kMainMenuZ);
     ASSERT_NE(menu.menuImage, nullptr);
     // Centring rounds halves to the even pixel: 382.5 and 112.5.
@@ -125,35 +120,30 @@ TEST_F(MainMenu, AnEndedGameCannotBeContinued)
         Click(Button(0));
         EXPECT_FALSE(TGUIpMainMenu::LeaveByEscape());
         EXPECT_NE(GUIMainMenu, nullptr);
-        const TDateTime date = GameState.gameDate;
-        game.Tick();
-        EXPECT_EQ(GameState.gameDate, date) << "the game stays still";
+        EXPECT_FALSE(GameState.clockRunning);
         if (GUIGameEnd)
             GUIRoot->Remove(GUIGameEnd);
         GUIGameEnd = nullptr;
     }
 }
 
-TEST_F(MainMenu, ContinueReturnsToTheGameAsItWasLeft)
+TEST_F(MainMenu, ContinueReturnsToTheGameRunningAtSpeedOne)
 {
-    for (const auto& [running, speed] : {std::pair{false, kSpeedFastest}, std::pair{true, kSpeedFast}}) {
-        SCOPED_TRACE(running);
-        GameState.gameSpeed = speed;
-        GameState.clockRunning = running;
-        GameSaved = true;
-        OpenMenu();
-        Click(Button(0));
-        EXPECT_EQ(GUIMainMenu, nullptr);
-        EXPECT_EQ(GameState.clockRunning, running);
-        EXPECT_EQ(GameState.gameSpeed, speed);
-        EXPECT_FALSE(GameSaved);
-        EXPECT_EQ(MissionData->GameMainArea(), gmaMission);
-        ASSERT_NE(GUIMission, nullptr);
-        EXPECT_TRUE(GUIMission->baseGUI->ObjectVisible());
-        EXPECT_TRUE(MissionData->forceRefresh);
-        EXPECT_TRUE(GUIHintTimer->Enabled());
-        EXPECT_NE(GameMusicChannel[0] | GameMusicChannel[1], 0u) << "the game's music plays";
-    }
+    GameState.gameSpeed = 20;
+    GameState.clockRunning = false;
+    GameSaved = true;
+    OpenMenu();
+    Click(Button(0));
+    EXPECT_EQ(GUIMainMenu, nullptr);
+    EXPECT_TRUE(GameState.clockRunning);
+    EXPECT_EQ(GameState.gameSpeed, 1);
+    EXPECT_FALSE(GameSaved);
+    EXPECT_EQ(MissionData->GameMainArea(), gmaMission);
+    ASSERT_NE(GUIMission, nullptr);
+    EXPECT_TRUE(GUIMission->baseGUI->ObjectVisible());
+    EXPECT_TRUE(MissionData->forceRefresh);
+    EXPECT_TRUE(GUIHintTimer->Enabled());
+    EXPECT_NE(GameMusicChannel[0] | GameMusicChannel[1], 0u) << "the game's music plays";
     game.Tick();
     EXPECT_GT(GameState.gameDate, EncodeDateTime(2014, 3, 1, 0, 0, 0, 10));
 }
