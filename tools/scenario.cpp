@@ -141,8 +141,6 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("loaded %s date=%s\n", options->load.c_str(), DateText(GameState.gameDate).c_str());
-        // A game saved paused waits for its player's start; the tool plays on.
-        GameState.clockRunning = true;
     }
     // A loaded game holds the roads and buildings its first run laid; its trips were searched there.
     if (options->load.empty()) {

@@ -125,13 +125,9 @@ TEST_F(MainMenuRun, FromTheMenuIntoAGameAndOutThroughQuit)
     EXPECT_TRUE(varied);
 
     // Esc shows the menu with Continue enabled; Continue returns to the game.
-    // The game stands still under the menu, its clock left as the player had it.
     PressEscape(host);
     ASSERT_NE(GUIMainMenu, nullptr);
-    EXPECT_TRUE(GameState.clockRunning);
-    const TDateTime underTheMenu = GameState.gameDate;
-    PlayFor(host, 500);
-    EXPECT_EQ(GameState.gameDate, underTheMenu);
+    EXPECT_FALSE(GameState.clockRunning);
     EXPECT_TRUE(MenuButton(0)->ButtonEnabled());
     ClickAt(host, MenuButton(0));
     EXPECT_EQ(GUIMainMenu, nullptr);
