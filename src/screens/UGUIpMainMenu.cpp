@@ -134,10 +134,10 @@ TGUIpMainMenu::TGUIpMainMenu() : TGUIeWindow({.width = ScreenWidth(), .height = 
     SetZ(kMainMenuZ);
     actualPage = pageMainMenu;
     resolutionChanged = false;
-    // The game's pause and speed stay as the player left them, for a save to hold and Continue
-    // to give back: nothing moves under the menu, which the tick waits for.
     if (MissionData)
         MissionData->SetGameMainArea(gmaMainMenu);
+    GameState.clockRunning = false;
+    GameState.gameSpeed = kSpeedNormal;
     ResetData();
 }
 
@@ -421,6 +421,7 @@ void TGUIpMainMenu::RemoveMainMenu()
     GameSaved = false;
     if (GUIHintTimer)
         GUIHintTimer->SetEnabled(true);
+    GameState.clockRunning = true;
     if (MissionData)
         MissionData->SetGameMainArea(gmaMission);
 }

@@ -290,8 +290,6 @@ void TGUIpMainMenu::PlayGameButtonClickEvent(TGUIObject* Sender, int32_t, int32_
         ShowMessageBox("[MENU ERROR new game failed]", 0, false);
         return;
     }
-    GameState.gameSpeed = kSpeedNormal;
-    GameState.clockRunning = true;
     RemoveMainMenu();
 }
 

@@ -195,8 +195,7 @@ void RunFrame()
 
 void ProcessGameTick()
 {
-    // The menu over a game keeps the game's speed but draws at the normal speed's pace.
-    const int limit = FrameLimitForGameSpeed(GUIMainMenu ? kSpeedNormal : GameState.gameSpeed);
+    const int limit = FrameLimitForGameSpeed(GameState.gameSpeed);
     if (MainTimer.MaxFPS() != limit)
         MainTimer.SetMaxFPS(limit);
     if (!GUIMainMenu && GameState.clockRunning && !GUIConfirm && !GUIMenuMessageBox) {

@@ -113,7 +113,9 @@ void ReadUnlockedFlags(TMemoryStream& s)
 
 void WriteGameStateSection(TMemoryStream& s)
 {
-    WriteGameState(s, GameState);
+    tGameState saved = GameState;
+    saved.clockRunning = false;
+    WriteGameState(s, saved);
 }
 
 // The game state is checked whole, its country against the climate list included, before any
@@ -330,15 +332,11 @@ void RebuildAfterLoad()
 bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGameSnapshot& snapshot,
               std::string& reason)
 {
+    const bool clockRunning = GameState.clockRunning;
     SaveFileVersion = version;
     TMemoryStream body(std::move(bytes));
     const std::size_t logBefore = LogMessages.size();
-    bool ok = ReadSections(body, ssGameState, ssGameState, reason);
-    // The clock stands still while the rest is read; the game then waits or runs, at its speed,
-    // as it was saved.
-    const bool savedClockRunning = GameState.clockRunning;
-    GameState.clockRunning = false;
-    ok = ok && ReadSections(body, ssGameState + 1, kSaveSectionCount, reason);
+    bool ok = ReadSections(body, 1, kSaveSectionCount, reason);
     if (ok && body.Remaining() != 0) {
         reason = fmt::format("{} bytes are left over after the last section", body.Remaining());
         ok = false;
@@ -352,7 +350,7 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGam
     if (!ok)
         return false;
     RebuildAfterLoad();
-    GameState.clockRunning = savedClockRunning;
+    GameState.clockRunning = clockRunning;
     return true;
 }
 
@@ -606,10 +604,19 @@ void TakeAutosaveResult()
 
 } // namespace
 
-// The body of the running game, its clock running or paused as the player has it.
+// The body of the running game, its clock stopped for the moment of writing as a save stops it.
 tSaveBody WriteRunningBody()
 {
-    return WriteSaveBody(std::exchange(SpareBody, {}));
+    const bool clockRunning = GameState.clockRunning;
+    GameState.clockRunning = false;
+    try {
+        tSaveBody body = WriteSaveBody(std::exchange(SpareBody, {}));
+        GameState.clockRunning = clockRunning;
+        return body;
+    } catch (...) {
+        GameState.clockRunning = clockRunning;
+        throw;
+    }
 }
 
 void LookAtAutosave()

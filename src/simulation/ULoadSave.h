@@ -55,7 +55,7 @@ struct tSaveBody {
 
     std::span<const std::uint8_t> Section(int section) const;
 };
-// Writes the nineteen sections of the running game; section 1 holds its pause and speed. The
+// Writes the nineteen sections of the running game; section 1 holds clockRunning false. The
 // memory of reuse, an earlier body's, is written over: fresh memory of a whole body costs more
 // than writing it. Its size is how much of it holds zeros; room enough of them for the whole
 // body is written as it is, any other is emptied first.
@@ -87,9 +87,8 @@ void SaveGameToFile(const std::string& path);
 // The file's bytes as SaveGameToFile writes them.
 std::vector<std::uint8_t> SaveGameToBytes();
 
-// Replaces the running game by the file's, paused or running at its speed as it was saved. False,
-// with the game as it was and the reason kept for LastLoadGameError, when the file cannot be read
-// or anything in it is wrong.
+// Replaces the running game by the file's. False, with the game as it was and the reason kept
+// for LastLoadGameError, when the file cannot be read or anything in it is wrong.
 bool LoadGameFromFile(const std::string& path);
 bool LoadGameFromBytes(std::span<const std::uint8_t> file);
 // Reads one section alone over the running game, as a load reads it, and consumes it exactly;

@@ -6,7 +6,6 @@
 #include "platform/audio/AudioLibrary.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMission.h"
-#include "screens/UGUIpMissionControl.h"
 #include "shell/GfxTimer.h"
 #include "simulation/GameView.h"
 #include "simulation/GameWorld.h"
@@ -329,40 +328,6 @@ TEST_F(LoadPage, ALoadedGameStandsInDepthOrderAtOnce)
     ASSERT_GT(BuildingList->Count(), 1);
     for (std::int32_t i = 1; i < GUIRoot->Count(); ++i)
         EXPECT_LE(GUIRoot->GetItem(i - 1)->Z(), GUIRoot->GetItem(i)->Z()) << "root element " << i;
-}
-
-// The player pauses at the fastest speed on the HUD's bar, saves on the save page and plays on;
-// Continue goes back to the game as it was left, and the load page gives back the saved pause
-// and speed, not the running clock at the normal speed.
-TEST_F(LoadPage, AGameSavedPausedAtTheFastestSpeedComesBackSo)
-{
-    GUIMission->ShowAll();
-    const auto& bar = *static_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[0]);
-    const auto play = [] { return std::pair{GameState.clockRunning, GameState.gameSpeed}; };
-    GameState.clockRunning = true;
-    Click(bar.GUIFF3);
-    Click(bar.GUIPause);
-    ASSERT_EQ(play(), std::pair(false, kSpeedFastest));
-    OpenPage(TGUIpMainMenu::pageSave);
-    Click(Slot(2));
-    Click(Button(0));
-    ASSERT_EQ(GUIMainMenu, nullptr);
-    EXPECT_EQ(play(), std::pair(false, kSpeedFastest)) << "Continue";
-    Click(bar.GUIFF1);
-    Click(bar.GUIPause);
-    ASSERT_EQ(play(), std::pair(true, kSpeedNormal));
-
-    OpenPage(TGUIpMainMenu::pageLoad);
-    Click(Slot(2));
-    ASSERT_TRUE(GameExists);
-    ASSERT_EQ(GUIMainMenu, nullptr);
-    EXPECT_EQ(play(), std::pair(false, kSpeedFastest));
-    const auto& loadedBar = *static_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[0]);
-    GUIMission->RefreshData();
-    EXPECT_TRUE(loadedBar.GUIPause->Down());
-    EXPECT_TRUE(loadedBar.GUIFF3->Down());
-    Click(loadedBar.GUIPause);
-    EXPECT_EQ(play(), std::pair(true, kSpeedFastest));
 }
 
 TEST_F(SavePage, ASaveWritesTheSlotAndTheMainPageAsksTheSavedQuit)

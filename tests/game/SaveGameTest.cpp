@@ -76,7 +76,7 @@ TEST_F(SaveGame, LoadedAndSavedAgainGivesTheSameBodyAndHeader)
 
     const std::vector<std::uint8_t> body = fixtures::BodyOfFile(file);
     TMemoryStream first(std::vector<std::uint8_t>(body.begin(), body.begin() + kGameStateSize));
-    EXPECT_TRUE(ReadGameState(first).clockRunning) << "the section holds the clock as it runs";
+    EXPECT_FALSE(ReadGameState(first).clockRunning);
 
     const tSaveBody saved = WriteSaveBody();
     ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
@@ -690,33 +690,27 @@ TEST_F(LoadGame, OlderVersionsLoadAndKeepTheirVersion)
     EXPECT_EQ(SaveFileVersion, 3);
 }
 
-TEST_F(LoadGame, GivesBackTheSavedPauseAndSpeedAndStartsWithoutWarningsOrPopups)
+TEST_F(LoadGame, KeepsTheClockAndStartsWithoutWarningsOrPopups)
 {
-    const std::string running = folder / "save02.dat";
+    const std::string path = folder / "save02.dat";
     ASSERT_TRUE(GameState.clockRunning);
-    ASSERT_EQ(GameState.gameSpeed, kSpeedFastest);
-    SaveGameToFile(running);
-    const std::string paused = folder / "save03.dat";
-    GameState.clockRunning = false;
-    GameState.gameSpeed = kSpeedFast;
-    SaveGameToFile(paused);
+    SaveGameToFile(path);
 
-    GameState.gameSpeed = kSpeedNormal;
+    GameState.clockRunning = false;
     tWeatherWarningMessage warning;
     warning.date = GameState.gameDate + 3;
     WeatherWarningList.push_back(warning);
     CounterDictionary[4] = 2;
     PopupKey = 4;
-    ASSERT_TRUE(LoadGameFromFile(running)) << LastLoadGameError();
-    EXPECT_TRUE(GameState.clockRunning) << "saved running";
-    EXPECT_EQ(GameState.gameSpeed, kSpeedFastest);
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    EXPECT_FALSE(GameState.clockRunning) << "the clock stays as it was before the load";
     EXPECT_TRUE(WeatherWarningList.empty());
     EXPECT_TRUE(CounterDictionary.empty());
     EXPECT_EQ(PopupKey, -1);
 
-    ASSERT_TRUE(LoadGameFromFile(paused)) << LastLoadGameError();
-    EXPECT_FALSE(GameState.clockRunning) << "saved paused";
-    EXPECT_EQ(GameState.gameSpeed, kSpeedFast);
+    GameState.clockRunning = true;
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    EXPECT_TRUE(GameState.clockRunning);
 }
 
 // The live map objects of the object engine by map ID, in the order they move.
