@@ -3,9 +3,8 @@
 #include "core/rtl/MathUtils.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeProgressbar.h"
+#include "screens/MainMenuHost.h"
 #include "screens/UGUIMouseEvents.h"
-#include "shell/MainForm.h"
-#include "shell/UMain.h"
 
 #include <algorithm>
 
@@ -81,7 +80,7 @@ void TGUIpFileProgressWin::UpdateValue(std::int32_t nValue)
     FActValue = std::min(nValue, MaxValue);
     FProgressBar->currentValue =
         MaxValue == 0 ? 100 : static_cast<int32_t>(Round(static_cast<double>(FActValue) / MaxValue * 100.0));
-    const double now = MainForm ? MainForm->NowMs() : 0.0;
+    const double now = MainMenuHost().NowMs();
     const bool due = FLastFrameMs < 0 || FActValue >= MaxValue || now - FLastFrameMs >= kMinFrameGapMs;
     // A frame frees the sprites marked dead, whose cells and plants step the window again: those
     // steps count, but draw no frame inside the frame.
@@ -94,11 +93,7 @@ void TGUIpFileProgressWin::UpdateValue(std::int32_t nValue)
         bool& drawing;
         ~tDrawn() { drawing = false; }
     } drawn{FDrawing};
-    MainEvents.TimerEvent();
-    // Paint and timers only: what the player types or clicks meanwhile must not act in the
-    // middle of the load.
-    if (MainForm)
-        MainForm->ProcessPaintMessages();
+    MainMenuHost().PumpFrame();
 }
 
 } // namespace quorvane

@@ -13,10 +13,8 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
+#include "screens/MainMenuHost.h"
 #include "screens/UGUIMouseEvents.h"
-#include "shell/GfxTimer.h"
-#include "shell/MainForm.h"
-#include "shell/UMain.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
@@ -375,7 +373,7 @@ void TGUIpMainMenu::QuitYesClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, 
             return;
         }
     }
-    MainFormClose();
+    MainMenuHost().Quit();
 }
 
 void TGUIpMainMenu::QuitAfterAutosaveFailed(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
@@ -383,7 +381,7 @@ void TGUIpMainMenu::QuitAfterAutosaveFailed(TGUIObject* Sender, int32_t X, int32
 {
     if (GUIMouseEvents)
         GUIMouseEvents->ButtonClick(Sender, X, Y, Button, Shift);
-    MainFormClose();
+    MainMenuHost().Quit();
 }
 
 void TGUIpMainMenu::MessageBoxCloseClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button,
@@ -451,15 +449,12 @@ void TGUIpMainMenu::ShowPleaseWait()
         if (menu && menu->menuImage)
             GUIPleaseWait->SetY(menu->menuImage->Y() + static_cast<float>(menu->menuImage->Height() + kPleaseWaitGap));
     }
-    MainEvents.TimerEvent();
-    // Paint and timers only: a click or key that comes meanwhile must not act in the middle.
-    if (MainForm)
-        MainForm->ProcessPaintMessages();
+    MainMenuHost().PumpFrame();
 }
 
 TLongOperation::TLongOperation(bool pleaseWait)
 {
-    MainTimer.SetEnabled(false);
+    MainMenuHost().HoldMainLoop();
     if (pleaseWait)
         TGUIpMainMenu::ShowPleaseWait();
 }
@@ -471,7 +466,7 @@ TLongOperation::~TLongOperation()
         if (GUIRoot)
             GUIRoot->Remove(hint);
     }
-    EnableWaitTimer();
+    MainMenuHost().ResumeMainLoop();
 }
 
 } // namespace quorvane

@@ -11,11 +11,10 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/GameWindows.h"
+#include "screens/MainMenuHost.h"
 #include "screens/UGUIpFileProgress.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
-#include "shell/MapMouseTools.h"
-#include "shell/NewGame.h"
 #include "simulation/GameWorld.h"
 #include "simulation/ULogMessages.h"
 #include "simulation/ULoadSave.h"
@@ -183,7 +182,7 @@ void TGUIpMainMenu::LoadGameButtonClickEvent(TGUIObject* Sender, int32_t, int32_
         progress->RefreshValue = kProgressRefresh;
         progress->MaxValue = LoadSteps();
         progress->ShowWin();
-        ResetViewState();
+        MainMenuHost().ResetViewState();
         CreateGUIMission();
         loaded = LoadGameFromFile(UserDataFolder + name);
         GUIFileProgress = nullptr;
@@ -193,7 +192,7 @@ void TGUIpMainMenu::LoadGameButtonClickEvent(TGUIObject* Sender, int32_t, int32_
             RemoveMainMenu();
             // The loaded fields' and buildings' panels came after the HUD; as after a new game,
             // they go under it before the first frame rather than over several.
-            SortGUIObjects();
+            MainMenuHost().SortGUIObjects();
         } else {
             std::fprintf(stderr, "Quorvane: %s was not loaded: %s\n", name.c_str(), LastLoadGameError().c_str());
             // The game in memory was put back as it was: it stays, with its log and its view.

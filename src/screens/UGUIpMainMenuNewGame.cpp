@@ -10,8 +10,8 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeSpinEdit.h"
 #include "screens/GameWindows.h"
+#include "screens/MainMenuHost.h"
 #include "screens/UGUIpMainMenu.h"
-#include "shell/NewGame.h"
 #include "simulation/UClimate.h"
 #include "simulation/UMissionData.h"
 
@@ -272,7 +272,7 @@ void TGUIpMainMenu::PlayGameButtonClickEvent(TGUIObject* Sender, int32_t, int32_
     {
         const TLongOperation operation;
         try {
-            started = StartChosenGame(choice, error);
+            started = MainMenuHost().StartChosenGame(choice, error);
         } catch (const std::exception& e) {
             // Half a new game is no game to go back to.
             broken = true;

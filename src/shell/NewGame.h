@@ -1,18 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include "screens/NewGameChoice.h"
+
 #include <string>
 
 namespace quorvane {
-
-// What the new-game pages choose.
-struct tNewGameChoice {
-    std::string country = "AUSTRALIA";
-    std::uint8_t difficulty = 1;
-    std::uint8_t colour = 0;
-    bool freePlay = false;
-    bool tutorial = false;
-};
 
 // Puts the choice into GameState as the play button does and starts the game. The tutorial
 // plays in its own country at the easiest difficulty in the first colour. False, with nothing

@@ -34,6 +34,7 @@
 #include "shell/MainLoop.h"
 #include "shell/MapWorld.h"
 #include "shell/MedalPopup.h"
+#include "shell/ShellMenuHost.h"
 #include "simulation/UAI.h"
 #include "simulation/UAlerts.h"
 #include "simulation/UAnimals.h"
@@ -267,6 +268,7 @@ bool LoadContentAndCreateWorld()
     TerritoryOwnerOfCell = TerritoryOwnerOfGroundCell;
     MonthlyAutosave = true;
     InstallScreensView();
+    InstallShellMenuHost();
 
     CreateGameGUI();
     // One tutorial window for every tutorial game, with copies of the catalogue entries that
