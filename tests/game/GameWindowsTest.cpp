@@ -2,6 +2,7 @@
 
 #include "gui/UGUIeMessageBox.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
 
 #include <gtest/gtest.h>
@@ -124,21 +125,55 @@ TEST_F(GameWindows, TheTutorialEventsKeepTheirNumbers)
     EXPECT_EQ(TutorialArrowKindOf(mwStatisticsAchievements), tdwtNone);
 }
 
-TEST_F(GameWindows, ATextWindowsOKStartsTheClockUnlessItKeepsTheGamePaused)
+// The OK of a text window, pressed on the screen.
+void PressOK(GuiScene& screen)
 {
-    for (const bool keepPaused : {false, true}) {
-        GameState.clockRunning = false;
-        MissionData->CreateTextWindow("[A MESSAGE]", keepPaused, true);
-        auto* box = dynamic_cast<TGUIeMessageBox*>(GUITextWindow);
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(MissionData->isTutorialGUIVisible);
-        TGUIeButton* ok = box->buttons[0];
-        screen->Click(int32_t(ok->X()) + 5, int32_t(ok->Y()) + 5);
-        EXPECT_EQ(GameState.clockRunning, !keepPaused);
-        EXPECT_EQ(GUITextWindow, nullptr);
-        EXPECT_FALSE(MissionData->isTutorialGUIVisible);
-        EXPECT_EQ(screen->Root->Count(), 0) << "the box and its blocker are gone";
-    }
+    auto* box = dynamic_cast<TGUIeMessageBox*>(GUITextWindow);
+    ASSERT_NE(box, nullptr);
+    const TGUIeButton* ok = box->buttons[0];
+    screen.Click(static_cast<int32_t>(ok->X()) + 5, static_cast<int32_t>(ok->Y()) + 5);
+    EXPECT_EQ(GUITextWindow, nullptr);
+}
+
+TEST_F(GameWindows, ATextWindowsOKGivesBackTheClockItFoundUnlessItKeepsTheGamePaused)
+{
+    for (const bool running : {false, true})
+        for (const bool keepPaused : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "running " << running << ", kept paused " << keepPaused);
+            GameState.clockRunning = running;
+            MissionData->CreateTextWindow("[A MESSAGE]", keepPaused, true);
+            EXPECT_FALSE(GameState.clockRunning);
+            EXPECT_TRUE(MissionData->isTutorialGUIVisible);
+            PressOK(*screen);
+            EXPECT_EQ(GameState.clockRunning, running && !keepPaused);
+            EXPECT_FALSE(MissionData->isTutorialGUIVisible);
+            EXPECT_EQ(screen->Root->Count(), 0) << "the box and its blocker are gone";
+        }
+}
+
+TEST_F(GameWindows, ThePlayersPauseOutlastsTheFarmhousesCannotBeSold)
+{
+    fixtures::AddPatternImage(*GameImages, "gui_panel_building_130x76", 130, 76, 130, 76, 2);
+    fixtures::AddPatternImage(*GameImages, "button_gui_Territory_30x30", 30, 30, 30, 30, 36);
+    TBuilding* farmhouse = PlaceAt("SILO", 5, 5);
+    BuildingList->ShowControlPanel(farmhouse->buildingProperties.ID);
+    TGUIeButton* sell = farmhouse->buttonSellBuilding;
+    ASSERT_TRUE(sell && sell->ObjectVisible());
+
+    GameState.clockRunning = false;
+    screen->Click(static_cast<int32_t>(sell->X()) + 5, static_cast<int32_t>(sell->Y()) + 5);
+    ASSERT_EQ(windows, std::vector<std::string>{"[GUI BUILDING CAN'T SELL BASE BUILDING]"});
+    PressOK(*screen);
+    EXPECT_FALSE(GameState.clockRunning) << "the player had paused";
+
+    // Over a pausing window the OK leaves the clock to that window, which gives back the running one.
+    GameState.clockRunning = true;
+    Open(mwBank);
+    screen->Click(static_cast<int32_t>(sell->X()) + 5, static_cast<int32_t>(sell->Y()) + 5);
+    PressOK(*screen);
+    EXPECT_FALSE(GameState.clockRunning) << "the bank is still open";
+    CloseGameWindow(mwBank);
+    EXPECT_TRUE(GameState.clockRunning);
 }
 
 } // namespace
