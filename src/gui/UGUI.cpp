@@ -328,17 +328,37 @@ void TGUIObject::MouseMoveCheck(int32_t MX, int32_t MY, TGUIObject*& GUIObj)
         container->GetItem(i)->MouseMoveCheck(cx, cy, GUIObj);
 }
 
-std::string TGUIObject::MouseHint(int32_t MX, int32_t MY)
+std::string TGUIObject::MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj)
 {
     if (!FObjectVisible)
         return {};
-    std::string text = StandardMouseHandle(MX, MY) ? HintText : std::string();
+    std::string text;
+    if (StandardMouseHandle(MX, MY) && !HintText.empty()) {
+        text = HintText;
+        GUIObj = this;
+    }
     for (int32_t i = 0; i < container->Count(); ++i) {
-        std::string child = container->GetItem(i)->MouseHint(MX, MY);
-        if (!child.empty())
+        TGUIObject* element = nullptr;
+        std::string child = container->GetItem(i)->MouseHint(MX, MY, element);
+        if (!child.empty()) {
             text = std::move(child);
+            GUIObj = element;
+        }
     }
     return text;
+}
+
+bool TGUIObject::CoversPoint(int32_t MX, int32_t MY) const
+{
+    if (!FObjectVisible)
+        return false;
+    if ((FMouseDownEvent || !HintText.empty()) && StandardMouseHandle(MX, MY))
+        return true;
+    for (int32_t i = 0; i < container->Count(); ++i) {
+        if (container->GetItem(i)->CoversPoint(MX, MY))
+            return true;
+    }
+    return false;
 }
 
 void TGUIObject::AdvanceFlash()
@@ -434,6 +454,8 @@ void TGUI::Forget(const TGUIObject* Element)
         activeObject = nullptr;
     if (FMouseOnObject == Element)
         FMouseOnObject = nullptr;
+    if (FHintSource == Element)
+        FHintSource = nullptr;
     if (GUIHint == Element)
         GUIHint = nullptr;
 }
@@ -474,6 +496,7 @@ void TGUI::Short()
 void TGUI::Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget)
 {
     TEventScope scope(*this);
+    DropStaleHint();
     Short();
     const auto renderAll = [&] {
         for (int32_t i = 0; i < Count(); ++i) {
@@ -601,6 +624,7 @@ void TGUI::MouseMove(int32_t MX, int32_t MY)
             }
         }
     }
+    DropStaleHint();
     if (GUIHint) {
         GUIHint->SetX(static_cast<float>(MouseX + 20));
         GUIHint->SetY(static_cast<float>(MouseY + 22));
@@ -611,17 +635,36 @@ void TGUI::MouseMove(int32_t MX, int32_t MY)
     }
 }
 
-std::string TGUI::MouseHint(int32_t MX, int32_t MY)
+std::string TGUI::MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj)
 {
+    GUIObj = nullptr;
     if (MouseButtonLeftPressed)
         return {};
+    // A root element that would take a press there hides the hints behind it, as it hides
+    // their elements from the press; one that takes none lets them through.
     std::string text;
     for (int32_t i = 0; i < Count(); ++i) {
-        std::string found = FItems[i]->MouseHint(MX, MY);
-        if (!found.empty())
-            text = std::move(found);
+        if (!FItems[i]->CoversPoint(MX, MY))
+            continue;
+        GUIObj = nullptr;
+        text = FItems[i]->MouseHint(MX, MY, GUIObj);
     }
     return text;
+}
+
+void TGUI::DropStaleHint()
+{
+    if (!GUIHint)
+        return;
+    TGUIObject* under = nullptr;
+    MouseHint(MouseX, MouseY, under);
+    if (under && under == FHintSource)
+        return;
+    TEventScope scope(*this);
+    TGUIObject* balloon = GUIHint;
+    GUIHint = nullptr;
+    FHintSource = nullptr;
+    Remove(balloon);
 }
 
 void TGUI::KeyDown(uint16_t Key, TShiftState Shift)
