@@ -4,10 +4,13 @@
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
+#include "gui/UGUIeScrollBar.h"
 #include "platform/gfx/GfxDevice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace quorvane {
 
@@ -18,6 +21,30 @@ namespace {
 int32_t RoundInt(double Value)
 {
     return static_cast<int32_t>(std::lrint(Value));
+}
+
+// The visible vertical scroll bar of the subtree whose height spans the point's row, nearest
+// the point across; a later one wins a tie. Nil when none.
+TGUIeScrollBar* WheelScrollBar(TGUIObject& Element, int32_t MX, int32_t MY, float& Distance)
+{
+    if (!Element.ObjectVisible())
+        return nullptr;
+    TGUIeScrollBar* best = nullptr;
+    auto* bar = dynamic_cast<TGUIeScrollBar*>(&Element);
+    const float mx = static_cast<float>(MX), my = static_cast<float>(MY);
+    if (bar && bar->Orientation() == oVertical && bar->Y() <= my && my <= bar->Y() + bar->Height()) {
+        const float left = bar->X(), right = bar->X() + bar->Width();
+        const float across = mx < left ? left - mx : (mx > right ? mx - right : 0.0f);
+        if (across <= Distance) {
+            Distance = across;
+            best = bar;
+        }
+    }
+    for (int32_t i = 0; i < Element.container->Count(); ++i) {
+        if (TGUIeScrollBar* found = WheelScrollBar(*Element.container->GetItem(i), MX, MY, Distance))
+            best = found;
+    }
+    return best;
 }
 
 // Marks a detached subtree, so that walks still running on it stop raising its events.
@@ -633,6 +660,24 @@ void TGUI::MouseMove(int32_t MX, int32_t MY)
         if (GUIHint->Y() + GUIHint->Height() > ScreenHeight)
             GUIHint->SetY(static_cast<float>(ScreenHeight - GUIHint->Height() - 22));
     }
+}
+
+bool TGUI::MouseWheel(int32_t MX, int32_t MY, int32_t WheelDelta)
+{
+    TEventScope scope(*this);
+    TGUIObject* front = nullptr;
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (FItems[i]->CoversPoint(MX, MY))
+            front = FItems[i].get();
+    }
+    if (!front)
+        return false;
+    float distance = std::numeric_limits<float>::max();
+    if (TGUIeScrollBar* bar = WheelScrollBar(*front, MX, MY, distance)) {
+        const int32_t notches = std::max(std::abs(WheelDelta) / 120, 1);
+        bar->Scroll(WheelDelta > 0 ? -notches : notches);
+    }
+    return true;
 }
 
 std::string TGUI::MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj)

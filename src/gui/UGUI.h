@@ -266,6 +266,10 @@ public:
     bool MouseDown(int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift);
     bool MouseUp(int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift);
     void MouseMove(int32_t MX, int32_t MY);
+    // A wheel turn (120 a notch, positive away from the user): over a root element that covers
+    // the point it stays there and moves that element's vertical scroll bar beside the point,
+    // if any; false when nothing of the GUI lies under the point.
+    bool MouseWheel(int32_t MX, int32_t MY, int32_t WheelDelta);
     // The hint of the front-most root element that covers the point, GUIObj the element it is
     // of; empty (and nil) while the left button is held.
     std::string MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj);
