@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         InputWorld::SetUp();
-        screen->AddImage("gui_panel_RentBuySellTerritory", 367, 232, 367, 232, 1);
+        screen->AddImage("gui_panel_RentBuySellTerritory", 367, 268, 367, 268, 1);
         screen->AddImage("stars_16x16", 16, 16, 16, 16, 2);
         screen->AddImage("button_gui_Territory_60x40", 60, 40, 60, 40, 8);
         screen->AddImage("button_close_16x16", 16, 16, 16, 16, 4);
