@@ -263,7 +263,8 @@ void TGUIpMissionControl::RefreshData()
         GUIFF2->SetDown(GameState.gameSpeed == kSpeedFast);
         GUIFF3->SetDown(GameState.gameSpeed == kSpeedFastest);
     }
-    GUIGameTime->SetFlash(GameState.gameSpeed == kSpeedFastest);
+    // Blank for half its beat while it flashes: a paused game, whose clock waits, shows it steady.
+    GUIGameTime->SetFlash(GameState.gameSpeed == kSpeedFastest && GameState.clockRunning);
 }
 
 void TGUIpMissionControl::ShowSeason(std::uint8_t season)

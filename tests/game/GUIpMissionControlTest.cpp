@@ -295,7 +295,7 @@ TEST_F(GUIpMissionControl, TheFastestSpeedWithTheClockRunningFinishesEveryJobOfB
 }
 
 // The keys 1 to 4 and the four buttons are one rule, refusals included.
-const std::vector<std::string> kSpeedTranscript = {"10 paused busy busy steady", "20 paused busy busy flash",
+const std::vector<std::string> kSpeedTranscript = {"10 paused busy busy steady", "20 paused busy busy steady",
                                                    "20 running idle idle flash", "1 running idle idle steady",
                                                    "1 running idle idle steady", "1 running idle idle steady"};
 
@@ -416,7 +416,7 @@ TEST_F(GUIpMissionControl, TwoTimesWhilePausedShowsPauseAndTheSpeedDown)
     EXPECT_EQ(Down(bar), (std::vector<bool>{false, false, true, false}));
 }
 
-TEST_F(GUIpMissionControl, AtTheFastestSpeedTheTimeLabelShowsTheDateAloneAndFlashes)
+TEST_F(GUIpMissionControl, AtTheFastestSpeedTheTimeLabelShowsTheDateAloneAndFlashesWhileTheClockRuns)
 {
     TGUIpMissionControl& bar = Bar();
     const std::string day = FormatDateTime(FormatSettings.ShortDateFormat, GameState.gameDate);
@@ -425,6 +425,13 @@ TEST_F(GUIpMissionControl, AtTheFastestSpeedTheTimeLabelShowsTheDateAloneAndFlas
     Click(*bar.GUIFF3);
     bar.RefreshData();
     EXPECT_EQ(bar.GUIGameTime->OutText(), day);
+    EXPECT_TRUE(bar.GUIGameTime->Flash());
+    // Paused, it stays readable: steady, drawn on every frame.
+    Click(*bar.GUIPause);
+    bar.RefreshData();
+    EXPECT_FALSE(bar.GUIGameTime->Flash());
+    Click(*bar.GUIPause);
+    bar.RefreshData();
     EXPECT_TRUE(bar.GUIGameTime->Flash());
     Click(*bar.GUIFF1);
     bar.RefreshData();
