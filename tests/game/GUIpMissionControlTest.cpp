@@ -100,8 +100,8 @@ protected:
         const char* name;
         uint16_t w, h, patterns;
     };
-    static constexpr tHudImage kHudImages[] = {{"day_night_cycle", 98, 232, 1},
-                                               {"day_night_cycle_frame", 122, 50, 1},
+    static constexpr tHudImage kHudImages[] = {{"day_night_cycle", 98, 256, 1},
+                                               {"day_night_cycle_frame", 122, 56, 1},
                                                {"hud_top_112x60", 112, 60, 6},
                                                {"hud_top_232x60", 232, 60, 1},
                                                {"button_gui_show_soil_quality_54x29", 54, 29, 4},

@@ -8,6 +8,7 @@
 #include "gui/UGUIConst.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
+#include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
 #include "gui/UGUIeSpinEdit.h"
@@ -260,6 +261,10 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
     ASSERT_NE(bar, nullptr);
     // The date and time stand beside the weather button, not on it.
     EXPECT_GE(bar->GUIGameTime->X(), bar->GUIWeather->X() + float(bar->GUIWeather->Width()) + 4);
+    // The dial turns about a centre on the screen, so the lower half its frame shows stands whole
+    // below the top edge.
+    const TGUIeImage* dial = bar->GUIDayNightCycle;
+    EXPECT_GE(dial->Y() + float(dial->Height()) / 2, 0.0f);
     ExpectReadable(Screenshot("read-hud.png"), *bar->container, "HUD bar");
 
     PressEscape(host);
