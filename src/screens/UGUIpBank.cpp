@@ -35,7 +35,7 @@ std::string ShortDate(TDateTime date)
 
 std::string Money(std::int64_t amount)
 {
-    return IntToStr(amount) + GetCurrencyName();
+    return FormatThousands(amount) + GetCurrencyName();
 }
 
 void LogInfo(const std::string& text)
@@ -215,7 +215,7 @@ void TGUIpBank::AcceptButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, 
     CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
     TutorialEvent(teBtnAcceptLoan);
     // The text names the loan; the amount follows it as a word of its own.
-    LogInfo(TranslatedName("[LOG TEXT ACCEPT LOAN]") + " " + IntToStr(amount) + GetCurrencyName());
+    LogInfo(TranslatedName("[LOG TEXT ACCEPT LOAN]") + " " + Money(amount));
 }
 
 void TGUIpBank::RepayButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)

@@ -36,7 +36,7 @@ TGfxImage* Image(const char* name)
 
 std::string Money(std::int64_t amount)
 {
-    return IntToStr(amount) + GetCurrencyName();
+    return FormatThousands(amount) + GetCurrencyName();
 }
 
 std::string PerDay(std::int64_t amount)
@@ -217,7 +217,7 @@ void TGUIpRentBuySellTerritory::RefreshData()
         return;
     }
 
-    label_territorySize->setText(IntToStr(w) + "x" + IntToStr(h) + " (" + IntToStr(std::int64_t{w} * h) + " " +
+    label_territorySize->setText(IntToStr(w) + "x" + IntToStr(h) + " (" + FormatThousands(std::int64_t{w} * h) + " " +
                                  TranslatedName("[SQUARE]") + ")");
     label_averageSoilQuality->setText(IntToStr(soilQuality) + "%");
     label_actualRentPrice->setText(Rented() ? PerDay(selectedTerritory->properties.price) : "-");

@@ -1,6 +1,7 @@
 #include "simulation/VehicleFixture.h"
 
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/GuiFixture.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
@@ -454,7 +455,7 @@ TEST_F(GUIpMissionControl, TheBarsShowTheStoresAndTheGarages)
     GameState.money = 1234;
     GameState.stars = 56;
     TGUIpMissionControl& bar = Bar();
-    EXPECT_EQ(bar.GUIMoney->OutText(), "1234");
+    EXPECT_EQ(bar.GUIMoney->OutText(), FormatThousands(1234));
     EXPECT_EQ(bar.GUIStar->OutText(), "56");
     EXPECT_EQ(bar.GUICapacityPBarSilo->currentValue, 0);
     EXPECT_EQ(bar.GUICapacityPBarWHouse->currentValue, 75);
