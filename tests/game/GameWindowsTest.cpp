@@ -1,9 +1,12 @@
 #include "game/WindowFixture.h"
 
+#include "gui/UGUIeHint.h"
+#include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UTerritory.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +177,37 @@ TEST_F(GameWindows, ThePlayersPauseOutlastsTheFarmhousesCannotBeSold)
     EXPECT_FALSE(GameState.clockRunning) << "the bank is still open";
     CloseGameWindow(mwBank);
     EXPECT_TRUE(GameState.clockRunning);
+}
+
+TEST_F(GameWindows, AFieldPanelsHintNeverShowsThroughAWindowOverIt)
+{
+    fixtures::AddPatternImage(*GameImages, "gui_panel_territory_130x76", 130, 76, 130, 76, 2);
+    fixtures::AddPatternImage(*GameImages, "button_gui_Territory_30x30", 30, 30, 30, 30, 40);
+    fixtures::AddPatternImage(*GameImages, "button_gui_TerritoryWarn_18x18", 18, 18, 18, 18, 20);
+    TGUIHintOnTimer hints;
+    platform::TWindowTimer timer{500, true, screen->Queue};
+    timer.OnTimer = [&hints](platform::TWindowTimer& sender) { hints.OnTimer(sender); };
+    TTerritory& field = Field(5, 5, 4, 4);
+    TerritoryList->ShowControlPanel(field.properties.ID);
+    const TGUIeButton* sell = field.buttonTerritorySell;
+    ASSERT_TRUE(sell && sell->ObjectVisible() && !sell->HintText.empty());
+    const int32_t x = static_cast<int32_t>(sell->X()) + 5, y = static_cast<int32_t>(sell->Y()) + 5;
+    screen->Root->MouseMove(x, y);
+    screen->Advance(500);
+    ASSERT_NE(GUIHint, nullptr);
+    EXPECT_EQ(GUIHint->MessageLabel()->OutText(), sell->HintText);
+
+    // A window opened over the button: its empty spot shows nothing, at once and at the next tick.
+    TPanelWindow* bank = Open(mwBank);
+    bank->SetX(static_cast<float>(x - 20));
+    bank->SetY(static_cast<float>(y - 40));
+    screen->Frame();
+    EXPECT_EQ(GUIHint, nullptr);
+    screen->Advance(500);
+    EXPECT_EQ(GUIHint, nullptr);
+    CloseGameWindow(mwBank);
+    screen->Advance(500);
+    EXPECT_NE(GUIHint, nullptr) << "the window gone, the button's hint is back";
 }
 
 } // namespace
