@@ -167,8 +167,14 @@ void BuildShowcase(TGUI& Root, TGfxImages& Images)
     box->SetY(420);
     box->clickBlock->SetObjectVisible(false);
 
-    GUIHint = Root.AddNew<TGUIeHint>(
-        {.x = 720, .y = 120, .skin = 4, .text = "A hint balloon follows the mouse <br> over two lines"});
+    // The balloon the hint timer shows for the mouse resting on the hovered button.
+    hovered->HintText = "A hint balloon follows the mouse <br> over two lines";
+    Root.MouseX = 330;
+    Root.MouseY = 225;
+    TGUIObject* source = nullptr;
+    const std::string hint = Root.MouseHint(Root.MouseX, Root.MouseY, source);
+    GUIHint = Root.AddNew<TGUIeHint>({.x = Root.MouseX + 20.0f, .y = Root.MouseY + 22.0f, .skin = 4, .text = hint});
+    Root.SetHintSource(source);
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
+#include "gui/UGUIeScrollBar.h"
 #include "platform/gfx/GfxDevice.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace quorvane {
 
@@ -18,6 +21,30 @@ namespace {
 int32_t RoundInt(double Value)
 {
     return static_cast<int32_t>(std::lrint(Value));
+}
+
+// The visible vertical scroll bar of the subtree whose height spans the point's row, nearest
+// the point across; a later one wins a tie. Nil when none.
+TGUIeScrollBar* WheelScrollBar(TGUIObject& Element, int32_t MX, int32_t MY, float& Distance)
+{
+    if (!Element.ObjectVisible())
+        return nullptr;
+    TGUIeScrollBar* best = nullptr;
+    auto* bar = dynamic_cast<TGUIeScrollBar*>(&Element);
+    const float mx = static_cast<float>(MX), my = static_cast<float>(MY);
+    if (bar && bar->Orientation() == oVertical && bar->Y() <= my && my <= bar->Y() + bar->Height()) {
+        const float left = bar->X(), right = bar->X() + bar->Width();
+        const float across = mx < left ? left - mx : (mx > right ? mx - right : 0.0f);
+        if (across <= Distance) {
+            Distance = across;
+            best = bar;
+        }
+    }
+    for (int32_t i = 0; i < Element.container->Count(); ++i) {
+        if (TGUIeScrollBar* found = WheelScrollBar(*Element.container->GetItem(i), MX, MY, Distance))
+            best = found;
+    }
+    return best;
 }
 
 // Marks a detached subtree, so that walks still running on it stop raising its events.
@@ -328,17 +355,37 @@ void TGUIObject::MouseMoveCheck(int32_t MX, int32_t MY, TGUIObject*& GUIObj)
         container->GetItem(i)->MouseMoveCheck(cx, cy, GUIObj);
 }
 
-std::string TGUIObject::MouseHint(int32_t MX, int32_t MY)
+std::string TGUIObject::MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj)
 {
     if (!FObjectVisible)
         return {};
-    std::string text = StandardMouseHandle(MX, MY) ? HintText : std::string();
+    std::string text;
+    if (StandardMouseHandle(MX, MY) && !HintText.empty()) {
+        text = HintText;
+        GUIObj = this;
+    }
     for (int32_t i = 0; i < container->Count(); ++i) {
-        std::string child = container->GetItem(i)->MouseHint(MX, MY);
-        if (!child.empty())
+        TGUIObject* element = nullptr;
+        std::string child = container->GetItem(i)->MouseHint(MX, MY, element);
+        if (!child.empty()) {
             text = std::move(child);
+            GUIObj = element;
+        }
     }
     return text;
+}
+
+bool TGUIObject::CoversPoint(int32_t MX, int32_t MY) const
+{
+    if (!FObjectVisible)
+        return false;
+    if ((FMouseDownEvent || !HintText.empty()) && StandardMouseHandle(MX, MY))
+        return true;
+    for (int32_t i = 0; i < container->Count(); ++i) {
+        if (container->GetItem(i)->CoversPoint(MX, MY))
+            return true;
+    }
+    return false;
 }
 
 void TGUIObject::AdvanceFlash()
@@ -434,6 +481,8 @@ void TGUI::Forget(const TGUIObject* Element)
         activeObject = nullptr;
     if (FMouseOnObject == Element)
         FMouseOnObject = nullptr;
+    if (FHintSource == Element)
+        FHintSource = nullptr;
     if (GUIHint == Element)
         GUIHint = nullptr;
 }
@@ -474,6 +523,7 @@ void TGUI::Short()
 void TGUI::Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget)
 {
     TEventScope scope(*this);
+    DropStaleHint();
     Short();
     const auto renderAll = [&] {
         for (int32_t i = 0; i < Count(); ++i) {
@@ -601,6 +651,7 @@ void TGUI::MouseMove(int32_t MX, int32_t MY)
             }
         }
     }
+    DropStaleHint();
     if (GUIHint) {
         GUIHint->SetX(static_cast<float>(MouseX + 20));
         GUIHint->SetY(static_cast<float>(MouseY + 22));
@@ -611,17 +662,54 @@ void TGUI::MouseMove(int32_t MX, int32_t MY)
     }
 }
 
-std::string TGUI::MouseHint(int32_t MX, int32_t MY)
+bool TGUI::MouseWheel(int32_t MX, int32_t MY, int32_t WheelDelta)
 {
+    TEventScope scope(*this);
+    TGUIObject* front = nullptr;
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (FItems[i]->CoversPoint(MX, MY))
+            front = FItems[i].get();
+    }
+    if (!front)
+        return false;
+    float distance = std::numeric_limits<float>::max();
+    if (TGUIeScrollBar* bar = WheelScrollBar(*front, MX, MY, distance)) {
+        const int32_t notches = std::max(std::abs(WheelDelta) / 120, 1);
+        bar->Scroll(WheelDelta > 0 ? -notches : notches);
+    }
+    return true;
+}
+
+std::string TGUI::MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj)
+{
+    GUIObj = nullptr;
     if (MouseButtonLeftPressed)
         return {};
+    // A root element that would take a press there hides the hints behind it, as it hides
+    // their elements from the press; one that takes none lets them through.
     std::string text;
     for (int32_t i = 0; i < Count(); ++i) {
-        std::string found = FItems[i]->MouseHint(MX, MY);
-        if (!found.empty())
-            text = std::move(found);
+        if (!FItems[i]->CoversPoint(MX, MY))
+            continue;
+        GUIObj = nullptr;
+        text = FItems[i]->MouseHint(MX, MY, GUIObj);
     }
     return text;
+}
+
+void TGUI::DropStaleHint()
+{
+    if (!GUIHint)
+        return;
+    TGUIObject* under = nullptr;
+    MouseHint(MouseX, MouseY, under);
+    if (under && under == FHintSource)
+        return;
+    TEventScope scope(*this);
+    TGUIObject* balloon = GUIHint;
+    GUIHint = nullptr;
+    FHintSource = nullptr;
+    Remove(balloon);
 }
 
 void TGUI::KeyDown(uint16_t Key, TShiftState Shift)

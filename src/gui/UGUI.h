@@ -144,11 +144,15 @@ public:
     virtual void Render(platform::TGfxDevice* GameDevice, platform::TGfxRenderTargetTexture* RenderTarget);
 
     // Subtree walks: the element whose handler takes a press or a release (nil when none),
-    // the hover walk and the hint text under the point.
+    // the hover walk and the hint text under the point, GUIObj the element it is of (nil when
+    // none).
     TGUIObject* MouseDown(int32_t MX, int32_t MY);
     TGUIObject* MouseUp(int32_t MX, int32_t MY);
     void MouseMoveCheck(int32_t MX, int32_t MY, TGUIObject*& GUIObj);
-    std::string MouseHint(int32_t MX, int32_t MY);
+    std::string MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj);
+    // Some visible element of the subtree under the point takes presses or has a hint: the
+    // subtree lies over whatever is behind it there.
+    bool CoversPoint(int32_t MX, int32_t MY) const;
 
     // One flash step; run once per frame before a flashing element is drawn.
     void AdvanceFlash();
@@ -262,7 +266,18 @@ public:
     bool MouseDown(int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift);
     bool MouseUp(int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift);
     void MouseMove(int32_t MX, int32_t MY);
-    std::string MouseHint(int32_t MX, int32_t MY);
+    // A wheel turn (120 a notch, positive away from the user): over a root element that covers
+    // the point it stays there and moves that element's vertical scroll bar beside the point,
+    // if any; false when nothing of the GUI lies under the point.
+    bool MouseWheel(int32_t MX, int32_t MY, int32_t WheelDelta);
+    // The hint of the front-most root element that covers the point, GUIObj the element it is
+    // of; empty (and nil) while the left button is held.
+    std::string MouseHint(int32_t MX, int32_t MY, TGUIObject*& GUIObj);
+    // The element whose hint the balloon shows, set by the hint timer with the balloon.
+    void SetHintSource(TGUIObject* Element) { FHintSource = Element; }
+    // The balloon goes once the mouse no longer rests on its element, or the element is gone or
+    // hidden; run on every move and before every frame.
+    void DropStaleHint();
     void MousePressTimerOnTimer();
     // One bubble pass towards ascending depth.
     void Short();
@@ -272,7 +287,8 @@ public:
     void KeyPress(uint16_t Key);
     bool GetKeyPress(uint16_t& Key);
 
-    // Drops every reference the root holds to the element (drag, press repeat, active, hover).
+    // Drops every reference the root holds to the element (drag, press repeat, active, hover,
+    // hint).
     void Forget(const TGUIObject* Element);
     // Detaches the element and its subtree: frees it now, or after the running event.
     void Release(std::unique_ptr<TGUIObject> Element);
@@ -304,6 +320,7 @@ private:
     TGfxImages* FGameImages = nullptr;
     std::string FHintBgImageName;
     TGUIObject* FMouseOnObject = nullptr;
+    TGUIObject* FHintSource = nullptr;
     int32_t FEventDepth = 0;
     std::vector<std::unique_ptr<TGUIObject>> FReleased;
 };

@@ -111,7 +111,8 @@ void TGUIHintOnTimer::OnTimer(platform::TWindowTimer&)
         GUIRoot->Remove(GUIHint);
         GUIHint = nullptr;
     }
-    const std::string text = GUIRoot->MouseHint(GUIRoot->MouseX, GUIRoot->MouseY);
+    TGUIObject* source = nullptr;
+    const std::string text = GUIRoot->MouseHint(GUIRoot->MouseX, GUIRoot->MouseY, source);
     if (text.empty() || text == " ")
         return;
     GUIHint = GUIRoot->AddNew<TGUIeHint>({.x = static_cast<float>(GUIRoot->MouseX + 20),
@@ -119,6 +120,7 @@ void TGUIHintOnTimer::OnTimer(platform::TWindowTimer&)
                                           .skin = kHintSkin,
                                           .text = text,
                                           .alpha = kHintAlpha});
+    GUIRoot->SetHintSource(source);
 }
 
 } // namespace quorvane

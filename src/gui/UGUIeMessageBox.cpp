@@ -21,6 +21,10 @@ TGfxImage* GuiImage(const std::string& Name)
 
 void Nothing(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {}
 
+// The message's first line below the title strip, and its least gap to the buttons.
+constexpr int32_t kMessageTop = 24;
+constexpr int32_t kGapAboveButtons = 4;
+
 } // namespace
 
 TGUIeMessageBoxBlocker::TGUIeMessageBoxBlocker(TGUIeMessageBox* setOwner)
@@ -61,7 +65,7 @@ TGUIeMessageBox::TGUIeMessageBox(const tOptions& options)
     TGUIeImage* icon =
         container->AddNew<TGUIeImage>({.x = 5, .y = 25, .image = options.iconImage, .pattern = options.iconPattern});
     messageLabel = container->AddNew<TGUIeFragmentedLabel>(
-        {.x = 98, .y = 24, .width = 370, .height = messageHeight, .skin = options.skin, .text = FMessageText});
+        {.x = 98, .y = kMessageTop, .width = 370, .height = messageHeight, .skin = options.skin, .text = FMessageText});
     messageLabel->setTextDistance(-2);
 
     if (panel) {
@@ -160,7 +164,12 @@ void TGUIeMessageBox::setMessageText(std::string Value)
 {
     FMessageText = std::move(Value);
     messageLabel->FStartLine = 0;
+    messageLabel->SetY(Y() + kMessageTop);
     messageLabel->setText(FMessageText);
+    const float bodyBottom = buttons[0] ? buttons[0]->Y() - kGapAboveButtons : Y() + static_cast<float>(Height());
+    const float room = bodyBottom - messageLabel->Y() - static_cast<float>(messageLabel->textHeight());
+    if (room > 0 && messageLabel->printedLines == messageLabel->sumOfLines)
+        messageLabel->SetY(messageLabel->Y() + static_cast<float>(Round(room / 2.0)));
     if (ScrollBar) {
         const bool longer = messageLabel->printedLines < messageLabel->sumOfLines;
         ScrollBar->SetObjectVisible(longer);

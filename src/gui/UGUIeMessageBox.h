@@ -49,7 +49,8 @@ public:
 
     const std::string& messageText() const { return FMessageText; }
     // Lays the text out from its first line; the scroll bar shows only for a text that does
-    // not fit.
+    // not fit. A text that fits the body stands in the middle between the title strip and
+    // the buttons.
     void setMessageText(std::string Value);
 
     std::string FMessageText;

@@ -251,6 +251,14 @@ void TGUIeScrollBar::IncrementButtonClick(int32_t, int32_t)
     SetPosition(FProperties.FPositionIdx + FButtonStep);
 }
 
+void TGUIeScrollBar::Scroll(int32_t Steps)
+{
+    const int32_t last = FProperties.FMaxValue - FProperties.FShowedItemsCount;
+    const int32_t position = std::max(std::min(FProperties.FPositionIdx + Steps * FButtonStep, last), FMinPos);
+    if (position != FProperties.FPositionIdx)
+        SetPosition(position);
+}
+
 void TGUIeScrollBar::StopHoldTimers()
 {
     FPreButtonHoldTimer->SetEnabled(false);

@@ -69,6 +69,9 @@ public:
     int32_t MinPos() const { return FMinPos; }
     void SetMinPos(int32_t Value) { FMinPos = Value; }
     void SetOnPositionChange(TOnPositionChange Value) { FOnPositionChange = std::move(Value); }
+    // The wheel: as many of the buttons' steps (negative towards the start), raised as a button
+    // raises them when the position moves, without the buttons' sound or hold.
+    void Scroll(int32_t Steps);
 
     TGUIeImage* BackgroundImage() const { return FBackgroundImage; }
     TGUIeButton* DecrementButton() const { return FDecrementButton; }

@@ -32,7 +32,7 @@ std::string ShortDate(TDateTime date)
 
 std::string Money(std::int64_t amount)
 {
-    return IntToStr(amount) + GetCurrencyName();
+    return FormatThousands(amount) + GetCurrencyName();
 }
 
 } // namespace

@@ -61,7 +61,7 @@ bool OnCalendar(double date)
 // The reward with its unit: money carries the currency, stars nothing.
 std::string Reward(std::int32_t amount, tRewardType type)
 {
-    return IntToStr(amount) + (type == rtMoney ? GetCurrencyName() : "");
+    return FormatThousands(amount) + (type == rtMoney ? GetCurrencyName() : "");
 }
 
 void LogInfo(const std::string& key)
@@ -359,7 +359,7 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
                                        .image = Img("icon_gui_Organic_16x16"),
                                        .hint = Tr("[PRODUCT GUI HINT ORGANIC]")});
         label(x + 334, y0 + 94,
-              FormatFixed(static_cast<double>(p.contractedQuantity), 2) + " " +
+              FormatNumber(static_cast<double>(p.contractedQuantity), 2) + " " +
                   GetUnitName(GameSettings.weightUnit, true));
     }
 

@@ -14,6 +14,8 @@
 #include "core/UPlant.h"
 #include "core/USpray.h"
 #include "core/UVehicles.h"
+#include "core/rtl/MathUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
@@ -209,7 +211,7 @@ void TGUIpFarmersCenter::CreateConfirmWindow(tConfirmType typeIdx, tFarmersCente
 
     if (GameSettings.confirmWindows && GUIRoot) {
         const std::string message = TranslatedName(key) + " " + TranslatedName(SenderIDStr) + " <br> <br> " +
-                                    TranslatedName("[COST]") + std::to_string(shown) + unit;
+                                    TranslatedName("[COST]") + FormatThousands(shown) + unit;
         TGUIpConfirm* confirm = NewConfirmation(message);
         confirm->ID = itemCategory;
         confirm->ID2 = static_cast<std::int32_t>(total);
@@ -500,7 +502,7 @@ void TGUIpFarmersCenter::HelperButtonClickEvent(TGUIObject* Sender, std::int32_t
     }
     TGUIpConfirm* confirm =
         NewConfirmation(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
-                        std::to_string(kAdvicePrice) + GetCurrencyName());
+                        FormatThousands(kAdvicePrice) + GetCurrencyName());
     confirm->ID = kAdvicePrice;
     confirm->SetYesButtonClick([this](TGUIObject* S, std::int32_t X, std::int32_t Y, TMouseButton B, TShiftState Sh) {
         BuyAdvice(S, X, Y, B, Sh);

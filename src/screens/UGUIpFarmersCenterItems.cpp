@@ -114,7 +114,7 @@ public:
         if (unlocked)
             card_.AddProperty(ipCost, price);
         else
-            card_.AddProperty(ipUnlockCost, std::to_string(stars) + " " + TranslatedName("[GUI INFO STAR]") + " (" +
+            card_.AddProperty(ipUnlockCost, FormatThousands(stars) + " " + TranslatedName("[GUI INFO STAR]") + " (" +
                                                 lockedPrice + ")");
     }
 
@@ -124,7 +124,7 @@ public:
 
 std::string Money(std::int64_t amount)
 {
-    return std::to_string(amount) + GetCurrencyName();
+    return FormatThousands(amount) + GetCurrencyName();
 }
 
 void FillRoad(TCardFill& f, const tRoadData& road)
@@ -254,8 +254,7 @@ void FillBuilding(TCardFill& f, const tBuildingData& building)
                               building.buildingName == "[BUILDING PROCESSING BUTCHERY LARGE]";
     if (building.unlocked && (!GameState.tutorial || tutorialItem))
         f.Button(f.card_.button_Buy, true, building.price, &TGUIpFarmersCenter::PickBuildingForPlacement);
-    f.Cost(building.unlocked, std::to_string(building.price) + " " + GetCurrencyName(), building.starToUnlock,
-           Money(building.price));
+    f.Cost(building.unlocked, Money(building.price), building.starToUnlock, Money(building.price));
     std::string type;
     GetBuildingTypeName(building.buildingType, type);
     f.card_.AddProperty(ipType, type);

@@ -48,13 +48,13 @@ std::int32_t CapacityBarValue(long double used, long double all)
 
 std::string StoreCapacityHint(std::string_view key, long double occupied, std::int32_t capacity)
 {
-    return TranslatedName(key) + " <br> " + IntToStr(Round(static_cast<double>(occupied))) + " / " +
-           IntToStr(capacity) + GetUnitName(3, true);
+    return TranslatedName(key) + " <br> " + FormatThousands(Round(static_cast<double>(occupied))) + " / " +
+           FormatThousands(capacity) + GetUnitName(3, true);
 }
 
 std::string GarageCapacityHint(std::string_view key, std::int32_t used, std::int32_t all)
 {
-    return TranslatedName(key) + " <br> " + IntToStr(used) + " / " + IntToStr(all);
+    return TranslatedName(key) + " <br> " + FormatThousands(used) + " / " + FormatThousands(all);
 }
 
 void ToggleSoilQualityView()
@@ -224,8 +224,8 @@ void TGUIpMissionControl::RefreshData()
         if (season <= 3 && GUIWeather->FPatternNormal != 4 * season)
             ShowSeason(season);
     }
-    GUIMoney->setText(IntToStr(GameState.money));
-    GUIStar->setText(IntToStr(GameState.stars));
+    GUIMoney->setText(FormatThousands(GameState.money));
+    GUIStar->setText(FormatThousands(GameState.stars));
     const struct {
         TGUIeImage* box;
         TGUIeProgressbar* bar;
@@ -263,7 +263,8 @@ void TGUIpMissionControl::RefreshData()
         GUIFF2->SetDown(GameState.gameSpeed == kSpeedFast);
         GUIFF3->SetDown(GameState.gameSpeed == kSpeedFastest);
     }
-    GUIGameTime->SetFlash(GameState.gameSpeed == kSpeedFastest);
+    // Blank for half its beat while it flashes: a paused game, whose clock waits, shows it steady.
+    GUIGameTime->SetFlash(GameState.gameSpeed == kSpeedFastest && GameState.clockRunning);
 }
 
 void TGUIpMissionControl::ShowSeason(std::uint8_t season)

@@ -4,6 +4,7 @@
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -61,8 +62,8 @@ void TDataPanel::SetSizeAndPos(float setX, float setY, std::int32_t setWidth, st
 void TDataPanel::Show(const std::string& caption, std::int64_t actual, std::int64_t last)
 {
     FTextLabel->setText(caption);
-    FActData->setText(std::to_string(actual));
-    FLastData->setText(std::to_string(last));
+    FActData->setText(FormatThousands(actual));
+    FLastData->setText(FormatThousands(last));
     FChangeImage->SetPattern(actual > last ? 0 : actual == last ? 1 : 2);
 }
 

@@ -57,7 +57,7 @@ bool Makes(const tProductData& raw, const std::string& productName)
 
 std::string Tonnes(long double quantity)
 {
-    return FormatFixed(static_cast<double>(quantity), 2);
+    return FormatNumber(static_cast<double>(quantity), 2);
 }
 
 TGUIeScrollBar* AddScrollBar(TGUIeWindow& owner)

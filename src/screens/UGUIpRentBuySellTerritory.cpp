@@ -36,7 +36,7 @@ TGfxImage* Image(const char* name)
 
 std::string Money(std::int64_t amount)
 {
-    return IntToStr(amount) + GetCurrencyName();
+    return FormatThousands(amount) + GetCurrencyName();
 }
 
 std::string PerDay(std::int64_t amount)
@@ -133,9 +133,11 @@ void TGUIpRentBuySellTerritory::CreateGUI()
     label_actualRentPrice = label(150, 84, "", aLeft);
     label_rentPrice = label(188, 110, "", aCenter);
     label_buyPrice = label(306, 110, "", aCenter);
-    // Tall enough for three lines of the font: the caption and two reasons.
+    // Tall enough for five lines of the font: the caption and the most reasons a rectangle has
+    // at once (the ground, the road and both sizes, or the ground, the road, the size and the
+    // money).
     label_hint = container->AddNew<TGUIeFragmentedLabel>(
-        {.x = x + 16, .y = y + 175, .width = 335, .height = 55, .skin = kLabelSkin});
+        {.x = x + 16, .y = y + 175, .width = 335, .height = 85, .skin = kLabelSkin});
 
     const bool buyHint = buyWindowsActivated || Rented();
     TGfxImage* buttons = Image("button_gui_Territory_60x40");
@@ -215,7 +217,7 @@ void TGUIpRentBuySellTerritory::RefreshData()
         return;
     }
 
-    label_territorySize->setText(IntToStr(w) + "x" + IntToStr(h) + " (" + IntToStr(std::int64_t{w} * h) + " " +
+    label_territorySize->setText(IntToStr(w) + "x" + IntToStr(h) + " (" + FormatThousands(std::int64_t{w} * h) + " " +
                                  TranslatedName("[SQUARE]") + ")");
     label_averageSoilQuality->setText(IntToStr(soilQuality) + "%");
     label_actualRentPrice->setText(Rented() ? PerDay(selectedTerritory->properties.price) : "-");

@@ -173,7 +173,7 @@ void TGUIpWeatherForecast::CreateGUI()
         AddLabel(*this, x + 290, rowY, TranslatedName(s.name), aRight);
         // What a day of the service costs, as the daily charge books it.
         const double price = static_cast<double>(GameState.priceFactor) * kForecastPriceUnits[row];
-        AddLabel(*this, x + 370, rowY, FormatFixed(price, 1) + GetCurrencyName(), aRight);
+        AddLabel(*this, x + 370, rowY, FormatNumber(price, 1) + GetCurrencyName(), aRight);
         s.field = container->AddNew<TGUIeButton>({.x = x + 390,
                                                   .y = rowY + 2,
                                                   .image = serviceImage,

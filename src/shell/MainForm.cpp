@@ -152,9 +152,9 @@ void ConnectHostEvents()
     events.OnMouseMove = [](platform::TShiftState, int32_t x, int32_t y) {
         MainFormMouseMove(static_cast<float>(x), static_cast<float>(y));
     };
-    events.OnMouseWheel = [](platform::TShiftState shift, int32_t wheelDelta, int32_t, int32_t) {
+    events.OnMouseWheel = [](platform::TShiftState shift, int32_t wheelDelta, int32_t x, int32_t y) {
         bool handled = false;
-        MainFormMouseWheel(shift, wheelDelta, handled);
+        MainFormMouseWheel(shift, wheelDelta, x, y, handled);
     };
     MainForm->Events.OnResize = MainFormResize;
     MainForm->Events.OnClose = MainFormClose;

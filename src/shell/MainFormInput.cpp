@@ -245,9 +245,12 @@ void MainFormMouseUp(TMouseButton button, TShiftState shift, float x, float y)
     }
 }
 
-void MainFormMouseWheel(TShiftState, std::int32_t wheelDelta, bool& handled)
+void MainFormMouseWheel(TShiftState, std::int32_t wheelDelta, std::int32_t x, std::int32_t y, bool& handled)
 {
     if (handled || !MissionData)
+        return;
+    handled = GUIRoot && GUIRoot->MouseWheel(x, y, wheelDelta);
+    if (handled)
         return;
     if (wheelDelta < 0)
         ZoomOut();

@@ -21,8 +21,9 @@ void MainFormKeyUp(TVirtualKey key, TShiftState shift);
 void MainFormMouseDown(TMouseButton button, TShiftState shift, float x, float y);
 void MainFormMouseMove(float x, float y);
 void MainFormMouseUp(TMouseButton button, TShiftState shift, float x, float y);
-// Zooms out for a negative delta and in for a positive one, unless handled already; nothing
+// The turn at the point goes to the GUI root first: over a window it stays there. Otherwise it
+// zooms out for a negative delta and in for a positive one. Nothing when handled already or
 // while there is no game state object.
-void MainFormMouseWheel(TShiftState shift, std::int32_t wheelDelta, bool& handled);
+void MainFormMouseWheel(TShiftState shift, std::int32_t wheelDelta, std::int32_t x, std::int32_t y, bool& handled);
 
 } // namespace quorvane

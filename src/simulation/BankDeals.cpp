@@ -77,7 +77,7 @@ tLoanDeal TakeLoan(std::int32_t amount, std::int32_t years)
     PlaySoundEffect("GUI/Bank.wav", 0.0f, 1.0f);
     GameView().TutorialEvent(teBtnAcceptLoan);
     // The text names the loan; the amount follows it as a word of its own.
-    Log(TranslatedName("[LOG TEXT ACCEPT LOAN]") + " " + IntToStr(amount) + GetCurrencyName());
+    Log(TranslatedName("[LOG TEXT ACCEPT LOAN]") + " " + FormatThousands(amount) + GetCurrencyName());
     return tLoanDeal::done;
 }
 

@@ -9,6 +9,7 @@
 #include "core/USoundMusic.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "core/rtl/SafeFormat.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
@@ -121,7 +122,7 @@ void TBuilding::CreateGUI()
                                                 .hint = Tr(definition.buildingName),
                                                 .fixWidth = 22,
                                                 .fixHeight = 22});
-        labelStorage = AddPanelLabel(baseGUI, 35, 5, std::to_string(p.capacity) + " " + GetUnitName(3, true),
+        labelStorage = AddPanelLabel(baseGUI, 35, 5, FormatThousands(p.capacity) + " " + GetUnitName(3, true),
                                      Tr("[GUI PANEL INFO STORAGE CAPACITY]"));
         break;
     case sbBuildings_Garage:
@@ -309,19 +310,19 @@ void TBuilding::RefreshPen()
             buttonAnimRelBuyFodder->SetButtonEnabled(hungry);
             buttonAnimRelBuyFodder->HintText = Tr("[GUI BUILDING SCREEN BUTTON BUY FODDER]");
             if (hungry)
-                buttonAnimRelBuyFodder->HintText += kBr + Tr("[COST]") + std::to_string(FodderPrice(false)) + currency;
+                buttonAnimRelBuyFodder->HintText += kBr + Tr("[COST]") + FormatThousands(FodderPrice(false)) + currency;
             const bool organicFodder = hungry && pen.FIsOrganic;
             buttonAnimRelBuyFodderOrganic->SetButtonEnabled(organicFodder);
             buttonAnimRelBuyFodderOrganic->HintText = Tr("[GUI BUILDING SCREEN BUTTON BUY FODDER ORGANIC]");
             if (organicFodder)
                 buttonAnimRelBuyFodderOrganic->HintText +=
-                    kBr + Tr("[COST]") + std::to_string(FodderPrice(true)) + currency;
+                    kBr + Tr("[COST]") + FormatThousands(FodderPrice(true)) + currency;
             const bool broken = pen.FFenceState == 1 || pen.FFenceState == 2;
             buttonAnimRelRepairFence->SetButtonEnabled(broken);
             buttonAnimRelRepairFence->HintText = Tr("[GUI BUILDING SCREEN BUTTON REPAIR FENCE]");
             if (broken)
                 buttonAnimRelRepairFence->HintText +=
-                    kBr + Tr("[COST]") + std::to_string(Round(static_cast<double>((100 - pen.FFenceQuality) * 8))) +
+                    kBr + Tr("[COST]") + FormatThousands(Round(static_cast<double>((100 - pen.FFenceQuality) * 8))) +
                     currency;
             buttonAnimClearPen->SetButtonEnabled(pen.FEvolveState == 0);
             buttonAnimClearPen->SetObjectVisible(pen.FEvolveState == 0);
@@ -574,7 +575,7 @@ void TBuilding::SellBuildingButtonClickEvent(TGUIObject* Sender, std::int32_t X,
     FindBuildingData(p.buildingDataItemName.Str(), definition);
     GameView().OpenConfirmation({.text = Tr("[GUI BUILDING CONFIRM SELL BUILDING]") + kBr +
                                          Tr(definition.buildingName) + kBr + Tr("[INCOME]") +
-                                         std::to_string(p.priceOfBought / 2) + GetCurrencyName(),
+                                         FormatThousands(p.priceOfBought / 2) + GetCurrencyName(),
                                  .yes = PanelClick(this, &TBuilding::SellBuildingConfirmedEvent)});
 }
 

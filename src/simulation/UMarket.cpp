@@ -327,8 +327,8 @@ void TMarket::SellContractualItemOnMarket()
                 lmtInfo,
                 "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) + ", " +
                     TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") + FormatNumber(static_cast<double>(sold), 1) +
-                    GetUnitName(3, true) + " " + TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + IntToStr(income) +
-                    std::string(Trim(GetCurrencyName())),
+                    GetUnitName(3, true) + " " + TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") +
+                    FormatThousands(income) + std::string(Trim(GetCurrencyName())),
                 otNone, -1);
             GameState.money = RoundPrice(static_cast<long double>(GameState.money) + income);
             lot->properties.quantity -= sold;

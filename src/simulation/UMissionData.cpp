@@ -294,6 +294,7 @@ void TMissionData::CreateTextWindow(const std::string& text, bool leaveGameInPau
     leaveGameInPause = leaveGameInPauseMode;
     if (isTutorialGUIVisible)
         return;
+    textWindowFoundClockRunning = GameState.clockRunning;
     GameState.clockRunning = false;
     isTutorialGUIVisible = true;
     isFreeTextWindowVisible = true;
@@ -302,8 +303,9 @@ void TMissionData::CreateTextWindow(const std::string& text, bool leaveGameInPau
 
 void FreeTextWindowOK()
 {
-    if (MissionData && !MissionData->leaveGameInPause)
-        GameState.clockRunning = true;
+    // A window under it that closed meanwhile has already given the clock back.
+    if (MissionData && !MissionData->leaveGameInPause && !GameState.clockRunning)
+        GameState.clockRunning = MissionData->textWindowFoundClockRunning;
     if (TGUIObject* window = MissionWindows[mwTextWindow]) {
         if (GUIRoot)
             GUIRoot->Remove(window);

@@ -146,6 +146,8 @@ public:
     tMissionEndType missionEndType = metNone;
     TMapElementClass* auxSelectedVehicleOnMap = nullptr;
     bool leaveGameInPause = false;
+    // The clock as the open text window found it, which its OK gives back.
+    bool textWindowFoundClockRunning = false;
     // The arguments of the farmers centre's last opening, which its maker and the open window
     // asked for again read.
     tFarmersCenterOpening farmersCenterOpening;
@@ -179,7 +181,8 @@ private:
     tGameMainAreas FGameMainArea = gmaInitializing;
 };
 
-// OK of a text window: the clock runs again unless the window keeps the game paused.
+// OK of a text window: the clock as the window found it (a player's pause, another window's
+// stop), stopped when the window keeps the game paused.
 void FreeTextWindowOK();
 
 // MissionData: owned by the world (simulation/GameWorld.h).

@@ -4,6 +4,7 @@
 // picture in the build folder.
 
 #include "core/DefinitionRecords.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeSpinEdit.h"
@@ -76,7 +77,7 @@ TEST_F(BankEndToEnd, ABrokePlayerTakesALoanThatTheClockThenBooks)
     EXPECT_EQ(GameState.money, before + 100000);
     ASSERT_FALSE(LogMessages.empty());
     EXPECT_EQ(LogMessages.back().logMessageStr.Str(),
-              TranslatedName("[LOG TEXT ACCEPT LOAN]") + " 100000" + GetCurrencyName());
+              TranslatedName("[LOG TEXT ACCEPT LOAN]") + " " + FormatThousands(100000) + GetCurrencyName());
     EXPECT_FALSE(MenuColumn().GUILeftButtonsBank->Down());
 
     // A month on the first instalment is booked.
@@ -95,7 +96,7 @@ TEST_F(BankEndToEnd, ABrokePlayerTakesALoanThatTheClockThenBooks)
     ASSERT_NE(bank, nullptr);
     EXPECT_FALSE(bank->button_Accept->ButtonEnabled());
     EXPECT_EQ(bank->label_Installment->OutText(),
-              std::to_string(instalment) + GetCurrencyName() + " / " + TranslatedName("[MONTH]"));
+              FormatThousands(instalment) + GetCurrencyName() + " / " + TranslatedName("[MONTH]"));
     EXPECT_TRUE(game.SaveView(fixtures::PicturePath("bank-running-loan.png"), 13, 92, 1.0));
 }
 

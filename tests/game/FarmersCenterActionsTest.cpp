@@ -3,6 +3,7 @@
 #include "core/UAnimals.h"
 #include "core/UFarmWorkers.h"
 #include "core/UVehicles.h"
+#include "core/rtl/NumberFormat.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
@@ -120,7 +121,7 @@ TEST_F(FarmersCenterActions, TheQuestionShowsAndChecksTheWholeAmount)
     GameState.money = 4080;
     fc->CreateConfirmWindow(ctBuy, mcVehicles, kPlanter, 4000, 1);
     ASSERT_NE(GUIConfirm, nullptr);
-    EXPECT_NE(GUIConfirm->outText().find(TranslatedName("[COST]") + "4080"), std::string::npos);
+    EXPECT_NE(GUIConfirm->outText().find(TranslatedName("[COST]") + FormatThousands(4080)), std::string::npos);
     EXPECT_EQ(GUIConfirm->ID2, 4000);
     Yes();
     EXPECT_EQ(GameState.money, 0);

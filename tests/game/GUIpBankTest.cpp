@@ -1,6 +1,7 @@
 #include "game/WindowFixture.h"
 
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeSpinEdit.h"
 #include "screens/UGUIpBank.h"
@@ -78,11 +79,11 @@ TEST_F(GUIpBank, TheTermsFollowThePeriodAndTheDifficulty)
     TGUIpBank& bank = OpenTheBank();
     bank.spinedit_AmountOfLoan->SetValue(100000);
     EXPECT_NEAR(bank.interest, 1.22, 1e-12);
-    EXPECT_EQ(bank.label_Installment->OutText(), "10167" + GetCurrencyName() + " / [MONTH]");
-    EXPECT_EQ(bank.label_SumOfRepayment->OutText(), "122000" + GetCurrencyName());
+    EXPECT_EQ(bank.label_Installment->OutText(), FormatThousands(10167) + GetCurrencyName() + " / [MONTH]");
+    EXPECT_EQ(bank.label_SumOfRepayment->OutText(), FormatThousands(122000) + GetCurrencyName());
     EXPECT_EQ(GameState.loanTotalToRepay, 122000);
     bank.spinedit_CreditingPeriod->SetValue(5);
-    EXPECT_EQ(bank.label_Installment->OutText(), "2908" + GetCurrencyName() + " / [MONTH]");
+    EXPECT_EQ(bank.label_Installment->OutText(), FormatThousands(2908) + GetCurrencyName() + " / [MONTH]");
 }
 
 TEST_F(GUIpBank, WithoutALoanTheDatesRunFromToday)
@@ -154,8 +155,8 @@ TEST_F(GUIpBank, ARunningLoanIsShownAsItRunsAndRepaidAtOnceForLess)
     TGUIpBank& bank = OpenTheBank();
     // The shown terms would ask 122000: the running loan keeps its own.
     EXPECT_EQ(GameState.loanTotalToRepay, 120000);
-    EXPECT_EQ(bank.label_ImmediateRepayment->OutText(), "47500" + GetCurrencyName());
-    EXPECT_EQ(bank.label_Installment->OutText(), "10000" + GetCurrencyName() + " / [MONTH]");
+    EXPECT_EQ(bank.label_ImmediateRepayment->OutText(), FormatThousands(47500) + GetCurrencyName());
+    EXPECT_EQ(bank.label_Installment->OutText(), FormatThousands(10000) + GetCurrencyName() + " / [MONTH]");
     EXPECT_EQ(bank.label_NextInstallment->OutText(), Date(2015, 3, 31) + " (59 [DAYS])");
     EXPECT_EQ(bank.label_EndOfInstallment->OutText(), Date(2015, 7, 31) + " (181 [DAYS])");
     EXPECT_FALSE(bank.button_Accept->ButtonEnabled());

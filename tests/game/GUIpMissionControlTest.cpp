@@ -1,6 +1,7 @@
 #include "simulation/VehicleFixture.h"
 
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/GuiFixture.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
@@ -100,8 +101,8 @@ protected:
         const char* name;
         uint16_t w, h, patterns;
     };
-    static constexpr tHudImage kHudImages[] = {{"day_night_cycle", 98, 232, 1},
-                                               {"day_night_cycle_frame", 122, 50, 1},
+    static constexpr tHudImage kHudImages[] = {{"day_night_cycle", 98, 256, 1},
+                                               {"day_night_cycle_frame", 122, 56, 1},
                                                {"hud_top_112x60", 112, 60, 6},
                                                {"hud_top_232x60", 232, 60, 1},
                                                {"button_gui_show_soil_quality_54x29", 54, 29, 4},
@@ -295,7 +296,7 @@ TEST_F(GUIpMissionControl, TheFastestSpeedWithTheClockRunningFinishesEveryJobOfB
 }
 
 // The keys 1 to 4 and the four buttons are one rule, refusals included.
-const std::vector<std::string> kSpeedTranscript = {"10 paused busy busy steady", "20 paused busy busy flash",
+const std::vector<std::string> kSpeedTranscript = {"10 paused busy busy steady", "20 paused busy busy steady",
                                                    "20 running idle idle flash", "1 running idle idle steady",
                                                    "1 running idle idle steady", "1 running idle idle steady"};
 
@@ -416,7 +417,7 @@ TEST_F(GUIpMissionControl, TwoTimesWhilePausedShowsPauseAndTheSpeedDown)
     EXPECT_EQ(Down(bar), (std::vector<bool>{false, false, true, false}));
 }
 
-TEST_F(GUIpMissionControl, AtTheFastestSpeedTheTimeLabelShowsTheDateAloneAndFlashes)
+TEST_F(GUIpMissionControl, AtTheFastestSpeedTheTimeLabelShowsTheDateAloneAndFlashesWhileTheClockRuns)
 {
     TGUIpMissionControl& bar = Bar();
     const std::string day = FormatDateTime(FormatSettings.ShortDateFormat, GameState.gameDate);
@@ -425,6 +426,13 @@ TEST_F(GUIpMissionControl, AtTheFastestSpeedTheTimeLabelShowsTheDateAloneAndFlas
     Click(*bar.GUIFF3);
     bar.RefreshData();
     EXPECT_EQ(bar.GUIGameTime->OutText(), day);
+    EXPECT_TRUE(bar.GUIGameTime->Flash());
+    // Paused, it stays readable: steady, drawn on every frame.
+    Click(*bar.GUIPause);
+    bar.RefreshData();
+    EXPECT_FALSE(bar.GUIGameTime->Flash());
+    Click(*bar.GUIPause);
+    bar.RefreshData();
     EXPECT_TRUE(bar.GUIGameTime->Flash());
     Click(*bar.GUIFF1);
     bar.RefreshData();
@@ -447,7 +455,7 @@ TEST_F(GUIpMissionControl, TheBarsShowTheStoresAndTheGarages)
     GameState.money = 1234;
     GameState.stars = 56;
     TGUIpMissionControl& bar = Bar();
-    EXPECT_EQ(bar.GUIMoney->OutText(), "1234");
+    EXPECT_EQ(bar.GUIMoney->OutText(), FormatThousands(1234));
     EXPECT_EQ(bar.GUIStar->OutText(), "56");
     EXPECT_EQ(bar.GUICapacityPBarSilo->currentValue, 0);
     EXPECT_EQ(bar.GUICapacityPBarWHouse->currentValue, 75);

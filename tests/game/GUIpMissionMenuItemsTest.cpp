@@ -1,5 +1,6 @@
 #include "game/WindowFixture.h"
 
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/GameWindows.h"
@@ -161,12 +162,12 @@ TEST_F(GUIpMissionMenuItems, AShownHUDFillsItsBoxesAtOnce)
     GameState.money = 1234;
     MissionData->SetGameMainArea(gmaMission);
     GUIMission->RefreshData();
-    EXPECT_EQ(bar->GUIMoney->OutText(), "1234");
+    EXPECT_EQ(bar->GUIMoney->OutText(), FormatThousands(1234));
     GameState.money = 4321;
     MissionData->SetGameMainArea(gmaMainMenu);
     MissionData->SetGameMainArea(gmaMission);
     GUIMission->RefreshData();
-    EXPECT_EQ(bar->GUIMoney->OutText(), "4321");
+    EXPECT_EQ(bar->GUIMoney->OutText(), FormatThousands(4321));
     SetGameView(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DefinitionRecords.h"
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIpMonthlySummary.h"
@@ -72,12 +73,12 @@ TEST_F(GUIpMonthlySummary, AMonthIsComparedWithTheOneBeforeAndAFirstMonthWithNot
     // March, the first month: the month before reads 0.
     {
         TGUIpMonthlySummary& march = Summary(EncodeDate(2014, 3, 31) + 0.5);
-        EXPECT_EQ(Row(*march.FIncomePanel),
-                  (std::vector<std::string>{TranslatedName("[GUI MONTHLY SUMMARY INCOME]"), "1200", "0", "0"}));
-        EXPECT_EQ(Row(*march.FExpensePanel),
-                  (std::vector<std::string>{TranslatedName("[GUI MONTHLY SUMMARY EXPENSE]"), "4000", "0", "0"}));
-        EXPECT_EQ(Row(*march.FTotalPanel),
-                  (std::vector<std::string>{TranslatedName("[GUI MONTHLY SUMMARY TOTAL]"), "-2800", "0", "2"}));
+        EXPECT_EQ(Row(*march.FIncomePanel), (std::vector<std::string>{TranslatedName("[GUI MONTHLY SUMMARY INCOME]"),
+                                                                      FormatThousands(1200), "0", "0"}));
+        EXPECT_EQ(Row(*march.FExpensePanel), (std::vector<std::string>{TranslatedName("[GUI MONTHLY SUMMARY EXPENSE]"),
+                                                                       FormatThousands(4000), "0", "0"}));
+        EXPECT_EQ(Row(*march.FTotalPanel), (std::vector<std::string>{TranslatedName("[GUI MONTHLY SUMMARY TOTAL]"),
+                                                                     FormatThousands(-2800), "0", "2"}));
         EXPECT_EQ(Row(*march.FBonusStarPanel),
                   (std::vector<std::string>{TranslatedName("[GUI MONTHLY SUMMARY BONUS STAR]"), "7", "0", "0"}));
         march.CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
@@ -87,8 +88,10 @@ TEST_F(GUIpMonthlySummary, AMonthIsComparedWithTheOneBeforeAndAFirstMonthWithNot
     // April against March, though May is the current month by now.
     TGUIpMonthlySummary& april = Summary(EncodeDate(2014, 4, 30) + 0.5);
     EXPECT_EQ(Row(*april.FIncomePanel)[3], "1") << "unchanged";
-    EXPECT_EQ(Row(*april.FExpensePanel), (std::vector<std::string>{Row(*april.FExpensePanel)[0], "3000", "4000", "2"}));
-    EXPECT_EQ(Row(*april.FTotalPanel), (std::vector<std::string>{Row(*april.FTotalPanel)[0], "-1800", "-2800", "0"}));
+    EXPECT_EQ(Row(*april.FExpensePanel), (std::vector<std::string>{Row(*april.FExpensePanel)[0], FormatThousands(3000),
+                                                                   FormatThousands(4000), "2"}));
+    EXPECT_EQ(Row(*april.FTotalPanel), (std::vector<std::string>{Row(*april.FTotalPanel)[0], FormatThousands(-1800),
+                                                                 FormatThousands(-2800), "0"}));
     EXPECT_EQ(Row(*april.FBonusStarPanel), (std::vector<std::string>{Row(*april.FBonusStarPanel)[0], "12", "7", "0"}));
     april.CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
 

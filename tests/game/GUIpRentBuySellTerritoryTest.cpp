@@ -1,5 +1,6 @@
 #include "game/InputFixture.h"
 
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeLabel.h"
 #include "platform/gfx/GfxRenderTargets.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         InputWorld::SetUp();
-        screen->AddImage("gui_panel_RentBuySellTerritory", 367, 232, 367, 232, 1);
+        screen->AddImage("gui_panel_RentBuySellTerritory", 367, 268, 367, 268, 1);
         screen->AddImage("stars_16x16", 16, 16, 16, 16, 2);
         screen->AddImage("button_gui_Territory_60x40", 60, 40, 60, 40, 8);
         screen->AddImage("button_close_16x16", 16, 16, 16, 16, 4);
@@ -124,7 +125,7 @@ TEST_F(GUIpRentBuySellTerritory, TheWindowShowsWhatTheDraggedRectangleWouldCost)
     }
     // The last 10 x 10 of soil 50: a rent of 10000 / 730 a day.
     EXPECT_EQ(window.label_averageSoilQuality->OutText(), "50%");
-    EXPECT_EQ(window.label_buyPrice->OutText(), "10000" + Cur());
+    EXPECT_EQ(window.label_buyPrice->OutText(), FormatThousands(10000) + Cur());
     EXPECT_EQ(window.label_rentPrice->OutText(), "14" + Cur() + " / [DAY]");
     EXPECT_EQ(window.label_actualRentPrice->OutText(), "-");
     EXPECT_EQ(window.label_buyPrice->skinNum, 8);
@@ -258,7 +259,7 @@ TEST_F(GUIpRentBuySellTerritory, TheSellWindowOffersTheSaleOrTheBuyOut)
     EXPECT_FALSE(sell.buyWindowsActivated);
     EXPECT_FALSE(TerritoryBuyModeActive());
     EXPECT_EQ(sell.selectedTerritory, &bought);
-    EXPECT_EQ(sell.label_buyPrice->OutText(), "4167" + Cur()) << "round(50 x 100 x 2 / 1.2 x 0.5)";
+    EXPECT_EQ(sell.label_buyPrice->OutText(), FormatThousands(4167) + Cur()) << "round(50 x 100 x 2 / 1.2 x 0.5)";
     EXPECT_EQ(sell.label_rentPrice->OutText(), "0" + Cur());
     EXPECT_EQ(sell.label_actualRentPrice->OutText(), "-");
     EXPECT_FALSE(sell.button_Rent->ButtonEnabled());
@@ -275,7 +276,7 @@ TEST_F(GUIpRentBuySellTerritory, TheSellWindowOffersTheSaleOrTheBuyOut)
     rented.properties.isBusy = true;
     TGUIpRentBuySellTerritory& buyOut = OpenSellWindow(rented);
     EXPECT_EQ(buyOut.label_actualRentPrice->OutText(), "3" + Cur() + " / [DAY]");
-    EXPECT_EQ(buyOut.label_buyPrice->OutText(), "2000" + Cur()) << "the buy-out is the purchase price";
+    EXPECT_EQ(buyOut.label_buyPrice->OutText(), FormatThousands(2000) + Cur()) << "the buy-out is the purchase price";
     EXPECT_EQ(buyOut.button_Buy->HintText, "[GUI TERRITORY BUTTON BUY]");
     EXPECT_FALSE(buyOut.button_Rent->ButtonEnabled()) << "no end of rent while a vehicle works it";
     EXPECT_TRUE(buyOut.button_Buy->ButtonEnabled());
@@ -368,15 +369,18 @@ TEST_F(GUIpRentBuySellTerritory, WithConfirmationsEachActionAsksFirstAndNoChange
     TTerritory& rented = OwnField(otOwnRented, 10, 10, 14);
     TTerritory& bought = *TerritoryList->AddNewTerritory({0, 0, -1}, 5, 4, 0, otOwnBought);
     struct Case {
-        const char* message;
+        std::string message;
         std::function<TGUIeButton*()> open;
     };
     const Case cases[] = {
         {"[GUI TERRITORY CONFIRM RENT] <br> [COST]5", [&] { return Mark(OpenBuyWindow(), 21, 10, 5, 7).button_Rent; }},
-        {"[GUI TERRITORY CONFIRM BUY] <br> [COST]3500", [&] { return Mark(OpenBuyWindow(), 21, 10, 5, 7).button_Buy; }},
+        {"[GUI TERRITORY CONFIRM BUY] <br> [COST]" + FormatThousands(3500),
+         [&] { return Mark(OpenBuyWindow(), 21, 10, 5, 7).button_Buy; }},
         {"[GUI TERRITORY CONFIRM TERMINATE RENT]", [&] { return OpenSellWindow(rented).button_Rent; }},
-        {"[GUI TERRITORY CONFIRM BUY] <br> [COST]10000", [&] { return OpenSellWindow(rented).button_Buy; }},
-        {"[GUI TERRITORY CONFIRM SELL] <br> [COST]1000", [&] { return OpenSellWindow(bought).button_Buy; }},
+        {"[GUI TERRITORY CONFIRM BUY] <br> [COST]" + FormatThousands(10000),
+         [&] { return OpenSellWindow(rented).button_Buy; }},
+        {"[GUI TERRITORY CONFIRM SELL] <br> [COST]" + FormatThousands(1000),
+         [&] { return OpenSellWindow(bought).button_Buy; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

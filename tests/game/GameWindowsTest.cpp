@@ -1,8 +1,12 @@
 #include "game/WindowFixture.h"
 
+#include "gui/UGUIeHint.h"
+#include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/UBuildings.h"
 #include "simulation/UMissionData.h"
+#include "simulation/UTerritory.h"
 
 #include <gtest/gtest.h>
 
@@ -124,21 +128,86 @@ TEST_F(GameWindows, TheTutorialEventsKeepTheirNumbers)
     EXPECT_EQ(TutorialArrowKindOf(mwStatisticsAchievements), tdwtNone);
 }
 
-TEST_F(GameWindows, ATextWindowsOKStartsTheClockUnlessItKeepsTheGamePaused)
+// The OK of a text window, pressed on the screen.
+void PressOK(GuiScene& screen)
 {
-    for (const bool keepPaused : {false, true}) {
-        GameState.clockRunning = false;
-        MissionData->CreateTextWindow("[A MESSAGE]", keepPaused, true);
-        auto* box = dynamic_cast<TGUIeMessageBox*>(GUITextWindow);
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(MissionData->isTutorialGUIVisible);
-        TGUIeButton* ok = box->buttons[0];
-        screen->Click(int32_t(ok->X()) + 5, int32_t(ok->Y()) + 5);
-        EXPECT_EQ(GameState.clockRunning, !keepPaused);
-        EXPECT_EQ(GUITextWindow, nullptr);
-        EXPECT_FALSE(MissionData->isTutorialGUIVisible);
-        EXPECT_EQ(screen->Root->Count(), 0) << "the box and its blocker are gone";
-    }
+    auto* box = dynamic_cast<TGUIeMessageBox*>(GUITextWindow);
+    ASSERT_NE(box, nullptr);
+    const TGUIeButton* ok = box->buttons[0];
+    screen.Click(static_cast<int32_t>(ok->X()) + 5, static_cast<int32_t>(ok->Y()) + 5);
+    EXPECT_EQ(GUITextWindow, nullptr);
+}
+
+TEST_F(GameWindows, ATextWindowsOKGivesBackTheClockItFoundUnlessItKeepsTheGamePaused)
+{
+    for (const bool running : {false, true})
+        for (const bool keepPaused : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "running " << running << ", kept paused " << keepPaused);
+            GameState.clockRunning = running;
+            MissionData->CreateTextWindow("[A MESSAGE]", keepPaused, true);
+            EXPECT_FALSE(GameState.clockRunning);
+            EXPECT_TRUE(MissionData->isTutorialGUIVisible);
+            PressOK(*screen);
+            EXPECT_EQ(GameState.clockRunning, running && !keepPaused);
+            EXPECT_FALSE(MissionData->isTutorialGUIVisible);
+            EXPECT_EQ(screen->Root->Count(), 0) << "the box and its blocker are gone";
+        }
+}
+
+TEST_F(GameWindows, ThePlayersPauseOutlastsTheFarmhousesCannotBeSold)
+{
+    fixtures::AddPatternImage(*GameImages, "gui_panel_building_130x76", 130, 76, 130, 76, 2);
+    fixtures::AddPatternImage(*GameImages, "button_gui_Territory_30x30", 30, 30, 30, 30, 36);
+    TBuilding* farmhouse = PlaceAt("SILO", 5, 5);
+    BuildingList->ShowControlPanel(farmhouse->buildingProperties.ID);
+    TGUIeButton* sell = farmhouse->buttonSellBuilding;
+    ASSERT_TRUE(sell && sell->ObjectVisible());
+
+    GameState.clockRunning = false;
+    screen->Click(static_cast<int32_t>(sell->X()) + 5, static_cast<int32_t>(sell->Y()) + 5);
+    ASSERT_EQ(windows, std::vector<std::string>{"[GUI BUILDING CAN'T SELL BASE BUILDING]"});
+    PressOK(*screen);
+    EXPECT_FALSE(GameState.clockRunning) << "the player had paused";
+
+    // Over a pausing window the OK leaves the clock to that window, which gives back the running one.
+    GameState.clockRunning = true;
+    Open(mwBank);
+    screen->Click(static_cast<int32_t>(sell->X()) + 5, static_cast<int32_t>(sell->Y()) + 5);
+    PressOK(*screen);
+    EXPECT_FALSE(GameState.clockRunning) << "the bank is still open";
+    CloseGameWindow(mwBank);
+    EXPECT_TRUE(GameState.clockRunning);
+}
+
+TEST_F(GameWindows, AFieldPanelsHintNeverShowsThroughAWindowOverIt)
+{
+    fixtures::AddPatternImage(*GameImages, "gui_panel_territory_130x76", 130, 76, 130, 76, 2);
+    fixtures::AddPatternImage(*GameImages, "button_gui_Territory_30x30", 30, 30, 30, 30, 40);
+    fixtures::AddPatternImage(*GameImages, "button_gui_TerritoryWarn_18x18", 18, 18, 18, 18, 20);
+    TGUIHintOnTimer hints;
+    platform::TWindowTimer timer{500, true, screen->Queue};
+    timer.OnTimer = [&hints](platform::TWindowTimer& sender) { hints.OnTimer(sender); };
+    TTerritory& field = Field(5, 5, 4, 4);
+    TerritoryList->ShowControlPanel(field.properties.ID);
+    const TGUIeButton* sell = field.buttonTerritorySell;
+    ASSERT_TRUE(sell && sell->ObjectVisible() && !sell->HintText.empty());
+    const int32_t x = static_cast<int32_t>(sell->X()) + 5, y = static_cast<int32_t>(sell->Y()) + 5;
+    screen->Root->MouseMove(x, y);
+    screen->Advance(500);
+    ASSERT_NE(GUIHint, nullptr);
+    EXPECT_EQ(GUIHint->MessageLabel()->OutText(), sell->HintText);
+
+    // A window opened over the button: its empty spot shows nothing, at once and at the next tick.
+    TPanelWindow* bank = Open(mwBank);
+    bank->SetX(static_cast<float>(x - 20));
+    bank->SetY(static_cast<float>(y - 40));
+    screen->Frame();
+    EXPECT_EQ(GUIHint, nullptr);
+    screen->Advance(500);
+    EXPECT_EQ(GUIHint, nullptr);
+    CloseGameWindow(mwBank);
+    screen->Advance(500);
+    EXPECT_NE(GUIHint, nullptr) << "the window gone, the button's hint is back";
 }
 
 } // namespace

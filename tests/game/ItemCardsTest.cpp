@@ -12,6 +12,7 @@
 #include "core/GfxImages.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/NumberFormat.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "simulation/UBuildings.h"
@@ -133,7 +134,7 @@ TEST_F(ItemCardsVehicles, ASmallPloughFromTheHUDIsForSaleAndSoldOnceParked)
     EXPECT_FALSE(card->button_Unlock->ObjectVisible());
     std::string type;
     GetVehicleTypeName(sbVehicles_Plough, type);
-    EXPECT_EQ(Lines(*card), (std::vector<std::string>{"3500" + Cur(), type, "1", "85%"}));
+    EXPECT_EQ(Lines(*card), (std::vector<std::string>{FormatThousands(3500) + Cur(), type, "1", "85%"}));
     EXPECT_EQ(Signs(*card), (std::vector<std::int32_t>{ipCost, ipType, ipVehicleSlotReq, ipEfficiencyPlough}));
     EXPECT_EQ(card->productImage->Pattern(), 16 + 22 * 2);
     EXPECT_EQ(card->productImage->Width(), 128);
@@ -195,7 +196,7 @@ TEST_F(ItemCardsVehicles, ALockedVehicleShowsAndCarriesTheStarsOfTheDifficulty)
     EXPECT_EQ(State(card->button_Unlock), (tButtonState{true, true, 12}));
     for (const TGUIeButton* b : {card->button_Buy, card->button_Rent, card->button_Use, card->button_Sell})
         EXPECT_FALSE(b->ObjectVisible());
-    EXPECT_EQ(Lines(*card)[0], "12 " + Star() + " (3500" + Cur() + ")");
+    EXPECT_EQ(Lines(*card)[0], "12 " + Star() + " (" + FormatThousands(3500) + Cur() + ")");
     EXPECT_EQ(card->productPropertiesLabel[0]->skinNum, 3) << "11 stars are too few";
     EXPECT_EQ(card->productImage->HintText, "");
     fc->CloseWindow();
@@ -206,7 +207,7 @@ TEST_F(ItemCardsVehicles, ALockedVehicleShowsAndCarriesTheStarsOfTheDifficulty)
     card = Card(fc, kPlough);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->button_Unlock->ID2, std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(Lines(*card)[0], "2147483647 " + Star() + " (3500" + Cur() + ")");
+    EXPECT_EQ(Lines(*card)[0], FormatThousands(2147483647) + " " + Star() + " (" + FormatThousands(3500) + Cur() + ")");
 }
 
 TEST_F(ItemCardsRoads, TarmacShowsAndCarriesTheStarsItsUnlockSpends)
@@ -388,7 +389,7 @@ TEST_F(ItemCardsAnimals, ACowIsBoughtByTheHerdThePenHoldsAndShownSingleFromTheHU
         fc = Open(FieldJob(mcAnimals, sbAll, c.capacity, fccAnimals, true));
         cow = Show(fc, "[ANIMAL COW]");
         EXPECT_EQ(State(cow->button_Buy), (tButtonState{true, true, c.amount})) << c.capacity;
-        EXPECT_EQ(Lines(*cow)[0], std::to_string(c.amount) + Cur());
+        EXPECT_EQ(Lines(*cow)[0], FormatThousands(c.amount) + Cur());
         EXPECT_EQ(Signs(*cow)[2], ipAnimalRoomReq);
         EXPECT_EQ(Lines(*cow)[2], std::to_string(c.size));
         fc->CloseWindow();
@@ -401,7 +402,7 @@ TEST_F(ItemCardsBuildings, AGarageAndTheInputsOfTheProcessingPlants)
     TGUIpFarmersCenter* fc = Shop(mcBuildings);
     const TGUIpFarmersCenterItem* garage = Show(fc, "[BUILDING GARAGE SMALL]");
     ASSERT_NE(garage, nullptr);
-    EXPECT_EQ(Lines(*garage)[0], "8000 " + Cur());
+    EXPECT_EQ(Lines(*garage)[0], FormatThousands(8000) + Cur());
     EXPECT_EQ(Lines(*garage)[2], "4");
     EXPECT_EQ(Signs(*garage)[2], ipAddsCapacity);
     EXPECT_EQ(garage->productImage->Pattern(), 9 + 54);
@@ -489,7 +490,7 @@ TEST_F(ItemCardsFarmWorkers, AFarmhandIsRentedForTheJobsOfTheSecondStage)
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(State(card->button_Rent), (tButtonState{true, c.rents, 9600})) << int{c.command};
         EXPECT_FALSE(card->button_Buy->ObjectVisible());
-        EXPECT_EQ(Lines(*card)[0], "9600" + Cur());
+        EXPECT_EQ(Lines(*card)[0], FormatThousands(9600) + Cur());
         fc->CloseWindow();
     }
     // Locked, the rent is offered all the same, disabled.
@@ -497,7 +498,8 @@ TEST_F(ItemCardsFarmWorkers, AFarmhandIsRentedForTheJobsOfTheSecondStage)
     TGUIpFarmersCenter* fc = Open(FieldJob(mcFarmWorkers, sbAll, 20, fccPlough), field.properties.ID);
     const TGUIpFarmersCenterItem* card = Card(fc, "[FARM WORKER FARMHAND]");
     EXPECT_EQ(State(card->button_Rent), (tButtonState{true, false, 9600}));
-    EXPECT_EQ(Lines(*card)[0], std::to_string(farmhand.starToUnlock) + " " + Star() + " (2400" + Cur() + ")");
+    EXPECT_EQ(Lines(*card)[0],
+              FormatThousands(farmhand.starToUnlock) + " " + Star() + " (" + FormatThousands(2400) + Cur() + ")");
 }
 
 TEST_F(ItemCards, TheTutorialSellsOnlyItsOwnFourEntries)
@@ -550,7 +552,7 @@ TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
     TGUIpFarmersCenter* fc = Shop(mcVehicles, sbVehicles_Plough);
     const TGUIpFarmersCenterItem* card = Card(fc, kPlough);
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(Lines(*card)[0], "2147483647" + Cur());
+    EXPECT_EQ(Lines(*card)[0], FormatThousands(2147483647) + Cur());
     EXPECT_TRUE(card->button_Buy->ButtonEnabled()) << "the price itself fits";
     EXPECT_EQ(card->button_Sell->ID2, static_cast<std::int32_t>(Round(2147483647 * 0.8)));
     EXPECT_EQ(card->productImage->Image(), nullptr);
@@ -568,7 +570,7 @@ TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
     fc = Open(FieldJob(mcFarmWorkers, sbAll, 20, fccPlough), field.properties.ID);
     card = Card(fc, "[FARM WORKER FARMHAND]");
     const std::int64_t rent = Round(std::numeric_limits<std::int32_t>::max() * 0.2) * 20;
-    EXPECT_EQ(Lines(*card)[0], std::to_string(rent) + Cur());
+    EXPECT_EQ(Lines(*card)[0], FormatThousands(rent) + Cur());
     EXPECT_FALSE(card->button_Rent->ButtonEnabled());
     fc->CloseWindow();
 
@@ -593,7 +595,7 @@ TEST_F(ItemCardsHostile, OutlandishDefinitionsStayOnTheirCards)
     fc = Open(FieldJob(mcPlants, sbAll, 20, fccSow_stage1), field.properties.ID);
     card = Show(fc, "[PLANT CABBAGE]");
     ASSERT_NE(card, nullptr);
-    EXPECT_EQ(Lines(*card)[0], std::to_string(std::int64_t{std::numeric_limits<std::int32_t>::max()} * 20) + Cur());
+    EXPECT_EQ(Lines(*card)[0], FormatThousands(std::int64_t{std::numeric_limits<std::int32_t>::max()} * 20) + Cur());
     EXPECT_FALSE(card->button_Buy->ButtonEnabled());
     const std::vector<std::string> table = Texts(*card->plantSpecWindow);
     EXPECT_FALSE(table[1].empty());

@@ -3,6 +3,7 @@
 #include "core/UBuildings.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeMessageBox.h"
+#include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/URoad.h"
@@ -65,7 +66,7 @@ TEST_F(MainFormInput, WithoutAGameStateNoKeyReachesAnythingNorDoesTheWheel)
         MainFormKeyDown(key, 0);
     MainFormKeyDown(0, 0, u'a');
     bool handled = false;
-    MainFormMouseWheel(0, -120, handled);
+    MainFormMouseWheel(0, -120, 0, 0, handled);
     MissionData = std::move(mission);
     EXPECT_TRUE(screen->Root->KeyPressList.empty());
     EXPECT_TRUE(screen->Root->KeyPressed.processed);
@@ -125,15 +126,56 @@ TEST_F(MainFormInput, TheWheelZoomsOnceUnlessHandled)
 {
     MapZoom = 1.0;
     bool handled = false;
-    MainFormMouseWheel(0, -120, handled);
+    MainFormMouseWheel(0, -120, 0, 0, handled);
     EXPECT_TRUE(handled);
     EXPECT_LT(MapZoom, 1.0);
     const double out = MapZoom;
-    MainFormMouseWheel(0, -120, handled);
+    MainFormMouseWheel(0, -120, 0, 0, handled);
     EXPECT_EQ(MapZoom, out);
     handled = false;
-    MainFormMouseWheel(0, 120, handled);
+    MainFormMouseWheel(0, 120, 0, 0, handled);
     EXPECT_EQ(MapZoom, 1.0);
+}
+
+TEST_F(MainFormInput, TheWheelOverAWindowStaysWithItAndMovesItsScrollBar)
+{
+    screen->AddImage("scrollbar_buttons_26x26", 26, 26, 26, 26, 8);
+    screen->AddImage("scrollbar_pos_26x10", 26, 10, 26, 10, 2);
+    TPanelWindow* bank = Open(mwBank);
+    auto* bar = bank->container->AddNew<TGUIeScrollBar>({.x = 600,
+                                                         .y = 150,
+                                                         .width = 26,
+                                                         .height = 200,
+                                                         .up = {Image("scrollbar_buttons_26x26"), 0},
+                                                         .down = {Image("scrollbar_buttons_26x26"), 4},
+                                                         .positioner = {Image("scrollbar_pos_26x10"), 0}});
+    bar->SetMaxValue(20);
+    bar->SetShowedItemsCount(5);
+    bar->SetPosition(0);
+    // A hidden bar of the window never takes the turn.
+    auto* hidden = bank->container->AddNew<TGUIeScrollBar>({.x = 300, .y = 150, .width = 26, .height = 200});
+    hidden->SetObjectVisible(false);
+    hidden->SetOnPositionChange([](TGUIObject*, int32_t, tValueDirection) { ADD_FAILURE() << "hidden bar"; });
+    MapZoom = 1.0;
+    const auto wheel = [](int32_t delta, int32_t x, int32_t y) {
+        bool handled = false;
+        MainFormMouseWheel(0, delta, x, y, handled);
+        EXPECT_TRUE(handled);
+    };
+
+    wheel(-240, 300, 250); // over the window's body, beside its bar's rows
+    EXPECT_EQ(bar->Position(), 2) << "a notch is a button's step";
+    wheel(120, 612, 160); // on the bar
+    EXPECT_EQ(bar->Position(), 1);
+    wheel(1200, 300, 250);
+    EXPECT_EQ(bar->Position(), 0) << "held at the start";
+    wheel(-120, 300, 420); // over the window, below the bar's rows
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_EQ(MapZoom, 1.0) << "the map behind the window never zooms";
+
+    wheel(-120, 1000, 700); // beside the window
+    EXPECT_LT(MapZoom, 1.0);
+    EXPECT_EQ(bar->Position(), 0);
 }
 
 TEST_F(MainFormInput, APressOpensTheClickedTerritoryOrBuildingAndPinsItsPanel)

@@ -8,6 +8,7 @@
 #include "gui/UGUIConst.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
+#include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeMessageBox.h"
 #include "gui/UGUIeSpinEdit.h"
@@ -20,6 +21,7 @@
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/UGUIpRentBuySellTerritory.h"
 #include "shell/GfxTimer.h"
 #include "shell/HeadlessGame.h"
 #include "shell/MainForm.h"
@@ -211,7 +213,28 @@ TEST_F(MainMenuRun, EveryTextReadsOnItsBackground)
     ASSERT_NE(bar, nullptr);
     // The date and time stand beside the weather button, not on it.
     EXPECT_GE(bar->GUIGameTime->X(), bar->GUIWeather->X() + float(bar->GUIWeather->Width()) + 4);
+    // The dial turns about a centre on the screen, so the lower half its frame shows stands whole
+    // below the top edge.
+    const TGUIeImage* dial = bar->GUIDayNightCycle;
+    EXPECT_GE(dial->Y() + float(dial->Height()) / 2, 0.0f);
     ExpectReadable(Screenshot("read-hud.png"), *bar->container, "HUD bar");
+
+    // A text window's message, and the territory window with every reason a strip can have.
+    MissionData->CreateTextWindow(TranslatedName("[GUI BUILDING CAN'T SELL BASE BUILDING]"), false, true);
+    ASSERT_NE(GUITextWindow, nullptr);
+    PlayFor(host, 90);
+    ExpectReadable(Screenshot("read-text-window.png"), *GUITextWindow->container, "text window");
+    FreeTextWindowOK();
+    MissionData->CreateGUIRentBuySellTerritory(true, -1);
+    TGUIpRentBuySellTerritory* territory = OpenTerritoryWindow();
+    ASSERT_NE(territory, nullptr);
+    territory->territorySizeX = 2;
+    territory->territorySizeY = 120;
+    territory->enableBuyRent = kAreaNotFree | kAreaWithoutRoad;
+    territory->RefreshData();
+    PlayFor(host, 90);
+    ExpectReadable(Screenshot("read-territory.png"), *territory->container, "territory window");
+    CloseGUIRentBuySellTerritory();
 
     PressEscape(host);
     ClickAt(host, MenuButton(6));

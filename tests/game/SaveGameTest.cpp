@@ -507,7 +507,7 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
 
     // Dates and factors no game makes, counters that would give an ID out again or run out, a
     // reference to nothing, bytes after the stream. An offset below 0 counts from the section's end.
-    const auto bytesAt = [&](int section, std::int64_t offset, auto value) {
+    const auto sectionBytesAt = [&](int section, std::int64_t offset, auto value) {
         return patched([=, &good](std::vector<std::uint8_t>& body) {
             const std::int64_t from = offset < 0 ? good.start[section] : good.start[section - 1];
             std::memcpy(body.data() + from + offset, &value, sizeof value);
@@ -516,27 +516,27 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     constexpr std::int64_t kGameDate = 11;
     for (const double date : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1e308,
                               1e12, -700000.0, EncodeDate(2014, 2, 28), EncodeDate(2065, 1, 1)})
-        cases.push_back({"a game date of " + std::to_string(date), bytesAt(ssGameState, kGameDate, date)});
+        cases.push_back({"a game date of " + std::to_string(date), sectionBytesAt(ssGameState, kGameDate, date)});
     cases.push_back({"a price factor of 3", gameState([](tGameState& g) { g.priceFactor = 3; })});
     cases.push_back({"a loan interest factor of -1", gameState([](tGameState& g) { g.loanInterest = -1; })});
     const std::int32_t fieldID = TerritoryList->GetGround(0)->properties.ID;
     const std::int32_t vehicleID = VehicleList->GetVehicle(0)->vehicleProperties.ID;
     const std::pair<std::string, std::vector<std::uint8_t>> counters[] = {
         {"a map object counter at 2^31 - 1", countAt(ssMapElementIDCounter, 0)},
-        {"a map object counter below a saved ID", bytesAt(ssMapElementIDCounter, 0, std::int32_t{1})},
+        {"a map object counter below a saved ID", sectionBytesAt(ssMapElementIDCounter, 0, std::int32_t{1})},
         {"a vehicle ID counter at 2^31 - 1", countAt(ssVehicles, 0)},
-        {"a vehicle ID counter at a saved vehicle's", bytesAt(ssVehicles, 0, vehicleID)},
-        {"a field ID counter at a saved field's", bytesAt(ssTerritories, -4, fieldID)},
-        {"a building ID counter of 0", bytesAt(ssBuildings, -4, std::int32_t{0})},
-        {"a plant ID counter of 0", bytesAt(ssPlants, -4, std::int32_t{0})},
-        {"a contract ID counter of 0", bytesAt(ssContracts, -4, std::int32_t{0})},
+        {"a vehicle ID counter at a saved vehicle's", sectionBytesAt(ssVehicles, 0, vehicleID)},
+        {"a field ID counter at a saved field's", sectionBytesAt(ssTerritories, -4, fieldID)},
+        {"a building ID counter of 0", sectionBytesAt(ssBuildings, -4, std::int32_t{0})},
+        {"a plant ID counter of 0", sectionBytesAt(ssPlants, -4, std::int32_t{0})},
+        {"a contract ID counter of 0", sectionBytesAt(ssContracts, -4, std::int32_t{0})},
         {"a cell of a field that is not there",
-         bytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 97, std::int32_t{999})},
+         sectionBytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 97, std::int32_t{999})},
         {"a cell of a building that is not there",
-         bytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 101, std::int32_t{999})},
+         sectionBytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 101, std::int32_t{999})},
         {"a vehicle at work on a field that is not there",
-         bytesAt(ssVehicles, kVehicleListPropertiesSize + 4 + kSpritePartSize + kMapElementPropertiesSize + 281,
-                 std::int32_t{999})},
+         sectionBytesAt(ssVehicles, kVehicleListPropertiesSize + 4 + kSpritePartSize + kMapElementPropertiesSize + 281,
+                        std::int32_t{999})},
     };
     cases.insert(cases.end(), std::begin(counters), std::end(counters));
     {

@@ -10,6 +10,7 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeWindow.h"
 #include "platform/window/HeadlessHostWindow.h"
+#include "shell/HeadlessGame.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpMainMenu.h"
@@ -78,7 +79,7 @@ bool InTheClear(tScreenPoint p)
         int32_t x0, y0, x1, y1;
     };
     static constexpr tBox kTaken[] = {
-        {0, 0, 1000, 135}, {0, 0, 150, 768}, {200, 580, 900, 768}, {960, 0, 1100, 50}, {150, 130, 530, 375}};
+        {0, 0, 1000, 135}, {0, 0, 150, 768}, {200, 580, 900, 768}, {960, 0, 1100, 50}, {150, 130, 530, 410}};
     if (p.x < 10 || p.y < 10 || p.x > 1090 || p.y > 758)
         return false;
     for (const tBox& b : kTaken)
@@ -221,6 +222,52 @@ TEST_F(TerritoryWindowEndToEnd, RentAFieldBesideATownRoadAndGiveItBack)
     EXPECT_EQ(TerritoryList->GetItemByID(id), nullptr);
     EXPECT_EQ(GroundAt(field->x, field->y)->properties.assignedToTerritory, -1);
     EXPECT_EQ(LogMessages.back().logMessageStr.Str(), TranslatedName("[LOG TEXT TERRITORY RENT TERMINATE]"));
+}
+
+// The buy window over the rectangles with the most reasons, in the game's font: a 2 x 120 strip
+// on taken ground without a road (caption, free ground, road, smallest, largest) and a 15 x 14
+// one there that the money does not reach (caption, free ground, road, largest, money). Every
+// reason shows, each line inside the hint's box and the panel's frame.
+TEST_F(TerritoryWindowEndToEnd, EveryReasonOfTheRectangleShowsInsideThePanel)
+{
+    fixtures::LinkBuiltPack();
+    THeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.Start(tHeadlessGameSetup{}, error)) << error;
+    MissionData->CreateGUIRentBuySellTerritory(true, -1);
+    TGUIpRentBuySellTerritory* window = OpenTerritoryWindow();
+    ASSERT_NE(window, nullptr);
+    const TGUIObject* panel = window->container->GetItem(0);
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        int32_t w, h, money;
+        const char* last;
+    } cases[] = {{2, 120, 1000000, "[HINT MAXIMUM TERRITORY]"},
+                 {15, 14, 0, "[GUI TERRITORY YOU DON'T HAVE ENOUGH MONEY TO BUY]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        GameState.money = c.money;
+        window->territoryPos = {30, 30, -1};
+        window->territorySizeX = c.w;
+        window->territorySizeY = c.h;
+        window->enableBuyRent = kAreaNotFree | kAreaWithoutRoad;
+        window->RefreshData();
+        const TGUIeFragmentedLabel& hint = *window->label_hint;
+        EXPECT_EQ(hint.printedLines, 5);
+        EXPECT_EQ(hint.printedLines, hint.sumOfLines) << hint.OutText();
+        ASSERT_GT(hint.container->Count(), 0);
+        const auto* last = dynamic_cast<const TGUIeLabel*>(hint.container->GetItem(hint.container->Count() - 1));
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->OutText(), TranslatedName(c.last)) << "the last reason is printed";
+        for (int32_t i = 0; i < hint.container->Count(); ++i) {
+            const TGUIObject& line = *hint.container->GetItem(i);
+            EXPECT_GE(line.X(), panel->X() + 12);
+            EXPECT_LE(line.X() + float(line.Width()), panel->X() + float(panel->Width()) - 14);
+            EXPECT_GE(line.Y(), panel->Y() + 170) << "below the buttons' wells";
+            EXPECT_LE(line.Y() + float(line.Height()), panel->Y() + float(panel->Height()) - 12)
+                << "line " << i << " on or past the frame";
+        }
+    }
 }
 
 } // namespace

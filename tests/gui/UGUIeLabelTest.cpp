@@ -192,5 +192,59 @@ TEST_F(GuiHintTest, BlankTextShowsNothingAndMissingImagesGiveAPlainWindow)
     EXPECT_EQ(GUIHint, nullptr);
 }
 
+TEST_F(GuiHintTest, TheBalloonGoesWithTheMouseLeavingItsElementOrTheElementGoing)
+{
+    AddHintImages(9);
+    auto* other = scene.Root->AddNew<TGUIeWindow>({.x = 300, .y = 300, .width = 100, .height = 100, .skin = 4});
+    other->HintText = "another place";
+    const auto shown = [this](int32_t x, int32_t y) {
+        scene.Root->MouseMove(x, y);
+        scene.Advance(500);
+        return GUIHint != nullptr;
+    };
+    const auto frame = [this] { scene.Root->Render(nullptr, nullptr); };
+
+    ASSERT_TRUE(shown(50, 50));
+    scene.Root->MouseMove(200, 200);
+    EXPECT_EQ(GUIHint, nullptr) << "off its element, before the next tick";
+    ASSERT_TRUE(shown(50, 50));
+    scene.Root->MouseMove(350, 350);
+    EXPECT_EQ(GUIHint, nullptr) << "onto another element's hint, before the next tick";
+
+    ASSERT_TRUE(shown(50, 50));
+    target->SetObjectVisible(false);
+    frame();
+    EXPECT_EQ(GUIHint, nullptr) << "its element hidden";
+    target->SetObjectVisible(true);
+
+    ASSERT_TRUE(shown(350, 350));
+    scene.Root->Remove(other);
+    frame();
+    EXPECT_EQ(GUIHint, nullptr) << "its element removed";
+    EXPECT_EQ(scene.Root->Count(), 1);
+}
+
+TEST_F(GuiHintTest, AWindowInFrontThatTakesPressesHidesTheHintsBehindIt)
+{
+    AddHintImages(9);
+    auto* window = scene.Root->AddNew<TGUIeWindow>({.x = 20, .y = 20, .width = 60, .height = 60, .skin = 4});
+    window->SetZ(10);
+    window->FMouseDownEvent = [](TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {};
+    scene.Root->MouseMove(50, 50);
+    scene.Advance(500);
+    EXPECT_EQ(GUIHint, nullptr) << "the window's empty spot shows nothing of what lies under it";
+
+    auto* button = window->container->AddNew<TGUIeWindow>({.x = 40, .y = 40, .width = 20, .height = 20});
+    button->HintText = "its button";
+    scene.Advance(500);
+    ASSERT_NE(GUIHint, nullptr);
+    EXPECT_EQ(GUIHint->MessageLabel()->OutText(), "its button");
+
+    scene.Root->MouseMove(90, 90);
+    scene.Advance(500);
+    ASSERT_NE(GUIHint, nullptr) << "beside the window the element behind shows its hint";
+    EXPECT_EQ(GUIHint->MessageLabel()->OutText(), "hello world");
+}
+
 } // namespace
 } // namespace quorvane

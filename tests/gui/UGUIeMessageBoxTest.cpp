@@ -149,6 +149,28 @@ TEST_F(GuiMessageBoxTest, LargeBoxScrollsOnlyATextLongerThanItsPanel)
     EXPECT_EQ(box->messageLabel->startLine(), 36);
 }
 
+TEST_F(GuiMessageBoxTest, AShortMessageStandsInTheMiddleOfTheBodyAndALongOneBelowTheTitle)
+{
+    for (const int32_t panel : {1, 0}) {
+        SCOPED_TRACE(panel ? "small" : "large");
+        TGUIeMessageBox* box = Show("Your farmhouse can't be sold.", -1, panel);
+        const TGUIeFragmentedLabel& message = *box->messageLabel;
+        const float above = message.Y() - (box->Y() + 24);
+        const float below = box->buttons[0]->Y() - 4 - (message.Y() + float(message.textHeight()));
+        EXPECT_GT(above, 10.0f) << "not squeezed under the title strip";
+        EXPECT_NEAR(above, below, 1.0f);
+
+        std::string text;
+        for (int i = 0; i < 50; ++i)
+            text += std::string(40, 'x') + " ";
+        box->setMessageText(text);
+        EXPECT_FLOAT_EQ(message.Y(), box->Y() + 24) << "a text filling the body starts below the title";
+        box->setMessageText("Short again.");
+        EXPECT_GT(message.Y(), box->Y() + 34);
+        scene.Root->Remove(box);
+    }
+}
+
 TEST(GuiChartTest, PointsStayInsideTheDrawingArea)
 {
     GuiScene scene;

@@ -1,5 +1,7 @@
 #include "simulation/BankDeals.h"
 
+#include "core/rtl/NumberFormat.h"
+
 #include "simulation/SimulationFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +27,7 @@ TEST_F(BankDeals, ALoanIsTakenOnceBookedLoggedAndRepaidAtOnceForLess)
     EXPECT_EQ(Statistics->GetFromIncomeList(1, 0), 120000) << "booked as a loan";
     EXPECT_EQ(view.tutorialEvents, std::vector<tTutorialEvent>{teBtnAcceptLoan});
     ASSERT_EQ(view.log.size(), 1u);
-    EXPECT_EQ(view.log[0].text, "[LOG TEXT ACCEPT LOAN] 120000" + GetCurrencyName());
+    EXPECT_EQ(view.log[0].text, "[LOG TEXT ACCEPT LOAN] " + FormatThousands(120000) + GetCurrencyName());
 
     // A second loan would wipe out the debt that runs; the terms of a running loan stay.
     EXPECT_EQ(TakeLoan(10000, 2), tLoanDeal::running);

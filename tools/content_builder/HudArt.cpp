@@ -284,13 +284,15 @@ void DateBox(ArchiveWriter& archive)
     archive.AddImage(sheet);
 }
 
-// "day_night_cycle": the dial, turned about its centre. Its lower part shows through the frame's
-// window just below the screen's top edge; at midnight it stands turned by -10 degrees and at
-// noon by 170, so the night sky with the moon fills its lower half and the day sky with the sun
-// its upper half.
+// "day_night_cycle": the dial, turned about its centre, which the HUD places 2 pixels below the
+// screen's top edge (the picture's top stands 126 above it). Its lower half shows whole through
+// the frame's half-round window; at midnight it stands turned by -10 degrees and at noon by 170,
+// so the night sky with the moon fills its lower half and the day sky with the sun its upper half.
 constexpr int kDialWidth = 98;
-constexpr int kDialHeight = 232;
+constexpr int kDialHeight = 256;
 constexpr double kDialRadius = 48;
+// The sun and the moon from the centre, so that either stands whole in the window at the bottom.
+constexpr double kDialBodyDistance = 28;
 
 void Dial(ArchiveWriter& archive)
 {
@@ -323,7 +325,7 @@ void Dial(ArchiveWriter& archive)
     }
     cairo_restore(cr);
     // The sun at the top.
-    const double sunY = cy - 31;
+    const double sunY = cy - kDialBodyDistance;
     for (int i = 0; i < 12; ++i) {
         const double a = i * M_PI / 6;
         cairo_move_to(cr, cx + 12 * std::cos(a), sunY + 12 * std::sin(a));
@@ -339,7 +341,7 @@ void Dial(ArchiveWriter& archive)
     cairo_pattern_destroy(sun);
     Stroke(cr, Palette::FruitOrange.Darker(0.3), 1.0);
     // The moon at the bottom: a crescent, its horns pointing away from the centre.
-    const double moonY = cy + 31;
+    const double moonY = cy + kDialBodyDistance;
     cairo_save(cr);
     Circle(cr, cx, moonY, 10);
     cairo_clip(cr);
@@ -355,42 +357,47 @@ void Dial(ArchiveWriter& archive)
     archive.AddImage(sheet);
 }
 
-// "day_night_cycle_frame": drawn over the dial, flush with the screen's top edge; its
-// half-round window, centred under the dial's centre, shows the dial's lower part.
+// "day_night_cycle_frame": drawn over the dial, flush with the screen's top edge: a band along
+// the edge and under it a half-round bowl whose window, centred on the dial's centre, shows the
+// dial's lower half.
 void DialFrame(ArchiveWriter& archive)
 {
-    constexpr int kWidth = 122, kHeight = 50;
+    constexpr int kWidth = 122, kHeight = 56;
+    constexpr double kBand = 8, kBowl = 50, kWindow = 45;
     // The dial's centre seen from the frame: 12 pixels right of its left edge plus half the
-    // dial, and 10 pixels above its top (the dial's centre lies just above the screen).
-    const double cx = 12 + kDialWidth / 2.0, cy = -10;
+    // dial, and 2 pixels below its top.
+    const double cx = 12 + kDialWidth / 2.0, cy = 2;
     ImageSheet sheet("day_night_cycle_frame", kWidth, kHeight);
     cairo_t* cr = sheet.AddPattern().cr;
-    auto outline = [cr](double inset) {
+    auto outline = [cr, cx, cy](double inset) {
+        const double r = kBowl - inset;
+        const double a = std::asin((kBand - cy) / r);
         cairo_new_path(cr);
         cairo_move_to(cr, inset, 0);
         cairo_line_to(cr, kWidth - inset, 0);
-        cairo_line_to(cr, kWidth - inset, 20 - inset / 2);
-        cairo_curve_to(cr, kWidth - inset, kHeight - inset, inset, kHeight - inset, inset, 20 - inset / 2);
+        cairo_line_to(cr, kWidth - inset, kBand);
+        cairo_arc(cr, cx, cy, r, a, M_PI - a);
+        cairo_line_to(cr, inset, kBand);
         cairo_close_path(cr);
     };
-    outline(3);
+    outline(2);
     cairo_translate(cr, 1.5, 1.5);
     SetColour(cr, Rgb{0, 0, 0, 0.3});
     cairo_fill(cr);
     cairo_translate(cr, -1.5, -1.5);
-    outline(3);
+    outline(2);
     FillVertical(cr, 0, kHeight, Palette::Wood.Lighter(0.15), Palette::Wood.Darker(0.15));
     Stroke(cr, Palette::Wood.Darker(0.45), 1.0);
     // The window: a ring of darker wood round a clear hole.
-    Circle(cr, cx, cy, 41);
+    Circle(cr, cx, cy, kWindow + 2);
     SetColour(cr, Palette::Wood.Darker(0.45));
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    Circle(cr, cx, cy, 39);
+    Circle(cr, cx, cy, kWindow);
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    for (const double nx : {8.0, kWidth - 9.0}) {
-        Circle(cr, nx, 8, 1.6);
+    for (const double nx : {6.0, kWidth - 7.0}) {
+        Circle(cr, nx, kBand / 2, 1.6);
         SetColour(cr, Palette::Metal.Darker(0.2));
         cairo_fill(cr);
     }

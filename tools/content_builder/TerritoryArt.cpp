@@ -36,7 +36,7 @@ void Well(cairo_t* cr, double x, double y, double w, double h)
 
 void TerritoryPanel(ArchiveWriter& archive)
 {
-    constexpr int kWidth = 367, kHeight = 232;
+    constexpr int kWidth = 367, kHeight = 268;
     ImageSheet sheet("gui_panel_RentBuySellTerritory", kWidth, kHeight);
     Picture& p = sheet.AddPattern();
     Panel(p.cr, 0, 0, kWidth - 4, kHeight - 4, PanelStyle{Palette::Wood, Palette::Parchment, 6, 10, true, 30, 4});
@@ -57,10 +57,11 @@ void TerritoryPanel(ArchiveWriter& archive)
     cairo_move_to(p.cr, 145.5, 42);
     cairo_line_to(p.cr, 145.5, 98);
     cairo_stroke(p.cr);
-    // The wells of the two buttons, their prices above them, and the hint's box.
+    // The wells of the two buttons, their prices above them, and the hint's box, tall enough for
+    // the caption and every reason a rectangle can have at once.
     Well(p.cr, 154, 106, 66, 67);
     Well(p.cr, 272, 106, 66, 67);
-    RoundedRectPath(p.cr, 12, 171, 343, 55, 6);
+    RoundedRectPath(p.cr, 12, 171, 343, 91, 6);
     SetColour(p.cr, Palette::UiBlueLight.WithAlpha(0.14));
     cairo_fill_preserve(p.cr);
     SetColour(p.cr, Palette::UiBlueLight.WithAlpha(0.45));
