@@ -137,9 +137,11 @@ TEST_F(TerritoryPanel, ADiseasedCropPastItsSprayingsTellsWhenSprayingProtects)
          "[GUI TERRITORY SCREEN BUTTON SPRAYING 2] <br> [GUI TERRITORY SCREEN BUTTON SPRAYING 2 WHEN]"}};
     for (const auto& [button, hint] : when) {
         EXPECT_FALSE(button->ButtonEnabled());
-        EXPECT_EQ(
-            gui->MouseHint(static_cast<std::int32_t>(button->X()) + 15, static_cast<std::int32_t>(button->Y()) + 15),
-            hint);
+        TGUIObject* owner = nullptr;
+        EXPECT_EQ(gui->MouseHint(static_cast<std::int32_t>(button->X()) + 15,
+                                 static_cast<std::int32_t>(button->Y()) + 15, owner),
+                  hint);
+        EXPECT_EQ(owner, button);
     }
 }
 
