@@ -11,20 +11,18 @@
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/MarketDeals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UStorage.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace quorvane {
 
 namespace {
 
-constexpr std::uint8_t kMoneyReceive = 1;
-constexpr std::uint8_t kMarketStatistics = 3;
 constexpr std::int32_t kRowsShown = 10;
 constexpr std::int32_t kRowHeight = 35;
 // Bar counts and price offsets stay far inside Int32, also added up, whatever a saved lot holds.
@@ -66,12 +64,6 @@ std::int32_t ClampOffset(long double value)
     return static_cast<std::int32_t>(Round(static_cast<double>(std::min(value, kBarLimit))));
 }
 
-std::int32_t MoneyAmount(double value)
-{
-    const double limit = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(Round(std::clamp(value, -limit, limit)));
-}
-
 std::string WeightUnit()
 {
     return GetUnitName(GameSettings.weightUnit, true);
@@ -89,13 +81,6 @@ TBuilding* PenOf(const TStorageItem& lot)
     if (lot.properties.assignedToBuilding == -1 || !BuildingList)
         return nullptr;
     return BuildingList->GetItemByID(lot.properties.assignedToBuilding);
-}
-
-// The herd follows what its lot now holds.
-void SetPenFromLot(const TStorageItem& lot)
-{
-    if (TBuilding* pen = PenOf(lot))
-        pen->SetAnimalsFromLot(std::max<long double>(lot.properties.quantity, 0));
 }
 
 // The bar reaches the limit in whole steps: one animal of a pen (ID6Ext, its tonnes) or 100 kg.
@@ -642,8 +627,12 @@ void TGUIpMarket::CalculateSums()
     sumMarketValue = 0;
     if (!Market)
         return;
-    const bool sell = activePage == mpSell;
-    const bool contracted = !sell && activeContractualFilter == cfContracted;
+    // The sell page's sum is what the sale pays.
+    if (activePage == mpSell) {
+        sumMarketValue = BookedSaleValue(activeStorageList);
+        return;
+    }
+    const bool contracted = activeContractualFilter == cfContracted;
     for (std::int32_t i = 0; i < activeStorageList.Count(); ++i) {
         const TStorageItem& lot = *activeStorageList.GetItem(i);
         const TMarketItem* entry = Market->GetMarketItemFromStorageItem(&lot);
@@ -651,17 +640,15 @@ void TGUIpMarket::CalculateSums()
             continue;
         const tStorageItemProperties& p = lot.properties;
         const auto price = static_cast<long double>(entry->properties.sellPrice);
-        if (sell) {
-            sumMarketValue += static_cast<double>(p.bookedQuantity * price);
-        } else if (!contracted) {
+        if (!contracted) {
             sumMarketValue +=
                 static_cast<double>(static_cast<long double>(p.bookedContractedPrice) * p.bookedContractedQuantity);
-        } else {
-            for (std::int32_t c = 0; c < lot.contractedItems.Count(); ++c) {
-                const TContractedItem& item = *lot.contractedItems.GetItem(c);
-                sumValue += static_cast<double>(item.contractedPrice * item.contractedQuantity);
-                sumMarketValue += static_cast<double>(item.contractedQuantity * price);
-            }
+            continue;
+        }
+        for (std::int32_t c = 0; c < lot.contractedItems.Count(); ++c) {
+            const TContractedItem& item = *lot.contractedItems.GetItem(c);
+            sumValue += static_cast<double>(item.contractedPrice * item.contractedQuantity);
+            sumMarketValue += static_cast<double>(item.contractedQuantity * price);
         }
     }
 }
@@ -700,89 +687,45 @@ void TGUIpMarket::ContractualFilterButtonClickEvent(TGUIObject* Sender, std::int
 
 void TGUIpMarket::MarketHelperButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    GameState.marketHelper = !GameState.marketHelper;
+    if (GameState.marketHelper)
+        DismissMarketHelper();
+    else
+        HireMarketHelper();
     RefreshData();
-    TutorialEvent(teBtnMarketHelper);
 }
 
 void TGUIpMarket::SellBookedLots()
 {
-    CalculateSums();
-    for (std::int32_t i = activeStorageList.Count() - 1; i >= 0; --i) {
-        TStorageItem& lot = *activeStorageList.GetItem(i);
-        tStorageItemProperties& p = lot.properties;
-        if (p.bookedQuantity == 0)
-            continue;
-        p.quantity = Round(static_cast<double>((p.quantity - p.bookedQuantity) * 10000)) / 10000.0L;
-        p.bookedQuantity = 0;
-        SetPenFromLot(lot);
-        if (!(p.quantity > 0) && lot.contractedItems.Count() == 0)
-            activeStorageList.Delete(i);
-    }
-    ChangeMoney(MoneyAmount(sumMarketValue), kMoneyReceive, kMarketStatistics, false);
-    TutorialEvent(teBtnMarketSell);
+    SellBookedGoods(activeStorageList);
 }
 
 void TGUIpMarket::ConcludeBookedLots()
 {
-    // The helper carries contracted sales out; without one none is concluded.
-    if (!GameState.marketHelper)
-        return;
-    for (std::int32_t i = activeStorageList.Count() - 1; i >= 0; --i) {
-        TStorageItem& lot = *activeStorageList.GetItem(i);
-        tStorageItemProperties& p = lot.properties;
-        if (p.bookedContractedQuantity == 0)
-            continue;
-        auto item = std::make_unique<TContractedItem>();
-        item->contractedQuantity = p.bookedContractedQuantity;
-        item->contractedPrice = p.bookedContractedPrice;
-        lot.contractedItems.Add(std::move(item));
-        p.bookedContractedQuantity = 0;
-    }
-    TutorialEvent(teBtnMarketConcSell);
+    ConcludeBookedSales(activeStorageList);
 }
 
 void TGUIpMarket::BuySellButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    if (activePage == mpSell) {
+    if (activePage == mpSell)
         SellBookedLots();
-    } else if (activeContractualFilter == cfOpportunities) {
+    else if (activeContractualFilter == cfOpportunities)
         ConcludeBookedLots();
-    } else {
-        for (std::int32_t i = 0; i < activeStorageList.Count(); ++i)
-            activeStorageList.GetItem(i)->contractedItems.Clear();
-    }
+    else
+        TerminateContractedItems(activeStorageList);
     RefreshData();
 }
 
 void TGUIpMarket::TerminateContractButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
                                                     TShiftState)
 {
-    TStorageItem* lot = LotOf(Sender->ID);
-    if (!lot || Sender->ID2 < 0 || Sender->ID2 >= lot->contractedItems.Count())
-        return;
-    lot->contractedItems.Delete(Sender->ID2);
-    RefreshData();
+    if (TerminateContractedItem(activeStorageList, Sender->ID, Sender->ID2) == tMarketDeal::done)
+        RefreshData();
 }
 
 void TGUIpMarket::SellContractedNowButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
                                                     TShiftState)
 {
-    TStorageItem* lot = LotOf(Sender->ID);
-    if (lot && Sender->ID2 >= 0 && Sender->ID2 < lot->contractedItems.Count()) {
-        const long double price = Market ? Market->GetMarketPriceForItem(itStorageItem, Sender->ID, mpSell) : 0;
-        TContractedItem& item = *lot->contractedItems.GetItem(Sender->ID2);
-        // Only what the lot still holds is sold and paid; the item keeps the rest.
-        const long double sold = std::max<long double>(std::min(item.contractedQuantity, lot->properties.quantity), 0);
-        if (sold > 0)
-            ChangeMoney(MoneyAmount(static_cast<double>(sold * price)), kMoneyReceive, kMarketStatistics, false);
-        lot->properties.quantity -= sold;
-        if (sold < item.contractedQuantity)
-            item.contractedQuantity -= sold;
-        else
-            lot->contractedItems.Delete(Sender->ID2);
-        SetPenFromLot(*lot);
-    }
+    SellContractedItemNow(activeStorageList, Sender->ID, Sender->ID2);
     RefreshData();
 }
 

@@ -114,6 +114,7 @@ private:
     // After a bar of the lot moved: every other row of the lot reaches what is now free besides
     // its own booking, and every row shows the lot's free quantity.
     void FollowLot(const TStorageItem& lot, const TGUIObject* movedBar);
+    // The action button's deals on the shown lots.
     void SellBookedLots();
     void ConcludeBookedLots();
 };
