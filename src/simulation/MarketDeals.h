@@ -3,8 +3,9 @@
 // The player's deals on the market: the goods booked on the sell page sold at the day's price,
 // the bookings for contracted sales concluded as contracted items of their lots, a contracted
 // item sold at once or terminated, and the market helper hired or dismissed. Each books the
-// money, changes the lots (and a pen's herd with its lot) and raises its tutorial event, so that
-// the market window, the mid-game scenario and the tests sell the same way. The bookings are
+// money, changes the lots (and a pen's herd with its lot) and raises the tutorial's event where
+// the tutorial awaits one (a sale, a conclusion, the helper), so that the market window, the
+// mid-game scenario and the tests sell the same way; none writes a log line. The bookings are
 // the lots' own (bookedQuantity, bookedContractedQuantity, bookedContractedPrice): the window's
 // bars write them.
 
