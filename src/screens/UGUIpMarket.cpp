@@ -11,20 +11,18 @@
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
+#include "simulation/MarketDeals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UStorage.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 namespace quorvane {
 
 namespace {
 
-constexpr std::uint8_t kMoneyReceive = 1;
-constexpr std::uint8_t kMarketStatistics = 3;
 constexpr std::int32_t kRowsShown = 10;
 constexpr std::int32_t kRowHeight = 35;
 // Bar counts and price offsets stay far inside Int32, also added up, whatever a saved lot holds.
@@ -66,12 +64,6 @@ std::int32_t ClampOffset(long double value)
     return static_cast<std::int32_t>(Round(static_cast<double>(std::min(value, kBarLimit))));
 }
 
-std::int32_t MoneyAmount(double value)
-{
-    const double limit = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(Round(std::clamp(value, -limit, limit)));
-}
-
 std::string WeightUnit()
 {
     return GetUnitName(GameSettings.weightUnit, true);
@@ -89,13 +81,6 @@ TBuilding* PenOf(const TStorageItem& lot)
     if (lot.properties.assignedToBuilding == -1 || !BuildingList)
         return nullptr;
     return BuildingList->GetItemByID(lot.properties.assignedToBuilding);
-}
-
-// The herd follows what its lot now holds.
-void SetPenFromLot(const TStorageItem& lot)
-{
-    if (TBuilding* pen = PenOf(lot))
-        pen->SetAnimalsFromLot(std::max<long double>(lot.properties.quantity, 0));
 }
 
 // The bar reaches the limit in whole steps: one animal of a pen (ID6Ext, its tonnes) or 100 kg.
@@ -116,11 +101,24 @@ TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, std::uint8_t skin,
     return label;
 }
 
-// One shown row: a lot, and on the contracted view one of its items.
-struct tRowEntry {
-    std::int32_t lotIndex;
-    std::int32_t itemIndex;
-};
+TGUIeButton* AddStickyButton(TGUIObjectList& owner, float x, float y, const char* image, std::int32_t pattern,
+                             const std::string& hint)
+{
+    return owner.AddNew<TGUIeButton>(
+        {.x = x, .y = y, .image = Img(image), .patternNormal = pattern, .sticky = true, .hint = hint});
+}
+
+using tMarketClick = void (TGUIpMarket::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
+
+// The button's press runs the shared press handler (the click sound unless another is given),
+// its release the window's handler.
+void OnClick(TGUIeButton& button, TGUIpMarket& window, tMarketClick handler,
+             TMouseEventsClick press = &TGUIMouseEvents::ButtonClickWithSound)
+{
+    button.FMouseDownEvent = MouseEventsHandler(press);
+    button.FMouseUpEvent = [&window, handler](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
+                                              TShiftState sh) { (window.*handler)(s, mx, my, b, sh); };
+}
 
 } // namespace
 
@@ -171,6 +169,11 @@ bool TGUIpMarket::Shown(const TStorageItem& lot) const
     return !lot.properties.isHidden && (activeCropFilter == -1 || lot.properties.itemType == activeCropFilter);
 }
 
+bool TGUIpMarket::ContractedView() const
+{
+    return activePage == mpValueConcludedSale && activeContractualFilter == cfContracted;
+}
+
 TGUIpMarketPanel* TGUIpMarket::PanelOf(const TGUIObject* bar) const
 {
     if (bar->ID3 < 0 || bar->ID3 >= FMarketPanelList->container->Count())
@@ -182,115 +185,128 @@ void TGUIpMarket::CreateGUI()
 {
     doGUIRefresh = false;
     CreatePanel("Market");
+    CreateTitleAndPages();
+    FMarketPanelList = container->AddNew<TGUIeWindow>({.x = X(), .y = Y(), .skin = GUINoSkin});
+    label_Filter = container->AddNew<TGUIeWindow>({.x = X() + 22, .y = Y() + 68});
+    CreateViewFilter();
+    label_Category = container->AddNew<TGUIeWindow>({.x = X() + 22, .y = Y() + 129});
+    CreateItemsScrollBar();
+    holderForItems = container->AddNew<TGUIeWindow>({.x = X(), .y = Y() + 10});
+    CreateSumLine();
+    RefreshData();
+}
+
+void TGUIpMarket::CreateTitleAndPages()
+{
     const float x = X();
     const float y = Y();
     TGUIObjectList& own = *container;
-
     AddLabel(own, x + static_cast<float>(Round(Width() / 2.0)), y + 9, 8, Tr("[GUI MENU MARKET]"), aCenter);
     auto* close = own.AddNew<TGUIeButton>(
         {.x = x + 896, .y = y + 11, .image = Img("button_close_16x16"), .hint = Tr("[GUI CLOSE]")});
-    close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    close->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b, TShiftState sh) {
-        CloseButtonClickEvent(s, mx, my, b, sh);
-    };
+    OnClick(*close, *this, &TGUIpMarket::CloseButtonClickEvent);
 
     const std::int32_t w = AddLabel(own, x + 20, y + 36, 8, Tr("[GUI MARKET AREA]"))->Width();
     const auto pageButton = [&](tMarketPage page, std::int32_t pattern, const char* hint, float bx) {
-        auto* button = own.AddNew<TGUIeButton>({.x = bx,
-                                                .y = y + 32,
-                                                .image = Img("button_gui_MarketMainCategory_30x30"),
-                                                .patternNormal = pattern,
-                                                .sticky = true,
-                                                .hint = Tr(hint)});
+        TGUIeButton* button =
+            AddStickyButton(own, bx, y + 32, "button_gui_MarketMainCategory_30x30", pattern, Tr(hint));
         button->ID = page;
-        button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        button->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                       TShiftState sh) { PageButtonClickEvent(s, mx, my, b, sh); };
+        OnClick(*button, *this, &TGUIpMarket::PageButtonClickEvent);
         return button;
     };
     button_CategorySell = pageButton(mpSell, 0, "[GUI MARKET BUTTON SELL]", x + w + 24);
     button_CategoryValueConcludedSale =
         pageButton(mpValueConcludedSale, 4, "[GUI MARKET BUTTON SELL VALUE CONCLUDED]", x + w + 59);
+}
 
-    FMarketPanelList = own.AddNew<TGUIeWindow>({.x = x, .y = y, .skin = GUINoSkin});
-    label_Filter = own.AddNew<TGUIeWindow>({.x = x + 22, .y = y + 68});
-
-    label_Filter2 = own.AddNew<TGUIeWindow>({.x = x + 22, .y = y + 100});
+void TGUIpMarket::CreateViewFilter()
+{
+    const float x = X();
+    const float y = Y();
+    label_Filter2 = container->AddNew<TGUIeWindow>({.x = x + 22, .y = y + 100});
     TGUIObjectList& filter2 = *label_Filter2->container;
     const std::int32_t w2 = AddLabel(filter2, x + 22, y + 100, 8, Tr("[GUI MARKET CONTRACTUAL FILTER]"))->Width();
-    button_HireMarketHelper = filter2.AddNew<TGUIeButton>(
-        {.x = x + 780, .y = y + 64, .image = Img("button_gui_MarketHireHelper_30x30"), .sticky = true});
-    button_HireMarketHelper->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    button_HireMarketHelper->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                                    TShiftState sh) { MarketHelperButtonClickEvent(s, mx, my, b, sh); };
+    button_HireMarketHelper = AddStickyButton(filter2, x + 780, y + 64, "button_gui_MarketHireHelper_30x30", 0, "");
+    OnClick(*button_HireMarketHelper, *this, &TGUIpMarket::MarketHelperButtonClickEvent);
     filter2.AddNew<TGUIeImage>({.x = x + 820,
                                 .y = y + 38,
                                 .image = Img("helperPersons_84x84"),
                                 .pattern = 1,
                                 .hint = Tr("[GUI MARKET HELPER INTRODUCE]")});
     const auto viewButton = [&](tContractualFilter view, std::int32_t pattern, const char* hint, float bx) {
-        auto* button = filter2.AddNew<TGUIeButton>({.x = bx,
-                                                    .y = y + 96,
-                                                    .image = Img("button_gui_MarketContractualFilter_30x30"),
-                                                    .patternNormal = pattern,
-                                                    .sticky = true,
-                                                    .hint = Tr(hint)});
+        TGUIeButton* button =
+            AddStickyButton(filter2, bx, y + 96, "button_gui_MarketContractualFilter_30x30", pattern, Tr(hint));
         button->ID = view;
-        button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        button->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                       TShiftState sh) { ContractualFilterButtonClickEvent(s, mx, my, b, sh); };
+        OnClick(*button, *this, &TGUIpMarket::ContractualFilterButtonClickEvent);
         return button;
     };
     const float viewX = x + 22 + static_cast<float>(w2) + 4;
     button_ContractualFilterOpportunities =
         viewButton(cfOpportunities, 0, "[GUI MARKET CONTRACTUAL OPPORTUNITIES]", viewX);
     button_ContractualFilterContracted = viewButton(cfContracted, 4, "[GUI MARKET CONTRACTUAL CONTRACTED]", viewX + 34);
+}
 
-    label_Category = own.AddNew<TGUIeWindow>({.x = x + 22, .y = y + 129});
-
+void TGUIpMarket::CreateItemsScrollBar()
+{
     TGfxImage* track = Img("scrollbar_bg_vertical_26x200");
     TGfxImage* arrows = Img("scrollbar_buttons_26x26");
-    scrollBarForItems = own.AddNew<TGUIeScrollBar>({.x = x + 884,
-                                                    .y = y + 192,
-                                                    .width = track ? track->PatternSize().x : 26,
-                                                    .height = 350,
-                                                    .background = {track, 0},
-                                                    .up = {arrows, 0},
-                                                    .down = {arrows, 4},
-                                                    .positioner = {Img("scrollbar_pos_26x10"), 0},
-                                                    .orientation = oVertical,
-                                                    .offsetFromButtons = 4,
-                                                    .backgroundHandlesPosition = true});
+    scrollBarForItems = container->AddNew<TGUIeScrollBar>({.x = X() + 884,
+                                                           .y = Y() + 192,
+                                                           .width = track ? track->PatternSize().x : 26,
+                                                           .height = 350,
+                                                           .background = {track, 0},
+                                                           .up = {arrows, 0},
+                                                           .down = {arrows, 4},
+                                                           .positioner = {Img("scrollbar_pos_26x10"), 0},
+                                                           .orientation = oVertical,
+                                                           .offsetFromButtons = 4,
+                                                           .backgroundHandlesPosition = true});
     scrollBarForItems->SetMaxValue(0);
     scrollBarForItems->SetShowedItemsCount(kRowsShown);
     scrollBarForItems->SetPosition(0);
     scrollBarForItems->SetOnPositionChange(
         [this](TGUIObject* s, std::int32_t p, tValueDirection d) { ItemsScrollPositionChange(s, p, d); });
+}
 
-    holderForItems = own.AddNew<TGUIeWindow>({.x = x, .y = y + 10});
-
+void TGUIpMarket::CreateSumLine()
+{
+    const float x = X();
+    const float y = Y();
+    TGUIObjectList& own = *container;
     labelSum = AddLabel(own, x + 22, y + 548, 8, "");
     labelSumValue = AddLabel(own, x + 680, y + 548, kFigureSkin, "0" + GetCurrencyName(), aRight);
     labelSumValue->SetObjectVisible(false);
     labelSumMarketValue = AddLabel(own, x + 786, y + 548, kFigureSkin, "0" + GetCurrencyName(), aRight);
-
     button_Buy_Sell_Contracting =
         own.AddNew<TGUIeButton>({.x = x + 801, .y = y + 550, .image = Img("button_gui_Market_buttons_30x20")});
-    button_Buy_Sell_Contracting->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    button_Buy_Sell_Contracting->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                                        TShiftState sh) { BuySellButtonClickEvent(s, mx, my, b, sh); };
-
-    RefreshData();
+    OnClick(*button_Buy_Sell_Contracting, *this, &TGUIpMarket::BuySellButtonClickEvent);
 }
 
 void TGUIpMarket::RefreshData()
 {
-    const float x = X();
-    const float y = Y();
-    TutorialUpdateArrowPos(tdwtMarket, x, y, true);
-
+    TutorialUpdateArrowPos(tdwtMarket, X(), Y(), true);
     button_CategorySell->SetDown(activePage == mpSell);
     button_CategoryValueConcludedSale->SetDown(activePage == mpValueConcludedSale);
+    ShowHelperButton();
+    ShowBreadcrumb();
+
+    const bool concluded = activePage == mpValueConcludedSale;
+    if (!concluded)
+        labelSum->setText(Tr("[GUI MARKET LABEL SUM]"));
+    else if (activeContractualFilter == cfContracted)
+        labelSum->setText(Tr("[GUI MARKET LABEL SUM OF CONTRACTS]"));
+    else
+        labelSum->setText(Tr("[GUI MARKET LABEL SUM OF CONTRACTS ONLY]"));
+
+    ShowProductFilter();
+    label_Filter2->SetObjectVisible(concluded);
+    button_ContractualFilterOpportunities->SetDown(activeContractualFilter == cfOpportunities);
+    button_ContractualFilterContracted->SetDown(activeContractualFilter == cfContracted);
+    SetVisibleItemsForScrollbar();
+}
+
+void TGUIpMarket::ShowHelperButton()
+{
     const bool hired = GameState.marketHelper;
     const std::int32_t h = hired ? 4 : 0;
     button_HireMarketHelper->FPatternNormal = h;
@@ -300,8 +316,10 @@ void TGUIpMarket::RefreshData()
     button_HireMarketHelper->SetDown(hired);
     button_HireMarketHelper->HintText =
         Tr(hired ? "[GUI MARKET BUTTON DISMISS HELPER]" : "[GUI MARKET BUTTON HIRE HELPER]");
+}
 
-    // The breadcrumb.
+void TGUIpMarket::ShowBreadcrumb()
+{
     label_Category->container->Clear();
     float crumbX = label_Category->X();
     const auto crumb = [&](std::uint8_t skin, const std::string& text) {
@@ -321,44 +339,28 @@ void TGUIpMarket::RefreshData()
     }
     crumb(kCrumbMarkSkin, ">");
     crumb(8, Tr("[GUI MARKET CATEGORY " + std::to_string(activeCropFilter + 2) + "]"));
+}
 
-    if (!concluded)
-        labelSum->setText(Tr("[GUI MARKET LABEL SUM]"));
-    else if (activeContractualFilter == cfContracted)
-        labelSum->setText(Tr("[GUI MARKET LABEL SUM OF CONTRACTS]"));
-    else
-        labelSum->setText(Tr("[GUI MARKET LABEL SUM OF CONTRACTS ONLY]"));
-
-    // The product-type filter.
+void TGUIpMarket::ShowProductFilter()
+{
     label_Filter->container->Clear();
     TGUIObjectList& filter = *label_Filter->container;
     const float fx = label_Filter->X();
     const float fy = label_Filter->Y();
     const std::int32_t w3 = AddLabel(filter, fx, fy, 8, Tr("[GUI MARKET PRODUCT FILTER]"))->Width();
     for (std::int32_t k = 0; k < 8; ++k) {
-        auto* button = filter.AddNew<TGUIeButton>({.x = fx + static_cast<float>(w3 + 4 + 34 * k),
-                                                   .y = fy - 4,
-                                                   .image = Img("button_gui_MarketCategoryFilter_30x30"),
-                                                   .patternNormal = 4 * k,
-                                                   .sticky = true,
-                                                   .hint = Tr("[GUI MARKET CATEGORY " + std::to_string(k + 1) + "]")});
+        TGUIeButton* button = AddStickyButton(filter, fx + static_cast<float>(w3 + 4 + 34 * k), fy - 4,
+                                              "button_gui_MarketCategoryFilter_30x30", 4 * k,
+                                              Tr("[GUI MARKET CATEGORY " + std::to_string(k + 1) + "]"));
         button->ID = k - 1;
         button->SetDown(button->ID == activeCropFilter);
-        button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        button->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                       TShiftState sh) { CropFilterButtonClickEvent(s, mx, my, b, sh); };
+        OnClick(*button, *this, &TGUIpMarket::CropFilterButtonClickEvent);
     }
-
-    label_Filter2->SetObjectVisible(concluded);
-    button_ContractualFilterOpportunities->SetDown(activeContractualFilter == cfOpportunities);
-    button_ContractualFilterContracted->SetDown(activeContractualFilter == cfContracted);
-
-    SetVisibleItemsForScrollbar();
 }
 
 void TGUIpMarket::SetVisibleItemsForScrollbar()
 {
-    const bool contracted = activePage == mpValueConcludedSale && activeContractualFilter == cfContracted;
+    const bool contracted = ContractedView();
     std::int32_t rows = 0;
     for (std::int32_t i = 0; i < activeStorageList.Count(); ++i) {
         const TStorageItem& lot = *activeStorageList.GetItem(i);
@@ -379,7 +381,7 @@ void TGUIpMarket::RefreshDataOnItems()
     const float x = X();
     const float y = Y() + 153;
     const bool sell = activePage == mpSell;
-    const bool contracted = !sell && activeContractualFilter == cfContracted;
+    const bool contracted = ContractedView();
     const std::string unit = " (" + WeightUnit() + ")";
     const std::string perTonne = " / " + GetUnitName(3, true);
     struct tColumn {
@@ -407,9 +409,14 @@ void TGUIpMarket::RefreshDataOnItems()
     GenerateItems();
 }
 
+long double TGUIpMarket::PriceOf(const TStorageItem& lot) const
+{
+    return Market ? Market->GetMarketPriceForItem(itStorageItem, lot.properties.FID, activePage) : 0;
+}
+
 void TGUIpMarket::ShowRowSum(TGUIpMarketPanel& panel, const TStorageItem& lot, std::int32_t itemIndex) const
 {
-    const long double price = Market ? Market->GetMarketPriceForItem(itStorageItem, lot.properties.FID, activePage) : 0;
+    const long double price = PriceOf(lot);
     long double s = 0;
     if (activePage == mpSell)
         s = price * lot.properties.bookedQuantity;
@@ -447,13 +454,9 @@ void TGUIpMarket::FollowLot(const TStorageItem& lot, const TGUIObject* movedBar)
             panel->LabelQuantity->setText(N(lot.GetFreeQuantity(), 6, 1));
 }
 
-void TGUIpMarket::GenerateItems()
+std::vector<TGUIpMarket::tRowEntry> TGUIpMarket::ViewEntries() const
 {
-    CalculateSums();
-    FMarketPanelList->container->Clear();
-    const bool sell = activePage == mpSell;
-    const bool contracted = !sell && activeContractualFilter == cfContracted;
-
+    const bool contracted = ContractedView();
     std::vector<tRowEntry> entries;
     for (std::int32_t i = 0; i < activeStorageList.Count(); ++i) {
         const TStorageItem& lot = *activeStorageList.GetItem(i);
@@ -466,164 +469,190 @@ void TGUIpMarket::GenerateItems()
         for (std::int32_t c = 0; c < lot.contractedItems.Count(); ++c)
             entries.push_back({i, c});
     }
+    return entries;
+}
 
-    TGUIObjectList& holder = *holderForItems->container;
-    const float x = X();
-    const std::string currency = GetCurrencyName();
+TGUIpMarket::tPriceRange TGUIpMarket::PriceRange(const TStorageItem& lot, std::int32_t itemIndex) const
+{
+    const long double price = PriceOf(lot);
+    if (activePage == mpSell)
+        return {price, price, price};
+    if (itemIndex < 0)
+        return {price, 1.5L * price, static_cast<long double>(lot.properties.bookedContractedPrice)};
+    const TContractedItem& item = *lot.contractedItems.GetItem(itemIndex);
+    return {std::min(item.contractedPrice, price), std::max(1.5L * price, item.contractedPrice), item.contractedPrice};
+}
+
+void TGUIpMarket::GenerateItems()
+{
+    CalculateSums();
+    FMarketPanelList->container->Clear();
+    const std::vector<tRowEntry> entries = ViewEntries();
     const std::size_t first = static_cast<std::size_t>(std::max(scrollBarForItems->Position(), 0));
     for (std::int32_t k = 0; k < scrollBarForItems->ShowedItemsCount(); ++k) {
         const std::size_t e = first + static_cast<std::size_t>(k);
         if (e >= entries.size())
             break;
-        const tRowEntry entry = entries[e];
-        TStorageItem& lot = *activeStorageList.GetItem(entry.lotIndex);
-        const tStorageItemProperties& p = lot.properties;
-        const TContractedItem* item = entry.itemIndex >= 0 ? lot.contractedItems.GetItem(entry.itemIndex) : nullptr;
-        const long double price = Market ? Market->GetMarketPriceForItem(itStorageItem, p.FID, activePage) : 0;
-        const long double free = lot.GetFreeQuantity();
-
-        // A bar may take what is free and what it books itself, so no two bars book one tonne.
-        const long double booked = RowBooking(lot, entry.itemIndex);
-        long double low, high, value;
-        if (sell) {
-            low = high = value = price;
-        } else if (!item) {
-            low = price;
-            high = 1.5L * price;
-            value = p.bookedContractedPrice;
-        } else {
-            low = std::min(item->contractedPrice, price);
-            high = std::max(1.5L * price, item->contractedPrice);
-            value = item->contractedPrice;
-        }
-
-        const float yk = Y() + 196 + static_cast<float>(kRowHeight * k);
-        const float barY = Y() + 205 + static_cast<float>(kRowHeight * k);
-        const float labelY = Y() + 187 + static_cast<float>(kRowHeight * k);
-        auto* panel = FMarketPanelList->container->AddNew<TGUIpMarketPanel>();
-        panel->ID = p.FID;
-        panel->ID2 = entry.itemIndex;
-        panel->SetX(x);
-        panel->SetY(Y() + 195 + static_cast<float>(kRowHeight * k));
-
-        tProductData product;
-        if (FindProductData(p.itemName.Str(), product) >= 0)
-            panel->ImageProduct =
-                holder.AddNew<TGUIeImage>({.x = x + 20,
-                                           .y = yk - 5,
-                                           .image = Img(ArchiveName(product.mediaFileID) + product.iconFile),
-                                           .pattern = product.iconPattern});
-        else
-            panel->ImageProduct =
-                holder.AddNew<TGUIeImage>({.x = x + 20, .y = yk - 5, .image = Img("Products.asvf_empty_40x40")});
-
-        std::string name = Tr(p.itemName.Str());
-        const TBuilding* pen = PenOf(lot);
-        if (pen)
-            name += " (" + pen->buildingProperties.name.Str() + ")";
-        auto* nameLabel = holder.AddNew<TGUIeFragmentedLabel>(
-            {.x = x + 56, .y = yk, .width = 170, .height = 50, .skin = 8, .text = name});
-        if (nameLabel->printedLines > 1)
-            nameLabel->SetY(yk - static_cast<float>(8 * (nameLabel->printedLines - 1)));
-
-        panel->LabelQuantity = AddLabel(holder, x + 250, yk, kFigureSkin, N(free, 6, 1), aCenter);
-        const long double contractedQuantity = lot.contractedItems.ContractedQuantity();
-        AddLabel(holder, x + 300, yk, kFigureSkin,
-                 contracted || contractedQuantity == 0 ? "" : "(" + N(contractedQuantity, 6, 1) + ")", aCenter);
-        const auto quality = static_cast<std::uint8_t>(p.quality);
-        holder.AddNew<TGUIeImage>(
-            {.x = x + 350,
-             .y = yk + 4,
-             .image = Img("icon_soilQualityStars_70x14"),
-             .pattern = quality,
-             .hint = Tr("[GUI MARKET IMAGE HINT QUALITY]") + ": " + Tr(GetSoilQualityTextKey(quality))});
-        holder.AddNew<TGUIeImage>({.x = x + 430,
-                                   .y = yk + 4,
-                                   .image = Img("icon_bioStar_14x14"),
-                                   .pattern = p.isOrganic ? 1 : 0,
-                                   .hint = p.isOrganic ? Tr("[GUI MARKET IMAGE HINT PRODUCT BIO]") : ""});
-        if (p.storageType <= 3)
-            holder.AddNew<TGUIeImage>({.x = x + 460,
-                                       .y = yk - 2,
-                                       .image = Img("icon_gui_Market_Storages_26x26"),
-                                       .pattern = p.storageType,
-                                       .hint = GetStorageTypeHint(p.storageType)});
-
-        const auto tag = [&](TGUIObject& bar) {
-            bar.ID = p.FID;
-            bar.ID2 = entry.itemIndex;
-            bar.ID3 = k;
-            bar.ID4 = entry.lotIndex;
-        };
-
-        // A pen's lot steps one animal; any other lot (and a herd of weightless animals) 100 kg.
-        TGUIeScrollBar* quantityBar = CreateHorizontalScrollBar(holder);
-        quantityBar->SetX(x + 506);
-        quantityBar->SetY(barY);
-        tag(*quantityBar);
-        const long double weight = pen ? pen->buildingProperties.animalProperties.Weight() : 0;
-        const long double animal = weight > 0 ? weight / 1000 : -1;
-        quantityBar->ID6Ext = animal;
-        panel->SBarQuantity = quantityBar;
-        SetQuantityLimit(*quantityBar, free + booked);
-        long double shown;
-        if (animal > 0) {
-            quantityBar->SetStep(1);
-            quantityBar->SetButtonStep(1);
-            quantityBar->SetPosition(ClampBar(Round(static_cast<double>(booked / animal))));
-            shown = quantityBar->Position() * animal;
-        } else {
-            quantityBar->SetStep(100);
-            quantityBar->SetButtonStep(100);
-            quantityBar->SetPosition(ClampBar(Round(static_cast<double>(booked * 1000))));
-            shown = quantityBar->Position() / 1000.0L;
-        }
-        quantityBar->SetOnPositionChange(
-            [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { QuantityScrollPositionChange(s, pos, d); });
-        panel->LabelSBarQuantity = AddLabel(holder, x + 555, labelY, kFigureSkin, N(shown, 8, 1), aCenter);
-
-        // The top of the range is reachable: positions 0 .. round(high - low).
-        TGUIeScrollBar* priceBar = CreateHorizontalScrollBar(holder);
-        priceBar->SetX(x + 616);
-        priceBar->SetY(barY);
-        tag(*priceBar);
-        priceBar->ID5 = ClampOffset(low);
-        priceBar->SetMaxValue(ClampBar(Round(static_cast<double>(high - low))) + 1);
-        priceBar->SetStep(1);
-        priceBar->SetButtonStep(1);
-        priceBar->SetPosition(ClampBar(Round(static_cast<double>(value - low))));
-        priceBar->SetOnPositionChange(
-            [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { PriceScrollPositionChange(s, pos, d); });
-        panel->LabelSBarPrice =
-            AddLabel(holder, x + 695, labelY, kFigureSkin,
-                     N(static_cast<long double>(priceBar->Position()) + priceBar->ID5, 8, 1) + currency, aRight);
-
-        panel->LabelSumItemPrice = AddLabel(holder, x + 786, yk, kFigureSkin, "", aRight);
-        ShowRowSum(*panel, lot, entry.itemIndex);
-
-        if (contracted) {
-            const auto rowButton = [&](const char* image, float bx, const char* hint) {
-                auto* button = holder.AddNew<TGUIeButton>({.x = bx, .y = yk, .image = Img(image), .hint = Tr(hint)});
-                button->ID = p.FID;
-                button->ID2 = entry.itemIndex;
-                button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
-                return button;
-            };
-            rowButton("button_gui_Market_terminateContract_30x20", x + 804, "[GUI MARKET BUTTON TERMINATE CONTRACT]")
-                ->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                         TShiftState sh) { TerminateContractButtonClickEvent(s, mx, my, b, sh); };
-            rowButton("button_gui_Market_sellContracted_30x20", x + 844,
-                      "[GUI MARKET BUTTON SELL CONTRACTUAL ITEM AT MARKET]")
-                ->FMouseUpEvent = [this](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                         TShiftState sh) { SellContractedNowButtonClickEvent(s, mx, my, b, sh); };
-        }
+        AddRow(k, entries[e]);
     }
-
     ShowSums();
+    ShowActionButton();
+}
+
+float TGUIpMarket::RowY(std::int32_t k, std::int32_t offset) const
+{
+    return Y() + static_cast<float>(offset) + static_cast<float>(kRowHeight * k);
+}
+
+void TGUIpMarket::AddRow(std::int32_t k, const tRowEntry& entry)
+{
+    TStorageItem& lot = *activeStorageList.GetItem(entry.lotIndex);
+    auto* panel = FMarketPanelList->container->AddNew<TGUIpMarketPanel>();
+    panel->ID = lot.properties.FID;
+    panel->ID2 = entry.itemIndex;
+    panel->SetX(X());
+    panel->SetY(RowY(k, 195));
+    AddLotFigures(*panel, lot, RowY(k, 196));
+    AddQuantityBar(*panel, lot, entry, k);
+    AddPriceBar(*panel, lot, entry, k);
+    panel->LabelSumItemPrice = AddLabel(*holderForItems->container, X() + 786, RowY(k, 196), kFigureSkin, "", aRight);
+    ShowRowSum(*panel, lot, entry.itemIndex);
+    if (ContractedView())
+        AddRowButtons(lot, entry.itemIndex, RowY(k, 196));
+}
+
+void TGUIpMarket::TagBar(TGUIObject& bar, const tRowEntry& entry, std::int32_t k) const
+{
+    bar.ID = activeStorageList.GetItem(entry.lotIndex)->properties.FID;
+    bar.ID2 = entry.itemIndex;
+    bar.ID3 = k;
+    bar.ID4 = entry.lotIndex;
+}
+
+void TGUIpMarket::AddLotFigures(TGUIpMarketPanel& panel, const TStorageItem& lot, float yk)
+{
+    TGUIObjectList& holder = *holderForItems->container;
+    const float x = X();
+    const tStorageItemProperties& p = lot.properties;
+    tProductData product;
+    if (FindProductData(p.itemName.Str(), product) >= 0)
+        panel.ImageProduct =
+            holder.AddNew<TGUIeImage>({.x = x + 20,
+                                       .y = yk - 5,
+                                       .image = Img(ArchiveName(product.mediaFileID) + product.iconFile),
+                                       .pattern = product.iconPattern});
+    else
+        panel.ImageProduct =
+            holder.AddNew<TGUIeImage>({.x = x + 20, .y = yk - 5, .image = Img("Products.asvf_empty_40x40")});
+
+    std::string name = Tr(p.itemName.Str());
+    if (const TBuilding* pen = PenOf(lot))
+        name += " (" + pen->buildingProperties.name.Str() + ")";
+    auto* nameLabel = holder.AddNew<TGUIeFragmentedLabel>(
+        {.x = x + 56, .y = yk, .width = 170, .height = 50, .skin = 8, .text = name});
+    if (nameLabel->printedLines > 1)
+        nameLabel->SetY(yk - static_cast<float>(8 * (nameLabel->printedLines - 1)));
+
+    panel.LabelQuantity = AddLabel(holder, x + 250, yk, kFigureSkin, N(lot.GetFreeQuantity(), 6, 1), aCenter);
+    const long double contractedQuantity = lot.contractedItems.ContractedQuantity();
+    AddLabel(holder, x + 300, yk, kFigureSkin,
+             ContractedView() || contractedQuantity == 0 ? "" : "(" + N(contractedQuantity, 6, 1) + ")", aCenter);
+    const auto quality = static_cast<std::uint8_t>(p.quality);
+    holder.AddNew<TGUIeImage>(
+        {.x = x + 350,
+         .y = yk + 4,
+         .image = Img("icon_soilQualityStars_70x14"),
+         .pattern = quality,
+         .hint = Tr("[GUI MARKET IMAGE HINT QUALITY]") + ": " + Tr(GetSoilQualityTextKey(quality))});
+    holder.AddNew<TGUIeImage>({.x = x + 430,
+                               .y = yk + 4,
+                               .image = Img("icon_bioStar_14x14"),
+                               .pattern = p.isOrganic ? 1 : 0,
+                               .hint = p.isOrganic ? Tr("[GUI MARKET IMAGE HINT PRODUCT BIO]") : ""});
+    if (p.storageType <= 3)
+        holder.AddNew<TGUIeImage>({.x = x + 460,
+                                   .y = yk - 2,
+                                   .image = Img("icon_gui_Market_Storages_26x26"),
+                                   .pattern = p.storageType,
+                                   .hint = GetStorageTypeHint(p.storageType)});
+}
+
+void TGUIpMarket::AddQuantityBar(TGUIpMarketPanel& panel, const TStorageItem& lot, const tRowEntry& entry,
+                                 std::int32_t k)
+{
+    TGUIObjectList& holder = *holderForItems->container;
+    // A bar may take what is free and what it books itself, so no two bars book one tonne.
+    const long double booked = RowBooking(lot, entry.itemIndex);
+    TGUIeScrollBar* bar = CreateHorizontalScrollBar(holder);
+    bar->SetX(X() + 506);
+    bar->SetY(RowY(k, 205));
+    TagBar(*bar, entry, k);
+    // A pen's lot steps one animal; any other lot (and a herd of weightless animals) 100 kg.
+    const TBuilding* pen = PenOf(lot);
+    const long double weight = pen ? pen->buildingProperties.animalProperties.Weight() : 0;
+    const long double animal = weight > 0 ? weight / 1000 : -1;
+    bar->ID6Ext = animal;
+    panel.SBarQuantity = bar;
+    SetQuantityLimit(*bar, lot.GetFreeQuantity() + booked);
+    long double shown;
+    if (animal > 0) {
+        bar->SetStep(1);
+        bar->SetButtonStep(1);
+        bar->SetPosition(ClampBar(Round(static_cast<double>(booked / animal))));
+        shown = bar->Position() * animal;
+    } else {
+        bar->SetStep(100);
+        bar->SetButtonStep(100);
+        bar->SetPosition(ClampBar(Round(static_cast<double>(booked * 1000))));
+        shown = bar->Position() / 1000.0L;
+    }
+    bar->SetOnPositionChange(
+        [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { QuantityScrollPositionChange(s, pos, d); });
+    panel.LabelSBarQuantity = AddLabel(holder, X() + 555, RowY(k, 187), kFigureSkin, N(shown, 8, 1), aCenter);
+}
+
+void TGUIpMarket::AddPriceBar(TGUIpMarketPanel& panel, const TStorageItem& lot, const tRowEntry& entry, std::int32_t k)
+{
+    TGUIObjectList& holder = *holderForItems->container;
+    const tPriceRange range = PriceRange(lot, entry.itemIndex);
+    // The top of the range is reachable: positions 0 .. round(high - low).
+    TGUIeScrollBar* bar = CreateHorizontalScrollBar(holder);
+    bar->SetX(X() + 616);
+    bar->SetY(RowY(k, 205));
+    TagBar(*bar, entry, k);
+    bar->ID5 = ClampOffset(range.low);
+    bar->SetMaxValue(ClampBar(Round(static_cast<double>(range.high - range.low))) + 1);
+    bar->SetStep(1);
+    bar->SetButtonStep(1);
+    bar->SetPosition(ClampBar(Round(static_cast<double>(range.value - range.low))));
+    bar->SetOnPositionChange(
+        [this](TGUIObject* s, std::int32_t pos, tValueDirection d) { PriceScrollPositionChange(s, pos, d); });
+    panel.LabelSBarPrice =
+        AddLabel(holder, X() + 695, RowY(k, 187), kFigureSkin,
+                 N(static_cast<long double>(bar->Position()) + bar->ID5, 8, 1) + GetCurrencyName(), aRight);
+}
+
+void TGUIpMarket::AddRowButtons(const TStorageItem& lot, std::int32_t itemIndex, float yk)
+{
+    const auto rowButton = [&](const char* image, float bx, const char* hint, tMarketClick handler) {
+        auto* button =
+            holderForItems->container->AddNew<TGUIeButton>({.x = bx, .y = yk, .image = Img(image), .hint = Tr(hint)});
+        button->ID = lot.properties.FID;
+        button->ID2 = itemIndex;
+        OnClick(*button, *this, handler, &TGUIMouseEvents::VoidMouseEvent);
+    };
+    rowButton("button_gui_Market_terminateContract_30x20", X() + 804, "[GUI MARKET BUTTON TERMINATE CONTRACT]",
+              &TGUIpMarket::TerminateContractButtonClickEvent);
+    rowButton("button_gui_Market_sellContracted_30x20", X() + 844,
+              "[GUI MARKET BUTTON SELL CONTRACTUAL ITEM AT MARKET]", &TGUIpMarket::SellContractedNowButtonClickEvent);
+}
+
+void TGUIpMarket::ShowActionButton()
+{
     button_Buy_Sell_Contracting->SetButtonEnabled(true);
-    if (sell) {
+    if (activePage == mpSell) {
         button_Buy_Sell_Contracting->HintText = Tr("[GUI MARKET BUTTON SELL]");
-    } else if (contracted) {
+    } else if (ContractedView()) {
         button_Buy_Sell_Contracting->HintText = Tr("[GUI MARKET BUTTON TERMINATE CONTRACTS]");
     } else {
         std::string hint = Tr("[GUI MARKET BUTTON CONTRACTING]");
@@ -642,8 +671,12 @@ void TGUIpMarket::CalculateSums()
     sumMarketValue = 0;
     if (!Market)
         return;
-    const bool sell = activePage == mpSell;
-    const bool contracted = !sell && activeContractualFilter == cfContracted;
+    // The sell page's sum is what the sale pays.
+    if (activePage == mpSell) {
+        sumMarketValue = BookedSaleValue(activeStorageList);
+        return;
+    }
+    const bool contracted = activeContractualFilter == cfContracted;
     for (std::int32_t i = 0; i < activeStorageList.Count(); ++i) {
         const TStorageItem& lot = *activeStorageList.GetItem(i);
         const TMarketItem* entry = Market->GetMarketItemFromStorageItem(&lot);
@@ -651,24 +684,22 @@ void TGUIpMarket::CalculateSums()
             continue;
         const tStorageItemProperties& p = lot.properties;
         const auto price = static_cast<long double>(entry->properties.sellPrice);
-        if (sell) {
-            sumMarketValue += static_cast<double>(p.bookedQuantity * price);
-        } else if (!contracted) {
+        if (!contracted) {
             sumMarketValue +=
                 static_cast<double>(static_cast<long double>(p.bookedContractedPrice) * p.bookedContractedQuantity);
-        } else {
-            for (std::int32_t c = 0; c < lot.contractedItems.Count(); ++c) {
-                const TContractedItem& item = *lot.contractedItems.GetItem(c);
-                sumValue += static_cast<double>(item.contractedPrice * item.contractedQuantity);
-                sumMarketValue += static_cast<double>(item.contractedQuantity * price);
-            }
+            continue;
+        }
+        for (std::int32_t c = 0; c < lot.contractedItems.Count(); ++c) {
+            const TContractedItem& item = *lot.contractedItems.GetItem(c);
+            sumValue += static_cast<double>(item.contractedPrice * item.contractedQuantity);
+            sumMarketValue += static_cast<double>(item.contractedQuantity * price);
         }
     }
 }
 
 void TGUIpMarket::ShowSums()
 {
-    const bool contracted = activePage == mpValueConcludedSale && activeContractualFilter == cfContracted;
+    const bool contracted = ContractedView();
     labelSumValue->SetObjectVisible(contracted);
     if (contracted)
         labelSumValue->setText(IntToStr(Round(sumValue)) + GetCurrencyName());
@@ -700,89 +731,45 @@ void TGUIpMarket::ContractualFilterButtonClickEvent(TGUIObject* Sender, std::int
 
 void TGUIpMarket::MarketHelperButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    GameState.marketHelper = !GameState.marketHelper;
+    if (GameState.marketHelper)
+        DismissMarketHelper();
+    else
+        HireMarketHelper();
     RefreshData();
-    TutorialEvent(teBtnMarketHelper);
 }
 
 void TGUIpMarket::SellBookedLots()
 {
-    CalculateSums();
-    for (std::int32_t i = activeStorageList.Count() - 1; i >= 0; --i) {
-        TStorageItem& lot = *activeStorageList.GetItem(i);
-        tStorageItemProperties& p = lot.properties;
-        if (p.bookedQuantity == 0)
-            continue;
-        p.quantity = Round(static_cast<double>((p.quantity - p.bookedQuantity) * 10000)) / 10000.0L;
-        p.bookedQuantity = 0;
-        SetPenFromLot(lot);
-        if (!(p.quantity > 0) && lot.contractedItems.Count() == 0)
-            activeStorageList.Delete(i);
-    }
-    ChangeMoney(MoneyAmount(sumMarketValue), kMoneyReceive, kMarketStatistics, false);
-    TutorialEvent(teBtnMarketSell);
+    SellBookedGoods(activeStorageList);
 }
 
 void TGUIpMarket::ConcludeBookedLots()
 {
-    // The helper carries contracted sales out; without one none is concluded.
-    if (!GameState.marketHelper)
-        return;
-    for (std::int32_t i = activeStorageList.Count() - 1; i >= 0; --i) {
-        TStorageItem& lot = *activeStorageList.GetItem(i);
-        tStorageItemProperties& p = lot.properties;
-        if (p.bookedContractedQuantity == 0)
-            continue;
-        auto item = std::make_unique<TContractedItem>();
-        item->contractedQuantity = p.bookedContractedQuantity;
-        item->contractedPrice = p.bookedContractedPrice;
-        lot.contractedItems.Add(std::move(item));
-        p.bookedContractedQuantity = 0;
-    }
-    TutorialEvent(teBtnMarketConcSell);
+    ConcludeBookedSales(activeStorageList);
 }
 
 void TGUIpMarket::BuySellButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    if (activePage == mpSell) {
+    if (activePage == mpSell)
         SellBookedLots();
-    } else if (activeContractualFilter == cfOpportunities) {
+    else if (activeContractualFilter == cfOpportunities)
         ConcludeBookedLots();
-    } else {
-        for (std::int32_t i = 0; i < activeStorageList.Count(); ++i)
-            activeStorageList.GetItem(i)->contractedItems.Clear();
-    }
+    else
+        TerminateContractedItems(activeStorageList);
     RefreshData();
 }
 
 void TGUIpMarket::TerminateContractButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
                                                     TShiftState)
 {
-    TStorageItem* lot = LotOf(Sender->ID);
-    if (!lot || Sender->ID2 < 0 || Sender->ID2 >= lot->contractedItems.Count())
-        return;
-    lot->contractedItems.Delete(Sender->ID2);
-    RefreshData();
+    if (TerminateContractedItem(activeStorageList, Sender->ID, Sender->ID2) == tMarketDeal::done)
+        RefreshData();
 }
 
 void TGUIpMarket::SellContractedNowButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
                                                     TShiftState)
 {
-    TStorageItem* lot = LotOf(Sender->ID);
-    if (lot && Sender->ID2 >= 0 && Sender->ID2 < lot->contractedItems.Count()) {
-        const long double price = Market ? Market->GetMarketPriceForItem(itStorageItem, Sender->ID, mpSell) : 0;
-        TContractedItem& item = *lot->contractedItems.GetItem(Sender->ID2);
-        // Only what the lot still holds is sold and paid; the item keeps the rest.
-        const long double sold = std::max<long double>(std::min(item.contractedQuantity, lot->properties.quantity), 0);
-        if (sold > 0)
-            ChangeMoney(MoneyAmount(static_cast<double>(sold * price)), kMoneyReceive, kMarketStatistics, false);
-        lot->properties.quantity -= sold;
-        if (sold < item.contractedQuantity)
-            item.contractedQuantity -= sold;
-        else
-            lot->contractedItems.Delete(Sender->ID2);
-        SetPenFromLot(*lot);
-    }
+    SellContractedItemNow(activeStorageList, Sender->ID, Sender->ID2);
     RefreshData();
 }
 

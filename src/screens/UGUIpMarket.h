@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace quorvane {
 
@@ -103,17 +104,55 @@ public:
     bool doGUIRefresh = false;
 
 private:
+    // One shown row: a lot, and on the contracted view one of its items (-1 for none).
+    struct tRowEntry {
+        std::int32_t lotIndex;
+        std::int32_t itemIndex;
+    };
+    // What a row's price bar offers, and the price it shows.
+    struct tPriceRange {
+        long double low;
+        long double high;
+        long double value;
+    };
+
     bool followingLot_ = false; // the limits of a lot's rows are being set: their bars book, nothing more
     // The lot with the id, or nil when it is gone.
     TStorageItem* LotOf(std::int32_t fid) const;
     bool Shown(const TStorageItem& lot) const;
+    bool ContractedView() const;
     TGUIpMarketPanel* PanelOf(const TGUIObject* bar) const;
+    long double PriceOf(const TStorageItem& lot) const;
     void ShowRowSum(TGUIpMarketPanel& panel, const TStorageItem& lot, std::int32_t itemIndex) const;
     // The tonnes the row of the lot (and contracted item, or -1) books on the shown page.
     long double RowBooking(const TStorageItem& lot, std::int32_t itemIndex) const;
     // After a bar of the lot moved: every other row of the lot reaches what is now free besides
     // its own booking, and every row shows the lot's free quantity.
     void FollowLot(const TStorageItem& lot, const TGUIObject* movedBar);
+
+    // The parts of CreateGUI, in the order the window's children stand.
+    void CreateTitleAndPages();
+    void CreateViewFilter();
+    void CreateItemsScrollBar();
+    void CreateSumLine();
+    // The parts of RefreshData.
+    void ShowHelperButton();
+    void ShowBreadcrumb();
+    void ShowProductFilter();
+    // The parts of GenerateItems: the view's entries in list order (those that
+    // SetVisibleItemsForScrollbar counts), a row's price range, and row k's elements.
+    std::vector<tRowEntry> ViewEntries() const;
+    tPriceRange PriceRange(const TStorageItem& lot, std::int32_t itemIndex) const;
+    float RowY(std::int32_t k, std::int32_t offset) const;
+    void AddRow(std::int32_t k, const tRowEntry& entry);
+    void TagBar(TGUIObject& bar, const tRowEntry& entry, std::int32_t k) const;
+    void AddLotFigures(TGUIpMarketPanel& panel, const TStorageItem& lot, float yk);
+    void AddQuantityBar(TGUIpMarketPanel& panel, const TStorageItem& lot, const tRowEntry& entry, std::int32_t k);
+    void AddPriceBar(TGUIpMarketPanel& panel, const TStorageItem& lot, const tRowEntry& entry, std::int32_t k);
+    void AddRowButtons(const TStorageItem& lot, std::int32_t itemIndex, float yk);
+    void ShowActionButton();
+
+    // The action button's deals on the shown lots.
     void SellBookedLots();
     void ConcludeBookedLots();
 };

@@ -6,6 +6,7 @@
 #include "core/rtl/DateUtils.h"
 #include "simulation/CatalogueUnlocks.h"
 #include "simulation/GameClock.h"
+#include "simulation/MarketDeals.h"
 #include "simulation/TerritoryDeals.h"
 #include "shell/HeadlessGame.h"
 #include "simulation/UBuildings.h"
@@ -223,22 +224,20 @@ bool IsPlantRawLot(const std::vector<TBuilding*>& plants, std::int32_t lotID)
     });
 }
 
-// The month's sale on the market's sell page: every free lot of the player but the plants' raw
-// material and the herds, at the day's price.
-void SellGoods(const std::vector<TBuilding*>& plants)
+// The goods the month's sale takes, booked whole on the market's sell page: every free lot of
+// the player but the plants' raw material and the herds. False when there is none.
+bool BookGoodsForSale(const std::vector<TBuilding*>& plants)
 {
-    std::vector<std::int32_t> sold;
+    bool booked = false;
     for (std::int32_t i = 0; i < StorageList->Count(); ++i) {
-        const tStorageItemProperties& lot = StorageList->GetItem(i)->properties;
+        tStorageItemProperties& lot = StorageList->GetItem(i)->properties;
         if (lot.isHidden || lot.assignedToBuilding != -1 || lot.storageType > 2 || lot.quantity <= 0 ||
             StorageList->GetItem(i)->contractedItems.Count() > 0 || IsPlantRawLot(plants, lot.FID))
             continue;
-        const std::int32_t price = Market->GetMarketPriceForItem(itStorageItem, lot.FID, mpSell);
-        ChangeMoney(static_cast<std::int32_t>(price * lot.quantity), 1, kMarketSales, false);
-        sold.push_back(lot.FID);
+        lot.bookedQuantity = lot.quantity;
+        booked = true;
     }
-    for (const std::int32_t id : sold)
-        StorageList->DeleteStorageItemByID(id);
+    return booked;
 }
 
 // A plant whose raw material runs short is stocked anew from the market and started again.
@@ -268,7 +267,8 @@ void CarePen(TBuilding& pen, const tPenPlan& plan)
 // The month's business: goods sold, plants stocked, pens cared for.
 void MonthlyBusiness(const std::vector<TBuilding*>& plants, const std::vector<TBuilding*>& pens)
 {
-    SellGoods(plants);
+    if (BookGoodsForSale(plants))
+        SellBookedGoods(*StorageList);
     for (std::size_t i = 0; i < plants.size(); ++i)
         StockPlant(*plants[i], kPlants[i]);
     for (std::size_t i = 0; i < pens.size(); ++i)

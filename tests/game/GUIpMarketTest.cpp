@@ -1,6 +1,8 @@
 #include "screens/UGUIpMarket.h"
 
 #include "core/rtl/NumberFormat.h"
+#include "core/rtl/RecordIO.h"
+#include "core/rtl/Streams.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
@@ -499,6 +501,38 @@ TEST_F(GUIpMarket, BookingsLastWhileOpenAndTheClockStandsUntilTheClose)
     EXPECT_EQ(lot->properties.bookedContractedQuantity, 0);
     EXPECT_EQ(lot->properties.bookedContractedPrice, 100);
     EXPECT_EQ(again.activePage, mpSell);
+}
+
+// A refresh shows the game and writes nothing of it, on every page and view: not the bookings
+// beyond what the bars reach, a contracted price above the price range or part of an animal.
+TEST_F(GUIpMarket, ARefreshWritesNothingOfTheGame)
+{
+    TStorageItem* cabbage = Lot("CABBAGE", 10, 100);
+    AddItem(*cabbage, 4, 1000);
+    TStorageItem* cows = Pen(20, 500, 1000);
+    TGUIpMarket& market = Open();
+    cabbage->properties.bookedQuantity = 12;
+    cabbage->properties.bookedContractedQuantity = 30;
+    cabbage->properties.bookedContractedPrice = 900;
+    cows->properties.bookedQuantity = 3.3L;
+    const auto game = [] {
+        TMemoryStream out;
+        StorageList->ToStream(out);
+        Market->ToStream(out);
+        WriteRecord(out, GameState);
+        return out.TakeBytes();
+    };
+    const std::vector<std::uint8_t> before = game();
+    for (const auto& [page, filter] :
+         {std::pair{mpSell, cfOpportunities}, std::pair{mpValueConcludedSale, cfOpportunities},
+          std::pair{mpValueConcludedSale, cfContracted}}) {
+        SCOPED_TRACE(testing::Message() << "page " << int(page) << " view " << int(filter));
+        market.activePage = page;
+        market.activeContractualFilter = filter;
+        market.RefreshData();
+        ASSERT_FALSE(Bars(market).empty());
+        EXPECT_EQ(game(), before);
+    }
 }
 
 // Lots as a save may hold them: huge, negative, of weightless animals.
