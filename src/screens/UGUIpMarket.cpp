@@ -702,8 +702,8 @@ void TGUIpMarket::ShowSums()
     const bool contracted = ContractedView();
     labelSumValue->SetObjectVisible(contracted);
     if (contracted)
-        labelSumValue->setText(IntToStr(Round(sumValue)) + GetCurrencyName());
-    labelSumMarketValue->setText(IntToStr(Round(sumMarketValue)) + GetCurrencyName());
+        labelSumValue->setText(FormatThousands(Round(sumValue)) + GetCurrencyName());
+    labelSumMarketValue->setText(FormatThousands(Round(sumMarketValue)) + GetCurrencyName());
 }
 
 void TGUIpMarket::PageButtonClickEvent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)

@@ -419,7 +419,7 @@ TEST_F(GUIpMarket, TheContractedViewEditsTerminatesAndSellsItsItems)
     ASSERT_EQ(Rows(market), 4);
     EXPECT_TRUE(market.labelSumValue->ObjectVisible());
     // Σ price × quantity contracted, beside Σ quantity × today's price.
-    EXPECT_EQ(market.labelSumValue->OutText(), "1175" + GetCurrencyName());
+    EXPECT_EQ(market.labelSumValue->OutText(), FormatThousands(1175) + GetCurrencyName());
     EXPECT_EQ(market.labelSumMarketValue->OutText(), "990" + GetCurrencyName());
     const auto rowOf = [&](const TStorageItem* of, std::int32_t item) {
         std::vector<TGUIeButton*> buttons = Buttons(*market.holderForItems);

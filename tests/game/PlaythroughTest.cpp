@@ -837,7 +837,7 @@ TEST_F(Playthrough, ACampaignPlayedSavedAndLoadedAgain)
         << "not the whole lot is booked";
     ASSERT_NO_FATAL_FAILURE(WaitForTwinsLook(*market, "market-booked"));
     const std::int32_t sale = static_cast<std::int32_t>(Round(market->sumMarketValue));
-    EXPECT_EQ(market->labelSumMarketValue->OutText(), IntToStr(sale) + GetCurrencyName());
+    EXPECT_EQ(market->labelSumMarketValue->OutText(), FormatThousands(sale) + GetCurrencyName());
     ASSERT_GT(sale, 0);
     const std::int32_t beforeSale = GameState.money;
     Click(market->button_Buy_Sell_Contracting);
