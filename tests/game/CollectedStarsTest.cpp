@@ -26,18 +26,6 @@ namespace {
 // in a game that is saved, loaded and played on.
 class CollectedStars : public FarmersCentreGame {
 protected:
-    void Click(const TGUIObject* element)
-    {
-        ASSERT_NE(element, nullptr);
-        const std::int32_t x = static_cast<std::int32_t>(element->X()) + element->Width() / 2;
-        const std::int32_t y = static_cast<std::int32_t>(element->Y()) + element->Height() / 2;
-        platform::THeadlessHostWindow& host = game->Host();
-        host.PostMouseMove(x, y);
-        host.PostMouseDown(platform::mbLeft, x, y);
-        host.RunPasses(2);
-        host.PostMouseUp(platform::mbLeft, x, y);
-        host.RunPasses(2);
-    }
     // The view on the field and the frames that move its panel there.
     void LookAt(const TTerritory& field)
     {

@@ -27,15 +27,7 @@ protected:
         const auto y = static_cast<std::int32_t>(element->Y()) + 8;
         Click(x, y);
     }
-    void Click(std::int32_t x, std::int32_t y)
-    {
-        platform::THeadlessHostWindow& host = game->Host();
-        host.PostMouseMove(x, y);
-        host.PostMouseDown(platform::mbLeft, x, y);
-        host.RunPasses(2);
-        host.PostMouseUp(platform::mbLeft, x, y);
-        host.RunPasses(2);
-    }
+    using FarmersCentreWalkGame::Click;
 };
 
 TEST_F(FarmersCenterWalk, ThePlayerShopsAndOrdersThroughTheWindow)

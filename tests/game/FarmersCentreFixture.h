@@ -9,6 +9,7 @@
 #include "core/DefinitionRecords.h"
 #include "gui/UGUI.h"
 #include "gui/UGUIeButton.h"
+#include "platform/window/HeadlessHostWindow.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFarmersCenterItem.h"
@@ -229,6 +230,24 @@ public:
                 return true;
         }
         return false;
+    }
+    // A left click at the screen point as the player gives it, through the host's events.
+    void Click(std::int32_t x, std::int32_t y)
+    {
+        platform::THeadlessHostWindow& host = game->Host();
+        host.PostMouseMove(x, y);
+        host.PostMouseDown(platform::mbLeft, x, y);
+        host.RunPasses(2);
+        host.PostMouseUp(platform::mbLeft, x, y);
+        host.RunPasses(2);
+    }
+    // A left click on the middle of the element, which shows.
+    void Click(const TGUIObject* element)
+    {
+        ASSERT_NE(element, nullptr);
+        ASSERT_TRUE(element->ObjectVisible());
+        Click(static_cast<std::int32_t>(element->X()) + element->Width() / 2,
+              static_cast<std::int32_t>(element->Y()) + element->Height() / 2);
     }
     // The button's release as a click gives it, inside an event of the root.
     static void Press(TGUIObject* button)

@@ -29,22 +29,6 @@ protected:
     }
     static constexpr std::int32_t kScreenRight = 1920;
 
-    void Click(const TGUIObject* element)
-    {
-        ASSERT_NE(element, nullptr);
-        ASSERT_TRUE(element->ObjectVisible());
-        Click(static_cast<std::int32_t>(element->X()) + element->Width() / 2,
-              static_cast<std::int32_t>(element->Y()) + element->Height() / 2);
-    }
-    void Click(std::int32_t x, std::int32_t y)
-    {
-        platform::THeadlessHostWindow& host = game->Host();
-        host.PostMouseMove(x, y);
-        host.PostMouseDown(platform::mbLeft, x, y);
-        host.RunPasses(2);
-        host.PostMouseUp(platform::mbLeft, x, y);
-        host.RunPasses(2);
-    }
     // The card's button of the action, pressed as the player does once the card shows, and Yes
     // on the question it raises.
     void ClickCard(const std::string& item, tConfirmType action)

@@ -41,22 +41,6 @@ protected:
 
     static std::string Shot(const std::string& name) { return std::string(QV_BUILD_DIR) + "/screenshots/" + name; }
 
-    void Click(const TGUIObject* element)
-    {
-        ASSERT_NE(element, nullptr);
-        ASSERT_TRUE(element->ObjectVisible());
-        Click(static_cast<std::int32_t>(element->X()) + element->Width() / 2,
-              static_cast<std::int32_t>(element->Y()) + element->Height() / 2);
-    }
-    void Click(std::int32_t x, std::int32_t y)
-    {
-        platform::THeadlessHostWindow& host = game->Host();
-        host.PostMouseMove(x, y);
-        host.PostMouseDown(platform::mbLeft, x, y);
-        host.RunPasses(2);
-        host.PostMouseUp(platform::mbLeft, x, y);
-        host.RunPasses(2);
-    }
     // A press on the cell of the map, as on the field or the pen itself.
     void ClickCell(std::int32_t x, std::int32_t y) { Click(ScreenX(x, y), ScreenY(x, y)); }
 
