@@ -94,15 +94,6 @@ TGfxImage* WindowImage(const std::string& name)
 // The plant base type of trees, which their own planters set.
 constexpr std::uint8_t kTreeBaseType = 1;
 
-bool AdviceDue()
-{
-    for (const auto& plant : PlantDataList) {
-        if (plant->properties.preferredGeneratedOn + kAdviceDays <= GameState.gameDate)
-            return true;
-    }
-    return false;
-}
-
 // What a close leaves when the game runs at its fastest: every job of the player done at once.
 void FinishPlayersWorkAtFastest()
 {
