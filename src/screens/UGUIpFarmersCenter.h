@@ -83,6 +83,8 @@ public:
     // After a buy, rent or use: a given job closes the window, a stage-1 purchase moves on to
     // the vehicles or workers of its stage 2.
     void AdvanceFieldCommand();
+    // Resets the commands, then frees the window (the close box's work): nothing of the window
+    // is touched after it.
     void CloseWindow();
 
     std::array<TGUIeButton*, 8> button_MainCategory{};
@@ -102,6 +104,13 @@ private:
     void TakeOpening(tFarmersCenterMainCategory mainCategoryFilter, tFarmersCenterSubCategory subCategory,
                      bool paramLockCategory, bool paramLockSubCategory, std::int32_t quantity,
                      tFarmersCenterCommand param_command, const std::string& nameFilter);
+
+    // The parts of the window CreateGUI builds.
+    void CreateTitleAndClose(float left, float top);
+    void CreateHelperPerson(float left, float top);
+    void CreateCategoryRows(float left, float top);
+    void CreateCards(float left, float top);
+    void CreateScrollBar(float left, float top);
 
     // The deal of the selected category for the entry at the cost.
     tShopDeal Purchase(const std::string& name, std::int32_t cost);
