@@ -94,15 +94,6 @@ TGfxImage* WindowImage(const std::string& name)
 // The plant base type of trees, which their own planters set.
 constexpr std::uint8_t kTreeBaseType = 1;
 
-bool AdviceDue()
-{
-    for (const auto& plant : PlantDataList) {
-        if (plant->properties.preferredGeneratedOn + kAdviceDays <= GameState.gameDate)
-            return true;
-    }
-    return false;
-}
-
 // What a close leaves when the game runs at its fastest: every job of the player done at once.
 void FinishPlayersWorkAtFastest()
 {
@@ -171,8 +162,16 @@ void TGUIpFarmersCenter::CreateGUI()
                                                     static_cast<std::int32_t>(Round(y))};
         }
     }
-    const float left = X();
-    const float top = Y();
+    CreateTitleAndClose(X(), Y());
+    CreateHelperPerson(X(), Y());
+    CreateCategoryRows(X(), Y());
+    CreateCards(X(), Y());
+    CreateScrollBar(X(), Y());
+    UpdateItemsScrollRange();
+}
+
+void TGUIpFarmersCenter::CreateTitleAndClose(float left, float top)
+{
     auto* title = container->AddNew<TGUIeLabel>({.x = left + static_cast<float>(Round(Width() / 2.0)),
                                                  .y = top + 9,
                                                  .skin = 8,
@@ -187,7 +186,10 @@ void TGUIpFarmersCenter::CreateGUI()
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
     close->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                   TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+}
 
+void TGUIpFarmersCenter::CreateHelperPerson(float left, float top)
+{
     farmersCenterHelperPerson =
         container->AddNew<TGUIeImage>({.x = left + 996,
                                        .y = top + 47,
@@ -205,7 +207,11 @@ void TGUIpFarmersCenter::CreateGUI()
                                                                   TMouseButton Button, TShiftState Shift) {
         HelperButtonClickEvent(Sender, MX, MY, Button, Shift);
     };
+}
 
+// The main-category buttons and the place of the sub-category buttons.
+void TGUIpFarmersCenter::CreateCategoryRows(float left, float top)
+{
     auto* mainLabel = container->AddNew<TGUIeLabel>(
         {.x = left + 20, .y = top + 43, .skin = 8, .text = TranslatedName("[GUI FARMERS CENTER LABEL MAIN CATEGORY]")});
     TGfxImage* mainImage = WindowImage("button_gui_FarmersCenterMainCategory_30x30");
@@ -231,6 +237,11 @@ void TGUIpFarmersCenter::CreateGUI()
         {.x = left + 20, .y = top + 83, .skin = 8, .text = TranslatedName("[GUI FARMERS CENTER LABEL SUB CATEGORY]")});
     container_SubCategory = container->AddNew<TGUIeWindow>(
         {.x = left + 20 + subLabel->Width() + 6, .y = top + 83, .frameless = true, .noBackground = true});
+}
+
+// The breadcrumb's place and the four cards.
+void TGUIpFarmersCenter::CreateCards(float left, float top)
+{
     label_Category =
         container->AddNew<TGUIeWindow>({.x = left + 22, .y = top + 121, .frameless = true, .noBackground = true});
     container_ForItems =
@@ -239,7 +250,10 @@ void TGUIpFarmersCenter::CreateGUI()
     for (std::size_t i = 0; i < items.size(); ++i)
         items[i] = container_ForItems->container->AddNew<TGUIpFarmersCenterItem>(left + 14 + kCardAt[i][0],
                                                                                  top + 155 + kCardAt[i][1]);
+}
 
+void TGUIpFarmersCenter::CreateScrollBar(float left, float top)
+{
     TGfxImage* track = WindowImage("scrollbar_bg_vertical_26x200");
     TGfxImage* arrows = WindowImage("scrollbar_buttons_26x26");
     scrollBarForItems =
@@ -260,7 +274,6 @@ void TGUIpFarmersCenter::CreateGUI()
         [this](TGUIObject* Sender, std::int32_t Position, tValueDirection direction) {
             ItemsScrollPositionChange(Sender, Position, direction);
         });
-    UpdateItemsScrollRange();
 }
 
 void TGUIpFarmersCenter::RefreshWindow()
@@ -415,12 +428,12 @@ void TGUIpFarmersCenter::AdvanceFieldCommand()
     scrollBarForItems->SetPosition(0);
 }
 
-void TGUIpFarmersCenter::CloseWindow()
+void TGUIpFarmersCenter::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
+    CloseWindow();
 }
 
-void TGUIpFarmersCenter::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+void TGUIpFarmersCenter::CloseWindow()
 {
     PlayerCommand.Reset();
     farmersCenterCommand.Reset();

@@ -3,11 +3,13 @@
 // The farmers centre: the shop of the game. It lists the entries of one main category at a time
 // on four item cards and offers unlocking, buying, renting, selling and using them; opened from
 // a field's or a pen's panel it walks a field command through its stages and closes itself once
-// the job has been given. The actions live in UGUIpFarmersCenterActions.cpp.
+// the job has been given. The actions live in UGUIpFarmersCenterActions.cpp, the deals they
+// make in simulation/FarmersCentreDeals.
 
 #include "core/UGameVariables.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/GameWindows.h"
+#include "simulation/FarmersCentreDeals.h"
 
 #include <array>
 #include <cstdint>
@@ -81,6 +83,8 @@ public:
     // After a buy, rent or use: a given job closes the window, a stage-1 purchase moves on to
     // the vehicles or workers of its stage 2.
     void AdvanceFieldCommand();
+    // Resets the commands, then frees the window (the close box's work): nothing of the window
+    // is touched after it.
     void CloseWindow();
 
     std::array<TGUIeButton*, 8> button_MainCategory{};
@@ -101,22 +105,25 @@ private:
                      bool paramLockCategory, bool paramLockSubCategory, std::int32_t quantity,
                      tFarmersCenterCommand param_command, const std::string& nameFilter);
 
+    // The parts of the window CreateGUI builds.
+    void CreateTitleAndClose(float left, float top);
+    void CreateHelperPerson(float left, float top);
+    void CreateCategoryRows(float left, float top);
+    void CreateCards(float left, float top);
+    void CreateScrollBar(float left, float top);
+
+    // The deal of the selected category for the entry at the cost.
+    tShopDeal Purchase(const std::string& name, std::int32_t cost);
+    tShopDeal Rental(const std::string& name, std::int32_t cost);
+    // After a purchase or rental: the window shows again and its field command moves on.
+    void FinishDeal(TGUIObject* Sender, tShopDeal deal);
+
     // The opener's one plant or animal, which the cards of those categories alone show.
     std::string nameFilter_;
-
-    // What a field command books with the item in front of it: the stage-1 item's cost, which
-    // the job's vehicle or worker pays for.
-    std::int64_t PendingCost() const;
-    bool HasFieldCommand() const { return farmersCenterCommand.command != fccNone; }
-    bool BooksWithJob() const;
 };
 
 // The card rows are scrolled two cards at a time.
 inline constexpr std::int32_t kFarmersCenterScrollStep = 2;
-// The price of the helper person's advice, at every difficulty.
-inline constexpr std::int32_t kAdvicePrice = 500;
-// Advice is sold again a week of game hours after it was given.
-inline constexpr double kAdviceDays = 7.0;
 
 // The maker the screens register for the farmers centre: the window of the last opening's
 // arguments (MissionData->farmersCenterOpening), added to the root.

@@ -140,7 +140,11 @@ void TGUIpFarmersCenterItem::CreateGUI()
 
     plantSpecWindow = container->AddNew<TGUIeWindow>({.x = left, .y = top, .frameless = true, .noBackground = true});
     buildingSpecWindow = container->AddNew<TGUIeWindow>({.x = left, .y = top, .frameless = true, .noBackground = true});
+    CreateButtons(left, top);
+}
 
+void TGUIpFarmersCenterItem::CreateButtons(float left, float top)
+{
     TGfxImage* unlockImage = FarmersCenterImage("button_gui_FarmersCenterItemUnlock_80x80");
     TGfxImage* actionImage = FarmersCenterImage("button_gui_FarmersCenterForItems_48x48");
     const struct {
@@ -224,13 +228,8 @@ void TGUIpFarmersCenterItem::AddProperty(tItemPropertyType itemPropertyType, con
     ++FpropertyLineIdx;
 }
 
-void TGUIpFarmersCenterItem::AddSpecPropertyForPlant(const tPlantData& plantItem)
+void TGUIpFarmersCenterItem::AddSpecHeaderForPlant(float left, float y)
 {
-    TGUIObjectList& table = *plantSpecWindow->container;
-    const float left = X();
-    const float top = Y();
-    constexpr float kHeaderY = 143;
-    constexpr float kRowHeight = 28;
     TGfxImage* weather = FarmersCenterImage("icon_gui_Weather_26x26");
     const std::string unit = " (" + GetUnitName(GameSettings.temperatureUnit, true) + ")";
     const struct {
@@ -247,12 +246,23 @@ void TGUIpFarmersCenterItem::AddSpecPropertyForPlant(const tPlantData& plantItem
         {1, 450, "[GUI FARMERS CENTER RAIN REQ]", false},
     };
     for (const auto& head : heads)
-        table.AddNew<TGUIeImage>({.x = left + head.x,
-                                  .y = top + kHeaderY,
-                                  .image = weather,
-                                  .pattern = head.pattern,
-                                  .hint = TranslatedName(head.hint) + (head.temperature ? unit : "")});
+        plantSpecWindow->container->AddNew<TGUIeImage>(
+            {.x = left + head.x,
+             .y = y,
+             .image = weather,
+             .pattern = head.pattern,
+             .hint = TranslatedName(head.hint) + (head.temperature ? unit : "")});
+}
 
+void TGUIpFarmersCenterItem::AddSpecPropertyForPlant(const tPlantData& plantItem)
+{
+    TGUIObjectList& table = *plantSpecWindow->container;
+    const float left = X();
+    const float top = Y();
+    constexpr float kHeaderY = 143;
+    constexpr float kRowHeight = 28;
+    AddSpecHeaderForPlant(left, top + kHeaderY);
+    TGfxImage* weather = FarmersCenterImage("icon_gui_Weather_26x26");
     auto temperature = [](std::int32_t celsius) {
         return std::to_string(ConvertTemperatureRounded(celsius, 1, GameSettings.temperatureUnit));
     };

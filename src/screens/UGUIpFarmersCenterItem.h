@@ -100,6 +100,12 @@ public:
     TGUIeButton* button_Rent = nullptr;
     TGUIeWindow* plantSpecWindow = nullptr;
     TGUIeWindow* buildingSpecWindow = nullptr;
+
+private:
+    // The card's five action buttons, at their places on the card at left, top.
+    void CreateButtons(float left, float top);
+    // The growth table's header at y: an icon with its hint over each column.
+    void AddSpecHeaderForPlant(float left, float y);
 };
 
 // Over the shop window's depth.

@@ -5,6 +5,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/DateUtils.h"
 #include "simulation/CatalogueUnlocks.h"
+#include "simulation/FarmersCentreDeals.h"
 #include "simulation/GameClock.h"
 #include "simulation/MarketDeals.h"
 #include "simulation/TerritoryDeals.h"
@@ -153,17 +154,29 @@ TTerritory* TakeField(std::int32_t index)
     return rented ? RentLand(at, kFieldWidth, kFieldHeight, price) : BuyLand(at, kFieldWidth, kFieldHeight, price);
 }
 
+// The farmers centre rents farm workers for a job only: the scenario's seasonal workers are its
+// own, bought into the fleet at their price.
+void BuySeasonalWorker(const tFarmWorkerData& worker)
+{
+    if (!ChangeMoney(worker.price, 0, kVehicleExpense, false))
+        return;
+    tCommand command;
+    command.itemName = worker.farmWorkerName;
+    VehicleList->AddNewWorker(command, worker, otOwnBought);
+    Unlock(mcFarmWorkers, worker.farmWorkerName);
+}
+
+// A vehicle bought as the farmers centre sells it in free shopping, or a seasonal worker; its
+// kind unlocked.
 void BuyIntoFleet(const std::string& name)
 {
-    const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"));
-    const tFarmWorkerData* worker = FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"));
-    const std::int32_t price = vehicle ? vehicle->price : worker ? worker->price : 0;
-    if ((vehicle || worker) && ChangeMoney(price, 0, kVehicleExpense, false)) {
-        JoinPlayersFleet(name, otOwnBought);
-        if (vehicle)
+    if (const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"))) {
+        const tFarmersCenterCommandParams freeShopping;
+        tCommand command;
+        if (BuyVehicle(freeShopping, command, vehicle->vehicleName, vehicle->price) == tShopDeal::done)
             Unlock(mcVehicles, vehicle->vehicleName);
-        else
-            Unlock(mcFarmWorkers, worker->farmWorkerName);
+    } else if (const tFarmWorkerData* worker = FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"))) {
+        BuySeasonalWorker(*worker);
     }
 }
 
@@ -290,23 +303,6 @@ bool PlayDayAtFullSpeed(THeadlessGame& game)
 }
 
 } // namespace
-
-std::int32_t JoinPlayersFleet(const std::string& name, tOwnerType owner)
-{
-    tCommand command;
-    if (const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"))) {
-        command.itemName = vehicle->vehicleName;
-        const std::int32_t id = VehicleList->AddNewVehicle(command, *vehicle, owner);
-        if (owner == otOwnBought)
-            AddAchievementProgress(actVehicle, 1);
-        return id;
-    }
-    if (const tFarmWorkerData* worker = FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"))) {
-        command.itemName = worker->farmWorkerName;
-        return VehicleList->AddNewWorker(command, *worker, owner);
-    }
-    return -1;
-}
 
 tErrorCode OrderFleetJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& name,
                          const std::string& item)

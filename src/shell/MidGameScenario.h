@@ -68,14 +68,9 @@ bool BuildMidGameScenario(THeadlessGame& game, const tHeadlessGameSetup& view, s
 
 tMidGameFigures CountMidGameFigures();
 
-// Buys (or rents) the vehicle or farm worker named as in "[VEHICLE NAME]" or "[FARM WORKER
-// NAME]" into the player's fleet without its price; a bought vehicle counts towards the vehicle
-// achievements. Its id, or -1 for an unknown name.
-std::int32_t JoinPlayersFleet(const std::string& name, tOwnerType owner);
-
-// Orders the job on the field with a free one of the definition named as for JoinPlayersFleet
-// (a bought one first), ITEM the fertilizer, spray or seed; at speed 20 the job is done at once,
-// as closing the farmers centre does.
+// Orders the job on the field with a free vehicle or farm worker of the definition named as in
+// "[VEHICLE NAME]" or "[FARM WORKER NAME]" (a bought one first), ITEM the fertilizer, spray or
+// seed; at speed 20 the job is done at once, as closing the farmers centre does.
 tErrorCode OrderFleetJob(const TTerritory& field, tFarmersCenterCommand job, const std::string& name,
                          const std::string& item);
 

@@ -5,6 +5,8 @@
 #include "core/UVehicles.h"
 #include "core/rtl/NumberFormat.h"
 #include "simulation/UBuildings.h"
+#include "simulation/ULoadSave.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
 
@@ -161,7 +163,8 @@ TEST_F(FarmersCenterActions, RefusalsSayWhyInTheLogAndAWindow)
         const std::int32_t fleet = PlayersVehicles();
         fc->CreateConfirmWindow(ctBuy, mcVehicles, c.item, 3500, 1);
         EXPECT_EQ(PlayersVehicles(), fleet);
-        EXPECT_EQ(game->TakeLines(), (std::vector<std::string>{"text " + TranslatedName(c.text)}));
+        EXPECT_EQ(game->TakeLines(), (std::vector<std::string>{"log warning " + TranslatedName(c.text),
+                                                               "text " + TranslatedName(c.text)}));
         EXPECT_EQ(LogMessages.back().logMessageStr.Str(), TranslatedName(c.text));
         EXPECT_EQ(LogMessages.back().logMessageType, lmtWarning);
         EXPECT_EQ(LogMessages.back().assignedObjectType, otNone);
@@ -302,6 +305,82 @@ TEST_F(FarmersCenterActions, AJobGivenWithoutTheQuestionFreesTheWindowSafely)
     EXPECT_EQ(GUIFarmersCenter, nullptr);
     EXPECT_EQ(GameState.money, 20000 - 3500);
     EXPECT_EQ(PlayerCommand.itemType, mcNone);
+}
+
+// A vehicle bought and sold on its card books, logs and shows as the player left it, also in the
+// game saved and loaded between the two.
+TEST_F(FarmersCenterActions, ACardsPurchaseAndSaleKeepTheirLogLinesThroughASaveAndALoad)
+{
+    TGUIpFarmersCenter* fc = Open(FieldJob(mcVehicles, sbVehicles_Plough, 1, fccNone));
+    ASSERT_TRUE(ScrollTo(fc, kPlough));
+    Press(CardButton(fc, kPlough, ctBuy));
+    Yes();
+    const std::string bought = TranslatedName("[LOG TEXT BUY VEHICLE]") + TranslatedName(kPlough);
+    EXPECT_EQ(GameState.money, 20000 - 3500);
+    EXPECT_EQ(LogMessages.back().logMessageStr.Str(), bought);
+    EXPECT_EQ(game->TakeLines(),
+              (std::vector<std::string>{"tutorial " + std::to_string(static_cast<int>(teBtnBuyRentUseVehicle)),
+                                        "log info " + bought}));
+    fc->CloseWindow();
+
+    const std::string path = UserDataFolder + "farmers-centre.sav";
+    SaveGameToFile(path);
+    // The load page starts on the empty log of its new HUD.
+    KeepLogMessages(0);
+    ASSERT_TRUE(LoadGameFromFile(path)) << LastLoadGameError();
+    ASSERT_FALSE(LogMessages.empty());
+    EXPECT_EQ(LogMessages.back().logMessageStr.Str(), bought);
+    EXPECT_EQ(PlayersVehicles(), 1);
+
+    fc = Open(FieldJob(mcVehicles, sbVehicles_Plough, 1, fccNone));
+    ASSERT_TRUE(ScrollTo(fc, kPlough));
+    Press(CardButton(fc, kPlough, ctSell));
+    Yes();
+    EXPECT_EQ(GameState.money, 20000 - 3500 + 2800);
+    EXPECT_EQ(PlayersVehicles(), 0);
+    EXPECT_EQ(LogMessages.back().logMessageStr.Str(),
+              TranslatedName("[LOG TEXT SELL VEHICLE]") + TranslatedName(kPlough));
+    EXPECT_EQ(GUIFarmersCenter, fc) << "a sale leaves the window open";
+    EXPECT_TRUE(fc->ObjectVisible());
+}
+
+// The window shows the game and changes none of it: not the saved game, not the command.
+TEST_F(FarmersCenterActions, RefreshingTheWindowChangesNoGameState)
+{
+    TTerritory& field = Field(4, 5);
+    GameState.stars = 10;
+    const struct {
+        const char* what;
+        tFarmersCenterOpening opening;
+        std::int32_t territory;
+    } cases[] = {
+        {"free shopping", {}, -1},
+        {"sowing", FieldJob(mcPlants, sbAll, 20, fccSow_stage1), field.properties.ID},
+        {"ploughing", FieldJob(mcVehicles, sbVehicles_Plough, 20, fccPlough, true), field.properties.ID},
+        {"manual harvest", FieldJob(mcFarmWorkers, sbAll, 20, fccHarvestManual), field.properties.ID},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TGUIpFarmersCenter* fc = Open(c.opening, c.territory);
+        ASSERT_NE(fc, nullptr);
+        for (std::int32_t main = mcRoad; main <= mcFarmWorkers; ++main) {
+            if (!c.opening.lockCategory)
+                fc->farmersCenterCommand.selected_MainCategory = static_cast<tFarmersCenterMainCategory>(main);
+            const std::vector<std::uint8_t> before = WriteSaveBody().bytes;
+            const tCommand command = PlayerCommand;
+            const tFarmersCenterCommandParams order = fc->farmersCenterCommand;
+            fc->RefreshData();
+            fc->RefreshWindow();
+            EXPECT_TRUE(WriteSaveBody().bytes == before) << "category " << main;
+            EXPECT_EQ(PlayerCommand.itemType, command.itemType);
+            EXPECT_EQ(PlayerCommand.itemName, command.itemName);
+            EXPECT_EQ(PlayerCommand.selectedTerritoryID, command.selectedTerritoryID);
+            EXPECT_EQ(PlayerCommand.selectedItemCost1, command.selectedItemCost1);
+            EXPECT_EQ(PlayerCommand.selectedItemCost2, command.selectedItemCost2);
+            EXPECT_EQ(fc->farmersCenterCommand.command, order.command);
+        }
+        fc->CloseWindow();
+    }
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "core/UAnimals.h"
 #include "core/GfxImages.h"
 #include "core/DefinitionRecords.h"
+#include "core/UFarmWorkers.h"
 #include "core/UFertilizers.h"
 #include "core/USpray.h"
+#include "core/UVehicles.h"
 #include "core/rtl/MathUtils.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
@@ -20,6 +22,7 @@
 #include "simulation/UPlant.h"
 #include "simulation/URoad.h"
 #include "simulation/UStorage.h"
+#include "simulation/UVehicles.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +55,27 @@ const char* StatusName(tContractStatus status)
     static constexpr const char* kNames[] = {"none",    "offer",       "active",  "failed",
                                              "success", "achievement", "reached", "collected"};
     return status <= csAchievementClosed ? kNames[status] : "unknown";
+}
+
+// The tool's fleet, placed without its price as its buildings are: the vehicle or farm worker
+// named as in "[VEHICLE NAME]" or "[FARM WORKER NAME]" in the garage, bought or rented; a bought
+// vehicle counts towards the vehicle achievements, as the buildings the tool places count. Its
+// id, or -1 for an unknown name.
+std::int32_t PlaceInFleet(const std::string& name, tOwnerType owner)
+{
+    tCommand command;
+    if (const tVehicleData* vehicle = FindVehicleDefinition(FixedString("[VEHICLE " + name + "]"))) {
+        command.itemName = vehicle->vehicleName;
+        const std::int32_t id = VehicleList->AddNewVehicle(command, *vehicle, owner);
+        if (owner == otOwnBought)
+            AddAchievementProgress(actVehicle, 1);
+        return id;
+    }
+    if (const tFarmWorkerData* worker = FindFarmWorkerDefinition(FixedString("[FARM WORKER " + name + "]"))) {
+        command.itemName = worker->farmWorkerName;
+        return VehicleList->AddNewWorker(command, *worker, owner);
+    }
+    return -1;
 }
 
 } // namespace
@@ -167,7 +191,7 @@ void OpenAdviceConfirmation()
 bool JoinFleet(const tOptions& o)
 {
     for (const tOptions::tVehicleBuy& buy : o.vehicles) {
-        const std::int32_t id = JoinPlayersFleet(buy.name, buy.bought ? otOwnBought : otOwnRented);
+        const std::int32_t id = PlaceInFleet(buy.name, buy.bought ? otOwnBought : otOwnRented);
         if (id < 0) {
             std::fprintf(stderr, "scenario: no vehicle or farm worker %s\n", buy.name.c_str());
             return false;
