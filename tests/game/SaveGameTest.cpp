@@ -4,6 +4,7 @@
 #include "core/rtl/FileLock.h"
 #include "core/rtl/DateUtils.h"
 #include "screens/UGUIpMission.h"
+#include "simulation/FarmersCentreDeals.h"
 #include "simulation/GameClock.h"
 #include "shell/MedalPopup.h"
 #include "shell/MidGameScenario.h"
@@ -374,7 +375,8 @@ TEST_F(SaveGame, SlotNamesAndHeaders)
 TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
 {
     // A vehicle, for the rows of its counter and of the field it names.
-    ASSERT_GE(JoinPlayersFleet("PLOUGH SMALL", otOwnBought), 0);
+    tCommand command;
+    ASSERT_EQ(BuyVehicle(tFarmersCenterCommandParams{}, command, "[VEHICLE PLOUGH SMALL]", 0), tShopDeal::done);
     const tSaveBody good = WriteSaveBody();
     const auto patched = [&](auto change) {
         std::vector<std::uint8_t> body = good.bytes;
