@@ -435,6 +435,8 @@ void TGUIObject::AdvanceFade()
 TGUI::TGUI(TGfxFonts* Fonts, int32_t FontNum, platform::TGfxCanvas* Canvas, platform::TTimerQueue& Queue)
     : TGUIObjectList(Fonts, FontNum, Canvas), FQueue(Queue)
 {
+    static uint64_t made = 0;
+    FSerial = ++made;
     FPressTimer = std::make_unique<platform::TWindowTimer>(500, false, FQueue);
     FPressTimer->OnTimer = [this](platform::TWindowTimer&) { MousePressTimerOnTimer(); };
     MousePress.Timer = FPressTimer.get();

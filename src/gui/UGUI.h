@@ -255,6 +255,9 @@ public:
     TGUIObject* DragObject() const { return FDragObject; }
     TGUIObject* MouseOnObject() const { return FMouseOnObject; }
     platform::TTimerQueue& TimerQueue() const { return FQueue; }
+    // Differs between any two roots the program made, as their addresses need not: a root made
+    // after another went may stand where it stood.
+    uint64_t Serial() const { return FSerial; }
 
     // The sound hooks; an unset hook is skipped.
     void SetSound_ButtonClick(TSoundEvent Value) { FSound_ButtonClick = std::move(Value); }
@@ -311,6 +314,7 @@ private:
     void StopPressTimer();
 
     platform::TTimerQueue& FQueue;
+    uint64_t FSerial = 0;
     std::unique_ptr<platform::TWindowTimer> FPressTimer;
     TSoundEvent FSound_ButtonClick, FSound_WindowAppear;
     float FFadeSpeed = 15.0f;

@@ -305,7 +305,7 @@ TGUIpMission::TGUIpMission()
 {
     if (!GUIRoot)
         return;
-    root_ = GUIRoot;
+    rootSerial_ = GUIRoot->Serial();
     baseGUI = GUIRoot->AddNew<TGUIeWindow>({.frameless = true, .noBackground = true});
     const auto add = [this](std::size_t slot, std::unique_ptr<TGUIpMissionWindow> window) {
         MissionGUIWindow[slot] = window.get();
@@ -322,8 +322,8 @@ TGUIpMission::TGUIpMission()
 
 TGUIpMission::~TGUIpMission()
 {
-    // A root that went first took the HUD with it.
-    if (!GUIRoot || GUIRoot != root_)
+    // A root that went first took the HUD with it; one made since may stand at its address.
+    if (!GUIRoot || GUIRoot->Serial() != rootSerial_)
         return;
     if (TGUIpMissionLogMessages* log = LogWindow(); log && log->logWindowRestoreButton) {
         GUIRoot->Remove(log->logWindowRestoreButton);

@@ -112,7 +112,8 @@ public:
     std::array<TGUIpMissionWindow*, 3> MissionGUIWindow{};
 
 private:
-    TGUI* root_ = nullptr;
+    // The root the HUD was made in, by its serial.
+    std::uint64_t rootSerial_ = 0;
 };
 
 inline constexpr std::int32_t kHUDBaseZ = 4000;

@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -350,6 +353,33 @@ TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
         EXPECT_EQ(LogMessages[0].logMessageType, lmtWarning);
     }
     SetGameView(nullptr);
+}
+
+// A root that goes before its HUD takes the HUD's windows with it; the HUD freed afterwards
+// leaves alone the root made since, even one made where the old one stood.
+TEST_F(GUIpMission, AHUDWhoseRootWentFirstLeavesTheNextRootAtItsAddressAlone)
+{
+    ReleaseGUIMission();
+    const auto makeRoot = [this](void* place) {
+        return new (place) TGUI(&screen->Fonts, 0, screen->Graphics.canvas.get(), screen->Queue);
+    };
+    alignas(TGUI) std::byte place[sizeof(TGUI)];
+    TGUI* first = makeRoot(place);
+    GUIRoot = first;
+    CreateGUIMission();
+    EXPECT_NE(GUIMission->LogWindow(), nullptr);
+    const std::uint64_t firstSerial = first->Serial();
+    first->~TGUI();
+
+    TGUI* second = makeRoot(place);
+    GUIRoot = second;
+    const TGUIeWindow* kept = second->AddNew<TGUIeWindow>({});
+    EXPECT_NE(second->Serial(), firstSerial) << "the same address, another root";
+    ReleaseGUIMission();
+    EXPECT_EQ(second->Count(), 1);
+    EXPECT_EQ(second->IndexOf(kept), 0);
+    second->~TGUI();
+    GUIRoot = screen->Root.get();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "gui/UGUIeImage.h"
 #include "screens/GameWindows.h"
 #include "screens/ScreensView.h"
+#include "screens/UGUIpMission.h"
 #include "screens/UGUIMouseEvents.h"
 #include "simulation/BuildingFixture.h"
 #include "simulation/GameView.h"
@@ -78,8 +79,11 @@ protected:
 
     void TearDown() override
     {
-        // The buildings take their panels off the root before it goes.
+        // The buildings take their panels off the root before it goes, and so does a HUD a test
+        // made: left behind, it would be freed by the next test's CreateGUIMission, which finds
+        // its root gone only by the address, and a new root may stand at the old one's.
         ReleaseMapWorld();
+        ReleaseGUIMission();
         screen.reset();
         MissionWindows = {};
         SetGameView(nullptr);
