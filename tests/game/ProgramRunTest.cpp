@@ -28,7 +28,7 @@ TEST_F(ProgramRun, RunsFramesAndClosesCleanlyOnRequest)
         std::this_thread::sleep_for(std::chrono::seconds(3));
         ASSERT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the game ended on its own";
         ::kill(pid, signal);
-        EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0);
+        EXPECT_EQ(WaitFor(pid, std::chrono::seconds(20)), 0) << Errors();
         EXPECT_TRUE(fs::exists(userData / "Quorvane" / "settings.dat"));
     }
 }
