@@ -784,15 +784,14 @@ std::int32_t TVehicleList::FromStream(TMemoryStream& Stream)
             if ((owner == otAIRented || owner == otAIBought) && VehicleListAI)
                 VehicleListAI->Add(vehicle);
         }
-        // The vehicles of both sides number from the player's counter; a vehicle at work names
-        // its field.
+        // The vehicles of both sides number from the player's counter. A vehicle keeps the field
+        // of its last job after driving home, and that field may since have been given up.
         std::vector<std::int32_t> ids;
-        for (const TVehicle* vehicle : made) {
+        for (TVehicle* vehicle : made) {
             ids.push_back(vehicle->vehicleProperties.ID);
-            const std::int32_t field = vehicle->vehicleProperties.assignedToTerritoryID;
+            std::int32_t& field = vehicle->vehicleProperties.assignedToTerritoryID;
             if (field != -1 && !TerritoryOf(field))
-                throw EStreamError(fmt::format("vehicle {} works the field {}, which is not in the game",
-                                               vehicle->vehicleProperties.ID, field));
+                field = -1;
         }
         RequireCounterAbove(nextID, ids, "vehicle ID counter");
     } catch (const EStreamError&) {

@@ -6,6 +6,7 @@
 #include "screens/UGUIpMission.h"
 #include "simulation/FarmersCentreDeals.h"
 #include "simulation/GameClock.h"
+#include "simulation/TerritoryDeals.h"
 #include "shell/MedalPopup.h"
 #include "shell/MidGameScenario.h"
 #include "simulation/UClimate.h"
@@ -374,7 +375,7 @@ TEST_F(SaveGame, SlotNamesAndHeaders)
 // Every hostile file fails with its reason and leaves the running game as it was.
 TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
 {
-    // A vehicle, for the rows of its counter and of the field it names.
+    // A vehicle, for the rows of its counter.
     tCommand command;
     ASSERT_EQ(BuyVehicle(tFarmersCenterCommandParams{}, command, "[VEHICLE PLOUGH SMALL]", 0), tShopDeal::done);
     const tSaveBody good = WriteSaveBody();
@@ -536,9 +537,6 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
          sectionBytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 97, std::int32_t{999})},
         {"a cell of a building that is not there",
          sectionBytesAt(ssGround, 4 + kSpritePartSize + kMapElementPropertiesSize + 101, std::int32_t{999})},
-        {"a vehicle at work on a field that is not there",
-         sectionBytesAt(ssVehicles, kVehicleListPropertiesSize + 4 + kSpritePartSize + kMapElementPropertiesSize + 281,
-                        std::int32_t{999})},
     };
     cases.insert(cases.end(), std::begin(counters), std::end(counters));
     {
@@ -753,6 +751,28 @@ TEST_F(LoadGame, ObjectsMoveInTheOrderTheyWereMadeAndTheVehicleCounterStays)
     EXPECT_EQ(ObjectsInMoveOrder(), order);
     EXPECT_EQ(VehicleList->properties.ID, nextVehicleID);
     EXPECT_EQ(fixtures::FirstDifference(saved, WriteSaveBody()), "");
+}
+
+// A tractor home from its job still names the field, which the player may give up before saving.
+TEST_F(LoadGame, AVehicleNamingAFieldGivenUpLoadsAndNamesNone)
+{
+    tCommand command;
+    ASSERT_EQ(BuyVehicle(tFarmersCenterCommandParams{}, command, "[VEHICLE PLOUGH SMALL]", 0), tShopDeal::done);
+    TTerritory* field = nullptr;
+    for (std::int32_t i = 0; i < TerritoryList->Count() && !field; ++i) {
+        TTerritory* t = TerritoryList->GetGround(i);
+        if (t->properties.territoryOwner() == otOwnRented && t->properties.plantName.Empty())
+            field = t;
+    }
+    ASSERT_NE(field, nullptr);
+    TVehicle* plough = VehicleList->GetVehicle(0);
+    const std::int32_t ploughID = plough->vehicleProperties.ID;
+    plough->vehicleProperties.assignedToTerritoryID = field->properties.ID;
+    ASSERT_EQ(EndRent(field), tLandDeal::done);
+
+    ASSERT_TRUE(LoadGameFromBytes(SaveGameToBytes())) << LastLoadGameError();
+    ASSERT_NE(VehicleList->GetItemByID(ploughID), nullptr);
+    EXPECT_EQ(VehicleList->GetItemByID(ploughID)->vehicleProperties.assignedToTerritoryID, -1);
 }
 
 // A day's work is still to come when the game was saved before noon of any day but the first.
