@@ -379,6 +379,10 @@ constexpr std::int64_t kMaxSettingsFileRead = 8 + 2 * static_cast<std::int64_t>(
 
 enum class tSettingsRead { srRead, srUnreadable, srDamaged };
 
+// The settings file that the load could not read and left in place: the game's next save of the
+// settings keeps it aside first, so that the player's file is never lost to the defaults.
+std::string UnreadSettingsPath;
+
 // The record as the file holds it (possibly shorter than 507 bytes). A file that cannot be read
 // (no permission, a disk error, not a regular file) is told apart from one whose bytes are not a
 // date and one whole zlib stream.
@@ -837,6 +841,7 @@ tSaveHeader ReadSaveHeader(const std::string& path)
 std::string LoadSettingsFile(const std::string& path)
 {
     GameSettings = tGameSettings{};
+    UnreadSettingsPath.clear();
     if (NothingAtPath(path)) {
         SaveSettingsFile(path);
         return {};
@@ -845,6 +850,7 @@ std::string LoadSettingsFile(const std::string& path)
     std::string reason;
     switch (ReadSettingsBody(path, body, reason)) {
     case tSettingsRead::srUnreadable:
+        UnreadSettingsPath = path;
         return fmt::format("the settings cannot be read ({}): the game runs on the default settings", reason);
     case tSettingsRead::srDamaged: {
         const std::string kept = path + ".bad";
@@ -869,6 +875,14 @@ std::string LoadSettingsFile(const std::string& path)
 
 void SaveSettingsFile(const std::string& path)
 {
+    if (!UnreadSettingsPath.empty() && path == UnreadSettingsPath) {
+        const std::string kept = path + ".bad";
+        if (std::rename(path.c_str(), kept.c_str()) != 0 && errno != ENOENT)
+            throw EStreamError(
+                fmt::format("the settings file \"{}\" could not be read and cannot be kept as \"{}\" ({})", path, kept,
+                            std::strerror(errno)));
+        UnreadSettingsPath.clear();
+    }
     const std::vector<uint8_t> compressed = ZCompress(SettingsRecord(), kZlibDefaultLevel);
     AtomicWriteFile(path, [&](TStream& file) {
         file.WriteDouble(GameState.gameDate);

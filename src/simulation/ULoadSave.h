@@ -140,7 +140,8 @@ tSaveHeader ReadSaveHeader(const std::string& path);
 // Reads "settings.dat" into GameSettings, a volume or unit outside its range taken as the
 // nearest one the game has; a record shorter than 507 bytes keeps the defaults for the fields it
 // lacks. A missing file gives the defaults, written at once. A file that cannot be read gives the
-// defaults and is left as it is; a damaged one is kept beside as "settings.dat.bad" (replacing
+// defaults and is left as it is until the next save of the settings keeps it aside as
+// "settings.dat.bad"; a damaged one is kept beside as "settings.dat.bad" (replacing
 // an older one) before the defaults are written. Returns the line that tells the player which
 // of the two happened, empty otherwise. Only an error while writing the file reaches the caller.
 std::string LoadSettingsFile(const std::string& path);

@@ -190,7 +190,8 @@ TEST_F(SettingsFile, VolumesAndUnitsOutsideTheirRangeAreClamped)
 
 // A file that is there but cannot be read is left as it is, and the game runs on the defaults,
 // saying so in one line: a folder or a named pipe in its place (refused at once, not waited on).
-TEST_F(SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
+// The next save of the settings keeps it aside before writing.
+TEST_F(SettingsFile, AFileThatCannotBeReadIsLeftAsItIsUntilTheSettingsAreSaved)
 {
     const struct {
         const char* name;
@@ -203,6 +204,7 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(path);
+        fs::remove_all(path + ".bad");
         c.make();
         const fs::file_type type = fs::symlink_status(path).type();
         GameSettings.soundVolume = 0;
@@ -214,6 +216,12 @@ TEST_F(SettingsFile, AFileThatCannotBeReadIsLeftAsItIs)
         ExpectDefaults();
         EXPECT_EQ(fs::symlink_status(path).type(), type);
         EXPECT_FALSE(fs::exists(path + ".bad"));
+
+        GameSettings.soundVolume = 35;
+        SaveSettingsFile(path);
+        EXPECT_EQ(fs::symlink_status(path + ".bad").type(), type);
+        EXPECT_EQ(LoadSettingsFile(path), "");
+        EXPECT_EQ(GameSettings.soundVolume, 35);
     }
 }
 
