@@ -3,6 +3,7 @@
 #include "core/GfxFonts.h"
 #include "core/GfxImages.h"
 #include "core/rtl/MathUtils.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -13,11 +14,6 @@
 namespace quorvane {
 
 namespace {
-
-TGfxImage* GuiImage(const std::string& Name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(Name) : nullptr;
-}
 
 void Nothing(TGUIObject*, int32_t, int32_t, TMouseButton, TShiftState) {}
 

@@ -3,6 +3,7 @@
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeImage.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
@@ -141,8 +142,7 @@ TGUIpGameWindow::~TGUIpGameWindow()
 TGUIeImage* TGUIpGameWindow::CreatePanel(const std::string& name)
 {
     container->Clear();
-    TGfxImage* image = GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image("gui_panel_" + name) : nullptr;
-    auto* panel = container->AddNew<TGUIeImage>({.x = X(), .y = Y(), .image = image});
+    auto* panel = container->AddNew<TGUIeImage>({.x = X(), .y = Y(), .image = GuiImage("gui_panel_" + name)});
     SetWidth(panel->Width());
     SetHeight(panel->Height());
     return panel;

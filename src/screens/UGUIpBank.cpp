@@ -6,6 +6,7 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -19,11 +20,6 @@
 namespace quorvane {
 
 namespace {
-
-TGfxImage* Image(const char* name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 std::string ShortDate(TDateTime date)
 {
@@ -62,7 +58,7 @@ void TGUIpBank::CreateGUI()
     };
     container->AddNew<TGUIeImage>({.x = x + 20,
                                    .y = y + 50,
-                                   .image = Image("helperPersons_84x84"),
+                                   .image = GuiImage("helperPersons_84x84"),
                                    .pattern = 3,
                                    .hint = TranslatedName("[GUI BANK HELPER INTRODUCE]")});
     label(x + static_cast<float>(Round(w / 2)), y + 10, TranslatedName("[GUI MENU BANK]"), aCenter);
@@ -76,7 +72,7 @@ void TGUIpBank::CreateGUI()
     for (const auto& c : captions)
         label(x + 260, y + c.dy, TranslatedName(c.key), aRight);
 
-    TGfxImage* plusMinus = Image("btn_plus_minus_16x16");
+    TGfxImage* plusMinus = GuiImage("btn_plus_minus_16x16");
     const auto spin = [&](float dy, std::int32_t low, std::int32_t step, std::int32_t high, std::int32_t value,
                           const std::string& suffix) {
         auto* s = container->AddNew<TGUIeSpinEdit>({.x = x + 290,
@@ -111,7 +107,7 @@ void TGUIpBank::CreateGUI()
     label_EndOfInstallment = label(x + 274, y + 146, "", aLeft);
     label_ImmediateRepayment = label(x + 274, y + 166, "", aLeft);
 
-    TGfxImage* buttons = Image("button_gui_Bank_buttons_60x40");
+    TGfxImage* buttons = GuiImage("button_gui_Bank_buttons_60x40");
     const auto button = [&](float bx, float by, TGfxImage* image, std::int32_t pattern, const char* hint,
                             void (TGUIpBank::*release)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,
                                                        TShiftState)) {
@@ -126,7 +122,7 @@ void TGUIpBank::CreateGUI()
         button(x + 138, y + 195, buttons, 0, "[GUI BANK BUTTON ACCEPT]", &TGUIpBank::AcceptButtonClickEvent);
     button_Repay = button(x + 320, y + 195, buttons, 4, "[GUI BANK BUTTON REPAY]", &TGUIpBank::RepayButtonClickEvent);
     closeButton =
-        button(x + 471, y + 11, Image("button_close_16x16"), 0, "[GUI CLOSE]", &TGUIpBank::CloseButtonClickEvent);
+        button(x + 471, y + 11, GuiImage("button_close_16x16"), 0, "[GUI CLOSE]", &TGUIpBank::CloseButtonClickEvent);
     ChooseLoanTerms(ShownAmount(), ShownYears());
     RefreshData();
 }

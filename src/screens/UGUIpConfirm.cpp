@@ -3,6 +3,7 @@
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -21,11 +22,6 @@ constexpr int32_t kMessageMaxWidth = 370;
 constexpr int32_t kMessageMaxHeight = 70;
 constexpr int32_t kButtonBottomGap = 7;
 constexpr int32_t kButtonsApart = 50;
-
-TGfxImage* GuiImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 } // namespace
 

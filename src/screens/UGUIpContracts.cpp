@@ -8,6 +8,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/SafeFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -15,6 +16,8 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/VerticalScrollBar.h"
+#include "screens/WindowNames.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 
@@ -35,23 +38,6 @@ constexpr double kLastCalendarDay = 2958465;
 const tSetOfContractStatus kActiveTab = StatusSet({csActive});
 const tSetOfContractStatus kAvailableTab = StatusSet({csAvailable});
 const tSetOfContractStatus kDoneTab = StatusSet({csFailed, csSuccess});
-
-TGfxImage* Img(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
-std::string Tr(const std::string& key)
-{
-    return TranslatedName(key);
-}
-
-std::string ArchiveName(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
-}
 
 bool OnCalendar(double date)
 {
@@ -169,7 +155,7 @@ void TGUIpContracts::CreateGUI()
                                            TShiftState Shift) { (this->*handler)(Sender, MX, MY, Button, Shift); };
         return b;
     };
-    TGfxImage* tabs = Img("button_gui_Contracts_subcategory_30x30");
+    TGfxImage* tabs = GuiImage("button_gui_Contracts_subcategory_30x30");
     button_Active = button(*container, x + 327, y + 40, tabs, 0, true, Tr("[GUI CONTRACTS ACTIVE]"),
                            &TGUIpContracts::ActiveButtonClickEvent);
     button_Active->SetDown(true);
@@ -180,20 +166,8 @@ void TGUIpContracts::CreateGUI()
     button_Achievement = button(*container, x + 507, y + 40, tabs, 12, true, Tr("[GUI CONTRACTS ACHIEVEMENT]"),
                                 &TGUIpContracts::AchievementButtonClickEvent);
 
-    TGfxImage* track = Img("scrollbar_bg_vertical_26x200");
-    TGfxImage* arrows = Img("scrollbar_buttons_26x26");
-    ScrollBarContracts = container->AddNew<TGUIeScrollBar>(
-        {.x = x + 758,
-         .y = y + 76,
-         .width = track ? track->PatternSize().x : 26,
-         .height = 480,
-         .background = {.imageHolder = track, .imagePatternIdx = 0, .relativePosX = 0, .relativePosY = -1},
-         .up = {.imageHolder = arrows, .imagePatternIdx = 0},
-         .down = {.imageHolder = arrows, .imagePatternIdx = 4},
-         .positioner = {.imageHolder = Img("scrollbar_pos_26x10"), .imagePatternIdx = 0},
-         .orientation = oVertical,
-         .offsetFromButtons = 4,
-         .backgroundHandlesPosition = true});
+    ScrollBarContracts =
+        AddVerticalScrollBar(*container, {.x = x + 758, .y = y + 76, .height = 480, .trackOffsetY = -1});
     ScrollBarContracts->SetMaxValue(0);
     ScrollBarContracts->SetShowedItemsCount(kRowsShown);
     ScrollBarContracts->SetPosition(0);
@@ -202,8 +176,8 @@ void TGUIpContracts::CreateGUI()
     });
 
     messageWindowForContracts = container->AddNew<TGUIeWindow>({.x = x + 30, .y = y + 75});
-    closeButton = button(*container, x + width - 28, y + 11, Img("button_close_16x16"), 0, false, Tr("[GUI CLOSE]"),
-                         &TGUIpContracts::CloseButtonClickEvent);
+    closeButton = button(*container, x + width - 28, y + 11, GuiImage("button_close_16x16"), 0, false,
+                         Tr("[GUI CLOSE]"), &TGUIpContracts::CloseButtonClickEvent);
 
     SetVisibleItemsForScrollbar();
     if (AchievementList)
@@ -261,7 +235,7 @@ void TGUIpContracts::AchievementRow(const TContract& achievement, std::int32_t i
     const tContractProperties& p = achievement.properties;
     TGUIObjectList& holder = *messageWindowForContracts->container;
     const float x = X();
-    TGfxImage* icons = Img("icon_gui_Contracts_18x18");
+    TGfxImage* icons = GuiImage("icon_gui_Contracts_18x18");
     const auto icon = [&](float ix, float iy, std::int32_t pattern, const std::string& hint) {
         holder.AddNew<TGUIeImage>({.x = ix, .y = iy, .image = icons, .pattern = pattern, .hint = hint});
     };
@@ -272,7 +246,7 @@ void TGUIpContracts::AchievementRow(const TContract& achievement, std::int32_t i
     icon(x + 124, y0 - 8, 0, Tr("[GUI CONTRACTS ACHIEVEMENT DESCRIPTION]"));
     holder.AddNew<TGUIeImage>({.x = x + 27,
                                .y = y0 + 6,
-                               .image = Img("icon_gui_contracts_80x80"),
+                               .image = GuiImage("icon_gui_contracts_80x80"),
                                .pattern = p.status == csAchievementClosed ? 4 : 3});
     const std::string status = AchievementStatusText(Tr("[GUI CONTRACTS ACHIEVEMENT CURRENT STATUS]"),
                                                      AchievementProgressPercent(achievement));
@@ -292,7 +266,7 @@ void TGUIpContracts::AchievementRow(const TContract& achievement, std::int32_t i
 
     auto* collect = holder.AddNew<TGUIeButton>({.x = x + 680,
                                                 .y = y0 + 72,
-                                                .image = Img("button_gui_Contracts_accept_60x40"),
+                                                .image = GuiImage("button_gui_Contracts_accept_60x40"),
                                                 .hint = Tr("[GUI CONTRACTS ACHIEVEMENT CAN COMPLETE]")});
     collect->ID = index;
     collect->SetButtonEnabled(p.isCanFinish);
@@ -310,7 +284,7 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
     tContractProperties& p = contract.properties;
     TGUIObjectList& holder = *messageWindowForContracts->container;
     const float x = X();
-    TGfxImage* icons = Img("icon_gui_Contracts_18x18");
+    TGfxImage* icons = GuiImage("icon_gui_Contracts_18x18");
     const auto icon = [&](float ix, float iy, std::int32_t pattern, const std::string& hint) {
         holder.AddNew<TGUIeImage>({.x = ix, .y = iy, .image = icons, .pattern = pattern, .hint = hint});
     };
@@ -322,7 +296,7 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
 
     const std::int32_t picture = p.status == csAvailable ? 0 : p.status == csActive ? 1 : 2;
     holder.AddNew<TGUIeImage>(
-        {.x = x + 36, .y = y0 + 12, .image = Img("icon_gui_contracts_80x80"), .pattern = picture});
+        {.x = x + 36, .y = y0 + 12, .image = GuiImage("icon_gui_contracts_80x80"), .pattern = picture});
     icon(x + 124, y0 - 8, 0, Tr("[GUI CONTRACTS DESCRIPTION]"));
     auto* text = holder.AddNew<TGUIeFragmentedLabel>(
         {.x = x + 152, .y = y0 - 10, .width = 600, .height = 76, .skin = 8, .text = p.description.Str()});
@@ -342,21 +316,21 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
         const std::string name = Tr(product.productName);
         auto* goods = holder.AddNew<TGUIeImage>({.x = x + 330,
                                                  .y = y0 + 72,
-                                                 .image = Img("icon_cropOnSign"),
+                                                 .image = GuiImage("icon_cropOnSign"),
                                                  .hint = name,
                                                  .fixWidth = 32,
                                                  .fixHeight = 32});
-        goods->SetImage(Img(ArchiveName(product.mediaFileID) + product.iconFile));
+        goods->SetImage(GuiImage(ArchiveName(product.mediaFileID) + product.iconFile));
         goods->SetPattern(product.iconPattern);
         label(x + 374, y0 + 72, name);
         holder.AddNew<TGUIeImage>({.x = x + 404,
                                    .y = y0 + 97,
-                                   .image = Img("icon_soilQualityStars_70x14"),
+                                   .image = GuiImage("icon_soilQualityStars_70x14"),
                                    .pattern = static_cast<std::int32_t>(p.contractedQuality)});
         if (p.isContractedOrganic)
             holder.AddNew<TGUIeImage>({.x = x + 494,
                                        .y = y0 + 94,
-                                       .image = Img("icon_gui_Organic_16x16"),
+                                       .image = GuiImage("icon_gui_Organic_16x16"),
                                        .hint = Tr("[PRODUCT GUI HINT ORGANIC]")});
         label(x + 334, y0 + 94,
               FormatNumber(static_cast<double>(p.contractedQuantity), 2) + " " +
@@ -376,7 +350,7 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
     if (show_Active) {
         auto* finish = holder.AddNew<TGUIeButton>({.x = x + 680,
                                                    .y = y0 + 72,
-                                                   .image = Img("button_gui_Contracts_accept_60x40"),
+                                                   .image = GuiImage("button_gui_Contracts_accept_60x40"),
                                                    .hint = Tr("[GUI CONTRACTS CAN COMPLETE]")});
         finish->ID = index;
         finish->SetButtonEnabled(p.isCanFinish);
@@ -404,7 +378,7 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
     if (show_Available) {
         auto* accept = holder.AddNew<TGUIeButton>({.x = x + 680,
                                                    .y = y0 + 72,
-                                                   .image = Img("button_gui_Contracts_accept_60x40"),
+                                                   .image = GuiImage("button_gui_Contracts_accept_60x40"),
                                                    .hint = Tr("[GUI CONTRACTS ACCEPT CONTRACT]")});
         accept->ID = index;
         accept->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);

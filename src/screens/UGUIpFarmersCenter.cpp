@@ -5,12 +5,14 @@
 #include "core/UPlant.h"
 #include "core/UVehicles.h"
 #include "core/rtl/MathUtils.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpFarmersCenterItem.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/VerticalScrollBar.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UTerritory.h"
 #include "simulation/UVehicles.h"
@@ -84,11 +86,6 @@ std::string SubCategoryHintKey(tFarmersCenterSubCategory subCategory)
     if (subCategory >= std::size(kWords))
         return {};
     return std::string("[GUI FARMERS CENTER SUBCATEGORY HINT ") + kWords[subCategory] + "]";
-}
-
-TGfxImage* WindowImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
 }
 
 // The plant base type of trees, which their own planters set.
@@ -180,7 +177,7 @@ void TGUIpFarmersCenter::CreateTitleAndClose(float left, float top)
 
     auto* close = container->AddNew<TGUIeButton>({.x = left + Width() - 28,
                                                   .y = top + 11,
-                                                  .image = WindowImage("button_close_16x16"),
+                                                  .image = GuiImage("button_close_16x16"),
                                                   .hint = TranslatedName("[GUI CLOSE]")});
     close->ClickSound = 1;
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
@@ -193,12 +190,12 @@ void TGUIpFarmersCenter::CreateHelperPerson(float left, float top)
     farmersCenterHelperPerson =
         container->AddNew<TGUIeImage>({.x = left + 996,
                                        .y = top + 47,
-                                       .image = WindowImage("helperPersons_84x84"),
+                                       .image = GuiImage("helperPersons_84x84"),
                                        .hint = TranslatedName("[GUI FARMERS CENTER HELPER INTRODUCE]")});
     farmersCenterHelperPersonAcceptButton =
         container->AddNew<TGUIeButton>({.x = left + 950,
                                         .y = top + 68,
-                                        .image = WindowImage("button_gui_FarmersCenterGetHelper_30x30"),
+                                        .image = GuiImage("button_gui_FarmersCenterGetHelper_30x30"),
                                         .enabled = AdviceDue(),
                                         .hint = TranslatedName("[GUI HELPER PERSON GET HELP]")});
     farmersCenterHelperPersonAcceptButton->ClickSound = 1;
@@ -214,7 +211,7 @@ void TGUIpFarmersCenter::CreateCategoryRows(float left, float top)
 {
     auto* mainLabel = container->AddNew<TGUIeLabel>(
         {.x = left + 20, .y = top + 43, .skin = 8, .text = TranslatedName("[GUI FARMERS CENTER LABEL MAIN CATEGORY]")});
-    TGfxImage* mainImage = WindowImage("button_gui_FarmersCenterMainCategory_30x30");
+    TGfxImage* mainImage = GuiImage("button_gui_FarmersCenterMainCategory_30x30");
     for (std::int32_t id = mcRoad; id <= mcFarmWorkers; ++id) {
         auto* button = container->AddNew<TGUIeButton>(
             {.x = left + 20 + mainLabel->Width() + 6 + 34 * (id - 1),
@@ -254,19 +251,7 @@ void TGUIpFarmersCenter::CreateCards(float left, float top)
 
 void TGUIpFarmersCenter::CreateScrollBar(float left, float top)
 {
-    TGfxImage* track = WindowImage("scrollbar_bg_vertical_26x200");
-    TGfxImage* arrows = WindowImage("scrollbar_buttons_26x26");
-    scrollBarForItems =
-        container->AddNew<TGUIeScrollBar>({.x = left + 1061,
-                                           .y = top + 157,
-                                           .width = track ? track->PatternSize().x : 26,
-                                           .height = 591,
-                                           .background = tImageHolder{track, 0, 0, 0},
-                                           .up = tImageHolder{arrows, 0, 0, 0},
-                                           .down = tImageHolder{arrows, 4, 0, 0},
-                                           .positioner = tImageHolder{WindowImage("scrollbar_pos_26x10"), 0, 0, 0},
-                                           .offsetFromButtons = 4,
-                                           .backgroundHandlesPosition = true});
+    scrollBarForItems = AddVerticalScrollBar(*container, {.x = left + 1061, .y = top + 157, .height = 591});
     scrollBarForItems->SetMaxValue(0);
     scrollBarForItems->SetShowedItemsCount(2);
     scrollBarForItems->SetStep(kFarmersCenterScrollStep);
@@ -330,7 +315,7 @@ void TGUIpFarmersCenter::AddNewButtonForSubCategory(tFarmersCenterSubCategory su
     auto* button = container_SubCategory->container->AddNew<TGUIeButton>(
         {.x = container_SubCategory->X() + 34 * container_SubCategory->ID,
          .y = container_SubCategory->Y() - 4,
-         .image = WindowImage("button_gui_FarmersCenterSubCategory_30x30"),
+         .image = GuiImage("button_gui_FarmersCenterSubCategory_30x30"),
          .patternNormal = 4 * subCategory,
          .sticky = true,
          .enabled = !lockSubCategory,

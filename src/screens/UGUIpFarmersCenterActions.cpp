@@ -7,6 +7,7 @@
 #include "core/GfxImages.h"
 #include "core/UGameProcedures.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
@@ -91,9 +92,9 @@ void CloseConfirmation(TGUIObject* Sender)
 // The confirmation window of the shop, its Yes and No still to be set.
 TGUIpConfirm* NewConfirmation(const std::string& message)
 {
-    auto* confirm = GUIRoot->AddNew<TGUIpConfirm>(std::uint8_t{8}, nullptr, 1, FarmersCenterImage("gui_64x64"),
-                                                  FarmersCenterImage("gui_buttons_48x32"), 0, 4,
-                                                  TranslatedName("[GUI header confirmation]"), "", false);
+    auto* confirm =
+        GUIRoot->AddNew<TGUIpConfirm>(std::uint8_t{8}, nullptr, 1, GuiImage("gui_64x64"), GuiImage("gui_buttons_48x32"),
+                                      0, 4, TranslatedName("[GUI header confirmation]"), "", false);
     GUIConfirm = confirm;
     confirm->forceShow = true;
     confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
@@ -127,7 +128,7 @@ void TGUIpFarmersCenter::CreateConfirmWindow(tConfirmType typeIdx, tFarmersCente
         return;
     }
     // The action runs at once with a button that carries what the Yes button would.
-    const auto sender = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{.image = FarmersCenterImage("gui_64x64")});
+    const auto sender = std::make_unique<TGUIeButton>(TGUIeButton::tOptions{.image = GuiImage("gui_64x64")});
     sender->ID = itemCategory;
     sender->ID2 = static_cast<std::int32_t>(quote.total);
     sender->IDStr = SenderIDStr;

@@ -5,10 +5,12 @@
 #include "core/UBuildings.h"
 #include "core/UPlant.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/WindowNames.h"
 #include "simulation/UGameProcedures.h"
 
 #include <algorithm>
@@ -40,18 +42,6 @@ const tProductData* FindProduct(const std::string& name)
 }
 
 } // namespace
-
-TGfxImage* FarmersCenterImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
-std::string DefinitionArchive(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
-}
 
 TGfxImage* ImageHolding(TGfxImage* image, std::int64_t pattern)
 {
@@ -111,8 +101,8 @@ void TGUIpFarmersCenterItem::CreateGUI()
     container->Clear();
     const float left = X();
     const float top = Y();
-    auto* panel = container->AddNew<TGUIeImage>(
-        {.x = left, .y = top, .image = FarmersCenterImage("gui_panel_FarmersCenterItemHolder")});
+    auto* panel =
+        container->AddNew<TGUIeImage>({.x = left, .y = top, .image = GuiImage("gui_panel_FarmersCenterItemHolder")});
     SetWidth(panel->Width());
     SetHeight(panel->Height());
 
@@ -120,9 +110,9 @@ void TGUIpFarmersCenterItem::CreateGUI()
     productImage = container->AddNew<TGUIeImage>(
         {.x = left + 16, .y = top + 30, .fixWidth = kItemPictureSize, .fixHeight = kItemPictureSize});
     productPreferred = container->AddNew<TGUIeImage>(
-        {.x = left + 19, .y = top + 135, .image = FarmersCenterImage("icon_preferredItem_20x20"), .pattern = 2});
+        {.x = left + 19, .y = top + 135, .image = GuiImage("icon_preferredItem_20x20"), .pattern = 2});
 
-    TGfxImage* icons = FarmersCenterImage("icon_gui_FarmersMarket_ItemProperties_26x26");
+    TGfxImage* icons = GuiImage("icon_gui_FarmersMarket_ItemProperties_26x26");
     for (std::size_t i = 0; i < kLines; ++i) {
         const float column = static_cast<float>(kColumnWidth * static_cast<std::int32_t>(i % 2));
         const float row = static_cast<float>(kLineHeight * static_cast<std::int32_t>(i / 2));
@@ -145,8 +135,8 @@ void TGUIpFarmersCenterItem::CreateGUI()
 
 void TGUIpFarmersCenterItem::CreateButtons(float left, float top)
 {
-    TGfxImage* unlockImage = FarmersCenterImage("button_gui_FarmersCenterItemUnlock_80x80");
-    TGfxImage* actionImage = FarmersCenterImage("button_gui_FarmersCenterForItems_48x48");
+    TGfxImage* unlockImage = GuiImage("button_gui_FarmersCenterItemUnlock_80x80");
+    TGfxImage* actionImage = GuiImage("button_gui_FarmersCenterForItems_48x48");
     const struct {
         TGUIeButton** button;
         TGfxImage* image;
@@ -205,7 +195,7 @@ void TGUIpFarmersCenterItem::AddProperty(tItemPropertyType itemPropertyType, con
         if (!TryStrToInt(text, value))
             value = 1;
         TGUIeImage* stars = productPropertiesImage2[line];
-        TGfxImage* image = FarmersCenterImage("icon_soilQualityStars_70x14");
+        TGfxImage* image = GuiImage("icon_soilQualityStars_70x14");
         stars->SetImage(image);
         if (image) {
             stars->SetPatternWidth(image->PatternSize().x);
@@ -230,7 +220,7 @@ void TGUIpFarmersCenterItem::AddProperty(tItemPropertyType itemPropertyType, con
 
 void TGUIpFarmersCenterItem::AddSpecHeaderForPlant(float left, float y)
 {
-    TGfxImage* weather = FarmersCenterImage("icon_gui_Weather_26x26");
+    TGfxImage* weather = GuiImage("icon_gui_Weather_26x26");
     const std::string unit = " (" + GetUnitName(GameSettings.temperatureUnit, true) + ")";
     const struct {
         std::int32_t pattern;
@@ -262,7 +252,7 @@ void TGUIpFarmersCenterItem::AddSpecPropertyForPlant(const tPlantData& plantItem
     constexpr float kHeaderY = 143;
     constexpr float kRowHeight = 28;
     AddSpecHeaderForPlant(left, top + kHeaderY);
-    TGfxImage* weather = FarmersCenterImage("icon_gui_Weather_26x26");
+    TGfxImage* weather = GuiImage("icon_gui_Weather_26x26");
     auto temperature = [](std::int32_t celsius) {
         return std::to_string(ConvertTemperatureRounded(celsius, 1, GameSettings.temperatureUnit));
     };
@@ -316,8 +306,8 @@ void TGUIpFarmersCenterItem::AddSpecPropertyForFactory(const tBuildingData& buil
             if (std::find(shown.begin(), shown.end(), product.get()) != shown.end())
                 continue;
             const auto n = static_cast<std::int32_t>(shown.size());
-            TGfxImage* icon = ImageHolding(
-                FarmersCenterImage(DefinitionArchive(product->mediaFileID) + product->iconFile), product->iconPattern);
+            TGfxImage* icon =
+                ImageHolding(GuiImage(ArchiveName(product->mediaFileID) + product->iconFile), product->iconPattern);
             inputs.AddNew<TGUIeImage>({.x = left + 170 + 40 * static_cast<float>(n % 8),
                                        .y = top + 208 + 40 * static_cast<float>(n / 8),
                                        .image = icon,

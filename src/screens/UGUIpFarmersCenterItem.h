@@ -61,10 +61,6 @@ inline constexpr std::int32_t kItemPropertyTypeCount = ipProcessingTime + 1;
 // The key of a line's icon hint, "[PROPERTY " + words + "]"; empty for ipNone and ipFeedingCost.
 std::string ItemPropertyHintKey(tItemPropertyType itemPropertyType);
 
-// The loaded image of that name; none without pictures.
-TGfxImage* FarmersCenterImage(const std::string& name);
-// The archive a definition's pictures are named after; empty for an unknown one.
-std::string DefinitionArchive(std::int32_t mediaFileID);
 // The image when it holds the pattern, else none: a picture past its image stays empty.
 TGfxImage* ImageHolding(TGfxImage* image, std::int64_t pattern);
 

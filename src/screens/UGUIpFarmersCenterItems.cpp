@@ -15,11 +15,13 @@
 #include "core/UVehicles.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFarmersCenterItem.h"
+#include "screens/WindowNames.h"
 #include "simulation/CatalogueUnlocks.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
@@ -74,7 +76,7 @@ public:
     {
         card_.IDStr = nameKey;
         card_.productPreferred->SetObjectVisible(false);
-        TGfxImage* image = ImageHolding(FarmersCenterImage(imageName), pattern);
+        TGfxImage* image = ImageHolding(GuiImage(imageName), pattern);
         card_.productImage->SetImage(image);
         card_.productImage->SetPattern(image ? static_cast<std::int32_t>(pattern) : 0);
         card_.productImage->SetWidth(kItemPictureSize);
@@ -146,7 +148,7 @@ void FillPlant(TCardFill& f, const tPlantData& plant)
 {
     const tFarmersCenterCommandParams& c = f.window_.farmersCenterCommand;
     const bool unlocked = plant.properties.unlocked;
-    f.Common(plant.plantName.Str(), plant.description.Str(), DefinitionArchive(plant.mediaFileID) + plant.iconFile,
+    f.Common(plant.plantName.Str(), plant.description.Str(), ArchiveName(plant.mediaFileID) + plant.iconFile,
              plant.iconPattern);
     const TTerritory* territory =
         TerritoryList ? TerritoryList->GetItemByID(PlayerCommand.selectedTerritoryID) : nullptr;
@@ -193,7 +195,7 @@ void FillGoods(TCardFill& f, const T& item, const std::string& nameKey, bool for
                const std::string& type, std::int32_t value)
 {
     const std::int64_t total = static_cast<std::int64_t>(item.price) * f.window_.farmersCenterCommand.selected_Quantity;
-    f.Common(nameKey, item.description.Str(), DefinitionArchive(item.mediaFileID) + item.iconFile, item.iconPattern);
+    f.Common(nameKey, item.description.Str(), ArchiveName(item.mediaFileID) + item.iconFile, item.iconPattern);
     f.Unlock(!item.unlocked, item.starToUnlock);
     if (item.unlocked)
         f.Button(f.card_.button_Buy, forCommand, total, &TGUIpFarmersCenter::ItemButtonClickEvent);
@@ -223,7 +225,7 @@ void FillSpray(TCardFill& f, const tSprayData& spray)
 void FillAnimal(TCardFill& f, const tAnimalData& animal)
 {
     const tFarmersCenterCommandParams& c = f.window_.farmersCenterCommand;
-    f.Common(animal.animalName, animal.description.Str(), DefinitionArchive(animal.mediaFileID) + animal.iconFile,
+    f.Common(animal.animalName, animal.description.Str(), ArchiveName(animal.mediaFileID) + animal.iconFile,
              animal.iconPattern);
     // The herd a pen takes; an animal without a size fits no pen.
     const std::int64_t herd = animal.size > 0 ? c.selected_Quantity / animal.size : 0;
@@ -246,8 +248,7 @@ void FillAnimal(TCardFill& f, const tAnimalData& animal)
 
 void FillBuilding(TCardFill& f, const tBuildingData& building)
 {
-    f.Common(building.buildingName, building.description.Str(),
-             DefinitionArchive(building.mediaFileID) + building.iconFile,
+    f.Common(building.buildingName, building.description.Str(), ArchiveName(building.mediaFileID) + building.iconFile,
              building.iconPattern + std::int64_t{kBuildingPicturesPerColour} * GameState.playerColour);
     f.Unlock(!building.unlocked, building.starToUnlock);
     const bool tutorialItem = building.buildingName == "[BUILDING PEN FOR LARGE ANIMALS SMALL]" ||
@@ -281,7 +282,7 @@ tItemPropertyType EfficiencyLine(tFarmersCenterSubCategory vehicleType)
 void FillVehicle(TCardFill& f, const tVehicleData& vehicle)
 {
     const auto colourRun = static_cast<std::int64_t>(VehicleDataList.size()) * GameState.playerColour;
-    f.Common(vehicle.vehicleName, vehicle.description.Str(), DefinitionArchive(vehicle.mediaFileID) + vehicle.iconFile,
+    f.Common(vehicle.vehicleName, vehicle.description.Str(), ArchiveName(vehicle.mediaFileID) + vehicle.iconFile,
              vehicle.iconPattern + colourRun);
     const std::int32_t stars = FactorStars(vehicle.starToUnlock);
     f.Unlock(!vehicle.unlocked, stars);
@@ -308,7 +309,7 @@ void FillVehicle(TCardFill& f, const tVehicleData& vehicle)
 void FillFarmWorker(TCardFill& f, const tFarmWorkerData& worker)
 {
     const tFarmersCenterCommandParams& c = f.window_.farmersCenterCommand;
-    f.Common(worker.farmWorkerName, worker.description.Str(), DefinitionArchive(worker.mediaFileID) + worker.iconFile,
+    f.Common(worker.farmWorkerName, worker.description.Str(), ArchiveName(worker.mediaFileID) + worker.iconFile,
              worker.iconPattern);
     const std::int64_t rent = Round(worker.price * 0.2) * static_cast<std::int64_t>(c.selected_Quantity);
     f.Unlock(!worker.unlocked, worker.starToUnlock);

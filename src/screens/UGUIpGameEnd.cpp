@@ -5,6 +5,7 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/SafeFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -18,11 +19,6 @@
 namespace quorvane {
 
 namespace {
-
-TGfxImage* Image(const char* name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 // The end of a placeholder starting at the "%" at start, flags, width and precision past; npos
 // when the pattern ends first.
@@ -119,7 +115,7 @@ void TGUIpGameEnd::CreateGUI()
     FTextLabel->setTextDistance(0);
     const bool bankrupt = GameState.gameEnded;
     endImage = container->AddNew<TGUIeImage>(
-        {.x = x + 30, .y = y + 50, .image = Image("icon_gui_endscreen_128x128"), .pattern = bankrupt ? 0 : 1});
+        {.x = x + 30, .y = y + 50, .image = GuiImage("icon_gui_endscreen_128x128"), .pattern = bankrupt ? 0 : 1});
     std::string text = TranslatedName(bankrupt ? "[GUI GAME END TEXT BANKRUPT]" : "[GUI GAME END TEXT END OF TIME]");
     text +=
         " <br> <br> " + TerritoryRateText(TranslatedName("[GUI GAME END PLAYER TERRITORY RATE]"), TerritoryRate(true));
@@ -128,7 +124,7 @@ void TGUIpGameEnd::CreateGUI()
 
     closeButton = container->AddNew<TGUIeButton>({.x = x + 320,
                                                   .y = y + 440,
-                                                  .image = Image("button_gui_tutorial_60x40"),
+                                                  .image = GuiImage("button_gui_tutorial_60x40"),
                                                   .patternNormal = 0,
                                                   .hint = TranslatedName("[GUI CLOSE]")});
     closeButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);

@@ -7,6 +7,7 @@
 #include "core/UTranslate.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/MathUtils.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeImage.h"
@@ -15,6 +16,7 @@
 #include "screens/GameWindows.h"
 #include "screens/MainMenuHost.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/WindowNames.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"
@@ -69,17 +71,6 @@ constexpr std::array<tMainButton, 7> kMainButtons{{
     {6, 459, "[MENU Quit]"},
 }};
 
-std::string Tr(const std::string& key)
-{
-    return TranslatedName(key);
-}
-
-// The images of that name in the root's list, nil without one.
-TGfxImage* RootImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
 // The pictures the menu has drawn with since it last closed, by name: the list of images may
 // be made anew meanwhile.
 std::vector<std::string> ShownMenuImages;
@@ -113,7 +104,7 @@ std::string LanguageFolder()
 
 TGfxImage* MenuImage(const std::string& name)
 {
-    TGfxImage* image = RootImage(name);
+    TGfxImage* image = GuiImage(name);
     if (image && std::find(ShownMenuImages.begin(), ShownMenuImages.end(), name) == ShownMenuImages.end())
         ShownMenuImages.push_back(name);
     return image;
@@ -407,7 +398,7 @@ void TGUIpMainMenu::RemoveMainMenu()
     // The menu's backdrops are pictures of several megabytes that the game view never draws: a
     // game that came from the menu would hold their textures all along.
     for (const std::string& name : ShownMenuImages)
-        if (TGfxImage* image = RootImage(name))
+        if (TGfxImage* image = GuiImage(name))
             image->ReleaseTextures();
     ShownMenuImages.clear();
     CountryDescriptionLabel = nullptr;

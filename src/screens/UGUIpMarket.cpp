@@ -5,12 +5,15 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/VerticalScrollBar.h"
+#include "screens/WindowNames.h"
 #include "simulation/MarketDeals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
@@ -35,16 +38,6 @@ constexpr std::uint8_t kFigureSkin = 8;
 // The breadcrumb's marks in dark brown: the red of skin 3 does not read on parchment.
 constexpr std::uint8_t kCrumbMarkSkin = 11;
 
-TGfxImage* Img(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
-std::string Tr(const std::string& key)
-{
-    return TranslatedName(key);
-}
-
 std::string N(long double value, int precision, int decimals)
 {
     return FormatNumberPrecision(static_cast<double>(value), precision, decimals);
@@ -67,13 +60,6 @@ std::int32_t ClampOffset(long double value)
 std::string WeightUnit()
 {
     return GetUnitName(GameSettings.weightUnit, true);
-}
-
-std::string ArchiveName(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
 }
 
 TBuilding* PenOf(const TStorageItem& lot)
@@ -105,7 +91,7 @@ TGUIeButton* AddStickyButton(TGUIObjectList& owner, float x, float y, const char
                              const std::string& hint)
 {
     return owner.AddNew<TGUIeButton>(
-        {.x = x, .y = y, .image = Img(image), .patternNormal = pattern, .sticky = true, .hint = hint});
+        {.x = x, .y = y, .image = GuiImage(image), .patternNormal = pattern, .sticky = true, .hint = hint});
 }
 
 using tMarketClick = void (TGUIpMarket::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
@@ -129,7 +115,7 @@ TGUIpMarketPanel::TGUIpMarketPanel()
 
 TGUIeScrollBar* CreateHorizontalScrollBar(TGUIObjectList& owner)
 {
-    TGfxImage* plusMinus = Img("btn_plus_minus_16x16");
+    TGfxImage* plusMinus = GuiImage("btn_plus_minus_16x16");
     // The plus button stands 82 pixels from the bar's start; the track runs between the two.
     constexpr std::int32_t kPlusAt = 82;
     const std::int32_t buttonWidth = plusMinus ? plusMinus->PatternSize().x : 16;
@@ -137,10 +123,10 @@ TGUIeScrollBar* CreateHorizontalScrollBar(TGUIObjectList& owner)
                                               .y = 100,
                                               .width = kPlusAt + buttonWidth,
                                               .height = 14,
-                                              .background = {Img("scrollbar_bg_horizontal_26x200"), 0},
+                                              .background = {GuiImage("scrollbar_bg_horizontal_26x200"), 0},
                                               .up = {plusMinus, 0},
                                               .down = {plusMinus, 4, kPlusAt},
-                                              .positioner = {Img("scrollbar_pos_10x26"), 0},
+                                              .positioner = {GuiImage("scrollbar_pos_10x26"), 0},
                                               .orientation = oHorizontal,
                                               .offsetFromButtons = 4,
                                               .backgroundHandlesPosition = true});
@@ -203,7 +189,7 @@ void TGUIpMarket::CreateTitleAndPages()
     TGUIObjectList& own = *container;
     AddLabel(own, x + static_cast<float>(Round(Width() / 2.0)), y + 9, 8, Tr("[GUI MENU MARKET]"), aCenter);
     auto* close = own.AddNew<TGUIeButton>(
-        {.x = x + 896, .y = y + 11, .image = Img("button_close_16x16"), .hint = Tr("[GUI CLOSE]")});
+        {.x = x + 896, .y = y + 11, .image = GuiImage("button_close_16x16"), .hint = Tr("[GUI CLOSE]")});
     OnClick(*close, *this, &TGUIpMarket::CloseButtonClickEvent);
 
     const std::int32_t w = AddLabel(own, x + 20, y + 36, 8, Tr("[GUI MARKET AREA]"))->Width();
@@ -230,7 +216,7 @@ void TGUIpMarket::CreateViewFilter()
     OnClick(*button_HireMarketHelper, *this, &TGUIpMarket::MarketHelperButtonClickEvent);
     filter2.AddNew<TGUIeImage>({.x = x + 820,
                                 .y = y + 38,
-                                .image = Img("helperPersons_84x84"),
+                                .image = GuiImage("helperPersons_84x84"),
                                 .pattern = 1,
                                 .hint = Tr("[GUI MARKET HELPER INTRODUCE]")});
     const auto viewButton = [&](tContractualFilter view, std::int32_t pattern, const char* hint, float bx) {
@@ -248,19 +234,7 @@ void TGUIpMarket::CreateViewFilter()
 
 void TGUIpMarket::CreateItemsScrollBar()
 {
-    TGfxImage* track = Img("scrollbar_bg_vertical_26x200");
-    TGfxImage* arrows = Img("scrollbar_buttons_26x26");
-    scrollBarForItems = container->AddNew<TGUIeScrollBar>({.x = X() + 884,
-                                                           .y = Y() + 192,
-                                                           .width = track ? track->PatternSize().x : 26,
-                                                           .height = 350,
-                                                           .background = {track, 0},
-                                                           .up = {arrows, 0},
-                                                           .down = {arrows, 4},
-                                                           .positioner = {Img("scrollbar_pos_26x10"), 0},
-                                                           .orientation = oVertical,
-                                                           .offsetFromButtons = 4,
-                                                           .backgroundHandlesPosition = true});
+    scrollBarForItems = AddVerticalScrollBar(*container, {.x = X() + 884, .y = Y() + 192, .height = 350});
     scrollBarForItems->SetMaxValue(0);
     scrollBarForItems->SetShowedItemsCount(kRowsShown);
     scrollBarForItems->SetPosition(0);
@@ -278,7 +252,7 @@ void TGUIpMarket::CreateSumLine()
     labelSumValue->SetObjectVisible(false);
     labelSumMarketValue = AddLabel(own, x + 786, y + 548, kFigureSkin, "0" + GetCurrencyName(), aRight);
     button_Buy_Sell_Contracting =
-        own.AddNew<TGUIeButton>({.x = x + 801, .y = y + 550, .image = Img("button_gui_Market_buttons_30x20")});
+        own.AddNew<TGUIeButton>({.x = x + 801, .y = y + 550, .image = GuiImage("button_gui_Market_buttons_30x20")});
     OnClick(*button_Buy_Sell_Contracting, *this, &TGUIpMarket::BuySellButtonClickEvent);
 }
 
@@ -403,7 +377,7 @@ void TGUIpMarket::RefreshDataOnItems()
         {755, 7,
          sell ? Tr("[GUI MARKET IMAGE HINT SELL PRICE]") : Tr("[GUI MARKET IMAGE HINT MARKET PRICE]") + perTonne},
     };
-    TGfxImage* icons = Img("icon_gui_Market_26x26");
+    TGfxImage* icons = GuiImage("icon_gui_Market_26x26");
     for (const tColumn& c : columns)
         holder.AddNew<TGUIeImage>({.x = x + c.dx, .y = y, .image = icons, .pattern = c.pattern, .hint = c.hint});
     GenerateItems();
@@ -539,11 +513,11 @@ void TGUIpMarket::AddLotFigures(TGUIpMarketPanel& panel, const TStorageItem& lot
         panel.ImageProduct =
             holder.AddNew<TGUIeImage>({.x = x + 20,
                                        .y = yk - 5,
-                                       .image = Img(ArchiveName(product.mediaFileID) + product.iconFile),
+                                       .image = GuiImage(ArchiveName(product.mediaFileID) + product.iconFile),
                                        .pattern = product.iconPattern});
     else
         panel.ImageProduct =
-            holder.AddNew<TGUIeImage>({.x = x + 20, .y = yk - 5, .image = Img("Products.asvf_empty_40x40")});
+            holder.AddNew<TGUIeImage>({.x = x + 20, .y = yk - 5, .image = GuiImage("Products.asvf_empty_40x40")});
 
     std::string name = Tr(p.itemName.Str());
     if (const TBuilding* pen = PenOf(lot))
@@ -561,18 +535,18 @@ void TGUIpMarket::AddLotFigures(TGUIpMarketPanel& panel, const TStorageItem& lot
     holder.AddNew<TGUIeImage>(
         {.x = x + 350,
          .y = yk + 4,
-         .image = Img("icon_soilQualityStars_70x14"),
+         .image = GuiImage("icon_soilQualityStars_70x14"),
          .pattern = quality,
          .hint = Tr("[GUI MARKET IMAGE HINT QUALITY]") + ": " + Tr(GetSoilQualityTextKey(quality))});
     holder.AddNew<TGUIeImage>({.x = x + 430,
                                .y = yk + 4,
-                               .image = Img("icon_bioStar_14x14"),
+                               .image = GuiImage("icon_bioStar_14x14"),
                                .pattern = p.isOrganic ? 1 : 0,
                                .hint = p.isOrganic ? Tr("[GUI MARKET IMAGE HINT PRODUCT BIO]") : ""});
     if (p.storageType <= 3)
         holder.AddNew<TGUIeImage>({.x = x + 460,
                                    .y = yk - 2,
-                                   .image = Img("icon_gui_Market_Storages_26x26"),
+                                   .image = GuiImage("icon_gui_Market_Storages_26x26"),
                                    .pattern = p.storageType,
                                    .hint = GetStorageTypeHint(p.storageType)});
 }
@@ -635,8 +609,8 @@ void TGUIpMarket::AddPriceBar(TGUIpMarketPanel& panel, const TStorageItem& lot, 
 void TGUIpMarket::AddRowButtons(const TStorageItem& lot, std::int32_t itemIndex, float yk)
 {
     const auto rowButton = [&](const char* image, float bx, const char* hint, tMarketClick handler) {
-        auto* button =
-            holderForItems->container->AddNew<TGUIeButton>({.x = bx, .y = yk, .image = Img(image), .hint = Tr(hint)});
+        auto* button = holderForItems->container->AddNew<TGUIeButton>(
+            {.x = bx, .y = yk, .image = GuiImage(image), .hint = Tr(hint)});
         button->ID = lot.properties.FID;
         button->ID2 = itemIndex;
         OnClick(*button, *this, handler, &TGUIMouseEvents::VoidMouseEvent);

@@ -5,6 +5,7 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Streams.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -13,6 +14,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
+#include "screens/VerticalScrollBar.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGround.h"
 #include "simulation/UTerritory.h"
@@ -45,11 +47,6 @@ constexpr std::int32_t kScrollBarX = 20;
 constexpr std::int32_t kScrollBarY = 8;
 constexpr std::int32_t kScrollBarHeight = 136;
 constexpr const char* kLogIcon = "log_info_32x32";
-
-TGfxImage* GuiImage(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 std::string Translated(const std::string& key)
 {
@@ -149,22 +146,10 @@ void TGUIpMissionLogMessages::CreateGUI()
                                      TShiftState Shift) { MouseUpMinimize(Sender, MX, MY, Button, Shift); };
 
     logMessageNumOfLinesVisible = 3;
-    TGfxImage* track = GuiImage("scrollbar_bg_vertical_26x200");
-    TGfxImage* arrows = GuiImage("scrollbar_buttons_26x26");
-    const tImageHolder background{track, 0, 0, 0};
-    const tImageHolder up{arrows, 0, 0, 8};
-    const tImageHolder down{arrows, 4, 0, 0};
-    const tImageHolder positioner{GuiImage("scrollbar_pos_26x10"), 0, 0, 0};
-    ScrollBar = container->AddNew<TGUIeScrollBar>({.x = static_cast<float>(Round(X()) + kScrollBarX),
-                                                   .y = static_cast<float>(Round(Y()) + kScrollBarY),
-                                                   .width = track ? track->PatternSize().x : 26,
-                                                   .height = kScrollBarHeight,
-                                                   .background = background,
-                                                   .up = up,
-                                                   .down = down,
-                                                   .positioner = positioner,
-                                                   .offsetFromButtons = 4,
-                                                   .backgroundHandlesPosition = true});
+    ScrollBar = AddVerticalScrollBar(*container, {.x = static_cast<float>(Round(X()) + kScrollBarX),
+                                                  .y = static_cast<float>(Round(Y()) + kScrollBarY),
+                                                  .height = kScrollBarHeight,
+                                                  .upOffsetY = 8});
     const auto count = static_cast<std::int32_t>(LogMessages.size());
     ScrollBar->SetMaxValue(count);
     ScrollBar->SetShowedItemsCount(logMessageNumOfLinesVisible);

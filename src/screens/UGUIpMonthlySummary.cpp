@@ -5,11 +5,13 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/VerticalScrollBar.h"
 #include "simulation/GameView.h"
 #include "simulation/GameWorld.h"
 #include "simulation/UStatistics.h"
@@ -19,11 +21,6 @@
 namespace quorvane {
 
 namespace {
-
-TGfxImage* Image(const char* name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 std::int64_t Rounded(long double value)
 {
@@ -45,7 +42,7 @@ TDataPanel::TDataPanel() : TGUIeWindow({.width = 760, .height = 32, .frameless =
     FTextLabel = label(5, " ", aLeft);
     FActData = label(420, "0", aRight);
     FLastData = label(690, "1", aRight);
-    TGfxImage* change = Image("icon_gui_monthlySummaryChange_32x32");
+    TGfxImage* change = GuiImage("icon_gui_monthlySummaryChange_32x32");
     FChangeImage = container->AddNew<TGUIeImage>({.x = 540, .image = change});
 }
 
@@ -164,10 +161,10 @@ void TGUIpMonthlySummary::CreateGUI()
                                   TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
         return b;
     };
-    closeButton = button(x + 743, y + 11, Image("button_close_16x16"), 0);
+    closeButton = button(x + 743, y + 11, GuiImage("button_close_16x16"), 0);
     // The tick, as on the production window's Set: the cross stands for its Clear.
     okButton = button(x + static_cast<float>(Round(w / 2)) - 30, y + static_cast<float>(Height()) - 60,
-                      Image("button_gui_ok_no_60x40"), 0);
+                      GuiImage("button_gui_ok_no_60x40"), 0);
 
     TDataPanel** rows[] = {&FIncomePanel, &FExpensePanel, &FTotalPanel, &FBonusStarPanel};
     for (std::size_t r = 0; r < std::size(rows); ++r) {
@@ -179,18 +176,8 @@ void TGUIpMonthlySummary::CreateGUI()
         {.x = x + 35, .y = y + 300, .width = 700, .height = 130, .skin = GUINoSkin, .frameless = true});
     FAdviceItemsGUI = FAdviceGUI->container->AddNew<TGUIeWindow>(
         {.x = x + 35, .y = y + 300, .width = 683, .height = 130, .skin = 7, .frameless = true});
-    TGfxImage* track = Image("scrollbar_bg_vertical_26x200");
-    TGfxImage* arrows = Image("scrollbar_buttons_26x26");
-    FScrollBarForAdvice = container->AddNew<TGUIeScrollBar>({.x = x + 715,
-                                                             .y = y + 300,
-                                                             .width = track ? track->PatternSize().x : 26,
-                                                             .height = 130,
-                                                             .background = {track, 0},
-                                                             .up = {arrows, 0},
-                                                             .down = {arrows, 4},
-                                                             .positioner = {Image("scrollbar_pos_26x10"), 0},
-                                                             .orientation = oVertical,
-                                                             .offsetFromButtons = 4});
+    FScrollBarForAdvice =
+        AddVerticalScrollBar(*container, {.x = x + 715, .y = y + 300, .height = 130, .trackMovesPositioner = false});
     FScrollBarForAdvice->SetMaxValue(0);
     FScrollBarForAdvice->SetShowedItemsCount(kAdviceLinesShown);
     FScrollBarForAdvice->SetPosition(0);
@@ -223,7 +210,7 @@ void TGUIpMonthlySummary::AdviceScrollPositionChange(TGUIObject*, std::int32_t P
 {
     FAdviceItemsGUI->container->Clear();
     const float x = FAdviceItemsGUI->X(), y = FAdviceItemsGUI->Y();
-    TGfxImage* info = Image("icon_gui_monthlySummaryInfo_32x32");
+    TGfxImage* info = GuiImage("icon_gui_monthlySummaryInfo_32x32");
     for (std::int32_t k = 0; k < kAdviceLinesShown; ++k) {
         const std::size_t line = static_cast<std::size_t>(Position + k);
         if (Position + k < 0 || line >= AdviceList.size())

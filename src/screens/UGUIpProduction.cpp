@@ -6,12 +6,15 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/VerticalScrollBar.h"
+#include "screens/WindowNames.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMissionData.h"
@@ -27,26 +30,9 @@ constexpr std::int32_t kRowsShown = 3;
 constexpr float kRowHeight = 40;
 constexpr std::int32_t kIconSize = 32;
 
-TGfxImage* Img(const std::string& name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
-std::string Tr(const std::string& key)
-{
-    return TranslatedName(key);
-}
-
-std::string ArchiveName(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
-}
-
 TGfxImage* ProductIcon(const tProductData& product)
 {
-    return Img(ArchiveName(product.mediaFileID) + product.iconFile);
+    return GuiImage(ArchiveName(product.mediaFileID) + product.iconFile);
 }
 
 bool Makes(const tProductData& raw, const std::string& productName)
@@ -62,20 +48,8 @@ std::string Tonnes(long double quantity)
 
 TGUIeScrollBar* AddScrollBar(TGUIeWindow& owner)
 {
-    TGfxImage* track = Img("scrollbar_bg_vertical_26x200");
-    TGfxImage* arrows = Img("scrollbar_buttons_26x26");
-    auto* bar = owner.container->AddNew<TGUIeScrollBar>(
-        {.x = owner.X() + 5,
-         .y = owner.Y() + 5,
-         .width = track ? track->PatternSize().x : 26,
-         .height = 130,
-         .background = {.imageHolder = track, .imagePatternIdx = 0, .relativePosX = 0, .relativePosY = -1},
-         .up = {.imageHolder = arrows, .imagePatternIdx = 0},
-         .down = {.imageHolder = arrows, .imagePatternIdx = 4},
-         .positioner = {.imageHolder = Img("scrollbar_pos_26x10"), .imagePatternIdx = 0},
-         .orientation = oVertical,
-         .offsetFromButtons = 4,
-         .backgroundHandlesPosition = true});
+    auto* bar = AddVerticalScrollBar(*owner.container,
+                                     {.x = owner.X() + 5, .y = owner.Y() + 5, .height = 130, .trackOffsetY = -1});
     bar->SetMaxValue(0);
     bar->SetShowedItemsCount(kRowsShown);
     bar->SetPosition(0);
@@ -186,7 +160,7 @@ void TGUIpProduction::CreateGUI()
                                            TShiftState Shift) { (this->*handler)(Sender, MX, MY, Button, Shift); };
         return b;
     };
-    closeButton = button(x + 820, y + 11, Img("button_close_16x16"), 0, Tr("[GUI CLOSE]"),
+    closeButton = button(x + 820, y + 11, GuiImage("button_close_16x16"), 0, Tr("[GUI CLOSE]"),
                          &TGUIpProduction::CloseButtonClickEvent);
 
     std::string title = Tr("[GUI SET PRODUCTION]");
@@ -197,13 +171,13 @@ void TGUIpProduction::CreateGUI()
     }
     AddLabel(own, x + static_cast<float>(Round(Width() / 2.0)), y + 8, title, aCenter);
 
-    own.AddNew<TGUIeImage>({.x = x + 430, .y = y + 50, .image = Img("icon_gui_ProductArrow_128x32")});
+    own.AddNew<TGUIeImage>({.x = x + 430, .y = y + 50, .image = GuiImage("icon_gui_ProductArrow_128x32")});
     labelProductionPercent = AddLabel(own, x + 490, y + 35, "", aCenter);
     labelProductionPercent->HintText = Tr("[PRODUCT GUI HINT PRODUCED QUANTITY MULTIPLIER]");
 
-    TGfxImage* sign = Img("icon_cropOnSign");
-    TGfxImage* stars = Img("icon_soilQualityStars_70x14");
-    TGfxImage* organic = Img("icon_gui_Organic_16x16");
+    TGfxImage* sign = GuiImage("icon_cropOnSign");
+    TGfxImage* stars = GuiImage("icon_soilQualityStars_70x14");
+    TGfxImage* organic = GuiImage("icon_gui_Organic_16x16");
     const auto side = [&](float sx, TGUIeImage*& icon, TGUIeFragmentedLabel*& name, TGUIeImage*& quality,
                           TGUIeImage*& mark, TGUIeLabel*& quantity, const std::string& noQuantity) {
         icon = own.AddNew<TGUIeImage>(
@@ -221,7 +195,7 @@ void TGUIpProduction::CreateGUI()
     side(x + 610, imageProduct, labelProductName, imageProductQuality, imageProductOrganic, labelProductQuantity,
          "0,0");
 
-    TGfxImage* okNo = Img("button_gui_ok_no_60x40");
+    TGfxImage* okNo = GuiImage("button_gui_ok_no_60x40");
     setButton = button(x + 150, y + 250, okNo, 0, Tr("[PRODUCT GUI BUTTON SET PRODUCTION]"),
                        &TGUIpProduction::SetProductionButtonClickEvent);
     clearButton = button(x + 600, y + 250, okNo, 4, Tr("[PRODUCT GUI BUTTON CLEAR FACTORY SET]"),
@@ -291,7 +265,7 @@ void TGUIpProduction::ProductRows()
                                  .fixHeight = kIconSize});
         auto* pick = rows.AddNew<TGUIeButton>({.x = x + 40,
                                                .y = y + 5 + ry,
-                                               .image = Img("button_gui_Production_hoover_32x32"),
+                                               .image = GuiImage("button_gui_Production_hoover_32x32"),
                                                .hint = Tr("[PRODUCTION SELECT PRODUCT]")});
         pick->IDStr = name;
         pick->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
@@ -306,8 +280,8 @@ void TGUIpProduction::RawMaterialRows()
     TGUIObjectList& rows = *rawMaterialItemGUI->container;
     rows.Clear();
     const float x = rawMaterialItemGUI->X(), y = rawMaterialItemGUI->Y();
-    TGfxImage* stars = Img("icon_soilQualityStars_70x14");
-    TGfxImage* organic = Img("icon_gui_Organic_16x16");
+    TGfxImage* stars = GuiImage("icon_soilQualityStars_70x14");
+    TGfxImage* organic = GuiImage("icon_gui_Organic_16x16");
     const auto first = static_cast<std::size_t>(std::max(scrollBarForRawMaterial->Position(), 0));
     for (std::size_t r = 0; r < static_cast<std::size_t>(kRowsShown); ++r) {
         if (first + r >= rawMaterialFilteredList.size())
@@ -326,7 +300,7 @@ void TGUIpProduction::RawMaterialRows()
         if (!lot || !known) {
             rows.AddNew<TGUIeImage>({.x = x + 40,
                                      .y = y + 5 + ry,
-                                     .image = known ? ProductIcon(product) : Img("icon_cropOnSign"),
+                                     .image = known ? ProductIcon(product) : GuiImage("icon_cropOnSign"),
                                      .pattern = known ? product.iconPattern : 0,
                                      .hint = Tr("[PRODUCTION NO MATERIAL IN STORAGE]"),
                                      .fixWidth = kIconSize,
@@ -347,7 +321,7 @@ void TGUIpProduction::RawMaterialRows()
                                  .fixHeight = kIconSize});
         auto* pick = rows.AddNew<TGUIeButton>({.x = x + 40,
                                                .y = y + 5 + ry,
-                                               .image = Img("button_gui_Production_hoover_32x32"),
+                                               .image = GuiImage("button_gui_Production_hoover_32x32"),
                                                .hint = Tr("[PRODUCTION SELECT RAW MATERIAL]")});
         pick->ID = lot->properties.FID;
         pick->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
@@ -373,7 +347,7 @@ void TGUIpProduction::RefreshData()
     doGUIRefresh = false;
     labelProductionPercent->setText("");
     const tProductionPlantProperties& p = building->buildingProperties.productionPlantProperties;
-    TGfxImage* sign = Img("icon_cropOnSign");
+    TGfxImage* sign = GuiImage("icon_cropOnSign");
 
     tProductData product;
     const bool hasProduct = !p.productName.Empty() && FindProductData(p.productName.Str(), product) >= 0;

@@ -6,6 +6,7 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -28,11 +29,6 @@ constexpr std::uint8_t kLabelSkin = 8;
 constexpr std::uint8_t kShortOfMoneySkin = 3;
 constexpr float kSoundVolume = 0.5f;
 constexpr const char* kBreak = " <br> ";
-
-TGfxImage* Image(const char* name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 std::string Money(std::int64_t amount)
 {
@@ -123,7 +119,7 @@ void TGUIpRentBuySellTerritory::CreateGUI()
                     {"[GUI TERRITORY PRICE]", 110}};
     for (const auto& c : captions)
         label(140, c.y, TranslatedName(c.key), aRight);
-    TGfxImage* starImage = Image("stars_16x16");
+    TGfxImage* starImage = GuiImage("stars_16x16");
     for (std::size_t i = 0; i < stars.size(); ++i)
         stars[i] = container->AddNew<TGUIeImage>(
             {.x = x + 210 + 18 * static_cast<float>(i), .y = y + 64, .image = starImage, .pattern = 1});
@@ -140,7 +136,7 @@ void TGUIpRentBuySellTerritory::CreateGUI()
         {.x = x + 16, .y = y + 175, .width = 335, .height = 85, .skin = kLabelSkin});
 
     const bool buyHint = buyWindowsActivated || Rented();
-    TGfxImage* buttons = Image("button_gui_Territory_60x40");
+    TGfxImage* buttons = GuiImage("button_gui_Territory_60x40");
     const auto button = [&](float bx, float by, TGfxImage* image, std::int32_t pattern, const char* hint,
                             bool enabled) {
         auto* b = container->AddNew<TGUIeButton>({.x = x + bx,
@@ -164,7 +160,7 @@ void TGUIpRentBuySellTerritory::CreateGUI()
         button(275, 130, buttons, 4, buyHint ? "[GUI TERRITORY BUTTON BUY]" : "[GUI TERRITORY BUTTON SELL]", false);
     button_Buy->ID = 2;
     button_Buy->FMouseUpEvent = action;
-    TGUIeButton* close = button(341, 11, Image("button_close_16x16"), 0, "[GUI CLOSE]", true);
+    TGUIeButton* close = button(341, 11, GuiImage("button_close_16x16"), 0, "[GUI CLOSE]", true);
     close->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                   TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
     RefreshData();
@@ -273,8 +269,8 @@ void TGUIpRentBuySellTerritory::ActionButtonClickEvent(TGUIObject* Sender, std::
                                                                  : "[GUI TERRITORY CONFIRM SELL]") +
                   kBreak + TranslatedName("[COST]") + Money(buyPrice);
     auto* confirm =
-        GUIRoot->AddNew<TGUIpConfirm>(kLabelSkin, nullptr, 1, Image("gui_64x64"), Image("gui_buttons_48x32"), 0, 4,
-                                      TranslatedName("[GUI header confirmation]"), message, false);
+        GUIRoot->AddNew<TGUIpConfirm>(kLabelSkin, nullptr, 1, GuiImage("gui_64x64"), GuiImage("gui_buttons_48x32"), 0,
+                                      4, TranslatedName("[GUI header confirmation]"), message, false);
     GUIConfirm = confirm;
     confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
     if (rent)

@@ -5,10 +5,12 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/SafeFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeChart.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIMouseEvents.h"
+#include "screens/VerticalScrollBar.h"
 #include "simulation/GameWorld.h"
 #include "simulation/UStatistics.h"
 
@@ -18,11 +20,6 @@
 namespace quorvane {
 
 namespace {
-
-TGfxImage* Image(const char* name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 // What a chart shows of a month: one list's figure, or the difference of the two lists.
 enum tChartValue : std::uint8_t { cvIncome, cvExpense, cvExpenseLessIncome, cvIncomeLessExpense };
@@ -105,7 +102,7 @@ void TGUIpStatisticsAchievements::CreateGUI()
                                                  .text = TranslatedName("[GUI MENU STATISTICS]")});
     title->SetTextAlign(aCenter);
     closeButton = container->AddNew<TGUIeButton>(
-        {.x = x + 765, .y = y + 11, .image = Image("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
+        {.x = x + 765, .y = y + 11, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
     closeButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
     closeButton->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                         TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
@@ -115,18 +112,10 @@ void TGUIpStatisticsAchievements::CreateGUI()
     chartItemGUI = chartGUI->container->AddNew<TGUIeWindow>(
         {.x = x + 15, .y = y + 40, .width = 750, .height = 600, .skin = 7, .frameless = true, .noBackground = true});
 
-    TGfxImage* track = Image("scrollbar_bg_vertical_26x200");
-    TGfxImage* arrows = Image("scrollbar_buttons_26x26");
-    scrollBarForCharts = container->AddNew<TGUIeScrollBar>({.x = chartGUI->X() + chartGUI->Width() - 30,
-                                                            .y = chartGUI->Y() + 10,
-                                                            .width = track ? track->PatternSize().x : 26,
-                                                            .height = 580,
-                                                            .background = {track, 0},
-                                                            .up = {arrows, 0},
-                                                            .down = {arrows, 4},
-                                                            .positioner = {Image("scrollbar_pos_26x10"), 0},
-                                                            .orientation = oVertical,
-                                                            .offsetFromButtons = 4});
+    scrollBarForCharts = AddVerticalScrollBar(*container, {.x = chartGUI->X() + chartGUI->Width() - 30,
+                                                           .y = chartGUI->Y() + 10,
+                                                           .height = 580,
+                                                           .trackMovesPositioner = false});
     scrollBarForCharts->SetMaxValue(kStatisticsChartCount);
     scrollBarForCharts->SetShowedItemsCount(kStatisticsChartsShown);
     // Attached after the first placing, so the charts are drawn once, at position 0.

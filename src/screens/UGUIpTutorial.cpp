@@ -8,6 +8,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/SafeFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -170,11 +171,6 @@ tArrowDir HiddenArrowDir(std::int32_t step)
     return step <= 2 || step == 9 || (step >= 21 && step <= 23) ? adRight : adLeft;
 }
 
-TGfxImage* Image(const char* name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
-
 tPlantData* CatalogueCabbage()
 {
     for (const auto& plant : PlantDataList)
@@ -249,7 +245,7 @@ TGUIpTutorial::~TGUIpTutorial()
 void TGUIpTutorial::CreateGUI()
 {
     container->Clear();
-    auto* panel = container->AddNew<TGUIeImage>({.x = X(), .y = Y(), .image = Image("gui_panel_Tutorial")});
+    auto* panel = container->AddNew<TGUIeImage>({.x = X(), .y = Y(), .image = GuiImage("gui_panel_Tutorial")});
     SetWidth(panel->Width());
     SetHeight(panel->Height());
     if (GUIRoot) {
@@ -262,13 +258,13 @@ void TGUIpTutorial::CreateGUI()
     FWinName->SetTextAlign(aCenter);
 
     auto* close = container->AddNew<TGUIeButton>(
-        {.x = x + 606, .y = y + 10, .image = Image("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
+        {.x = x + 606, .y = y + 10, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
     close->FMouseUpEvent = Bound(this, &TGUIpTutorial::CloseButtonClickEvent);
 
     buttonNext = container->AddNew<TGUIeButton>({.x = x + 286,
                                                  .y = y + 234,
-                                                 .image = Image("button_gui_tutorial_60x40"),
+                                                 .image = GuiImage("button_gui_tutorial_60x40"),
                                                  .hint = TranslatedName("[TUTORIAL BUTTON NEXT]")});
     buttonNext->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
     buttonNext->FMouseUpEvent = Bound(this, &TGUIpTutorial::NextButtonClickEvent);
@@ -282,7 +278,7 @@ void TGUIpTutorial::CreateGUI()
     if (GUIRoot) {
         FBtnArrow = GUIRoot->AddNew<TGUIeButton>({.x = 0,
                                                   .y = 0,
-                                                  .image = Image("icon_gui_tutorial_arrow_70x55"),
+                                                  .image = GuiImage("icon_gui_tutorial_arrow_70x55"),
                                                   .patternNormal = 0,
                                                   .patternHoover = 0,
                                                   .patternClicked = 0,

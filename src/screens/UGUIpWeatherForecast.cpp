@@ -6,12 +6,14 @@
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/GuiImage.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/VerticalScrollBar.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMissionData.h"
 
@@ -30,11 +32,6 @@ constexpr std::int32_t kWarningRowsShown = 3;
 constexpr std::int32_t kMonthlyDays = 31;
 constexpr std::int32_t kWeekDays = 7;
 constexpr std::int32_t kSummaryDays = 365;
-
-TGfxImage* Image(const char* name)
-{
-    return GUIRoot && GUIRoot->GameImages() ? GUIRoot->GameImages()->Image(name) : nullptr;
-}
 
 const TDailyClimateList* Days()
 {
@@ -77,24 +74,6 @@ std::int32_t PaidDaysAfterFirstWeek()
         if (Paid((*days)[static_cast<std::size_t>(i)].properties))
             ++n;
     return n;
-}
-
-TGUIeScrollBar* AddScrollBar(TGUIObject& owner, float x, float y, std::int32_t height)
-{
-    TGfxImage* track = Image("scrollbar_bg_vertical_26x200");
-    TGfxImage* buttons = Image("scrollbar_buttons_26x26");
-    return owner.container->AddNew<TGUIeScrollBar>(
-        {.x = x,
-         .y = y,
-         .width = track ? track->PatternSize().x : 26,
-         .height = height,
-         .background = {.imageHolder = track, .imagePatternIdx = 0, .relativePosX = 0, .relativePosY = -1},
-         .up = {.imageHolder = buttons, .imagePatternIdx = 0},
-         .down = {.imageHolder = buttons, .imagePatternIdx = 4},
-         .positioner = {.imageHolder = Image("scrollbar_pos_26x10"), .imagePatternIdx = 0},
-         .orientation = oVertical,
-         .offsetFromButtons = 4,
-         .backgroundHandlesPosition = true});
 }
 
 TGUIeLabel* AddLabel(TGUIObject& owner, float x, float y, const std::string& text, tTextAlign align)
@@ -142,7 +121,7 @@ void TGUIpWeatherForecast::CreateGUI()
 
     container->AddNew<TGUIeImage>({.x = x + 422,
                                    .y = y + 51,
-                                   .image = Image("helperPersons_84x84"),
+                                   .image = GuiImage("helperPersons_84x84"),
                                    .pattern = 2,
                                    .hint = TranslatedName("[GUI WEATHER HELPER INTRODUCE]")});
     AddLabel(*this, x + static_cast<float>(Round(w / 2)), y + 8, TranslatedName("[GUI MENU WEATHER FORECAST]"),
@@ -166,7 +145,7 @@ void TGUIpWeatherForecast::CreateGUI()
         {button_GetWeatherWarnings, "[GUI WEATHER GET WEATHER WARNINGS]", "[GUI WEATHER PRESS TO HIRE/DISMISS]",
          &TGUIpWeatherForecast::WeatherWarningsButtonClickEvent},
     };
-    TGfxImage* serviceImage = Image("button_gui_Weather_18x18");
+    TGfxImage* serviceImage = GuiImage("button_gui_Weather_18x18");
     for (std::size_t row = 0; row < std::size(services); ++row) {
         const auto& s = services[row];
         const float rowY = y + 60 + 20 * static_cast<float>(row);
@@ -188,7 +167,7 @@ void TGUIpWeatherForecast::CreateGUI()
         };
     }
 
-    TGfxImage* icons = Image("icon_gui_Weather_26x26");
+    TGfxImage* icons = GuiImage("icon_gui_Weather_26x26");
     const auto icon = [&](float ix, float iy, std::int32_t pattern, const std::string& hint) {
         container->AddNew<TGUIeImage>({.x = ix, .y = iy, .image = icons, .pattern = pattern, .hint = hint});
     };
@@ -203,11 +182,12 @@ void TGUIpWeatherForecast::CreateGUI()
                       {8, 372, "[GUI WEATHER ACCURACY]", false},     {6, 422, "[GUI WEATHER FORECAST]", false}};
     for (const auto& h : dayHeaders)
         icon(x + h.dx, y + 164, h.pattern, TranslatedName(h.hint) + (h.withUnit ? unit : ""));
-    ScrollBarWeatherPerDay = AddScrollBar(*this, x + 482, y + 164, 330);
+    ScrollBarWeatherPerDay =
+        AddVerticalScrollBar(*container, {.x = x + 482, .y = y + 164, .height = 330, .trackOffsetY = -1});
     messageWindowForWeatherPerDay = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 200});
 
     auto* close = container->AddNew<TGUIeButton>(
-        {.x = x + 500, .y = y + 11, .image = Image("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
+        {.x = x + 500, .y = y + 11, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
     close->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                   TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
@@ -217,14 +197,16 @@ void TGUIpWeatherForecast::CreateGUI()
         icon(x + h.dx, y + 518, h.pattern,
              TranslatedName(i == 0 ? "[GUI WEATHER SUMMARY]" : h.hint) + (h.withUnit ? unit : ""));
     }
-    ScrollBarWeatherSummaryPerMonth = AddScrollBar(*this, x + 482, y + 518, 110);
+    ScrollBarWeatherSummaryPerMonth =
+        AddVerticalScrollBar(*container, {.x = x + 482, .y = y + 518, .height = 110, .trackOffsetY = -1});
     ScrollBarWeatherSummaryPerMonth->SetShowedItemsCount(kMonthRowsShown);
     ScrollBarWeatherSummaryPerMonth->SetMaxValue(12);
     messageWindowForWeatherSummaryPerMonth = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 545});
 
     icon(x + 62, y + 644, 0, TranslatedName("[GUI WEATHER DAYS FROM NOW]"));
     AddLabel(*this, x + static_cast<float>(Round(w / 2)), y + 645, TranslatedName("[GUI WEATHER WARNINGS]"), aCenter);
-    ScrollBarWeatherWarnings = AddScrollBar(*this, x + 482, y + 651, 100);
+    ScrollBarWeatherWarnings =
+        AddVerticalScrollBar(*container, {.x = x + 482, .y = y + 651, .height = 100, .trackOffsetY = -1});
     ScrollBarWeatherWarnings->SetShowedItemsCount(kWarningRowsShown);
     ScrollBarWeatherWarnings->SetMaxValue(static_cast<std::int32_t>(WeatherWarningList.size()));
     messageWindowForWeatherWarnings = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 670});
@@ -266,8 +248,8 @@ void TGUIpWeatherForecast::RefreshLists()
     button_MonthlyHighAccuracy->SetDown(GameState.forecastMonthlyHigh);
     button_GetWeatherWarnings->SetDown(GameState.weatherWarnings);
 
-    TGfxImage* icons = Image("icon_gui_Weather_26x26");
-    TGfxImage* types = Image("icon_gui_WeatherTypes_26x26");
+    TGfxImage* icons = GuiImage("icon_gui_Weather_26x26");
+    TGfxImage* types = GuiImage("icon_gui_WeatherTypes_26x26");
     const TDailyClimateList* days = Days();
     const std::int32_t dayCount = DayCount();
 
@@ -317,7 +299,7 @@ void TGUIpWeatherForecast::RefreshLists()
     {
         int y0 = 0, m0 = 0, d0 = 0;
         DecodeDate(dayCount > 0 ? (*days)[0].properties.date : GameState.gameDate, y0, m0, d0);
-        TGfxImage* monthIcons = Image("icon_gui_Weather_Month_26x26");
+        TGfxImage* monthIcons = GuiImage("icon_gui_Weather_Month_26x26");
         const std::int32_t position = ScrollBarWeatherSummaryPerMonth->Position();
         for (std::int32_t k = position; k < position + kMonthRowsShown && k < 12; ++k) {
             const std::int32_t mi = (k + m0 - 1) % 12;
