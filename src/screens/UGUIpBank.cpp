@@ -7,6 +7,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -108,16 +109,15 @@ void TGUIpBank::CreateGUI()
     label_ImmediateRepayment = label(x + 274, y + 166, "", aLeft);
 
     TGfxImage* buttons = GuiImage("button_gui_Bank_buttons_60x40");
-    const auto button = [&](float bx, float by, TGfxImage* image, std::int32_t pattern, const char* hint,
-                            void (TGUIpBank::*release)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,
-                                                       TShiftState)) {
-        auto* b = container->AddNew<TGUIeButton>(
-            {.x = bx, .y = by, .image = image, .patternNormal = pattern, .hint = TranslatedName(hint)});
-        b->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-        b->FMouseUpEvent = [this, release](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                           TShiftState Shift) { (this->*release)(Sender, MX, MY, Button, Shift); };
-        return b;
-    };
+    const auto button =
+        [&](float bx, float by, TGfxImage* image, std::int32_t pattern, const char* hint,
+            void (TGUIpBank::*release)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)) {
+            auto* b = container->AddNew<TGUIeButton>(
+                {.x = bx, .y = by, .image = image, .patternNormal = pattern, .hint = TranslatedName(hint)});
+            b->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
+            b->FMouseUpEvent = MemberClick(*this, release);
+            return b;
+        };
     button_Accept =
         button(x + 138, y + 195, buttons, 0, "[GUI BANK BUTTON ACCEPT]", &TGUIpBank::AcceptButtonClickEvent);
     button_Repay = button(x + 320, y + 195, buttons, 4, "[GUI BANK BUTTON REPAY]", &TGUIpBank::RepayButtonClickEvent);

@@ -9,6 +9,7 @@
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/SafeFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -151,8 +152,7 @@ void TGUIpContracts::CreateGUI()
         auto* b = owner.AddNew<TGUIeButton>(
             {.x = bx, .y = by, .image = image, .patternNormal = pattern, .sticky = sticky, .hint = hint});
         b->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        b->FMouseUpEvent = [this, handler](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                           TShiftState Shift) { (this->*handler)(Sender, MX, MY, Button, Shift); };
+        b->FMouseUpEvent = MemberClick(*this, handler);
         return b;
     };
     TGfxImage* tabs = GuiImage("button_gui_Contracts_subcategory_30x30");
@@ -273,10 +273,7 @@ void TGUIpContracts::AchievementRow(const TContract& achievement, std::int32_t i
     collect->SetFlash(p.isCanFinish);
     collect->SetObjectVisible(p.status != csAchievementClosed);
     collect->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    collect->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                    TShiftState Shift) {
-        CollectAchievementButtonClickEvent(Sender, MX, MY, Button, Shift);
-    };
+    collect->FMouseUpEvent = MemberClick(*this, &TGUIpContracts::CollectAchievementButtonClickEvent);
 }
 
 void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float y0, float e)
@@ -356,10 +353,7 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
         finish->SetButtonEnabled(p.isCanFinish);
         finish->SetFlash(p.isCanFinish);
         finish->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        finish->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                       TShiftState Shift) {
-            FinishContractButtonClickEvent(Sender, MX, MY, Button, Shift);
-        };
+        finish->FMouseUpEvent = MemberClick(*this, &TGUIpContracts::FinishContractButtonClickEvent);
     }
     if (show_Available) {
         icon(x + 124, y0 + 96, 3, Tr("[GUI CONTRACTS CONTRACT AVAILABILITY TIME OUT]"));
@@ -382,8 +376,7 @@ void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float 
                                                    .hint = Tr("[GUI CONTRACTS ACCEPT CONTRACT]")});
         accept->ID = index;
         accept->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        accept->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                       TShiftState Shift) { AcceptButtonClickEvent(Sender, MX, MY, Button, Shift); };
+        accept->FMouseUpEvent = MemberClick(*this, &TGUIpContracts::AcceptButtonClickEvent);
     }
 }
 

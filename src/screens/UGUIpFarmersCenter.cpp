@@ -6,6 +6,7 @@
 #include "core/UVehicles.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -181,8 +182,7 @@ void TGUIpFarmersCenter::CreateTitleAndClose(float left, float top)
                                                   .hint = TranslatedName("[GUI CLOSE]")});
     close->ClickSound = 1;
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    close->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                  TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+    close->FMouseUpEvent = MemberClick(*this, &TGUIpFarmersCenter::CloseButtonClickEvent);
 }
 
 void TGUIpFarmersCenter::CreateHelperPerson(float left, float top)
@@ -200,10 +200,8 @@ void TGUIpFarmersCenter::CreateHelperPerson(float left, float top)
                                         .hint = TranslatedName("[GUI HELPER PERSON GET HELP]")});
     farmersCenterHelperPersonAcceptButton->ClickSound = 1;
     farmersCenterHelperPersonAcceptButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    farmersCenterHelperPersonAcceptButton->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY,
-                                                                  TMouseButton Button, TShiftState Shift) {
-        HelperButtonClickEvent(Sender, MX, MY, Button, Shift);
-    };
+    farmersCenterHelperPersonAcceptButton->FMouseUpEvent =
+        MemberClick(*this, &TGUIpFarmersCenter::HelperButtonClickEvent);
 }
 
 // The main-category buttons and the place of the sub-category buttons.
@@ -223,10 +221,7 @@ void TGUIpFarmersCenter::CreateCategoryRows(float left, float top)
         button->ID = id;
         button->ClickSound = 1;
         button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        button->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                       TShiftState Shift) {
-            MainCategoryButtonClickEvent(Sender, MX, MY, Button, Shift);
-        };
+        button->FMouseUpEvent = MemberClick(*this, &TGUIpFarmersCenter::MainCategoryButtonClickEvent);
         button_MainCategory[static_cast<std::size_t>(id - 1)] = button;
     }
 
@@ -323,8 +318,7 @@ void TGUIpFarmersCenter::AddNewButtonForSubCategory(tFarmersCenterSubCategory su
     button->ID = subCategory;
     button->ClickSound = 1;
     button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    button->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                   TShiftState Shift) { SubCategoryButtonClickEvent(Sender, MX, MY, Button, Shift); };
+    button->FMouseUpEvent = MemberClick(*this, &TGUIpFarmersCenter::SubCategoryButtonClickEvent);
     ++container_SubCategory->ID;
 }
 

@@ -8,6 +8,7 @@
 #include "core/UGameProcedures.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
@@ -122,9 +123,7 @@ void TGUIpFarmersCenter::CreateConfirmWindow(tConfirmType typeIdx, tFarmersCente
         confirm->ID = itemCategory;
         confirm->ID2 = static_cast<std::int32_t>(quote.total);
         confirm->IDStr = SenderIDStr;
-        confirm->SetYesButtonClick(
-            [this, action](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                           TShiftState Shift) { (this->*action)(Sender, MX, MY, Button, Shift); });
+        confirm->SetYesButtonClick(MemberClick(*this, action));
         return;
     }
     // The action runs at once with a button that carries what the Yes button would.
@@ -248,9 +247,7 @@ void TGUIpFarmersCenter::HelperButtonClickEvent(TGUIObject* Sender, std::int32_t
         NewConfirmation(TranslatedName("[GUI HELPER PERSON GET HELP DESC]") + " <br> " + TranslatedName("[COST]") +
                         FormatThousands(kAdvicePrice) + GetCurrencyName());
     confirm->ID = kAdvicePrice;
-    confirm->SetYesButtonClick([this](TGUIObject* S, std::int32_t X, std::int32_t Y, TMouseButton B, TShiftState Sh) {
-        BuyAdvice(S, X, Y, B, Sh);
-    });
+    confirm->SetYesButtonClick(MemberClick(*this, &TGUIpFarmersCenter::BuyAdvice));
 }
 
 void TGUIpFarmersCenter::BuyAdvice(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)

@@ -16,6 +16,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -99,11 +100,7 @@ public:
         button->SetObjectVisible(true);
         button->SetButtonEnabled(enabled && Carried(amount));
         button->ID2 = Carried(amount) ? static_cast<std::int32_t>(amount) : 0;
-        TGUIpFarmersCenter* window = &window_;
-        button->FMouseUpEvent = [window, action](TGUIObject* Sender, std::int32_t X, std::int32_t Y,
-                                                 TMouseButton MouseButton, TShiftState Shift) {
-            (window->*action)(Sender, X, Y, MouseButton, Shift);
-        };
+        button->FMouseUpEvent = MemberClick(window_, action);
     }
     void Unlock(bool locked, std::int32_t stars, bool enabled = true)
     {

@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/SafeFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -128,8 +129,7 @@ void TGUIpGameEnd::CreateGUI()
                                                   .patternNormal = 0,
                                                   .hint = TranslatedName("[GUI CLOSE]")});
     closeButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-    closeButton->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                        TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+    closeButton->FMouseUpEvent = MemberClick(*this, &TGUIpGameEnd::CloseButtonClickEvent);
 }
 
 void TGUIpGameEnd::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)

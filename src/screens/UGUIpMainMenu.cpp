@@ -8,6 +8,7 @@
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/MathUtils.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeHint.h"
 #include "gui/UGUIeImage.h"
@@ -193,8 +194,7 @@ TGUIeButton* TGUIpMainMenu::AddButton(float x, float y, TGfxImage* image, int32_
                                                    .hint = hintKey.empty() ? std::string() : Tr(hintKey)});
     button->ClickSound = 1;
     button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    button->FMouseUpEvent = [this, handler](TGUIObject* Sender, int32_t MX, int32_t MY, TMouseButton Button,
-                                            TShiftState Shift) { (this->*handler)(Sender, MX, MY, Button, Shift); };
+    button->FMouseUpEvent = MemberClick(*this, handler);
     return button;
 }
 
@@ -334,11 +334,7 @@ void TGUIpMainMenu::ShowMessageBox(const std::string& textKey, int32_t iconPatte
                                           .header = Tr(question ? "[GUI header confirmation]" : "[GUI header error]"),
                                           .text = Tr(textKey)});
     GUIMenuMessageBox = box;
-    const auto bind = [this](THandler handler) {
-        return [this, handler](TGUIObject* Sender, int32_t MX, int32_t MY, TMouseButton Button, TShiftState Shift) {
-            (this->*handler)(Sender, MX, MY, Button, Shift);
-        };
-    };
+    const auto bind = [this](THandler handler) { return MemberClick(*this, handler); };
     if (question) {
         box->YesButtonClick = bind(&TGUIpMainMenu::QuitYesClickEvent);
         box->NoButtonClick = bind(&TGUIpMainMenu::MessageBoxCloseClickEvent);
@@ -359,8 +355,7 @@ void TGUIpMainMenu::QuitYesClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, 
             std::fprintf(stderr, "Quorvane: the autosave failed: %s\n", e.what());
             MessageBoxCloseClickEvent(Sender, X, Y, Button, Shift);
             ShowMessageBox("[MENU ERROR autosave failed]", 0, true);
-            GUIMenuMessageBox->YesButtonClick = [this](TGUIObject* S, int32_t MX, int32_t MY, TMouseButton B,
-                                                       TShiftState Sh) { QuitAfterAutosaveFailed(S, MX, MY, B, Sh); };
+            GUIMenuMessageBox->YesButtonClick = MemberClick(*this, &TGUIpMainMenu::QuitAfterAutosaveFailed);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -102,8 +103,7 @@ void OnClick(TGUIeButton& button, TGUIpMarket& window, tMarketClick handler,
              TMouseEventsClick press = &TGUIMouseEvents::ButtonClickWithSound)
 {
     button.FMouseDownEvent = MouseEventsHandler(press);
-    button.FMouseUpEvent = [&window, handler](TGUIObject* s, std::int32_t mx, std::int32_t my, TMouseButton b,
-                                              TShiftState sh) { (window.*handler)(s, mx, my, b, sh); };
+    button.FMouseUpEvent = MemberClick(window, handler);
 }
 
 } // namespace

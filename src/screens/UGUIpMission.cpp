@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/Streams.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -108,10 +109,7 @@ TGUIpMissionLogMessages::TGUIpMissionLogMessages()
                                           .hint = Translated("[RESTORE LOG WINDOW]")});
         logWindowRestoreButton->ClickSound = 1;
         logWindowRestoreButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        logWindowRestoreButton->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY,
-                                                       TMouseButton Button, TShiftState Shift) {
-            MouseUpMinimize(Sender, MX, MY, Button, Shift);
-        };
+        logWindowRestoreButton->FMouseUpEvent = MemberClick(*this, &TGUIpMissionLogMessages::MouseUpMinimize);
         logWindowRestoreButton->SetObjectVisible(false);
     }
     CreateGUI();
@@ -142,8 +140,7 @@ void TGUIpMissionLogMessages::CreateGUI()
                                                      .hint = Translated("[MINIMIZE LOG WINDOW]")});
     minimise->ClickSound = 1;
     minimise->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    minimise->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                     TShiftState Shift) { MouseUpMinimize(Sender, MX, MY, Button, Shift); };
+    minimise->FMouseUpEvent = MemberClick(*this, &TGUIpMissionLogMessages::MouseUpMinimize);
 
     logMessageNumOfLinesVisible = 3;
     ScrollBar = AddVerticalScrollBar(*container, {.x = static_cast<float>(Round(X()) + kScrollBarX),
@@ -186,8 +183,7 @@ void TGUIpMissionLogMessages::RefreshData()
                                                                           .frameless = true,
                                                                           .noBackground = true});
         lineWindow->ID = index;
-        lineWindow->FMouseDownEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                             TShiftState Shift) { MouseDownLogLine(Sender, MX, MY, Button, Shift); };
+        lineWindow->FMouseDownEvent = MemberClick(*this, &TGUIpMissionLogMessages::MouseDownLogLine);
         lineWindow->FMouseUpEvent = MouseEventsHandler(&TGUIMouseEvents::VoidMouseEvent);
 
         // The date and the time take a row each: on one row they would run under the icon.

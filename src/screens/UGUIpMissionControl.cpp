@@ -5,6 +5,7 @@
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIConst.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
@@ -115,8 +116,7 @@ TGUIeButton* AddButton(TGUIpMissionControl& bar, float x, float y, const std::st
                                                        .hint = TranslatedName(hintKey)});
     button->ClickSound = 1;
     button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    button->FMouseUpEvent = [&bar, handler](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                            TShiftState Shift) { (bar.*handler)(Sender, MX, MY, Button, Shift); };
+    button->FMouseUpEvent = MemberClick(bar, handler);
     return button;
 }
 

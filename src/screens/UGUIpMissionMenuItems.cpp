@@ -3,6 +3,7 @@
 #include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
 #include "core/UGameVariables.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIConst.h"
 #include "gui/UGUIeButton.h"
 #include "screens/UGUIMouseEvents.h"
@@ -110,10 +111,7 @@ void TGUIpMissionMenuItems::CreateGUI()
             b.field->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
         }
         const TMenuHandler handler = b.handler;
-        b.field->FMouseUpEvent = [this, handler](TGUIObject* Sender, std::int32_t MX, std::int32_t MY,
-                                                 TMouseButton Button, TShiftState Shift) {
-            (this->*handler)(Sender, MX, MY, Button, Shift);
-        };
+        b.field->FMouseUpEvent = MemberClick(*this, handler);
         top += 68;
     }
     RefreshData();

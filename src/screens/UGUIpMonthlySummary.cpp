@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -157,8 +158,7 @@ void TGUIpMonthlySummary::CreateGUI()
         auto* b = container->AddNew<TGUIeButton>(
             {.x = bx, .y = by, .image = image, .patternNormal = pattern, .hint = TranslatedName("[GUI CLOSE]")});
         b->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-        b->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                  TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+        b->FMouseUpEvent = MemberClick(*this, &TGUIpMonthlySummary::CloseButtonClickEvent);
         return b;
     };
     closeButton = button(x + 743, y + 11, GuiImage("button_close_16x16"), 0);

@@ -7,6 +7,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -156,8 +157,7 @@ void TGUIpProduction::CreateGUI()
                                      const std::string& hint, THandler handler) {
         auto* b = own.AddNew<TGUIeButton>({.x = bx, .y = by, .image = image, .patternNormal = pattern, .hint = hint});
         b->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-        b->FMouseUpEvent = [this, handler](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                           TShiftState Shift) { (this->*handler)(Sender, MX, MY, Button, Shift); };
+        b->FMouseUpEvent = MemberClick(*this, handler);
         return b;
     };
     closeButton = button(x + 820, y + 11, GuiImage("button_close_16x16"), 0, Tr("[GUI CLOSE]"),
@@ -269,8 +269,7 @@ void TGUIpProduction::ProductRows()
                                                .hint = Tr("[PRODUCTION SELECT PRODUCT]")});
         pick->IDStr = name;
         pick->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-        pick->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                     TShiftState Shift) { ProductButtonClickEvent(Sender, MX, MY, Button, Shift); };
+        pick->FMouseUpEvent = MemberClick(*this, &TGUIpProduction::ProductButtonClickEvent);
         AddLabel(rows, x + 85, y + 8 + ry, Tr(product.productName));
     }
 }
@@ -325,8 +324,7 @@ void TGUIpProduction::RawMaterialRows()
                                                .hint = Tr("[PRODUCTION SELECT RAW MATERIAL]")});
         pick->ID = lot->properties.FID;
         pick->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-        pick->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                     TShiftState Shift) { RawMaterialButtonClickEvent(Sender, MX, MY, Button, Shift); };
+        pick->FMouseUpEvent = MemberClick(*this, &TGUIpProduction::RawMaterialButtonClickEvent);
         marks(lot->properties.quality, lot->properties.isOrganic);
         AddLabel(rows, x + 85, y + 8 + ry, LotName(*lot));
         AddLabel(rows, x + 215, y + 8 + ry, Tonnes(lot->properties.quantity));

@@ -7,6 +7,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -149,8 +150,7 @@ void TGUIpRentBuySellTerritory::CreateGUI()
         b->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
         return b;
     };
-    const auto action = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                               TShiftState Shift) { ActionButtonClickEvent(Sender, MX, MY, Button, Shift); };
+    const auto action = MemberClick(*this, &TGUIpRentBuySellTerritory::ActionButtonClickEvent);
     button_Rent =
         button(157, 130, buttons, 0,
                buyWindowsActivated ? "[GUI TERRITORY BUTTON RENT]" : "[GUI TERRITORY BUTTON TERMINATE RENT]", false);
@@ -161,8 +161,7 @@ void TGUIpRentBuySellTerritory::CreateGUI()
     button_Buy->ID = 2;
     button_Buy->FMouseUpEvent = action;
     TGUIeButton* close = button(341, 11, GuiImage("button_close_16x16"), 0, "[GUI CLOSE]", true);
-    close->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                  TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+    close->FMouseUpEvent = MemberClick(*this, &TGUIpRentBuySellTerritory::CloseButtonClickEvent);
     RefreshData();
 }
 
@@ -274,11 +273,9 @@ void TGUIpRentBuySellTerritory::ActionButtonClickEvent(TGUIObject* Sender, std::
     GUIConfirm = confirm;
     confirm->NoButtonClick = MouseEventsHandler(&TGUIMouseEvents::GUImbConfirmNoClick);
     if (rent)
-        confirm->SetYesButtonClick([this](TGUIObject* S, std::int32_t X, std::int32_t Y, TMouseButton B,
-                                          TShiftState Sh) { RentOrTerminateRent(S, X, Y, B, Sh); });
+        confirm->SetYesButtonClick(MemberClick(*this, &TGUIpRentBuySellTerritory::RentOrTerminateRent));
     else
-        confirm->SetYesButtonClick([this](TGUIObject* S, std::int32_t X, std::int32_t Y, TMouseButton B,
-                                          TShiftState Sh) { BuyOrSell(S, X, Y, B, Sh); });
+        confirm->SetYesButtonClick(MemberClick(*this, &TGUIpRentBuySellTerritory::BuyOrSell));
 }
 
 bool TGUIpRentBuySellTerritory::AreaGone()

@@ -6,6 +6,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/SafeFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeChart.h"
 #include "gui/UGUIeLabel.h"
@@ -104,8 +105,7 @@ void TGUIpStatisticsAchievements::CreateGUI()
     closeButton = container->AddNew<TGUIeButton>(
         {.x = x + 765, .y = y + 11, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
     closeButton->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-    closeButton->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                        TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+    closeButton->FMouseUpEvent = MemberClick(*this, &TGUIpStatisticsAchievements::CloseButtonClickEvent);
 
     chartGUI = container->AddNew<TGUIeWindow>(
         {.x = x + 15, .y = y + 40, .width = 750, .height = 600, .skin = 7, .frameless = true});

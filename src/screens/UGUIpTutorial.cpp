@@ -9,6 +9,7 @@
 #include "core/rtl/NumberFormat.h"
 #include "core/rtl/SafeFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -204,14 +205,6 @@ TGUIObject* ArrowWindow(tTutorialDestWinType kind)
     return nullptr;
 }
 
-template <class Handler>
-TMouseClickEvent Bound(TGUIpTutorial* self, Handler handler)
-{
-    return [self, handler](TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift) {
-        (self->*handler)(Sender, X, Y, Button, Shift);
-    };
-}
-
 tWindowPosition BankPlace()
 {
     const tWindowPosition* remembered = RememberedPosition(mwBank);
@@ -260,14 +253,14 @@ void TGUIpTutorial::CreateGUI()
     auto* close = container->AddNew<TGUIeButton>(
         {.x = x + 606, .y = y + 10, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-    close->FMouseUpEvent = Bound(this, &TGUIpTutorial::CloseButtonClickEvent);
+    close->FMouseUpEvent = MemberClick(*this, &TGUIpTutorial::CloseButtonClickEvent);
 
     buttonNext = container->AddNew<TGUIeButton>({.x = x + 286,
                                                  .y = y + 234,
                                                  .image = GuiImage("button_gui_tutorial_60x40"),
                                                  .hint = TranslatedName("[TUTORIAL BUTTON NEXT]")});
     buttonNext->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-    buttonNext->FMouseUpEvent = Bound(this, &TGUIpTutorial::NextButtonClickEvent);
+    buttonNext->FMouseUpEvent = MemberClick(*this, &TGUIpTutorial::NextButtonClickEvent);
 
     FTutorialLabel = container->AddNew<TGUIeFragmentedLabel>(
         {.x = x + 15, .y = y + 40, .width = 600, .height = 200, .skin = 8, .text = ""});

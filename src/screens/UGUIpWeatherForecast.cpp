@@ -7,6 +7,7 @@
 #include "core/rtl/MathUtils.h"
 #include "core/rtl/NumberFormat.h"
 #include "gui/GuiImage.h"
+#include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
@@ -161,10 +162,7 @@ void TGUIpWeatherForecast::CreateGUI()
                                                   .hint = TranslatedName(s.hint)});
         s.field->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
         const THandler handler = s.handler;
-        s.field->FMouseUpEvent = [this, handler](TGUIObject* Sender, std::int32_t MX, std::int32_t MY,
-                                                 TMouseButton Button, TShiftState Shift) {
-            (this->*handler)(Sender, MX, MY, Button, Shift);
-        };
+        s.field->FMouseUpEvent = MemberClick(*this, handler);
     }
 
     TGfxImage* icons = GuiImage("icon_gui_Weather_26x26");
@@ -189,8 +187,7 @@ void TGUIpWeatherForecast::CreateGUI()
     auto* close = container->AddNew<TGUIeButton>(
         {.x = x + 500, .y = y + 11, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
     close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    close->FMouseUpEvent = [this](TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
-                                  TShiftState Shift) { CloseButtonClickEvent(Sender, MX, MY, Button, Shift); };
+    close->FMouseUpEvent = MemberClick(*this, &TGUIpWeatherForecast::CloseButtonClickEvent);
 
     for (std::size_t i = 0; i < 6; ++i) {
         const auto& h = dayHeaders[i];
