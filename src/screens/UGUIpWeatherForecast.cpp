@@ -84,6 +84,31 @@ TGUIeLabel* AddLabel(TGUIObject& owner, float x, float y, const std::string& tex
     return label;
 }
 
+void AddIcon(TGUIObject& owner, float x, float y, std::int32_t pattern, const std::string& hint)
+{
+    owner.container->AddNew<TGUIeImage>(
+        {.x = x, .y = y, .image = GuiImage("icon_gui_Weather_26x26"), .pattern = pattern, .hint = hint});
+}
+
+// " (°C)" or " (°F)": the unit the temperature columns' hints name.
+std::string TemperatureUnit()
+{
+    return " (" + GetUnitName(GameSettings.temperatureUnit == 2 ? 2 : 1, true) + ")";
+}
+
+// A column of the day list: its icon's pattern and place, its hint and whether a temperature.
+struct tColumnHeader {
+    std::int32_t pattern;
+    float dx;
+    const char* hint;
+    bool withUnit;
+};
+constexpr tColumnHeader kDayHeaders[] = {
+    {0, 62, "[GUI WEATHER DAYS FROM NOW]", false}, {1, 122, "[GUI WEATHER RAIN]", false},
+    {2, 172, "[GUI WEATHER MIN TEMP]", true},      {3, 222, "[GUI WEATHER AVERAGE TEMP]", true},
+    {4, 272, "[GUI WEATHER MAX TEMP]", true},      {5, 322, "[GUI WEATHER SUNSHINE]", false},
+    {8, 372, "[GUI WEATHER ACCURACY]", false},     {6, 422, "[GUI WEATHER FORECAST]", false}};
+
 } // namespace
 
 TGUIpWeatherForecast* OpenWeatherForecast()
@@ -99,9 +124,35 @@ TGUIpWeatherForecast::TGUIpWeatherForecast() : TGUIpGameWindow(mwWeatherForecast
 void TGUIpWeatherForecast::CreateGUI()
 {
     doGUIRefresh = false;
-    TGUIeImage* panel = CreatePanel("WeatherForecast");
-    // A panel that does not fit on the screen (after a change of its size) is pulled in, each
-    // axis on its own, and opens there next time.
+    KeepOnScreen(*CreatePanel("WeatherForecast"));
+    const float x = X(), y = Y();
+    CreateTitle(x, y);
+    CreateServiceButtons(x, y);
+    CreateDayList(x, y);
+    auto* close = container->AddNew<TGUIeButton>(
+        {.x = x + 500, .y = y + 11, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
+    close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    close->FMouseUpEvent = MemberClick(*this, &TGUIpWeatherForecast::CloseButtonClickEvent);
+    CreateMonthList(x, y);
+    CreateWarningList(x, y);
+
+    if (GameState.forecastMonthlyMedium || GameState.forecastMonthlyHigh) {
+        ScrollBarWeatherPerDay->SetShowedItemsCount(kDayRowsShown);
+        ScrollBarWeatherPerDay->SetMaxValue(kMonthlyDays);
+    } else {
+        const std::int32_t maximum = kWeekDays + PaidDaysAfterFirstWeek();
+        ScrollBarWeatherPerDay->SetShowedItemsCount(std::min(maximum, kDayRowsShown));
+        ScrollBarWeatherPerDay->SetMaxValue(maximum);
+    }
+    for (TGUIeScrollBar* bar : {ScrollBarWeatherPerDay, ScrollBarWeatherSummaryPerMonth, ScrollBarWeatherWarnings})
+        bar->SetOnPositionChange([this](TGUIObject*, std::int32_t, tValueDirection) { RefreshLists(); });
+    RefreshLists();
+}
+
+// A panel that does not fit on the screen (after a change of its size) is pulled in, each axis
+// on its own, and opens there next time.
+void TGUIpWeatherForecast::KeepOnScreen(TGUIeImage& panel)
+{
     const std::int32_t screenW = GUIRoot ? GUIRoot->ScreenWidth : 0;
     const std::int32_t screenH = GUIRoot ? GUIRoot->ScreenHeight : 0;
     float x = X(), y = Y();
@@ -109,27 +160,31 @@ void TGUIpWeatherForecast::CreateGUI()
         x = static_cast<float>(screenW - Width());
     if (y + static_cast<float>(Height()) > static_cast<float>(screenH))
         y = static_cast<float>(screenH - Height());
-    if (x != X() || y != Y()) {
-        SetX(x);
-        SetY(y);
-        panel->SetX(x);
-        panel->SetY(y);
-        if (tWindowPosition* remembered = RememberedPosition(mwWeatherForecast))
-            *remembered = {static_cast<std::int32_t>(Round(x)), static_cast<std::int32_t>(Round(y))};
-    }
-    const float w = static_cast<float>(Width());
-    const std::string unit = " (" + GetUnitName(GameSettings.temperatureUnit == 2 ? 2 : 1, true) + ")";
+    if (x == X() && y == Y())
+        return;
+    SetX(x);
+    SetY(y);
+    panel.SetX(x);
+    panel.SetY(y);
+    if (tWindowPosition* remembered = RememberedPosition(mwWeatherForecast))
+        *remembered = {static_cast<std::int32_t>(Round(x)), static_cast<std::int32_t>(Round(y))};
+}
 
+void TGUIpWeatherForecast::CreateTitle(float x, float y)
+{
     container->AddNew<TGUIeImage>({.x = x + 422,
                                    .y = y + 51,
                                    .image = GuiImage("helperPersons_84x84"),
                                    .pattern = 2,
                                    .hint = TranslatedName("[GUI WEATHER HELPER INTRODUCE]")});
-    AddLabel(*this, x + static_cast<float>(Round(w / 2)), y + 8, TranslatedName("[GUI MENU WEATHER FORECAST]"),
-             aCenter);
+    AddLabel(*this, x + HalfWidth(), y + 8, TranslatedName("[GUI MENU WEATHER FORECAST]"), aCenter);
     AddLabel(*this, x + 24, y + 38, TranslatedName("[GUI WEATHER SUBSCRIBE TO WEATHER FORECAST]"), aLeft);
     AddLabel(*this, x + 320, y + 38, TranslatedName("[GUI WEATHER PRICE / DAY]"), aLeft);
+}
 
+// A row a service: its name, what a day of it costs and its sticky button.
+void TGUIpWeatherForecast::CreateServiceButtons(float x, float y)
+{
     using THandler = void (TGUIpWeatherForecast::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
     const struct {
         TGUIeButton*& field;
@@ -161,64 +216,50 @@ void TGUIpWeatherForecast::CreateGUI()
                                                   .sticky = true,
                                                   .hint = TranslatedName(s.hint)});
         s.field->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-        const THandler handler = s.handler;
-        s.field->FMouseUpEvent = MemberClick(*this, handler);
+        s.field->FMouseUpEvent = MemberClick(*this, s.handler);
     }
+}
 
-    TGfxImage* icons = GuiImage("icon_gui_Weather_26x26");
-    const auto icon = [&](float ix, float iy, std::int32_t pattern, const std::string& hint) {
-        container->AddNew<TGUIeImage>({.x = ix, .y = iy, .image = icons, .pattern = pattern, .hint = hint});
-    };
-    const struct {
-        std::int32_t pattern;
-        float dx;
-        const char* hint;
-        bool withUnit;
-    } dayHeaders[] = {{0, 62, "[GUI WEATHER DAYS FROM NOW]", false}, {1, 122, "[GUI WEATHER RAIN]", false},
-                      {2, 172, "[GUI WEATHER MIN TEMP]", true},      {3, 222, "[GUI WEATHER AVERAGE TEMP]", true},
-                      {4, 272, "[GUI WEATHER MAX TEMP]", true},      {5, 322, "[GUI WEATHER SUNSHINE]", false},
-                      {8, 372, "[GUI WEATHER ACCURACY]", false},     {6, 422, "[GUI WEATHER FORECAST]", false}};
-    for (const auto& h : dayHeaders)
-        icon(x + h.dx, y + 164, h.pattern, TranslatedName(h.hint) + (h.withUnit ? unit : ""));
+void TGUIpWeatherForecast::CreateDayList(float x, float y)
+{
+    const std::string unit = TemperatureUnit();
+    for (const tColumnHeader& h : kDayHeaders)
+        AddIcon(*this, x + h.dx, y + 164, h.pattern, TranslatedName(h.hint) + (h.withUnit ? unit : ""));
     ScrollBarWeatherPerDay =
         AddVerticalScrollBar(*container, {.x = x + 482, .y = y + 164, .height = 330, .trackOffsetY = -1});
     messageWindowForWeatherPerDay = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 200});
+}
 
-    auto* close = container->AddNew<TGUIeButton>(
-        {.x = x + 500, .y = y + 11, .image = GuiImage("button_close_16x16"), .hint = TranslatedName("[GUI CLOSE]")});
-    close->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
-    close->FMouseUpEvent = MemberClick(*this, &TGUIpWeatherForecast::CloseButtonClickEvent);
-
+// The month list has the day list's first six columns, the first headed as the summary.
+void TGUIpWeatherForecast::CreateMonthList(float x, float y)
+{
+    const std::string unit = TemperatureUnit();
     for (std::size_t i = 0; i < 6; ++i) {
-        const auto& h = dayHeaders[i];
-        icon(x + h.dx, y + 518, h.pattern,
-             TranslatedName(i == 0 ? "[GUI WEATHER SUMMARY]" : h.hint) + (h.withUnit ? unit : ""));
+        const tColumnHeader& h = kDayHeaders[i];
+        AddIcon(*this, x + h.dx, y + 518, h.pattern,
+                TranslatedName(i == 0 ? "[GUI WEATHER SUMMARY]" : h.hint) + (h.withUnit ? unit : ""));
     }
     ScrollBarWeatherSummaryPerMonth =
         AddVerticalScrollBar(*container, {.x = x + 482, .y = y + 518, .height = 110, .trackOffsetY = -1});
     ScrollBarWeatherSummaryPerMonth->SetShowedItemsCount(kMonthRowsShown);
     ScrollBarWeatherSummaryPerMonth->SetMaxValue(12);
     messageWindowForWeatherSummaryPerMonth = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 545});
+}
 
-    icon(x + 62, y + 644, 0, TranslatedName("[GUI WEATHER DAYS FROM NOW]"));
-    AddLabel(*this, x + static_cast<float>(Round(w / 2)), y + 645, TranslatedName("[GUI WEATHER WARNINGS]"), aCenter);
+void TGUIpWeatherForecast::CreateWarningList(float x, float y)
+{
+    AddIcon(*this, x + 62, y + 644, 0, TranslatedName("[GUI WEATHER DAYS FROM NOW]"));
+    AddLabel(*this, x + HalfWidth(), y + 645, TranslatedName("[GUI WEATHER WARNINGS]"), aCenter);
     ScrollBarWeatherWarnings =
         AddVerticalScrollBar(*container, {.x = x + 482, .y = y + 651, .height = 100, .trackOffsetY = -1});
     ScrollBarWeatherWarnings->SetShowedItemsCount(kWarningRowsShown);
     ScrollBarWeatherWarnings->SetMaxValue(static_cast<std::int32_t>(WeatherWarningList.size()));
     messageWindowForWeatherWarnings = container->AddNew<TGUIeWindow>({.x = x + 20, .y = y + 670});
+}
 
-    if (GameState.forecastMonthlyMedium || GameState.forecastMonthlyHigh) {
-        ScrollBarWeatherPerDay->SetShowedItemsCount(kDayRowsShown);
-        ScrollBarWeatherPerDay->SetMaxValue(kMonthlyDays);
-    } else {
-        const std::int32_t maximum = kWeekDays + PaidDaysAfterFirstWeek();
-        ScrollBarWeatherPerDay->SetShowedItemsCount(std::min(maximum, kDayRowsShown));
-        ScrollBarWeatherPerDay->SetMaxValue(maximum);
-    }
-    for (TGUIeScrollBar* bar : {ScrollBarWeatherPerDay, ScrollBarWeatherSummaryPerMonth, ScrollBarWeatherWarnings})
-        bar->SetOnPositionChange([this](TGUIObject*, std::int32_t, tValueDirection) { RefreshLists(); });
-    RefreshLists();
+float TGUIpWeatherForecast::HalfWidth() const
+{
+    return static_cast<float>(Round(static_cast<float>(Width()) / 2));
 }
 
 void TGUIpWeatherForecast::SetVisibleItemsForScrollbar()
@@ -244,104 +285,109 @@ void TGUIpWeatherForecast::RefreshLists()
     button_MonthlyMediumAccuracy->SetDown(GameState.forecastMonthlyMedium);
     button_MonthlyHighAccuracy->SetDown(GameState.forecastMonthlyHigh);
     button_GetWeatherWarnings->SetDown(GameState.weatherWarnings);
+    RefreshDayRows();
+    ComputeMonthlySummary();
+    RefreshMonthRows();
+    RefreshWarningRows();
+    refreshing_ = false;
+}
 
+void TGUIpWeatherForecast::RefreshDayRows()
+{
     TGfxImage* icons = GuiImage("icon_gui_Weather_26x26");
     TGfxImage* types = GuiImage("icon_gui_WeatherTypes_26x26");
     const TDailyClimateList* days = Days();
-    const std::int32_t dayCount = DayCount();
-
     TGUIeWindow& dayRows = *messageWindowForWeatherPerDay;
     dayRows.container->Clear();
-    {
-        const auto fx = static_cast<float>(Round(dayRows.X()));
-        const auto fy = static_cast<float>(Round(dayRows.Y()));
-        std::int32_t r = 0;
-        const std::int32_t first = ScrollBarWeatherPerDay->Position();
-        const std::int32_t last = std::min(first + ScrollBarWeatherPerDay->ShowedItemsCount(), dayCount);
-        for (std::int32_t i = first; i < last; ++i) {
-            const tDailyClimateProperties& day = (*days)[static_cast<std::size_t>(i)].properties;
-            if (!Paid(day))
-                continue;
-            const tDayWeather& w = Shown(day);
-            const float y = fy + static_cast<float>(kRowHeight * r);
-            AddLabel(dayRows, fx + 53, y, i == 0 ? TranslatedName("[GUI WEATHER TODAY]") : "+" + IntToStr(i), aCenter);
-            AddLabel(dayRows, fx + 122, y, IntToStr(w.rain), aRight);
-            AddLabel(dayRows, fx + 172, y, TemperatureRounded(w.tempMin), aRight);
-            AddLabel(dayRows, fx + 222, y, Temperature(static_cast<double>(w.tempAvg)), aRight);
-            AddLabel(dayRows, fx + 272, y, TemperatureRounded(w.tempMax), aRight);
-            AddLabel(dayRows, fx + 322, y, IntToStr(w.sunshine), aRight);
-            const bool accurate = day.forecastPaidAccurate;
+    const auto fx = static_cast<float>(Round(dayRows.X()));
+    const auto fy = static_cast<float>(Round(dayRows.Y()));
+    std::int32_t r = 0;
+    const std::int32_t first = ScrollBarWeatherPerDay->Position();
+    const std::int32_t last = std::min(first + ScrollBarWeatherPerDay->ShowedItemsCount(), DayCount());
+    for (std::int32_t i = first; i < last; ++i) {
+        const tDailyClimateProperties& day = (*days)[static_cast<std::size_t>(i)].properties;
+        if (!Paid(day))
+            continue;
+        const tDayWeather& w = Shown(day);
+        const float y = fy + static_cast<float>(kRowHeight * r);
+        AddLabel(dayRows, fx + 53, y, i == 0 ? TranslatedName("[GUI WEATHER TODAY]") : "+" + IntToStr(i), aCenter);
+        AddLabel(dayRows, fx + 122, y, IntToStr(w.rain), aRight);
+        AddLabel(dayRows, fx + 172, y, TemperatureRounded(w.tempMin), aRight);
+        AddLabel(dayRows, fx + 222, y, Temperature(static_cast<double>(w.tempAvg)), aRight);
+        AddLabel(dayRows, fx + 272, y, TemperatureRounded(w.tempMax), aRight);
+        AddLabel(dayRows, fx + 322, y, IntToStr(w.sunshine), aRight);
+        const bool accurate = day.forecastPaidAccurate;
+        dayRows.container->AddNew<TGUIeImage>(
+            {.x = fx + 352,
+             .y = y - 3,
+             .image = icons,
+             .pattern = accurate ? 8 : 7,
+             .hint = TranslatedName(accurate ? "[GUI WEATHER ACCURATE]" : "[GUI WEATHER INACCURATE]")});
+        // A type the weather never has (a damaged save) draws no icon.
+        if (w.weatherType <= kHighestWeatherType)
             dayRows.container->AddNew<TGUIeImage>(
-                {.x = fx + 352,
+                {.x = fx + 402,
                  .y = y - 3,
-                 .image = icons,
-                 .pattern = accurate ? 8 : 7,
-                 .hint = TranslatedName(accurate ? "[GUI WEATHER ACCURATE]" : "[GUI WEATHER INACCURATE]")});
-            // A type the weather never has (a damaged save) draws no icon.
-            if (w.weatherType <= kHighestWeatherType)
-                dayRows.container->AddNew<TGUIeImage>(
-                    {.x = fx + 402,
-                     .y = y - 3,
-                     .image = types,
-                     .pattern = w.weatherType,
-                     .hint = TranslatedName("[GUI WEATHER FORECAST TYPE " + IntToStr(w.weatherType + 1) + "]")});
-            ++r;
-        }
+                 .image = types,
+                 .pattern = w.weatherType,
+                 .hint = TranslatedName("[GUI WEATHER FORECAST TYPE " + IntToStr(w.weatherType + 1) + "]")});
+        ++r;
     }
+}
 
-    ComputeMonthlySummary();
-
+void TGUIpWeatherForecast::RefreshMonthRows()
+{
+    const TDailyClimateList* days = Days();
     TGUIeWindow& monthRows = *messageWindowForWeatherSummaryPerMonth;
     monthRows.container->Clear();
-    {
-        int y0 = 0, m0 = 0, d0 = 0;
-        DecodeDate(dayCount > 0 ? (*days)[0].properties.date : GameState.gameDate, y0, m0, d0);
-        TGfxImage* monthIcons = GuiImage("icon_gui_Weather_Month_26x26");
-        const std::int32_t position = ScrollBarWeatherSummaryPerMonth->Position();
-        for (std::int32_t k = position; k < position + kMonthRowsShown && k < 12; ++k) {
-            const std::int32_t mi = (k + m0 - 1) % 12;
-            const std::int32_t year = y0 + (k + m0 - 1) / 12;
-            const float y = Y() + 552 + static_cast<float>(kRowHeight * (k - position));
-            monthRows.container->AddNew<TGUIeImage>(
-                {.x = X() + 62,
-                 .y = y - 4,
-                 .image = monthIcons,
-                 .pattern = mi,
-                 .hint = IntToStr(year) + " " + TranslatedName("[MONTH " + IntToStr(mi + 1) + "]")});
-            // A month the weather list does not reach keeps its cells empty.
-            if (summaryDays[static_cast<std::size_t>(k)] == 0)
-                continue;
-            const tDayWeather& s = weatherSummary[static_cast<std::size_t>(k)];
-            AddLabel(monthRows, X() + 135, y, IntToStr(s.rain), aCenter);
-            AddLabel(monthRows, X() + 185, y, TemperatureRounded(s.tempMin), aCenter);
-            AddLabel(monthRows, X() + 235, y, Temperature(static_cast<double>(s.tempAvg)), aCenter);
-            AddLabel(monthRows, X() + 285, y, TemperatureRounded(s.tempMax), aCenter);
-            AddLabel(monthRows, X() + 335, y, IntToStr(s.sunshine), aCenter);
-        }
+    int y0 = 0, m0 = 0, d0 = 0;
+    DecodeDate(DayCount() > 0 ? (*days)[0].properties.date : GameState.gameDate, y0, m0, d0);
+    TGfxImage* monthIcons = GuiImage("icon_gui_Weather_Month_26x26");
+    const std::int32_t position = ScrollBarWeatherSummaryPerMonth->Position();
+    for (std::int32_t k = position; k < position + kMonthRowsShown && k < 12; ++k) {
+        const std::int32_t mi = (k + m0 - 1) % 12;
+        const std::int32_t year = y0 + (k + m0 - 1) / 12;
+        const float y = Y() + 552 + static_cast<float>(kRowHeight * (k - position));
+        monthRows.container->AddNew<TGUIeImage>(
+            {.x = X() + 62,
+             .y = y - 4,
+             .image = monthIcons,
+             .pattern = mi,
+             .hint = IntToStr(year) + " " + TranslatedName("[MONTH " + IntToStr(mi + 1) + "]")});
+        // A month the weather list does not reach keeps its cells empty.
+        if (summaryDays[static_cast<std::size_t>(k)] == 0)
+            continue;
+        const tDayWeather& s = weatherSummary[static_cast<std::size_t>(k)];
+        AddLabel(monthRows, X() + 135, y, IntToStr(s.rain), aCenter);
+        AddLabel(monthRows, X() + 185, y, TemperatureRounded(s.tempMin), aCenter);
+        AddLabel(monthRows, X() + 235, y, Temperature(static_cast<double>(s.tempAvg)), aCenter);
+        AddLabel(monthRows, X() + 285, y, TemperatureRounded(s.tempMax), aCenter);
+        AddLabel(monthRows, X() + 335, y, IntToStr(s.sunshine), aCenter);
     }
+}
 
+void TGUIpWeatherForecast::RefreshWarningRows()
+{
     TGUIeWindow& warningRows = *messageWindowForWeatherWarnings;
     warningRows.container->Clear();
-    {
-        const auto fx = static_cast<float>(Round(warningRows.X()));
-        const auto fy = static_cast<float>(Round(warningRows.Y()));
-        const auto today = static_cast<std::int64_t>(std::floor(GameState.gameDate));
-        std::int32_t r = 0;
-        const std::int32_t position = ScrollBarWeatherWarnings->Position();
-        for (std::int32_t i = position; i < position + kWarningRowsShown && i < warningCount; ++i) {
-            const tWeatherWarningMessage& warning = WeatherWarningList[static_cast<std::size_t>(i)];
-            const float y = fy + static_cast<float>(kRowHeight * r);
-            AddLabel(warningRows, fx + 62, y,
-                     "+" + IntToStr(static_cast<std::int64_t>(std::floor(warning.date)) - today), aRight);
-            auto* text = warningRows.container->AddNew<TGUIeFragmentedLabel>(
-                {.x = fx + 76, .y = y, .width = 390, .height = 66, .skin = 8});
-            text->setTextDistance(-7);
-            text->setText(warning.logMessageStr.Str());
-            text->SetY(y - static_cast<float>(text->textHeight() / 2) + 10);
-            ++r;
-        }
+    const auto fx = static_cast<float>(Round(warningRows.X()));
+    const auto fy = static_cast<float>(Round(warningRows.Y()));
+    const auto today = static_cast<std::int64_t>(std::floor(GameState.gameDate));
+    const auto warningCount = static_cast<std::int32_t>(WeatherWarningList.size());
+    std::int32_t r = 0;
+    const std::int32_t position = ScrollBarWeatherWarnings->Position();
+    for (std::int32_t i = position; i < position + kWarningRowsShown && i < warningCount; ++i) {
+        const tWeatherWarningMessage& warning = WeatherWarningList[static_cast<std::size_t>(i)];
+        const float y = fy + static_cast<float>(kRowHeight * r);
+        AddLabel(warningRows, fx + 62, y, "+" + IntToStr(static_cast<std::int64_t>(std::floor(warning.date)) - today),
+                 aRight);
+        auto* text = warningRows.container->AddNew<TGUIeFragmentedLabel>(
+            {.x = fx + 76, .y = y, .width = 390, .height = 66, .skin = 8});
+        text->setTextDistance(-7);
+        text->setText(warning.logMessageStr.Str());
+        text->SetY(y - static_cast<float>(text->textHeight() / 2) + 10);
+        ++r;
     }
-    refreshing_ = false;
 }
 
 void TGUIpWeatherForecast::ComputeMonthlySummary()

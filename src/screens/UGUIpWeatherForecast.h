@@ -13,6 +13,7 @@
 namespace quorvane {
 
 class TGUIeButton;
+class TGUIeImage;
 class TGUIeScrollBar;
 
 // The price a day of each service, by row: priceFactor times these, as charged.
@@ -59,6 +60,17 @@ public:
     bool doGUIRefresh = false;
 
 private:
+    void KeepOnScreen(TGUIeImage& panel);
+    void CreateTitle(float x, float y);
+    void CreateServiceButtons(float x, float y);
+    void CreateDayList(float x, float y);
+    void CreateMonthList(float x, float y);
+    void CreateWarningList(float x, float y);
+    float HalfWidth() const;
+    void RefreshDayRows();
+    void RefreshMonthRows();
+    void RefreshWarningRows();
+
     // A scroll bar's position event runs RefreshLists, and RefreshLists moves the warnings'
     // bar: the nested run is skipped and the outer one rebuilds.
     bool refreshing_ = false;
