@@ -51,6 +51,33 @@ std::string Reward(std::int32_t amount, tRewardType type)
     return FormatThousands(amount) + (type == rtMoney ? GetCurrencyName() : "");
 }
 
+void AddContractIcon(TGUIObjectList& holder, float x, float y, std::int32_t pattern, const std::string& hint)
+{
+    holder.AddNew<TGUIeImage>(
+        {.x = x, .y = y, .image = GuiImage("icon_gui_Contracts_18x18"), .pattern = pattern, .hint = hint});
+}
+
+void AddRowLabel(TGUIObjectList& holder, float x, float y, const std::string& text)
+{
+    holder.AddNew<TGUIeLabel>({.x = x, .y = y, .skin = 8, .text = text});
+}
+
+// A count of days with its unit; the no-date mark stands alone.
+std::string WithDays(const std::string& count)
+{
+    return count == "-" ? count : count + " " + Tr("[DAYS]");
+}
+
+// A row's finish or accept button, carrying the row's index; its release is the caller's.
+TGUIeButton* AddRowButton(TGUIObjectList& holder, float x, float y0, std::int32_t index, const char* hintKey)
+{
+    auto* button = holder.AddNew<TGUIeButton>(
+        {.x = x + 680, .y = y0 + 72, .image = GuiImage("button_gui_Contracts_accept_60x40"), .hint = Tr(hintKey)});
+    button->ID = index;
+    button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+    return button;
+}
+
 void LogInfo(const std::string& key)
 {
     if (GUIMission)
@@ -279,103 +306,109 @@ void TGUIpContracts::AchievementRow(const TContract& achievement, std::int32_t i
 void TGUIpContracts::ContractRow(TContract& contract, std::int32_t index, float y0, float e)
 {
     tContractProperties& p = contract.properties;
-    TGUIObjectList& holder = *messageWindowForContracts->container;
-    const float x = X();
-    TGfxImage* icons = GuiImage("icon_gui_Contracts_18x18");
-    const auto icon = [&](float ix, float iy, std::int32_t pattern, const std::string& hint) {
-        holder.AddNew<TGUIeImage>({.x = ix, .y = iy, .image = icons, .pattern = pattern, .hint = hint});
-    };
-    const auto label = [&](float lx, float ly, const std::string& text) {
-        holder.AddNew<TGUIeLabel>({.x = lx, .y = ly, .skin = 8, .text = text});
-    };
-    const auto withDays = [](const std::string& count) { return count == "-" ? count : count + " " + Tr("[DAYS]"); };
-    const double today = DateOf(GameState.gameDate);
-
-    const std::int32_t picture = p.status == csAvailable ? 0 : p.status == csActive ? 1 : 2;
-    holder.AddNew<TGUIeImage>(
-        {.x = x + 36, .y = y0 + 12, .image = GuiImage("icon_gui_contracts_80x80"), .pattern = picture});
-    icon(x + 124, y0 - 8, 0, Tr("[GUI CONTRACTS DESCRIPTION]"));
-    auto* text = holder.AddNew<TGUIeFragmentedLabel>(
-        {.x = x + 152, .y = y0 - 10, .width = 600, .height = 76, .skin = 8, .text = p.description.Str()});
-    if (text->printedLines > 1)
-        text->SetY(y0 - 10 - static_cast<float>(8 * (text->printedLines - 1)));
-
+    ContractDescription(p, y0);
     // The reward follows today's price of the goods; what is shown last is what finishing pays.
     if (p.rewardType == rtMoney && Contracts)
         Contracts->SetContractReward(contract);
     const std::int32_t rewardPattern = p.rewardType == rtStar ? 1 : 6;
-    icon(x + 124, y0 + 72 + e, rewardPattern,
-         Tr(show_Done ? "[GUI CONTRACTS ORIGINAL REWARD]" : "[GUI CONTRACTS REWARD]"));
-    label(x + 152, y0 + 70 + e, p.rewardOriginal == 0 ? "+15% - +30%" : Reward(p.rewardOriginal, p.rewardType));
+    TGUIObjectList& holder = *messageWindowForContracts->container;
+    const float x = X();
+    AddContractIcon(holder, x + 124, y0 + 72 + e, rewardPattern,
+                    Tr(show_Done ? "[GUI CONTRACTS ORIGINAL REWARD]" : "[GUI CONTRACTS REWARD]"));
+    AddRowLabel(holder, x + 152, y0 + 70 + e,
+                p.rewardOriginal == 0 ? "+15% - +30%" : Reward(p.rewardOriginal, p.rewardType));
+    ContractGoods(p, y0);
+    ContractDates(p, index, y0, e, rewardPattern);
+}
 
+// The status picture, the description icon and the description, raised to fit its lines.
+void TGUIpContracts::ContractDescription(const tContractProperties& p, float y0)
+{
+    TGUIObjectList& holder = *messageWindowForContracts->container;
+    const float x = X();
+    const std::int32_t picture = p.status == csAvailable ? 0 : p.status == csActive ? 1 : 2;
+    holder.AddNew<TGUIeImage>(
+        {.x = x + 36, .y = y0 + 12, .image = GuiImage("icon_gui_contracts_80x80"), .pattern = picture});
+    AddContractIcon(holder, x + 124, y0 - 8, 0, Tr("[GUI CONTRACTS DESCRIPTION]"));
+    auto* text = holder.AddNew<TGUIeFragmentedLabel>(
+        {.x = x + 152, .y = y0 - 10, .width = 600, .height = 76, .skin = 8, .text = p.description.Str()});
+    if (text->printedLines > 1)
+        text->SetY(y0 - 10 - static_cast<float>(8 * (text->printedLines - 1)));
+}
+
+// The contracted goods: their picture and name, the quality, organic or not, and the quantity;
+// nothing for goods the definitions do not know.
+void TGUIpContracts::ContractGoods(const tContractProperties& p, float y0)
+{
     tProductData product;
-    if (FindProductData(p.contractedType.Str(), product) >= 0) {
-        const std::string name = Tr(product.productName);
-        auto* goods = holder.AddNew<TGUIeImage>({.x = x + 330,
-                                                 .y = y0 + 72,
-                                                 .image = GuiImage("icon_cropOnSign"),
-                                                 .hint = name,
-                                                 .fixWidth = 32,
-                                                 .fixHeight = 32});
-        goods->SetImage(GuiImage(ArchiveName(product.mediaFileID) + product.iconFile));
-        goods->SetPattern(product.iconPattern);
-        label(x + 374, y0 + 72, name);
-        holder.AddNew<TGUIeImage>({.x = x + 404,
-                                   .y = y0 + 97,
-                                   .image = GuiImage("icon_soilQualityStars_70x14"),
-                                   .pattern = static_cast<std::int32_t>(p.contractedQuality)});
-        if (p.isContractedOrganic)
-            holder.AddNew<TGUIeImage>({.x = x + 494,
-                                       .y = y0 + 94,
-                                       .image = GuiImage("icon_gui_Organic_16x16"),
-                                       .hint = Tr("[PRODUCT GUI HINT ORGANIC]")});
-        label(x + 334, y0 + 94,
-              FormatNumber(static_cast<double>(p.contractedQuantity), 2) + " " +
-                  GetUnitName(GameSettings.weightUnit, true));
-    }
+    if (FindProductData(p.contractedType.Str(), product) < 0)
+        return;
+    TGUIObjectList& holder = *messageWindowForContracts->container;
+    const float x = X();
+    const std::string name = Tr(product.productName);
+    auto* goods = holder.AddNew<TGUIeImage>({.x = x + 330,
+                                             .y = y0 + 72,
+                                             .image = GuiImage("icon_cropOnSign"),
+                                             .hint = name,
+                                             .fixWidth = 32,
+                                             .fixHeight = 32});
+    goods->SetImage(GuiImage(ArchiveName(product.mediaFileID) + product.iconFile));
+    goods->SetPattern(product.iconPattern);
+    AddRowLabel(holder, x + 374, y0 + 72, name);
+    holder.AddNew<TGUIeImage>({.x = x + 404,
+                               .y = y0 + 97,
+                               .image = GuiImage("icon_soilQualityStars_70x14"),
+                               .pattern = static_cast<std::int32_t>(p.contractedQuality)});
+    if (p.isContractedOrganic)
+        holder.AddNew<TGUIeImage>({.x = x + 494,
+                                   .y = y0 + 94,
+                                   .image = GuiImage("icon_gui_Organic_16x16"),
+                                   .hint = Tr("[PRODUCT GUI HINT ORGANIC]")});
+    AddRowLabel(holder, x + 334, y0 + 94,
+                FormatNumber(static_cast<double>(p.contractedQuantity), 2) + " " +
+                    GetUnitName(GameSettings.weightUnit, true));
+}
 
+// The tab's dates and days (what was rewarded, the time left, the offer's end, how long it
+// took), the futures mark and the finish or accept button.
+void TGUIpContracts::ContractDates(const tContractProperties& p, std::int32_t index, float y0, float e,
+                                   std::int32_t rewardPattern)
+{
+    TGUIObjectList& holder = *messageWindowForContracts->container;
+    const float x = X();
+    const double today = DateOf(GameState.gameDate);
     if (show_Done) {
-        icon(x + 124, y0 + 72, rewardPattern, Tr("[GUI CONTRACTS REWARDED]"));
-        label(x + 152, y0 + 70, Reward(p.rewardGot, p.rewardType));
+        AddContractIcon(holder, x + 124, y0 + 72, rewardPattern, Tr("[GUI CONTRACTS REWARDED]"));
+        AddRowLabel(holder, x + 152, y0 + 70, Reward(p.rewardGot, p.rewardType));
     } else {
-        icon(
-            x + 124, y0 + 96 + e, 2,
+        AddContractIcon(
+            holder, x + 124, y0 + 96 + e, 2,
             Tr(show_Active ? "[GUI CONTRACTS REMAINING TIME (ACTIVE)]" : "[GUI CONTRACTS REMAINING TIME (AVAILABLE)]"));
-        label(x + 152, y0 + 94 + e, withDays(ContractDays(p.contractShouldFinish, today)));
+        AddRowLabel(holder, x + 152, y0 + 94 + e, WithDays(ContractDays(p.contractShouldFinish, today)));
     }
-
     if (show_Active) {
-        auto* finish = holder.AddNew<TGUIeButton>({.x = x + 680,
-                                                   .y = y0 + 72,
-                                                   .image = GuiImage("button_gui_Contracts_accept_60x40"),
-                                                   .hint = Tr("[GUI CONTRACTS CAN COMPLETE]")});
-        finish->ID = index;
+        TGUIeButton* finish = AddRowButton(holder, x, y0, index, "[GUI CONTRACTS CAN COMPLETE]");
         finish->SetButtonEnabled(p.isCanFinish);
         finish->SetFlash(p.isCanFinish);
-        finish->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
         finish->FMouseUpEvent = MemberClick(*this, &TGUIpContracts::FinishContractButtonClickEvent);
     }
     if (show_Available) {
-        icon(x + 124, y0 + 96, 3, Tr("[GUI CONTRACTS CONTRACT AVAILABILITY TIME OUT]"));
-        label(x + 152, y0 + 94, withDays(ContractDays(p.contractWillExpire, today)));
+        AddContractIcon(holder, x + 124, y0 + 96, 3, Tr("[GUI CONTRACTS CONTRACT AVAILABILITY TIME OUT]"));
+        AddRowLabel(holder, x + 152, y0 + 94, WithDays(ContractDays(p.contractWillExpire, today)));
     }
     if (show_Done) {
         const bool failed = p.status == csFailed;
-        icon(x + 98, y0, p.status + 1, Tr(failed ? "[GUI CONTRACTS FAILED]" : "[GUI CONTRACTS COMPLETED]"));
-        icon(x + 124, y0 + 96, 3, Tr("[GUI CONTRACTS COMPLETED IN]"));
+        AddContractIcon(holder, x + 98, y0, p.status + 1,
+                        Tr(failed ? "[GUI CONTRACTS FAILED]" : "[GUI CONTRACTS COMPLETED]"));
+        AddContractIcon(holder, x + 124, y0 + 96, 3, Tr("[GUI CONTRACTS COMPLETED IN]"));
         const std::string taken = failed ? std::string("-") : ContractDays(p.contractFinished, p.contractAccepted);
-        label(x + 152, y0 + 94,
-              taken + " (" + ContractDays(p.contractShouldFinish, p.contractAccepted) + ") " + Tr("[DAYS]"));
+        AddRowLabel(holder, x + 152, y0 + 94,
+                    taken + " (" + ContractDays(p.contractShouldFinish, p.contractAccepted) + ") " + Tr("[DAYS]"));
     }
     if (p.contractShouldFinish != kNoContractDate)
-        icon(x + 22, y0, 2, Tr("[GUI CONTRACTS FUTURES CONTRACT]"));
+        AddContractIcon(holder, x + 22, y0, 2, Tr("[GUI CONTRACTS FUTURES CONTRACT]"));
     if (show_Available) {
-        auto* accept = holder.AddNew<TGUIeButton>({.x = x + 680,
-                                                   .y = y0 + 72,
-                                                   .image = GuiImage("button_gui_Contracts_accept_60x40"),
-                                                   .hint = Tr("[GUI CONTRACTS ACCEPT CONTRACT]")});
-        accept->ID = index;
-        accept->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonClickWithSound);
+        TGUIeButton* accept = AddRowButton(holder, x, y0, index, "[GUI CONTRACTS ACCEPT CONTRACT]");
         accept->FMouseUpEvent = MemberClick(*this, &TGUIpContracts::AcceptButtonClickEvent);
     }
 }

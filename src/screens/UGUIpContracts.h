@@ -17,6 +17,7 @@ class TContract;
 class TGUIeButton;
 class TGUIeImage;
 class TGUIeScrollBar;
+struct tContractProperties;
 
 // The achievement's progress in per cent: rewardData against the threshold of its row, at
 // most 100, 100 once reached, 0 for a negative progress.
@@ -75,6 +76,9 @@ private:
     void ShowTab(bool active, bool available, bool done, bool achievement);
     void AchievementRow(const TContract& achievement, std::int32_t index, float y0, float e);
     void ContractRow(TContract& contract, std::int32_t index, float y0, float e);
+    void ContractDescription(const tContractProperties& p, float y0);
+    void ContractGoods(const tContractProperties& p, float y0);
+    void ContractDates(const tContractProperties& p, std::int32_t index, float y0, float e, std::int32_t rewardPattern);
 };
 
 // The open contracts window; nil when closed.
