@@ -32,6 +32,41 @@ std::string Money(std::int64_t amount)
     return FormatThousands(amount) + GetCurrencyName();
 }
 
+TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, const std::string& text, tTextAlign align)
+{
+    auto* label = owner.AddNew<TGUIeLabel>({.x = x, .y = y, .skin = 8, .text = text});
+    label->SetTextAlign(align);
+    return label;
+}
+
+// A spin edit's range, its step, its first value and the unit after the value.
+struct tSpinTerms {
+    std::int32_t low;
+    std::int32_t step;
+    std::int32_t high;
+    std::int32_t value;
+    std::string suffix;
+};
+
+TGUIeSpinEdit* AddSpinEdit(TGUIObjectList& owner, float x, float y, TGfxImage* plusMinus, const tSpinTerms& terms)
+{
+    auto* spin = owner.AddNew<TGUIeSpinEdit>({.x = x,
+                                              .y = y,
+                                              .skin = 8,
+                                              .buttonImage = plusMinus,
+                                              .firstPattern = 4,
+                                              .secondPattern = 0,
+                                              .width = 80,
+                                              .height = 16,
+                                              .spinAlign = saHorizontal});
+    spin->SetValueSuffix(terms.suffix);
+    spin->SetValueMin(terms.low);
+    spin->SetStep(terms.step);
+    spin->SetValueMax(terms.high);
+    spin->SetValue(terms.value);
+    return spin;
+}
+
 } // namespace
 
 TGUIpBank* OpenBank()
@@ -51,18 +86,28 @@ void TGUIpBank::CreateGUI()
     doGUIRefresh = false;
     const float x = X(), y = Y();
     CreatePanel("Bank");
-    const float w = static_cast<float>(Width());
-    const auto label = [this](float lx, float ly, const std::string& text, tTextAlign align) {
-        auto* l = container->AddNew<TGUIeLabel>({.x = lx, .y = ly, .skin = 8, .text = text});
-        l->SetTextAlign(align);
-        return l;
-    };
+    CreateCaptions(x, y);
+    CreateTermChoice(x, y);
+    label_Installment = AddLabel(*container, x + 274, y + 76, "", aLeft);
+    label_SumOfRepayment = AddLabel(*container, x + 274, y + 96, "", aLeft);
+    label_NextInstallment = AddLabel(*container, x + 274, y + 126, "", aLeft);
+    label_EndOfInstallment = AddLabel(*container, x + 274, y + 146, "", aLeft);
+    label_ImmediateRepayment = AddLabel(*container, x + 274, y + 166, "", aLeft);
+    CreateButtons(x, y);
+    ChooseLoanTerms(ShownAmount(), ShownYears());
+    RefreshData();
+}
+
+// The banker, the title and the captions of the figures.
+void TGUIpBank::CreateCaptions(float x, float y)
+{
     container->AddNew<TGUIeImage>({.x = x + 20,
                                    .y = y + 50,
                                    .image = GuiImage("helperPersons_84x84"),
                                    .pattern = 3,
                                    .hint = TranslatedName("[GUI BANK HELPER INTRODUCE]")});
-    label(x + static_cast<float>(Round(w / 2)), y + 10, TranslatedName("[GUI MENU BANK]"), aCenter);
+    const float w = static_cast<float>(Width());
+    AddLabel(*container, x + static_cast<float>(Round(w / 2)), y + 10, TranslatedName("[GUI MENU BANK]"), aCenter);
     const struct {
         const char* key;
         float dy;
@@ -71,43 +116,28 @@ void TGUIpBank::CreateGUI()
                     {"[GUI BANK NEXT INSTALLMENT]", 126},   {"[GUI BANK END OF INSTALLMENT]", 146},
                     {"[GUI BANK IMMEDIATE REPAYMENT]", 166}};
     for (const auto& c : captions)
-        label(x + 260, y + c.dy, TranslatedName(c.key), aRight);
+        AddLabel(*container, x + 260, y + c.dy, TranslatedName(c.key), aRight);
+}
 
+// The amount's and the period's spin edits, starting from the game's picked terms.
+void TGUIpBank::CreateTermChoice(float x, float y)
+{
     TGfxImage* plusMinus = GuiImage("btn_plus_minus_16x16");
-    const auto spin = [&](float dy, std::int32_t low, std::int32_t step, std::int32_t high, std::int32_t value,
-                          const std::string& suffix) {
-        auto* s = container->AddNew<TGUIeSpinEdit>({.x = x + 290,
-                                                    .y = y + dy,
-                                                    .skin = 8,
-                                                    .buttonImage = plusMinus,
-                                                    .firstPattern = 4,
-                                                    .secondPattern = 0,
-                                                    .width = 80,
-                                                    .height = 16,
-                                                    .spinAlign = saHorizontal});
-        s->SetValueSuffix(suffix);
-        s->SetValueMin(low);
-        s->SetStep(step);
-        s->SetValueMax(high);
-        s->SetValue(value);
-        return s;
-    };
     spinedit_AmountOfLoan =
-        spin(39, kLoanAmountMin, kLoanAmountStep, kLoanAmountMax, GameState.loanAmount, GetCurrencyName());
-    spinedit_CreditingPeriod = spin(59, kLoanYearsMin, 1, kLoanYearsMax, GameState.loanYears, "");
+        AddSpinEdit(*container, x + 290, y + 39, plusMinus,
+                    {kLoanAmountMin, kLoanAmountStep, kLoanAmountMax, GameState.loanAmount, GetCurrencyName()});
+    spinedit_CreditingPeriod =
+        AddSpinEdit(*container, x + 290, y + 59, plusMinus, {kLoanYearsMin, 1, kLoanYearsMax, GameState.loanYears, ""});
     // The picked terms are the game's: the window shows them again at its next opening.
     for (TGUIeSpinEdit* s : {spinedit_AmountOfLoan, spinedit_CreditingPeriod})
         s->SetValueChangeEvent([this](TGUIObject* Sender) {
             ChooseLoanTerms(ShownAmount(), ShownYears());
             RefreshData(Sender);
         });
+}
 
-    label_Installment = label(x + 274, y + 76, "", aLeft);
-    label_SumOfRepayment = label(x + 274, y + 96, "", aLeft);
-    label_NextInstallment = label(x + 274, y + 126, "", aLeft);
-    label_EndOfInstallment = label(x + 274, y + 146, "", aLeft);
-    label_ImmediateRepayment = label(x + 274, y + 166, "", aLeft);
-
+void TGUIpBank::CreateButtons(float x, float y)
+{
     TGfxImage* buttons = GuiImage("button_gui_Bank_buttons_60x40");
     const auto button =
         [&](float bx, float by, TGfxImage* image, std::int32_t pattern, const char* hint,
@@ -123,8 +153,6 @@ void TGUIpBank::CreateGUI()
     button_Repay = button(x + 320, y + 195, buttons, 4, "[GUI BANK BUTTON REPAY]", &TGUIpBank::RepayButtonClickEvent);
     closeButton =
         button(x + 471, y + 11, GuiImage("button_close_16x16"), 0, "[GUI CLOSE]", &TGUIpBank::CloseButtonClickEvent);
-    ChooseLoanTerms(ShownAmount(), ShownYears());
-    RefreshData();
 }
 
 std::int32_t TGUIpBank::ShownAmount() const

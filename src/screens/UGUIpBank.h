@@ -48,6 +48,11 @@ public:
     TGUIeLabel* label_EndOfInstallment = nullptr;
     bool doGUIRefresh = false;
     TGUIeButton* closeButton = nullptr;
+
+private:
+    void CreateCaptions(float x, float y);
+    void CreateTermChoice(float x, float y);
+    void CreateButtons(float x, float y);
 };
 
 // The open bank window; nil when closed.
