@@ -53,6 +53,19 @@ void ShowNotClear()
         MissionData->CreateTextWindow(TranslatedName("[GUI TERRITORY IS NOT CLEAR]"), true, true);
 }
 
+TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, const std::string& text, tTextAlign align)
+{
+    auto* label = owner.AddNew<TGUIeLabel>({.x = x, .y = y, .skin = kLabelSkin, .text = text});
+    label->SetTextAlign(align);
+    return label;
+}
+
+// A reason on a line of its own below the hint's caption.
+void AddReason(std::string& hint, const char* key)
+{
+    hint += kBreak + TranslatedName(key);
+}
+
 } // namespace
 
 TGUIpRentBuySellTerritory* OpenTerritoryWindow()
@@ -103,14 +116,28 @@ void TGUIpRentBuySellTerritory::CreateGUI()
     doGUIRefresh = false;
     const float x = X(), y = Y();
     CreatePanel("RentBuySellTerritory");
-    const auto label = [this, x, y](float lx, float ly, const std::string& text, tTextAlign align) {
-        auto* l = container->AddNew<TGUIeLabel>({.x = x + lx, .y = y + ly, .skin = kLabelSkin, .text = text});
-        l->SetTextAlign(align);
-        return l;
-    };
-    label(static_cast<float>(Round(Width() / 2.0)), 9,
-          TranslatedName(buyWindowsActivated ? "[GUI PANEL RENT/BUY TERRITORY]" : "[GUI PANEL UNRENT/SELL TERRITORY]"),
-          aCenter);
+    CreateCaptions(x, y);
+    label_territorySize = AddLabel(*container, x + 150, y + 44, "", aLeft);
+    label_averageSoilQuality = AddLabel(*container, x + 150, y + 64, "", aLeft);
+    label_actualRentPrice = AddLabel(*container, x + 150, y + 84, "", aLeft);
+    label_rentPrice = AddLabel(*container, x + 188, y + 110, "", aCenter);
+    label_buyPrice = AddLabel(*container, x + 306, y + 110, "", aCenter);
+    // Tall enough for five lines of the font: the caption and the most reasons a rectangle has
+    // at once (the ground, the road and both sizes, or the ground, the road, the size and the
+    // money).
+    label_hint = container->AddNew<TGUIeFragmentedLabel>(
+        {.x = x + 16, .y = y + 175, .width = 335, .height = 85, .skin = kLabelSkin});
+    CreateButtons(x, y);
+    RefreshData();
+}
+
+// The title, the captions of the figures and the soil quality's stars.
+void TGUIpRentBuySellTerritory::CreateCaptions(float x, float y)
+{
+    AddLabel(
+        *container, x + static_cast<float>(Round(Width() / 2.0)), y + 9,
+        TranslatedName(buyWindowsActivated ? "[GUI PANEL RENT/BUY TERRITORY]" : "[GUI PANEL UNRENT/SELL TERRITORY]"),
+        aCenter);
     const struct {
         const char* key;
         float y;
@@ -119,23 +146,16 @@ void TGUIpRentBuySellTerritory::CreateGUI()
                     {"[GUI TERRITORY ACTUAL RENT PRICE]", 84},
                     {"[GUI TERRITORY PRICE]", 110}};
     for (const auto& c : captions)
-        label(140, c.y, TranslatedName(c.key), aRight);
+        AddLabel(*container, x + 140, y + c.y, TranslatedName(c.key), aRight);
     TGfxImage* starImage = GuiImage("stars_16x16");
     for (std::size_t i = 0; i < stars.size(); ++i)
         stars[i] = container->AddNew<TGUIeImage>(
             {.x = x + 210 + 18 * static_cast<float>(i), .y = y + 64, .image = starImage, .pattern = 1});
+}
 
-    label_territorySize = label(150, 44, "", aLeft);
-    label_averageSoilQuality = label(150, 64, "", aLeft);
-    label_actualRentPrice = label(150, 84, "", aLeft);
-    label_rentPrice = label(188, 110, "", aCenter);
-    label_buyPrice = label(306, 110, "", aCenter);
-    // Tall enough for five lines of the font: the caption and the most reasons a rectangle has
-    // at once (the ground, the road and both sizes, or the ground, the road, the size and the
-    // money).
-    label_hint = container->AddNew<TGUIeFragmentedLabel>(
-        {.x = x + 16, .y = y + 175, .width = 335, .height = 85, .skin = kLabelSkin});
-
+// Rent (or end the rent), buy (or sell) and close; the first two start disabled.
+void TGUIpRentBuySellTerritory::CreateButtons(float x, float y)
+{
     const bool buyHint = buyWindowsActivated || Rented();
     TGfxImage* buttons = GuiImage("button_gui_Territory_60x40");
     const auto button = [&](float bx, float by, TGfxImage* image, std::int32_t pattern, const char* hint,
@@ -162,7 +182,6 @@ void TGUIpRentBuySellTerritory::CreateGUI()
     button_Buy->FMouseUpEvent = action;
     TGUIeButton* close = button(341, 11, GuiImage("button_close_16x16"), 0, "[GUI CLOSE]", true);
     close->FMouseUpEvent = MemberClick(*this, &TGUIpRentBuySellTerritory::CloseButtonClickEvent);
-    RefreshData();
 }
 
 bool TGUIpRentBuySellTerritory::Rented() const
@@ -174,33 +193,9 @@ void TGUIpRentBuySellTerritory::RefreshData()
 {
     const std::int32_t w = territorySizeX, h = territorySizeY;
     const bool sizeValid = w > 2 && h > 2;
-    std::string hint = TranslatedName("[HINT]");
-    const auto add = [&hint](const char* key) { hint += kBreak + TranslatedName(key); };
-    if (enableBuyRent & kAreaNotFree)
-        add("[HINT TERRITORY MUST BE PLACED ON FREE GROUND]");
-    if (enableBuyRent & kAreaWithoutRoad)
-        add("[HINT TERRITORY MUST BE PLACED NEXT TO A ROAD]");
-    if (w < kMinTerritorySide || h < kMinTerritorySide) {
-        add("[HINT MINIMUM TERRITORY]");
-        enableBuyRent |= kAreaSizeOutOfRange;
-    }
-    if (static_cast<std::int64_t>(w) * h <= kMaxTerritoryCells) {
-        add("[OK]");
-    } else {
-        add("[HINT MAXIMUM TERRITORY]");
-        enableBuyRent |= kAreaSizeOutOfRange;
-    }
+    std::string hint = AreaHint();
     soilQuality = static_cast<std::int32_t>(Round(static_cast<double>(GetAverageSoilNutrient(territoryPos, w, h))));
-
-    if (selectedTerritory) {
-        const bool busy = selectedTerritory->properties.isBusy;
-        button_Rent->SetButtonEnabled(Rented() && !busy);
-        button_Buy->SetButtonEnabled(Rented() || !busy);
-    } else {
-        const bool takeable = sizeValid && enableBuyRent == 0;
-        button_Rent->SetButtonEnabled(takeable);
-        button_Buy->SetButtonEnabled(takeable);
-    }
+    EnableButtons(sizeValid);
     if (!sizeValid) {
         label_territorySize->setText("-");
         label_averageSoilQuality->setText("-");
@@ -211,7 +206,50 @@ void TGUIpRentBuySellTerritory::RefreshData()
         label_hint->setText(hint);
         return;
     }
+    ShowArea();
+    ShowPrices(hint);
+    label_hint->setText(hint);
+}
 
+// The hint's reasons the rectangle cannot be taken (marking a size out of range), or OK.
+std::string TGUIpRentBuySellTerritory::AreaHint()
+{
+    const std::int32_t w = territorySizeX, h = territorySizeY;
+    std::string hint = TranslatedName("[HINT]");
+    if (enableBuyRent & kAreaNotFree)
+        AddReason(hint, "[HINT TERRITORY MUST BE PLACED ON FREE GROUND]");
+    if (enableBuyRent & kAreaWithoutRoad)
+        AddReason(hint, "[HINT TERRITORY MUST BE PLACED NEXT TO A ROAD]");
+    if (w < kMinTerritorySide || h < kMinTerritorySide) {
+        AddReason(hint, "[HINT MINIMUM TERRITORY]");
+        enableBuyRent |= kAreaSizeOutOfRange;
+    }
+    if (static_cast<std::int64_t>(w) * h <= kMaxTerritoryCells) {
+        AddReason(hint, "[OK]");
+    } else {
+        AddReason(hint, "[HINT MAXIMUM TERRITORY]");
+        enableBuyRent |= kAreaSizeOutOfRange;
+    }
+    return hint;
+}
+
+void TGUIpRentBuySellTerritory::EnableButtons(bool sizeValid)
+{
+    if (selectedTerritory) {
+        const bool busy = selectedTerritory->properties.isBusy;
+        button_Rent->SetButtonEnabled(Rented() && !busy);
+        button_Buy->SetButtonEnabled(Rented() || !busy);
+    } else {
+        const bool takeable = sizeValid && enableBuyRent == 0;
+        button_Rent->SetButtonEnabled(takeable);
+        button_Buy->SetButtonEnabled(takeable);
+    }
+}
+
+// The size, the soil quality with its stars and the rent paid now.
+void TGUIpRentBuySellTerritory::ShowArea()
+{
+    const std::int32_t w = territorySizeX, h = territorySizeY;
     label_territorySize->setText(IntToStr(w) + "x" + IntToStr(h) + " (" + FormatThousands(std::int64_t{w} * h) + " " +
                                  TranslatedName("[SQUARE]") + ")");
     label_averageSoilQuality->setText(IntToStr(soilQuality) + "%");
@@ -219,8 +257,13 @@ void TGUIpRentBuySellTerritory::RefreshData()
     const std::uint8_t soilClass = GetSoilQualityClass(soilQuality);
     for (std::size_t i = 0; i < stars.size(); ++i)
         stars[i]->SetPattern(GetSoilQualityClass(19 * static_cast<std::int32_t>(i)) >= soilClass ? 1 : 0);
+}
 
-    // What Buy pays: the price in the buy window, the buy-out of a rented field; a sale pays out.
+// What Buy pays: the price in the buy window, the buy-out of a rented field; a sale pays out.
+// A price beyond the money is shown red, named in the hint, and disables Buy.
+void TGUIpRentBuySellTerritory::ShowPrices(std::string& hint)
+{
+    const std::int32_t w = territorySizeX, h = territorySizeY;
     bool pays = true;
     if (buyWindowsActivated) {
         rentPrice = CalculateLandPrice(0, soilQuality, w, h);
@@ -235,12 +278,11 @@ void TGUIpRentBuySellTerritory::RefreshData()
     label_buyPrice->setText(Money(buyPrice));
     if (pays && GameState.money < buyPrice) {
         label_buyPrice->skinNum = kShortOfMoneySkin;
-        add("[GUI TERRITORY YOU DON'T HAVE ENOUGH MONEY TO BUY]");
+        AddReason(hint, "[GUI TERRITORY YOU DON'T HAVE ENOUGH MONEY TO BUY]");
         button_Buy->SetButtonEnabled(false);
     } else {
         label_buyPrice->skinNum = kLabelSkin;
     }
-    label_hint->setText(hint);
 }
 
 void TGUIpRentBuySellTerritory::ActionButtonClickEvent(TGUIObject* Sender, std::int32_t MX, std::int32_t MY,

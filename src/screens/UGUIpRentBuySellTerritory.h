@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace quorvane {
 
@@ -68,6 +69,12 @@ public:
 
 private:
     bool Rented() const;
+    void CreateCaptions(float x, float y);
+    void CreateButtons(float x, float y);
+    std::string AreaHint();
+    void EnableButtons(bool sizeValid);
+    void ShowArea();
+    void ShowPrices(std::string& hint);
     // A buy window's Rent or Buy finds the marked-out area taken or changed since the drag.
     bool AreaGone();
     void TerminateRent();
