@@ -64,6 +64,19 @@ TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, const std::string&
     return label;
 }
 
+using tProductionClick = void (TGUIpProduction::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
+
+// A button of the window: pressed with the shared press, released into the window's handler.
+TGUIeButton* AddButton(TGUIpProduction& window, float x, float y, TGfxImage* image, std::int32_t pattern,
+                       const std::string& hint, tProductionClick handler)
+{
+    auto* button =
+        window.container->AddNew<TGUIeButton>({.x = x, .y = y, .image = image, .patternNormal = pattern, .hint = hint});
+    button->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
+    button->FMouseUpEvent = MemberClick(window, handler);
+    return button;
+}
+
 } // namespace
 
 TGUIObject* MakeGUIProduction()
@@ -151,26 +164,37 @@ void TGUIpProduction::CreateGUI()
 {
     CreatePanel("Production");
     const float x = X(), y = Y();
-    TGUIObjectList& own = *container;
-    using THandler = void (TGUIpProduction::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
-    const auto button = [this, &own](float bx, float by, TGfxImage* image, std::int32_t pattern,
-                                     const std::string& hint, THandler handler) {
-        auto* b = own.AddNew<TGUIeButton>({.x = bx, .y = by, .image = image, .patternNormal = pattern, .hint = hint});
-        b->FMouseDownEvent = MouseEventsHandler(&TGUIMouseEvents::ButtonDown);
-        b->FMouseUpEvent = MemberClick(*this, handler);
-        return b;
-    };
-    closeButton = button(x + 820, y + 11, GuiImage("button_close_16x16"), 0, Tr("[GUI CLOSE]"),
-                         &TGUIpProduction::CloseButtonClickEvent);
+    closeButton = AddButton(*this, x + 820, y + 11, GuiImage("button_close_16x16"), 0, Tr("[GUI CLOSE]"),
+                            &TGUIpProduction::CloseButtonClickEvent);
+    CreateTitle(x, y);
+    CreateGoods(x, y);
+    TGfxImage* okNo = GuiImage("button_gui_ok_no_60x40");
+    setButton = AddButton(*this, x + 150, y + 250, okNo, 0, Tr("[PRODUCT GUI BUTTON SET PRODUCTION]"),
+                          &TGUIpProduction::SetProductionButtonClickEvent);
+    clearButton = AddButton(*this, x + 600, y + 250, okNo, 4, Tr("[PRODUCT GUI BUTTON CLEAR FACTORY SET]"),
+                            &TGUIpProduction::ClearProductionButtonClickEvent);
+    CreateLists(x, y);
+    doGUIRefresh = true;
+    RefreshData();
+}
 
+// The title, led by the building's name where its definition is known.
+void TGUIpProduction::CreateTitle(float x, float y)
+{
     std::string title = Tr("[GUI SET PRODUCTION]");
     if (const TBuilding* building = SelectedBuilding()) {
         tBuildingData definition;
         if (FindBuildingData(building->buildingProperties.buildingDataItemName.Str(), definition) >= 0)
             title = Tr(definition.buildingName) + " - " + title;
     }
-    AddLabel(own, x + static_cast<float>(Round(Width() / 2.0)), y + 8, title, aCenter);
+    AddLabel(*container, x + static_cast<float>(Round(Width() / 2.0)), y + 8, title, aCenter);
+}
 
+// The raw material and the product either side of the arrow with the production's percentage:
+// each with its icon, name, quality, organic mark and quantity.
+void TGUIpProduction::CreateGoods(float x, float y)
+{
+    TGUIObjectList& own = *container;
     own.AddNew<TGUIeImage>({.x = x + 430, .y = y + 50, .image = GuiImage("icon_gui_ProductArrow_128x32")});
     labelProductionPercent = AddLabel(own, x + 490, y + 35, "", aCenter);
     labelProductionPercent->HintText = Tr("[PRODUCT GUI HINT PRODUCED QUANTITY MULTIPLIER]");
@@ -194,15 +218,13 @@ void TGUIpProduction::CreateGUI()
          labelRawMaterialQuantity, "0,0 t");
     side(x + 610, imageProduct, labelProductName, imageProductQuality, imageProductOrganic, labelProductQuantity,
          "0,0");
+}
 
-    TGfxImage* okNo = GuiImage("button_gui_ok_no_60x40");
-    setButton = button(x + 150, y + 250, okNo, 0, Tr("[PRODUCT GUI BUTTON SET PRODUCTION]"),
-                       &TGUIpProduction::SetProductionButtonClickEvent);
-    clearButton = button(x + 600, y + 250, okNo, 4, Tr("[PRODUCT GUI BUTTON CLEAR FACTORY SET]"),
-                         &TGUIpProduction::ClearProductionButtonClickEvent);
-
+// The raw materials' and the products' lists, each in a frame with its scroll bar.
+void TGUIpProduction::CreateLists(float x, float y)
+{
     const auto list = [&](float lx, std::int32_t width, TGUIeWindow*& frame, TGUIeWindow*& rows) {
-        frame = own.AddNew<TGUIeWindow>({.x = x + lx, .y = y + 90, .width = width, .height = 140, .skin = 7});
+        frame = container->AddNew<TGUIeWindow>({.x = x + lx, .y = y + 90, .width = width, .height = 140, .skin = 7});
         rows = frame->container->AddNew<TGUIeWindow>({.x = x + lx, .y = y + 90, .width = width, .height = 140});
     };
     list(40, 450, rawMaterialGUI, rawMaterialItemGUI);
@@ -212,9 +234,6 @@ void TGUIpProduction::CreateGUI()
     scrollBarForRawMaterial->SetOnPositionChange(
         [this](TGUIObject*, std::int32_t, tValueDirection) { RawMaterialRows(); });
     scrollBarForProduct->SetOnPositionChange([this](TGUIObject*, std::int32_t, tValueDirection) { ProductRows(); });
-
-    doGUIRefresh = true;
-    RefreshData();
 }
 
 void TGUIpProduction::FilterProducts(std::int32_t storageID)

@@ -83,6 +83,9 @@ public:
     TGUIeButton* clearButton = nullptr;
 
 private:
+    void CreateTitle(float x, float y);
+    void CreateGoods(float x, float y);
+    void CreateLists(float x, float y);
     void BuildLists(const TBuilding& building);
     // The products the lot's goods can be made into; all of them without such a lot.
     void FilterProducts(std::int32_t storageID);
