@@ -104,6 +104,13 @@ TDefinitionSource DefinitionSourceOf(int32_t archiveIndex, int32_t recordIndex)
     return source;
 }
 
+std::string ArchiveName(int32_t mediaFileID)
+{
+    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
+        return {};
+    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
+}
+
 std::string TranslatedName(std::string_view nameKey)
 {
     return Translate ? Translate->GetTR(nameKey) : std::string(nameKey);

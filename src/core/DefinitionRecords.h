@@ -128,6 +128,10 @@ struct TDefinitionSource {
 // MediaFiles; an empty key when either index is out of range.
 TDefinitionSource DefinitionSourceOf(int32_t archiveIndex, int32_t recordIndex);
 
+// The file name of the archive a definition's pictures are named after, at that index of
+// MediaFiles; empty for an index out of range.
+std::string ArchiveName(int32_t mediaFileID);
+
 // The shared reading pass. Each line that counts is tested against every key of the table
 // in order and every match applies at once; a "[NAME]" line also marks the record as named
 // (the table's "[NAME]" entry stores the names). Returns whether the record was named.

@@ -14,6 +14,7 @@
 #include "gui/UGUIeSpinEdit.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/WindowLabel.h"
 #include "simulation/UGameProcedures.h"
 
 #include <string>
@@ -30,13 +31,6 @@ std::string ShortDate(TDateTime date)
 std::string Money(std::int64_t amount)
 {
     return FormatThousands(amount) + GetCurrencyName();
-}
-
-TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, const std::string& text, tTextAlign align)
-{
-    auto* label = owner.AddNew<TGUIeLabel>({.x = x, .y = y, .skin = 8, .text = text});
-    label->SetTextAlign(align);
-    return label;
 }
 
 // A spin edit's range, its step, its first value and the unit after the value.

@@ -18,7 +18,7 @@
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/VerticalScrollBar.h"
-#include "screens/WindowNames.h"
+#include "screens/WindowText.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
 

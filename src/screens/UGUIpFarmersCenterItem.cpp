@@ -10,7 +10,6 @@
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIMouseEvents.h"
-#include "screens/WindowNames.h"
 #include "simulation/UGameProcedures.h"
 
 #include <algorithm>

@@ -22,7 +22,6 @@
 #include "gui/UGUIeLabel.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFarmersCenterItem.h"
-#include "screens/WindowNames.h"
 #include "simulation/CatalogueUnlocks.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"

@@ -17,7 +17,7 @@
 #include "screens/GameWindows.h"
 #include "screens/MainMenuHost.h"
 #include "screens/UGUIMouseEvents.h"
-#include "screens/WindowNames.h"
+#include "screens/WindowText.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
 #include "simulation/UMissionData.h"

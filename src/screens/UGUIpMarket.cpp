@@ -14,7 +14,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/VerticalScrollBar.h"
-#include "screens/WindowNames.h"
+#include "screens/WindowText.h"
 #include "simulation/MarketDeals.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"

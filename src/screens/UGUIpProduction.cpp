@@ -15,7 +15,8 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/VerticalScrollBar.h"
-#include "screens/WindowNames.h"
+#include "screens/WindowLabel.h"
+#include "screens/WindowText.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMissionData.h"
@@ -55,13 +56,6 @@ TGUIeScrollBar* AddScrollBar(TGUIeWindow& owner)
     bar->SetShowedItemsCount(kRowsShown);
     bar->SetPosition(0);
     return bar;
-}
-
-TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, const std::string& text, tTextAlign align = aLeft)
-{
-    auto* label = owner.AddNew<TGUIeLabel>({.x = x, .y = y, .skin = 8, .text = text});
-    label->SetTextAlign(align);
-    return label;
 }
 
 using tProductionClick = void (TGUIpProduction::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);

@@ -14,6 +14,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/WindowLabel.h"
 #include "simulation/TerritoryDeals.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMap.h"
@@ -51,13 +52,6 @@ void ShowNotClear()
 {
     if (MissionData)
         MissionData->CreateTextWindow(TranslatedName("[GUI TERRITORY IS NOT CLEAR]"), true, true);
-}
-
-TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, const std::string& text, tTextAlign align)
-{
-    auto* label = owner.AddNew<TGUIeLabel>({.x = x, .y = y, .skin = kLabelSkin, .text = text});
-    label->SetTextAlign(align);
-    return label;
 }
 
 // A reason on a line of its own below the hint's caption.

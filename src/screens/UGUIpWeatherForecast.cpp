@@ -15,6 +15,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/VerticalScrollBar.h"
+#include "screens/WindowLabel.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UMissionData.h"
 
@@ -75,13 +76,6 @@ std::int32_t PaidDaysAfterFirstWeek()
         if (Paid((*days)[static_cast<std::size_t>(i)].properties))
             ++n;
     return n;
-}
-
-TGUIeLabel* AddLabel(TGUIObject& owner, float x, float y, const std::string& text, tTextAlign align)
-{
-    auto* label = owner.container->AddNew<TGUIeLabel>({.x = x, .y = y, .skin = 8, .text = text});
-    label->SetTextAlign(align);
-    return label;
 }
 
 void AddIcon(TGUIObject& owner, float x, float y, std::int32_t pattern, const std::string& hint)
@@ -177,9 +171,9 @@ void TGUIpWeatherForecast::CreateTitle(float x, float y)
                                    .image = GuiImage("helperPersons_84x84"),
                                    .pattern = 2,
                                    .hint = TranslatedName("[GUI WEATHER HELPER INTRODUCE]")});
-    AddLabel(*this, x + HalfWidth(), y + 8, TranslatedName("[GUI MENU WEATHER FORECAST]"), aCenter);
-    AddLabel(*this, x + 24, y + 38, TranslatedName("[GUI WEATHER SUBSCRIBE TO WEATHER FORECAST]"), aLeft);
-    AddLabel(*this, x + 320, y + 38, TranslatedName("[GUI WEATHER PRICE / DAY]"), aLeft);
+    AddLabel(*container, x + HalfWidth(), y + 8, TranslatedName("[GUI MENU WEATHER FORECAST]"), aCenter);
+    AddLabel(*container, x + 24, y + 38, TranslatedName("[GUI WEATHER SUBSCRIBE TO WEATHER FORECAST]"), aLeft);
+    AddLabel(*container, x + 320, y + 38, TranslatedName("[GUI WEATHER PRICE / DAY]"), aLeft);
 }
 
 // A row a service: its name, what a day of it costs and its sticky button.
@@ -205,10 +199,10 @@ void TGUIpWeatherForecast::CreateServiceButtons(float x, float y)
     for (std::size_t row = 0; row < std::size(services); ++row) {
         const auto& s = services[row];
         const float rowY = y + 60 + 20 * static_cast<float>(row);
-        AddLabel(*this, x + 290, rowY, TranslatedName(s.name), aRight);
+        AddLabel(*container, x + 290, rowY, TranslatedName(s.name), aRight);
         // What a day of the service costs, as the daily charge books it.
         const double price = static_cast<double>(GameState.priceFactor) * kForecastPriceUnits[row];
-        AddLabel(*this, x + 370, rowY, FormatNumber(price, 1) + GetCurrencyName(), aRight);
+        AddLabel(*container, x + 370, rowY, FormatNumber(price, 1) + GetCurrencyName(), aRight);
         s.field = container->AddNew<TGUIeButton>({.x = x + 390,
                                                   .y = rowY + 2,
                                                   .image = serviceImage,
@@ -249,7 +243,7 @@ void TGUIpWeatherForecast::CreateMonthList(float x, float y)
 void TGUIpWeatherForecast::CreateWarningList(float x, float y)
 {
     AddIcon(*this, x + 62, y + 644, 0, TranslatedName("[GUI WEATHER DAYS FROM NOW]"));
-    AddLabel(*this, x + HalfWidth(), y + 645, TranslatedName("[GUI WEATHER WARNINGS]"), aCenter);
+    AddLabel(*container, x + HalfWidth(), y + 645, TranslatedName("[GUI WEATHER WARNINGS]"), aCenter);
     ScrollBarWeatherWarnings =
         AddVerticalScrollBar(*container, {.x = x + 482, .y = y + 651, .height = 100, .trackOffsetY = -1});
     ScrollBarWeatherWarnings->SetShowedItemsCount(kWarningRowsShown);
@@ -310,12 +304,13 @@ void TGUIpWeatherForecast::RefreshDayRows()
             continue;
         const tDayWeather& w = Shown(day);
         const float y = fy + static_cast<float>(kRowHeight * r);
-        AddLabel(dayRows, fx + 53, y, i == 0 ? TranslatedName("[GUI WEATHER TODAY]") : "+" + IntToStr(i), aCenter);
-        AddLabel(dayRows, fx + 122, y, IntToStr(w.rain), aRight);
-        AddLabel(dayRows, fx + 172, y, TemperatureRounded(w.tempMin), aRight);
-        AddLabel(dayRows, fx + 222, y, Temperature(static_cast<double>(w.tempAvg)), aRight);
-        AddLabel(dayRows, fx + 272, y, TemperatureRounded(w.tempMax), aRight);
-        AddLabel(dayRows, fx + 322, y, IntToStr(w.sunshine), aRight);
+        AddLabel(*dayRows.container, fx + 53, y, i == 0 ? TranslatedName("[GUI WEATHER TODAY]") : "+" + IntToStr(i),
+                 aCenter);
+        AddLabel(*dayRows.container, fx + 122, y, IntToStr(w.rain), aRight);
+        AddLabel(*dayRows.container, fx + 172, y, TemperatureRounded(w.tempMin), aRight);
+        AddLabel(*dayRows.container, fx + 222, y, Temperature(static_cast<double>(w.tempAvg)), aRight);
+        AddLabel(*dayRows.container, fx + 272, y, TemperatureRounded(w.tempMax), aRight);
+        AddLabel(*dayRows.container, fx + 322, y, IntToStr(w.sunshine), aRight);
         const bool accurate = day.forecastPaidAccurate;
         dayRows.container->AddNew<TGUIeImage>(
             {.x = fx + 352,
@@ -358,11 +353,11 @@ void TGUIpWeatherForecast::RefreshMonthRows()
         if (summaryDays[static_cast<std::size_t>(k)] == 0)
             continue;
         const tDayWeather& s = weatherSummary[static_cast<std::size_t>(k)];
-        AddLabel(monthRows, X() + 135, y, IntToStr(s.rain), aCenter);
-        AddLabel(monthRows, X() + 185, y, TemperatureRounded(s.tempMin), aCenter);
-        AddLabel(monthRows, X() + 235, y, Temperature(static_cast<double>(s.tempAvg)), aCenter);
-        AddLabel(monthRows, X() + 285, y, TemperatureRounded(s.tempMax), aCenter);
-        AddLabel(monthRows, X() + 335, y, IntToStr(s.sunshine), aCenter);
+        AddLabel(*monthRows.container, X() + 135, y, IntToStr(s.rain), aCenter);
+        AddLabel(*monthRows.container, X() + 185, y, TemperatureRounded(s.tempMin), aCenter);
+        AddLabel(*monthRows.container, X() + 235, y, Temperature(static_cast<double>(s.tempAvg)), aCenter);
+        AddLabel(*monthRows.container, X() + 285, y, TemperatureRounded(s.tempMax), aCenter);
+        AddLabel(*monthRows.container, X() + 335, y, IntToStr(s.sunshine), aCenter);
     }
 }
 
@@ -379,8 +374,8 @@ void TGUIpWeatherForecast::RefreshWarningRows()
     for (std::int32_t i = position; i < position + kWarningRowsShown && i < warningCount; ++i) {
         const tWeatherWarningMessage& warning = WeatherWarningList[static_cast<std::size_t>(i)];
         const float y = fy + static_cast<float>(kRowHeight * r);
-        AddLabel(warningRows, fx + 62, y, "+" + IntToStr(static_cast<std::int64_t>(std::floor(warning.date)) - today),
-                 aRight);
+        AddLabel(*warningRows.container, fx + 62, y,
+                 "+" + IntToStr(static_cast<std::int64_t>(std::floor(warning.date)) - today), aRight);
         auto* text = warningRows.container->AddNew<TGUIeFragmentedLabel>(
             {.x = fx + 76, .y = y, .width = 390, .height = 66, .skin = 8});
         text->setTextDistance(-7);

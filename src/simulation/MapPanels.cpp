@@ -23,16 +23,9 @@ std::int32_t RoundToInt32(long double value)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(rounded, INT32_MIN, INT32_MAX));
 }
 
-std::string ArchiveFileName(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
-}
-
 TGfxImage* ProductIconImage(const tProductData& product)
 {
-    const std::string archive = ArchiveFileName(product.mediaFileID);
+    const std::string archive = ArchiveName(product.mediaFileID);
     return archive.empty() ? nullptr : PanelImage(archive + product.iconFile);
 }
 

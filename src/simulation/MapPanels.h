@@ -21,8 +21,6 @@ class TGUIeWindow;
 TGfxImage* PanelImage(std::string_view name);
 // The value rounded as the panels show it, held to the range of an Int32.
 std::int32_t RoundToInt32(long double value);
-// The file name of the archive of the media index, empty when there is none.
-std::string ArchiveFileName(std::int32_t mediaFileID);
 // The icon of a product of the catalogue: its archive's file name and its icon's, nil when
 // the images hold none.
 TGfxImage* ProductIconImage(const tProductData& product);

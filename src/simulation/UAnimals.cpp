@@ -1,5 +1,6 @@
 #include "simulation/UAnimals.h"
 
+#include "core/DefinitionRecords.h"
 #include "core/UAnimals.h"
 #include "core/UGameVariables.h"
 #include "core/rtl/MathUtils.h"
@@ -40,14 +41,6 @@ namespace {
 // the cells the animals stand on; the animals are lifted over it (by at most five cells' worth).
 constexpr int32_t kAnimalDepthOverPen = 1000;
 
-// The archive an animal definition's images come from, as the front of their names.
-std::string ArchiveOf(const tAnimalData& data)
-{
-    if (data.mediaFileID < 0 || static_cast<size_t>(data.mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<size_t>(data.mediaFileID)].MediaFileName.Str();
-}
-
 } // namespace
 
 TAnimal::TAnimal(TSpriteEngine* AParent, bool putToList) : TMapElementClass(AParent, putToList)
@@ -78,7 +71,7 @@ bool TAnimal::SetProperAnimImageRegardingStatus(tGrowState)
     const tAnimalData* data = AnimalData();
     if (!data)
         return false;
-    const std::string archive = ArchiveOf(*data);
+    const std::string archive = ArchiveName(data->mediaFileID);
     std::string image;
     switch (properties.animState) {
     case asNone:

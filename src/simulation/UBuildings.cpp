@@ -68,13 +68,6 @@ std::string Tr(std::string_view key)
     return TranslatedName(key);
 }
 
-std::string ArchiveName(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
-}
-
 TSpriteEngine* ObjectEngine()
 {
     return MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;

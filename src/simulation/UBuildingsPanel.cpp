@@ -4,6 +4,7 @@
 
 #include "simulation/UBuildings.h"
 
+#include "core/DefinitionRecords.h"
 #include "core/UAnimals.h"
 #include "core/UBuildings.h"
 #include "core/USoundMusic.h"
@@ -290,7 +291,7 @@ void TBuilding::RefreshPen()
     const tAnimalData* animal = AnimalDefinition(pen.animalName);
     if (animal) {
         const std::string herd = Tr(pen.animalName.Str());
-        imageAnimRel->SetImage(PanelImage(ArchiveFileName(animal->mediaFileID) + "animal-icons_22x22"));
+        imageAnimRel->SetImage(PanelImage(ArchiveName(animal->mediaFileID) + "animal-icons_22x22"));
         imageAnimRel->SetPattern(animal->iconPattern);
         buttonAnimal->SetObjectVisible(true);
         buttonAnimal->IDStr = pen.animalName.Str();

@@ -1,5 +1,6 @@
 #include "simulation/UMap.h"
 
+#include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
 #include "core/UGameProcedures.h"
 #include "core/USoundMusic.h"
@@ -333,10 +334,7 @@ std::string CountryArchiveName()
     if (!MissionData || MissionData->GameCountryID < 0 ||
         static_cast<size_t>(MissionData->GameCountryID) >= ClimateDataArray.size())
         return {};
-    const int32_t media = ClimateDataArray[static_cast<size_t>(MissionData->GameCountryID)].mediaFileID;
-    if (media < 0 || static_cast<size_t>(media) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<size_t>(media)].MediaFileName.Str();
+    return ArchiveName(ClimateDataArray[static_cast<size_t>(MissionData->GameCountryID)].mediaFileID);
 }
 
 TGfxImage* FindClimateImage(const std::string& name, std::string& imageName)

@@ -1,5 +1,6 @@
 #include "simulation/UPlant.h"
 
+#include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
 #include "core/rtl/MathUtils.h"
 #include "simulation/RecordChecks.h"
@@ -160,10 +161,7 @@ int32_t GetGrowPhaseForDays(int32_t days, int32_t firstPhase, const tPlantData& 
 
 std::string PlantImageOfDefinition(const tPlantData& plant)
 {
-    std::string archive;
-    if (plant.mediaFileID >= 0 && static_cast<size_t>(plant.mediaFileID) < MediaFiles.size())
-        archive = MediaFiles[static_cast<size_t>(plant.mediaFileID)].MediaFileName.Str();
-    return archive + plant.imageName;
+    return ArchiveName(plant.mediaFileID) + plant.imageName;
 }
 
 int32_t PlantStageForState(uint8_t plantBaseType, tGrowState state, bool& hidden)

@@ -1,5 +1,6 @@
 #include "simulation/UVehicles.h"
 
+#include "core/DefinitionRecords.h"
 #include "core/GfxImages.h"
 #include "core/UFarmWorkers.h"
 #include "core/UGameProcedures.h"
@@ -105,13 +106,6 @@ const tFarmWorkerData* FindFarmWorkerDefinition(const FixedString& workerName)
 }
 
 namespace {
-
-std::string ArchiveName(std::int32_t mediaFileID)
-{
-    if (mediaFileID < 0 || static_cast<std::size_t>(mediaFileID) >= MediaFiles.size())
-        return {};
-    return MediaFiles[static_cast<std::size_t>(mediaFileID)].MediaFileName.Str();
-}
 
 bool IsPlayersOwner(tOwnerType owner)
 {
