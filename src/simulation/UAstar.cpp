@@ -16,11 +16,21 @@ TSpriteEngine* EngineOfLevel(size_t tag)
     return MissionData ? MissionData->SpriteEngineOfLevel[tag].get() : nullptr;
 }
 
-TWayPoint* NewWayPoint(const tMapCoordinate& cell)
+// A way point on the map's engine when its trip is to be drawn, else one standing free.
+TWayPoint* NewWayPoint(const tMapCoordinate& cell, TSpriteEngine* engine)
 {
-    auto* point = TSprite::AddNew<TWayPoint>(EngineOfLevel(0), true);
+    auto* point = TSprite::AddNew<TWayPoint>(engine, true);
     point->baseProperties.mapPos = cell;
     return point;
+}
+
+// An engine frees its sprites in its dead pass; the list owns a way point standing free.
+void Release(TWayPoint* point)
+{
+    if (point->Engine())
+        point->Dead();
+    else
+        delete point;
 }
 
 void SizeToPattern(TMapElementClass& sprite)
@@ -233,7 +243,7 @@ void TWayPointList::Remove(TWayPoint* Item)
     for (auto it = FItems.begin(); it != FItems.end(); ++it) {
         if (*it == Item) {
             FItems.erase(it);
-            Item->Dead();
+            Release(Item);
             return;
         }
     }
@@ -242,7 +252,7 @@ void TWayPointList::Remove(TWayPoint* Item)
 void TWayPointList::Clear()
 {
     for (TWayPoint* point : FItems) {
-        point->Dead();
+        Release(point);
         if (MissionData)
             MissionData->forceRefresh = true;
     }
@@ -355,8 +365,9 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
         }
     }
     const uint8_t* const reached = grid.reached.data();
+    TSpriteEngine* const engine = draw ? EngineOfLevel(0) : nullptr;
     if (found < 0) {
-        list->Add(NewWayPoint(start));
+        list->Add(NewWayPoint(start, engine));
     } else {
         // The way points are made from the target back to the start, as the map IDs they take
         // show, and listed from the start.
@@ -367,10 +378,10 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
         int32_t index = found;
         for (size_t k = length; k-- > 1;) {
             const uint8_t d = static_cast<uint8_t>(reached[index] - 1u);
-            points[k] = NewWayPoint(tMapCoordinate{index % w, index / w, d});
+            points[k] = NewWayPoint(tMapCoordinate{index % w, index / w, d}, engine);
             index -= steps[d];
         }
-        points[0] = NewWayPoint(start);
+        points[0] = NewWayPoint(start, engine);
         for (TWayPoint* point : points)
             list->Add(point);
     }
@@ -390,7 +401,7 @@ std::unique_ptr<TWayPointList> StraightWayPath(const tMapCoordinate& start, cons
     const auto add = [&list, &previous](int32_t x, int32_t y) {
         tMapCoordinate cell{x, y, 0};
         cell.D = DirectionBetweenCells(previous, cell);
-        list->Add(NewWayPoint(cell));
+        list->Add(NewWayPoint(cell, nullptr));
         previous = cell;
     };
     const int32_t s = target.X < start.X ? -1 : 1;

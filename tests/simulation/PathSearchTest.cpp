@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,45 @@ TEST_F(PathSearch, FindsTheRecordedWaysOnLargeMaps)
         auto list = FindWayPath(c.start, c.target, false);
         EXPECT_EQ(WayText(*list), c.way) << c.start.X << "," << c.start.Y << " to " << c.target.X << "," << c.target.Y;
     }
+}
+
+// A trip not drawn stands off the engines, yet takes its element IDs as before (from the target
+// back to the start) and saves as a list read back onto the engines saves again.
+TEST_F(PathSearch, AnUndrawnTripStandsOffTheEngines)
+{
+    ASSERT_TRUE(BuildRoad(10, 10, 2, 6, dirt, false, false));
+    const int32_t children = Ground().Count();
+    const int32_t firstID = MapElementIDCounter;
+    std::unique_ptr<TWayPointList> lists[] = {FindWayPath({10, 10, 0}, {15, 10, 0}, false),
+                                              StraightWayPath({3, 4, 0}, {6, 2, 0})};
+    EXPECT_EQ(Ground().Count(), children);
+    for (const auto& list : lists) {
+        ASSERT_GT(list->Count(), 1);
+        for (int32_t i = 0; i < list->Count(); ++i) {
+            EXPECT_EQ(list->Items(i)->Engine(), nullptr);
+            EXPECT_FALSE(list->Items(i)->Visible());
+            EXPECT_EQ(list->Items(i)->ImageName(), "waypoint_16x16");
+        }
+        TMemoryStream stream;
+        list->ToStream(stream);
+        stream.SetPosition(0);
+        TWayPointList read;
+        EXPECT_EQ(read.FromStream(stream), list->Count());
+        EXPECT_EQ(read.Items(0)->Engine(), &Ground());
+        TMemoryStream again;
+        read.ToStream(again);
+        EXPECT_EQ(again.Bytes(), stream.Bytes());
+        list->Remove(list->Items(0));
+        list->Clear();
+        EXPECT_EQ(list->Count(), 0);
+    }
+    Ground().Dead();
+    EXPECT_EQ(Ground().Count(), children);
+    auto trip = FindWayPath({10, 10, 0}, {15, 10, 0}, false);
+    // Each list, each read back, the last trip.
+    EXPECT_EQ(MapElementIDCounter - firstID, 8 + 6 + 8 + 6 + 8);
+    for (int32_t i = 1; i < trip->Count(); ++i)
+        EXPECT_EQ(trip->Items(i)->baseProperties.id, trip->Items(i - 1)->baseProperties.id - 1);
 }
 
 TEST_F(PathSearch, StraightPathTakesXThenY)
