@@ -1,5 +1,6 @@
 // Trip searches on a 250 x 250 map: every cell passable, the same with a wall to go round, and a
-// grid of roads every 10 cells. Each search includes making and releasing its way points.
+// grid of roads every 10 cells. Each search includes making and releasing its way points; a drawn
+// trip's way points are sprites of the map's engine, freed in its dead pass among the map's cells.
 
 #include "core/GfxImages.h"
 #include "simulation/UAstar.h"
@@ -61,16 +62,17 @@ struct PathWorld {
     }
 };
 
-void Search(benchmark::State& state, tMap map, tMapCoordinate start, tMapCoordinate target)
+void Search(benchmark::State& state, tMap map, tMapCoordinate start, tMapCoordinate target, bool draw = false)
 {
     PathWorld world(map);
     TSpriteEngine& ground = *MissionData->SpriteEngineOfLevel[0];
     int32_t count = 0;
     for (auto _ : state) {
-        auto list = FindWayPath(start, target, false);
+        auto list = FindWayPath(start, target, draw);
         count = list->Count();
         list.reset();
         ground.Dead();
+        MissionData->SpriteEngineOfLevel[1]->Dead();
     }
     state.counters["way_points"] = count;
 }
@@ -94,6 +96,12 @@ void BM_OpenMapAroundAWall(benchmark::State& state)
     Search(state, tMap::wall, {0, 0, 0}, {kMapSize - 1, 0, 0});
 }
 BENCHMARK(BM_OpenMapAroundAWall)->Unit(benchmark::kMicrosecond);
+
+void BM_OpenMapAroundAWallDrawn(benchmark::State& state)
+{
+    Search(state, tMap::wall, {0, 0, 0}, {kMapSize - 1, 0, 0}, true);
+}
+BENCHMARK(BM_OpenMapAroundAWallDrawn)->Unit(benchmark::kMicrosecond);
 
 void BM_RoadGridCornerToCorner(benchmark::State& state)
 {

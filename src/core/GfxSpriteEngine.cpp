@@ -122,7 +122,12 @@ void TSpriteEngine::DetachDeadSprites()
 
 void TSpriteEngine::DetachChildren(TSprite* Parent, const std::vector<TSprite*>& Dead)
 {
+    // A child is marked dead exactly while it is in its engine's dead list, so the mark tells the
+    // dead children from the living without a search for each.
     const auto isDead = [](const TSprite* sprite) { return sprite->FDeaded; };
+    const auto eraseFrom = [&isDead](std::vector<TSprite*>& list, size_t first) {
+        list.erase(std::remove_if(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(), isDead), list.end());
+    };
     std::vector<TSprite*>& children = Parent->FList;
     // When most children go, one pass over them all is cheapest.
     const bool most = Dead.size() * 8 >= children.size();
@@ -130,41 +135,36 @@ void TSpriteEngine::DetachChildren(TSprite* Parent, const std::vector<TSprite*>&
         std::erase_if(Parent->FDrawList, isDead);
         std::erase_if(Parent->FDrawPending, isDead);
     } else {
-        // Each dead child is found by depth and stamp, or by stamp while pending.
-        std::vector<size_t> listed;
-        std::vector<size_t> pending;
-        for (TSprite* child : Dead) {
+        // The lists are passed over from the first dead child's place, found by depth and stamp,
+        // or by stamp while pending.
+        size_t listed = Parent->FDrawList.size();
+        size_t pending = Parent->FDrawPending.size();
+        for (const TSprite* child : Dead) {
             if (!child->FZSet) {
                 continue;
             }
             if (child->FDrawPendingEntry) {
-                pending.push_back(Parent->PendingPlace(child));
+                pending = std::min(pending, Parent->PendingPlace(child));
             } else {
-                listed.push_back(Parent->DrawListPlace(child));
+                listed = std::min(listed, Parent->DrawListPlace(child));
             }
         }
-        EraseAt(Parent->FDrawList, listed);
-        EraseAt(Parent->FDrawPending, pending);
+        eraseFrom(Parent->FDrawList, listed);
+        eraseFrom(Parent->FDrawPending, pending);
     }
     if (most) {
         std::erase_if(children, isDead);
     } else {
-        // Children are found by address from the back, where the newest (and most often dead)
-        // ones are, so the living are not read.
-        std::vector<TSprite*> sorted = Dead;
-        std::sort(sorted.begin(), sorted.end());
-        const auto listed = [&sorted](const TSprite* sprite) {
-            return std::binary_search(sorted.begin(), sorted.end(), sprite);
-        };
-        size_t left = sorted.size();
+        // Children are looked at from the back, where the newest (and most often dead) ones are,
+        // until every dead one is passed, so the living before them are not read.
+        size_t left = Dead.size();
         size_t from = children.size();
         while (left > 0 && from > 0) {
-            if (listed(children[--from])) {
+            if (children[--from]->FDeaded) {
                 --left;
             }
         }
-        children.erase(std::remove_if(children.begin() + static_cast<std::ptrdiff_t>(from), children.end(), listed),
-                       children.end());
+        eraseFrom(children, from);
     }
     for (TSprite* child : Dead) {
         child->FZSet = false;

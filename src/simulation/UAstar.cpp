@@ -5,6 +5,7 @@
 #include "simulation/UMissionData.h"
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 namespace quorvane {
@@ -16,11 +17,21 @@ TSpriteEngine* EngineOfLevel(size_t tag)
     return MissionData ? MissionData->SpriteEngineOfLevel[tag].get() : nullptr;
 }
 
-TWayPoint* NewWayPoint(const tMapCoordinate& cell)
+// A way point on the map's engine when its trip is to be drawn, else one standing free.
+TWayPoint* NewWayPoint(const tMapCoordinate& cell, TSpriteEngine* engine)
 {
-    auto* point = TSprite::AddNew<TWayPoint>(EngineOfLevel(0), true);
+    auto* point = TSprite::AddNew<TWayPoint>(engine, true);
     point->baseProperties.mapPos = cell;
     return point;
+}
+
+// An engine frees its sprites in its dead pass; the list owns a way point standing free.
+void Release(TWayPoint* point)
+{
+    if (point->Engine())
+        point->Dead();
+    else
+        delete point;
 }
 
 void SizeToPattern(TMapElementClass& sprite)
@@ -45,17 +56,23 @@ struct tHeadingStep {
 };
 
 struct tSearchGrid {
+    // The cells with a row of bytes before and after the map, never reached, so that the search
+    // may look at every neighbour of a cell at the map's edge without a test.
     std::vector<uint8_t> reached;
+    size_t margin = 0;
     std::vector<int32_t> queue;
     std::vector<tHeadingStep> walk;
 
-    void Begin(size_t cells)
+    void Begin(size_t cells, size_t rowLength)
     {
-        reached.assign(cells, 0);
+        margin = rowLength;
+        reached.assign(cells + 2 * margin, 0);
         // Each cell enters the queue once, and one more slot takes a neighbour not entered.
         if (queue.size() < cells + 1)
             queue.resize(cells + 1);
     }
+
+    uint8_t* Cells() { return reached.data() + margin; }
 };
 
 tSearchGrid SearchGrid;
@@ -70,7 +87,7 @@ tSearchGrid SearchGrid;
 // it did not they hold what it left (the queue starts on a cleared grid).
 bool SearchHeadingOn(tSearchGrid& grid, int32_t w, const tMapCoordinate& start, const tMapCoordinate& target)
 {
-    uint8_t* const reached = grid.reached.data();
+    uint8_t* const reached = grid.Cells();
     const int32_t dx = target.X < start.X ? -1 : 1;
     const int32_t dy = target.Y < start.Y ? -1 : 1;
     const int32_t wayX = dx < 0 ? 0 : 2;
@@ -116,36 +133,23 @@ bool SearchHeadingOn(tSearchGrid& grid, int32_t w, const tMapCoordinate& start, 
 // to the cell it came from leads nowhere new.
 constexpr std::array<std::uint8_t, 6> kAhead{0b1111, 0b1011, 0b0111, 0b1110, 0b1101, 0b1111};
 
-// Looks along the ways of the set, in direction order.
-template <unsigned Ways, typename TLook>
-void LookAhead(int32_t index, int32_t w, TLook& look)
-{
-    if constexpr ((Ways & 1u) != 0)
-        look(index - 1, 1);
-    if constexpr ((Ways & 2u) != 0)
-        look(index - w, 2);
-    if constexpr ((Ways & 4u) != 0)
-        look(index + 1, 3);
-    if constexpr ((Ways & 8u) != 0)
-        look(index + w, 4);
-}
-
 // The breadth-first search over every cell the start reaches, until the target is reached:
 // returns its index or -1, the cells hold how they were reached.
 int32_t SearchByQueue(tSearchGrid& grid, int32_t w, int32_t first, int32_t targetIndex)
 {
-    uint8_t* const reached = grid.reached.data();
+    uint8_t* const reached = grid.Cells();
     int32_t* const queue = grid.queue.data();
+    const std::array<int32_t, 4> steps{-1, -w, 1, w};
     size_t tail = 0;
     reached[first] = kStartCell;
     queue[tail++] = first;
-    // A neighbour is taken when not yet reached without a branch on it: which neighbours are new
-    // changes from cell to cell and defeats the branch predictor, while the set of ways a cell
-    // opens, chosen once for the cell, repeats along a road. A neighbour not taken is written
-    // after the queue's last cell and overwritten by the next.
-    const auto look = [reached, queue, &tail](int32_t next, std::uint32_t way) {
+    // A neighbour is taken when open and not yet reached without a branch on it: which
+    // neighbours are new changes from cell to cell and defeats the branch predictor. A neighbour
+    // not taken is written after the queue's last cell and overwritten by the next, and keeps
+    // what it held.
+    const auto look = [reached, queue, &tail](int32_t next, std::uint32_t way, std::uint32_t open) {
         const std::uint32_t seen = reached[next];
-        const std::uint32_t take = seen == 0 ? 1u : 0u;
+        const std::uint32_t take = seen == 0 ? open : 0u;
         reached[next] = static_cast<uint8_t>(seen | take * way);
         queue[tail] = next;
         tail += take;
@@ -155,23 +159,18 @@ int32_t SearchByQueue(tSearchGrid& grid, int32_t w, int32_t first, int32_t targe
     for (size_t front = 0; front < tail; ++front) {
         const int32_t index = queue[front];
         // The flags that lead off the map are never set in the passable bytes.
-        switch (PassableMap[static_cast<size_t>(index)] & kAhead[reached[index]]) {
-        case 1: LookAhead<1>(index, w, look); break;
-        case 2: LookAhead<2>(index, w, look); break;
-        case 3: LookAhead<3>(index, w, look); break;
-        case 4: LookAhead<4>(index, w, look); break;
-        case 5: LookAhead<5>(index, w, look); break;
-        case 6: LookAhead<6>(index, w, look); break;
-        case 7: LookAhead<7>(index, w, look); break;
-        case 8: LookAhead<8>(index, w, look); break;
-        case 9: LookAhead<9>(index, w, look); break;
-        case 10: LookAhead<10>(index, w, look); break;
-        case 11: LookAhead<11>(index, w, look); break;
-        case 12: LookAhead<12>(index, w, look); break;
-        case 13: LookAhead<13>(index, w, look); break;
-        case 14: LookAhead<14>(index, w, look); break;
-        case 15: LookAhead<15>(index, w, look); break;
-        default: break;
+        const std::uint32_t ways = PassableMap[static_cast<size_t>(index)] & kAhead[reached[index]];
+        if ((ways & (ways - 1u)) != 0) {
+            // Open ground: every neighbour is looked at in direction order, rather than choosing
+            // the ways' set by a jump the predictor misses from one cell to the next.
+            look(index - 1, 1, ways & 1u);
+            look(index - w, 2, ways >> 1 & 1u);
+            look(index + 1, 3, ways >> 2 & 1u);
+            look(index + w, 4, ways >> 3 & 1u);
+        } else if (ways != 0) {
+            // A lane: its one way.
+            const int way = std::countr_zero(ways);
+            look(index + steps[static_cast<size_t>(way)], static_cast<std::uint32_t>(way + 1), 1u);
         }
         if (reached[targetIndex] != 0)
             return targetIndex;
@@ -233,7 +232,7 @@ void TWayPointList::Remove(TWayPoint* Item)
     for (auto it = FItems.begin(); it != FItems.end(); ++it) {
         if (*it == Item) {
             FItems.erase(it);
-            Item->Dead();
+            Release(Item);
             return;
         }
     }
@@ -242,7 +241,7 @@ void TWayPointList::Remove(TWayPoint* Item)
 void TWayPointList::Clear()
 {
     for (TWayPoint* point : FItems) {
-        point->Dead();
+        Release(point);
         if (MissionData)
             MissionData->forceRefresh = true;
     }
@@ -338,7 +337,7 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
     const int32_t w = sized ? MissionData->MapSizeX : 0;
     const int32_t h = sized ? MissionData->MapSizeY : 0;
     tSearchGrid& grid = SearchGrid;
-    grid.Begin(PassableMap.size());
+    grid.Begin(PassableMap.size(), static_cast<size_t>(w));
     const auto onMap = [w, h](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < w && y < h; };
     const std::array<int32_t, 4> steps{-1, -w, 1, w};
     const int32_t targetIndex = onMap(target.X, target.Y) ? target.Y * w + target.X : -1;
@@ -350,13 +349,14 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
         if (SearchHeadingOn(grid, w, start, target)) {
             found = targetIndex;
         } else {
-            grid.Begin(PassableMap.size());
+            grid.Begin(PassableMap.size(), static_cast<size_t>(w));
             found = SearchByQueue(grid, w, first, targetIndex);
         }
     }
-    const uint8_t* const reached = grid.reached.data();
+    const uint8_t* const reached = grid.Cells();
+    TSpriteEngine* const engine = draw ? EngineOfLevel(0) : nullptr;
     if (found < 0) {
-        list->Add(NewWayPoint(start));
+        list->Add(NewWayPoint(start, engine));
     } else {
         // The way points are made from the target back to the start, as the map IDs they take
         // show, and listed from the start.
@@ -367,10 +367,10 @@ std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tM
         int32_t index = found;
         for (size_t k = length; k-- > 1;) {
             const uint8_t d = static_cast<uint8_t>(reached[index] - 1u);
-            points[k] = NewWayPoint(tMapCoordinate{index % w, index / w, d});
+            points[k] = NewWayPoint(tMapCoordinate{index % w, index / w, d}, engine);
             index -= steps[d];
         }
-        points[0] = NewWayPoint(start);
+        points[0] = NewWayPoint(start, engine);
         for (TWayPoint* point : points)
             list->Add(point);
     }
@@ -390,7 +390,7 @@ std::unique_ptr<TWayPointList> StraightWayPath(const tMapCoordinate& start, cons
     const auto add = [&list, &previous](int32_t x, int32_t y) {
         tMapCoordinate cell{x, y, 0};
         cell.D = DirectionBetweenCells(previous, cell);
-        list->Add(NewWayPoint(cell));
+        list->Add(NewWayPoint(cell, nullptr));
         previous = cell;
     };
     const int32_t s = target.X < start.X ? -1 : 1;

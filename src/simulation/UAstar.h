@@ -42,8 +42,10 @@ public:
     tWayPointProperties properties;
 };
 
-// The way points of one trip; the way points and the marker are sprites of the engines, which
-// free them once marked dead.
+// The way points of one trip. A trip found to be drawn, and one read from a saved game, has its
+// way points on the map's engines, which free them once marked dead; the way points of any other
+// trip stand free, outside every engine, and the list frees them itself: making and freeing them
+// then costs nothing of the engines' lists. The marker is a sprite of the objects' engine.
 class TWayPointList {
 public:
     TWayPointList() = default;
@@ -55,12 +57,13 @@ public:
     TWayPoint* Items(int32_t Index) const { return FItems.at(static_cast<size_t>(Index)); }
     void Add(TWayPoint* Item) { FItems.push_back(Item); }
     void Insert(int32_t Index, TWayPoint* Item);
-    // Removes the first entry of the way point and marks its sprite dead.
+    // Removes the first entry of the way point and frees it (marks it dead on an engine).
     void Remove(TWayPoint* Item);
-    // Marks every way point and the marker dead and empties the list.
+    // Frees every way point and the marker and empties the list.
     void Clear();
     void Hide();
-    // Shows the way points (a lone one stays hidden) and puts the marker on the last one.
+    // Shows the way points (a lone one stays hidden) and puts the marker on the last one; only
+    // way points on an engine are drawn.
     void Draw();
 
     void ToStream(TMemoryStream& Stream) const;
@@ -78,7 +81,7 @@ private:
 // The way a breadth-first search over the cells' passable flags, trying the directions in order,
 // gives from start to target: of the shortest ways, the first in direction order read from the
 // start. The list runs from the start to the target; without a way there (or with start = target)
-// it holds the start alone.
+// it holds the start alone. Only a trip to be drawn has its way points on the map's engine.
 std::unique_ptr<TWayPointList> FindWayPath(const tMapCoordinate& start, const tMapCoordinate& target, bool draw);
 // Along X from the start, then along Y to the target.
 std::unique_ptr<TWayPointList> StraightWayPath(const tMapCoordinate& start, const tMapCoordinate& target);

@@ -116,6 +116,9 @@ TEST(SpriteDrawList, ChangesBetweenReadsGiveTheOrderOfSingleSteps)
                     unplace(dead);
                 marked.clear();
                 engine.Dead();
+                ASSERT_EQ(engine.Count(), static_cast<int32_t>(live.size())) << "step " << step;
+                for (size_t i = 0; i < live.size(); ++i)
+                    ASSERT_EQ(engine.Items(static_cast<int32_t>(i)), live[i]) << "step " << step;
             }
             if (step % 2 == 0) {
                 std::vector<TSprite*> expected;

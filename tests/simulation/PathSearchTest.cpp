@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace quorvane {
@@ -213,6 +215,128 @@ TEST_F(PathSearch, TakesTheFirstShortestWayInDirectionOrder)
         }
         Ground().Dead();
     }
+}
+
+// A way as its start, then runs of one direction: "x,y D*n D*n ...", every cell in order.
+std::string WayText(const TWayPointList& list)
+{
+    const tMapCoordinate& first = list.Items(0)->baseProperties.mapPos;
+    std::string text = std::to_string(first.X) + "," + std::to_string(first.Y);
+    int32_t run = 0;
+    for (int32_t i = 1; i <= list.Count(); ++i) {
+        const bool ends =
+            i == list.Count() || list.Items(i)->baseProperties.mapPos.D != list.Items(i - 1)->baseProperties.mapPos.D;
+        if (i > 1 && ends) {
+            text += " " + std::to_string(list.Items(i - 1)->baseProperties.mapPos.D) + "*" + std::to_string(run);
+            run = 0;
+        }
+        if (i < list.Count()) {
+            const tMapCoordinate& a = list.Items(i - 1)->baseProperties.mapPos;
+            const tMapCoordinate& b = list.Items(i)->baseProperties.mapPos;
+            EXPECT_EQ(DirectionBetweenCells(a, b), b.D);
+            EXPECT_EQ(std::abs(a.X - b.X) + std::abs(a.Y - b.Y), 1);
+            ++run;
+        }
+    }
+    return text;
+}
+
+// The ways found on large maps, as the search has always found them: every cell open, a wall
+// down the middle with a gap in the last row (a wall cell can be entered but never left), and a
+// grid of two-lane roads every 10 cells.
+TEST_F(PathSearch, FindsTheRecordedWaysOnLargeMaps)
+{
+    enum class tMap { open, wall, roads };
+    struct {
+        tMap map;
+        tMapCoordinate start, target;
+        const char* way;
+    } const cases[] = {
+        {tMap::open, {0, 0, 0}, {249, 249, 0}, "0,0 2*249 3*249"},
+        {tMap::open, {249, 249, 0}, {0, 0, 0}, "249,249 0*249 1*249"},
+        {tMap::open, {200, 13, 0}, {7, 180, 0}, "200,13 0*193 3*167"},
+        {tMap::open, {0, 0, 0}, {250, 250, 0}, "0,0"},
+        {tMap::wall, {0, 0, 0}, {249, 0, 0}, "0,0 2*124 3*249 2*2 1*249 2*123"},
+        {tMap::wall, {249, 10, 0}, {3, 5, 0}, "249,10 0*123 3*239 0*123 1*244"},
+        {tMap::wall, {124, 100, 0}, {126, 100, 0}, "124,100 3*149 2*2 1*149"},
+        {tMap::roads, {0, 0, 0}, {241, 241, 0}, "0,0 3*1 2*240 3*240 2*1"},
+        {tMap::roads, {0, 0, 0}, {241, 240, 0}, "0,0 3*1 2*240 3*240 2*1 1*1"},
+        {tMap::roads, {241, 240, 0}, {0, 1, 0}, "241,240 0*240 1*240 0*1 3*1"},
+        {tMap::roads, {130, 0, 0}, {11, 200, 0}, "130,0 0*110 3*200 0*9"},
+        {tMap::roads, {0, 0, 0}, {5, 5, 0}, "0,0"},
+    };
+    constexpr int32_t kSize = 250;
+    std::vector<TGround*> cells;
+    for (int32_t x = 0; x < kSize; ++x)
+        for (int32_t y = 0; y < kSize; ++y)
+            cells.push_back(x < 30 && y < 30 ? GroundAt(x, y) : TSprite::AddNew<TGround>(&Ground(), true));
+    tMap built = tMap::roads;
+    bool first = true;
+    for (const auto& c : cases) {
+        if (first || c.map != built) {
+            RoadDataList.clear();
+            MissionData->SetMapSize(kSize, kSize);
+            for (int32_t x = 0; x < kSize; ++x)
+                for (int32_t y = 0; y < kSize; ++y) {
+                    TGround* cell = cells[static_cast<size_t>(x * kSize + y)];
+                    cell->baseProperties.mapPos = {x, y, 0};
+                    cell->EnterIntoGroundMap();
+                    const bool wall = c.map == tMap::wall && x == kSize / 2 && y + 1 < kSize;
+                    const bool open = c.map != tMap::roads && !wall;
+                    cell->SetPassable({open, open, open, open});
+                }
+            if (c.map == tMap::roads) {
+                InitRoadData();
+                for (int32_t k = 0; k + 1 < kSize; k += 10) {
+                    ASSERT_TRUE(BuildRoad(0, k, 2, kSize, RoadDataList[0], false, false));
+                    ASSERT_TRUE(BuildRoad(k, 0, 3, kSize, RoadDataList[0], false, false));
+                }
+            }
+            built = c.map;
+            first = false;
+        }
+        auto list = FindWayPath(c.start, c.target, false);
+        EXPECT_EQ(WayText(*list), c.way) << c.start.X << "," << c.start.Y << " to " << c.target.X << "," << c.target.Y;
+    }
+}
+
+// A trip not drawn stands off the engines, yet takes its element IDs as before (from the target
+// back to the start) and saves as a list read back onto the engines saves again.
+TEST_F(PathSearch, AnUndrawnTripStandsOffTheEngines)
+{
+    ASSERT_TRUE(BuildRoad(10, 10, 2, 6, dirt, false, false));
+    const int32_t children = Ground().Count();
+    const int32_t firstID = MapElementIDCounter;
+    std::unique_ptr<TWayPointList> lists[] = {FindWayPath({10, 10, 0}, {15, 10, 0}, false),
+                                              StraightWayPath({3, 4, 0}, {6, 2, 0})};
+    EXPECT_EQ(Ground().Count(), children);
+    for (const auto& list : lists) {
+        ASSERT_GT(list->Count(), 1);
+        for (int32_t i = 0; i < list->Count(); ++i) {
+            EXPECT_EQ(list->Items(i)->Engine(), nullptr);
+            EXPECT_FALSE(list->Items(i)->Visible());
+            EXPECT_EQ(list->Items(i)->ImageName(), "waypoint_16x16");
+        }
+        TMemoryStream stream;
+        list->ToStream(stream);
+        stream.SetPosition(0);
+        TWayPointList read;
+        EXPECT_EQ(read.FromStream(stream), list->Count());
+        EXPECT_EQ(read.Items(0)->Engine(), &Ground());
+        TMemoryStream again;
+        read.ToStream(again);
+        EXPECT_EQ(again.Bytes(), stream.Bytes());
+        list->Remove(list->Items(0));
+        list->Clear();
+        EXPECT_EQ(list->Count(), 0);
+    }
+    Ground().Dead();
+    EXPECT_EQ(Ground().Count(), children);
+    auto trip = FindWayPath({10, 10, 0}, {15, 10, 0}, false);
+    // Each list, each read back, the last trip.
+    EXPECT_EQ(MapElementIDCounter - firstID, 8 + 6 + 8 + 6 + 8);
+    for (int32_t i = 1; i < trip->Count(); ++i)
+        EXPECT_EQ(trip->Items(i)->baseProperties.id, trip->Items(i - 1)->baseProperties.id - 1);
 }
 
 TEST_F(PathSearch, StraightPathTakesXThenY)

@@ -164,6 +164,19 @@ TEST_F(VehicleSave, AVehicleSavedMidTripEndsAsOneNeverSaved)
     EXPECT_EQ(GroundAt(12, 12)->properties.baseImgName, fieldImage);
 }
 
+// The trip under way stands off the engines until saved, and on them once read: it saves the same.
+TEST_F(VehicleSave, ATripReadBackSavesAsItWasSaved)
+{
+    const TWayPointList& trip = *VehicleList->GetVehicle(0)->wayPoints();
+    ASSERT_GT(trip.Count(), 1);
+    EXPECT_EQ(trip.Items(0)->Engine(), nullptr);
+    Reload(saved);
+    EXPECT_EQ(VehicleList->GetVehicle(0)->wayPoints()->Items(0)->Engine(), MissionData->SpriteEngineOfLevel[0].get());
+    TMemoryStream again;
+    VehicleList->ToStream(again);
+    EXPECT_EQ(again.Bytes(), saved.Bytes());
+}
+
 TEST_F(VehicleSave, ReadingKeepsTheCounterAndSortsTheComputerFarmersOut)
 {
     tCommand command;
