@@ -29,9 +29,11 @@ public:
                                 TShiftState Shift);
     void RepayButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                TShiftState Shift);
-    // Closes while there is money or a loan runs; broke without a loan the window stays.
     void CloseButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                TShiftState Shift);
+    // Closes (freeing the window) while there is money or a loan runs; broke without a loan the
+    // window stays.
+    void Close();
     // The spin edits' values, rounded.
     std::int32_t ShownAmount() const;
     std::int32_t ShownYears() const;

@@ -116,7 +116,7 @@ private:
     tShopDeal Purchase(const std::string& name, std::int32_t cost);
     tShopDeal Rental(const std::string& name, std::int32_t cost);
     // After a purchase or rental: the window shows again and its field command moves on.
-    void FinishDeal(TGUIObject* Sender, tShopDeal deal);
+    void FinishDeal(tShopDeal deal);
 
     // The opener's one plant or animal, which the cards of those categories alone show.
     std::string nameFilter_;

@@ -177,7 +177,7 @@ void TGUIpMissionMenuItems::MouseUpTerritory(TGUIObject* Sender, std::int32_t, s
     if (IsDown(Sender) && MissionData) {
         MissionData->showOwnedTerritory = false;
         if (TGUIpMissionControl* bar = ControlBar())
-            bar->MouseUpShowOwnedTerritory(Sender, 0, 0, platform::mbLeft, 0);
+            bar->ToggleOwnedTerritory();
         else
             ToggleOwnedTerritoryView();
         MissionData->CreateGUIRentBuySellTerritory(true, -1);

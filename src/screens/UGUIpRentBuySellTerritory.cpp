@@ -296,13 +296,11 @@ bool TGUIpRentBuySellTerritory::AreaGone()
     return true;
 }
 
-void TGUIpRentBuySellTerritory::RentOrTerminateRent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
-                                                    TShiftState)
+void TGUIpRentBuySellTerritory::RentOrTerminateRent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
     if (buyWindowsActivated) {
         if (AreaGone()) {
-            if (GUIMouseEvents)
-                GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
+            DismissConfirmation();
             RefreshData();
             return;
         }
@@ -312,7 +310,7 @@ void TGUIpRentBuySellTerritory::RentOrTerminateRent(TGUIObject* Sender, std::int
     } else if (selectedTerritory) {
         TerminateRent();
     }
-    Finish(Sender, true);
+    Finish(true);
 }
 
 void TGUIpRentBuySellTerritory::TerminateRent()
@@ -321,13 +319,12 @@ void TGUIpRentBuySellTerritory::TerminateRent()
         ShowNotClear();
 }
 
-void TGUIpRentBuySellTerritory::BuyOrSell(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+void TGUIpRentBuySellTerritory::BuyOrSell(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
     if (buyWindowsActivated) {
         // Bought only once paid: a refused payment leaves the window open with the money hint.
         if (AreaGone() || !BuyLand(territoryPos, territorySizeX, territorySizeY, buyPrice)) {
-            if (GUIMouseEvents)
-                GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
+            DismissConfirmation();
             RefreshData();
             return;
         }
@@ -336,7 +333,7 @@ void TGUIpRentBuySellTerritory::BuyOrSell(TGUIObject* Sender, std::int32_t, std:
     } else if (selectedTerritory) {
         SellOrBuyOut();
     }
-    Finish(Sender, false);
+    Finish(false);
 }
 
 void TGUIpRentBuySellTerritory::SellOrBuyOut()
@@ -350,7 +347,7 @@ void TGUIpRentBuySellTerritory::SellOrBuyOut()
         TerritoryList->CreateTerritoryBorder(-1, true);
 }
 
-void TGUIpRentBuySellTerritory::Finish(TGUIObject* Sender, bool border)
+void TGUIpRentBuySellTerritory::Finish(bool border)
 {
     if (MissionData)
         MissionData->colorTargetReached = false;
@@ -359,9 +356,8 @@ void TGUIpRentBuySellTerritory::Finish(TGUIObject* Sender, bool border)
     TerritoryDragValid = false;
     if (border && TerritoryList)
         TerritoryList->CreateTerritoryBorder(-1, true);
-    if (GUIMouseEvents)
-        GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
-    CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
+    DismissConfirmation();
+    CloseGUIRentBuySellTerritory();
 }
 
 void TGUIpRentBuySellTerritory::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,

@@ -74,7 +74,7 @@ private:
     void SellOrBuyOut();
     // The end of every action: the ground tint recomputed, no rectangle, the question gone, the
     // window closed.
-    void Finish(TGUIObject* Sender, bool border);
+    void Finish(bool border);
 };
 
 // The open territory window; nil when closed.

@@ -310,7 +310,7 @@ void THeadlessGame::AfterTick()
     if (TGUIpMonthlySummary* summary = OpenMonthlySummary(); summary && closeSummaries_) {
         lines_.push_back(SummaryLine(*summary));
         const TGUI::TEventScope scope(*GUIRoot);
-        summary->CloseButtonClickEvent(summary->okButton, 0, 0, platform::mbLeft, 0);
+        summary->Close();
         if (!OpenBank())
             GameState.clockRunning = true;
     }
@@ -394,7 +394,7 @@ bool THeadlessGame::CloseGameEnd()
         return false;
     {
         const TGUI::TEventScope scope(*GUIRoot);
-        end->CloseButtonClickEvent(end->closeButton, 0, 0, platform::mbLeft, 0);
+        end->Close();
     }
     gameEndShown_ = false;
     return true;

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace quorvane {
 
@@ -56,32 +57,53 @@ bool Production(std::string& error)
     return false;
 }
 
-// The contracts window on a tab, as its tab button shows it.
-bool Contracts(void (TGUIpContracts::*tab)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState))
+// The contracts window, on a tab as its tab button shows it when one is given.
+bool Contracts(std::optional<TGUIpContracts::tTab> tab)
 {
     MissionData->CreateGUIContracts();
     TGUIpContracts* window = OpenContracts();
     if (window && tab)
-        (window->*tab)(nullptr, 0, 0, platform::mbLeft, 0);
+        window->ChooseTab(*tab);
     return window != nullptr;
 }
 
-// The button of the open main menu with the ID (or, for -1, the hint's key), pressed as a
-// release on it does.
-bool PressMenuButton(std::int32_t id, const std::string& hintKey = "")
+// The open main menu's button on its page with the ID (or, for -1, the hint's key); nil when
+// the page has none.
+const TGUIeButton* MenuButton(std::int32_t id, const std::string& hintKey)
 {
-    if (!GUIMainMenu)
-        return false;
     const std::string hint = hintKey.empty() ? "" : TranslatedName(hintKey);
     for (std::int32_t i = 0; i < GUIMainMenu->container->Count(); ++i) {
-        auto* button = dynamic_cast<TGUIeButton*>(GUIMainMenu->container->GetItem(i));
-        if (!button || !button->FMouseUpEvent || (id >= 0 ? button->ID != id : button->HintText != hint))
-            continue;
-        const TGUI::TEventScope scope(*GUIRoot);
-        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
-        return true;
+        const auto* button = dynamic_cast<const TGUIeButton*>(GUIMainMenu->container->GetItem(i));
+        if (button && button->FMouseUpEvent && (id >= 0 ? button->ID == id : button->HintText == hint))
+            return button;
     }
-    return false;
+    return nullptr;
+}
+
+// The entry of a main page's button or of a new-game page's Next (by the ID or, for -1, the
+// hint's key), chosen as a release on the button chooses it: nothing while it is disabled.
+bool ChooseMenuEntry(std::int32_t id, const std::string& hintKey = "")
+{
+    auto* menu = dynamic_cast<TGUIpMainMenu*>(GUIMainMenu);
+    const TGUIeButton* button = menu ? MenuButton(id, hintKey) : nullptr;
+    if (!button)
+        return false;
+    const TGUI::TEventScope scope(*GUIRoot);
+    if (button->ObjectEnabled())
+        menu->ChooseEntry(button->ID);
+    return true;
+}
+
+// The campaign on the new-game page, as its radio button chooses it.
+bool ChooseCampaign()
+{
+    constexpr std::int32_t kCampaignID = 10;
+    auto* menu = dynamic_cast<TGUIpMainMenu*>(GUIMainMenu);
+    if (!menu || !MenuButton(kCampaignID, ""))
+        return false;
+    const TGUI::TEventScope scope(*GUIRoot);
+    menu->ChooseNewGameKind(kCampaignID);
+    return true;
 }
 
 // The main menu on a page: the main page's button of the ID, then Next as many times; false
@@ -89,12 +111,12 @@ bool PressMenuButton(std::int32_t id, const std::string& hintKey = "")
 bool MenuPage(std::int32_t id, int nexts, TGUIpMainMenu::TPageType page, std::string& error)
 {
     MissionData->CreateGUIMainMenu();
-    bool pressed = id < 0 || PressMenuButton(id);
+    bool pressed = id < 0 || ChooseMenuEntry(id);
     // The campaign is the kind the new-game pages go on with.
     if (pressed && id == 1 && nexts > 0)
-        pressed = PressMenuButton(10);
+        pressed = ChooseCampaign();
     for (int i = 0; pressed && i < nexts; ++i)
-        pressed = PressMenuButton(-1, "[MENU button next]");
+        pressed = ChooseMenuEntry(-1, "[MENU button next]");
     const auto* menu = dynamic_cast<const TGUIpMainMenu*>(GUIMainMenu);
     if (pressed && menu && menu->actualPage != page)
         error = "the main menu shows another page";
@@ -166,9 +188,10 @@ using TOpener = std::function<bool(std::string&)>;
 
 const std::vector<std::pair<std::string, TOpener>>& Openers()
 {
-    using TContractsTab = void (TGUIpContracts::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
     const auto centre = [](tFarmersCenterMainCategory c) { return [c](std::string&) { return FarmersCentre(c); }; };
-    const auto contracts = [](TContractsTab tab) { return [tab](std::string&) { return Contracts(tab); }; };
+    const auto contracts = [](std::optional<TGUIpContracts::tTab> tab) {
+        return [tab](std::string&) { return Contracts(tab); };
+    };
     const auto menu = [](std::int32_t id, int nexts, TGUIpMainMenu::TPageType page) {
         return [id, nexts, page](std::string& error) { return MenuPage(id, nexts, page, error); };
     };
@@ -190,10 +213,10 @@ const std::vector<std::pair<std::string, TOpener>>& Openers()
              MissionData->CreateGUIMarket();
              return GUIMarket != nullptr;
          }},
-        {"contracts", contracts(nullptr)},
-        {"contracts-offers", contracts(&TGUIpContracts::AvailableButtonClickEvent)},
-        {"contracts-done", contracts(&TGUIpContracts::DoneButtonClickEvent)},
-        {"contracts-achievements", contracts(&TGUIpContracts::AchievementButtonClickEvent)},
+        {"contracts", contracts(std::nullopt)},
+        {"contracts-offers", contracts(TGUIpContracts::tabAvailable)},
+        {"contracts-done", contracts(TGUIpContracts::tabDone)},
+        {"contracts-achievements", contracts(TGUIpContracts::tabAchievements)},
         {"production", Production},
         {"bank",
          [](std::string&) {
