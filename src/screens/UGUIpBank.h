@@ -24,6 +24,8 @@ public:
     // The shown figures again, after the spin edits' value change too; it changes nothing of the
     // game (the picked terms go through ChooseLoanTerms).
     void RefreshData(TGUIObject* Sender = nullptr);
+    // The daily work asks: the figures follow at the next frame.
+    void RefreshWindow() override { doGUIRefresh = true; }
 
     void AcceptButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                 TShiftState Shift);

@@ -91,11 +91,11 @@ TGUIeLabel* AddLabel(TGUIObjectList& owner, float x, float y, const std::string&
 
 } // namespace
 
-TGUIObject* MakeGUIProduction()
+TGUIObject* MakeGUIProduction(const tWindowArguments& arguments)
 {
     if (!GUIRoot || !BuildingList || !MissionData)
         return nullptr;
-    TBuilding* building = BuildingList->GetItemByID(MissionData->productionWindowBuildingID);
+    TBuilding* building = BuildingList->GetItemByID(arguments.buildingID);
     if (!building || building->Deaded())
         return nullptr;
     return GUIRoot->AddNew<TGUIpProduction>(*building);

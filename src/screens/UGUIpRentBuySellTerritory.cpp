@@ -63,11 +63,11 @@ TGUIpRentBuySellTerritory* OpenTerritoryWindow()
     return dynamic_cast<TGUIpRentBuySellTerritory*>(GUIRentBuySellTerritory);
 }
 
-TGUIObject* MakeGUIRentBuySellTerritory()
+TGUIObject* MakeGUIRentBuySellTerritory(const tWindowArguments& arguments)
 {
     if (!GUIRoot || !MissionData)
         return nullptr;
-    return GUIRoot->AddNew<TGUIpRentBuySellTerritory>(MissionData->territoryWindowBuy, MissionData->territoryWindowID);
+    return GUIRoot->AddNew<TGUIpRentBuySellTerritory>(arguments.territoryBuy, arguments.territoryID);
 }
 
 void CloseGUIRentBuySellTerritory()

@@ -80,7 +80,7 @@ private:
 // The open territory window; nil when closed.
 TGUIpRentBuySellTerritory* OpenTerritoryWindow();
 // Makes the window with the arguments of the last opening (TMissionData) and adds it to the root.
-TGUIObject* MakeGUIRentBuySellTerritory();
+TGUIObject* MakeGUIRentBuySellTerritory(const tWindowArguments& arguments);
 // The close steps of an open window: CloseGameWindow, then the map's territory views off and no
 // rectangle.
 void CloseGUIRentBuySellTerritory();

@@ -8,6 +8,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIpContracts.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/WindowKinds.h"
 #include "simulation/GameView.h"
 #include "simulation/MissionWindows.h"
 #include "simulation/UBuildings.h"
@@ -186,6 +187,13 @@ bool SellBuilding(bool bought, std::string& error)
 
 using TOpener = std::function<bool(std::string&)>;
 
+// The scenario name of the kind's window, opened as its button opens it; the names of its other
+// openings begin with it.
+std::string Name(tMissionWindow kind)
+{
+    return WindowKind(kind).scenarioName;
+}
+
 const std::vector<std::pair<std::string, TOpener>>& Openers()
 {
     const auto centre = [](tFarmersCenterMainCategory c) { return [c](std::string&) { return FarmersCentre(c); }; };
@@ -197,65 +205,65 @@ const std::vector<std::pair<std::string, TOpener>>& Openers()
     };
     using M = TGUIpMainMenu;
     static const std::vector<std::pair<std::string, TOpener>> openers = {
-        {"farmers-centre", centre(mcNone)},
-        {"farmers-centre-roads", centre(mcRoad)},
-        {"farmers-centre-plants", centre(mcPlants)},
-        {"farmers-centre-fertilizers", centre(mcFertilizers)},
-        {"farmers-centre-sprays", centre(mcSpray)},
-        {"farmers-centre-animals", centre(mcAnimals)},
-        {"farmers-centre-buildings", centre(mcBuildings)},
-        {"farmers-centre-vehicles", centre(mcVehicles)},
-        {"farmers-centre-workers", centre(mcFarmWorkers)},
-        {"territory", Territory},
+        {Name(mwFarmersCenter), centre(mcNone)},
+        {Name(mwFarmersCenter) + "-roads", centre(mcRoad)},
+        {Name(mwFarmersCenter) + "-plants", centre(mcPlants)},
+        {Name(mwFarmersCenter) + "-fertilizers", centre(mcFertilizers)},
+        {Name(mwFarmersCenter) + "-sprays", centre(mcSpray)},
+        {Name(mwFarmersCenter) + "-animals", centre(mcAnimals)},
+        {Name(mwFarmersCenter) + "-buildings", centre(mcBuildings)},
+        {Name(mwFarmersCenter) + "-vehicles", centre(mcVehicles)},
+        {Name(mwFarmersCenter) + "-workers", centre(mcFarmWorkers)},
+        {Name(mwRentBuySellTerritory), Territory},
         {"panels", Panels},
-        {"market",
+        {Name(mwMarket),
          [](std::string&) {
              MissionData->CreateGUIMarket();
              return GUIMarket != nullptr;
          }},
-        {"contracts", contracts(std::nullopt)},
-        {"contracts-offers", contracts(TGUIpContracts::tabAvailable)},
-        {"contracts-done", contracts(TGUIpContracts::tabDone)},
-        {"contracts-achievements", contracts(TGUIpContracts::tabAchievements)},
-        {"production", Production},
-        {"bank",
+        {Name(mwContracts), contracts(std::nullopt)},
+        {Name(mwContracts) + "-offers", contracts(TGUIpContracts::tabAvailable)},
+        {Name(mwContracts) + "-done", contracts(TGUIpContracts::tabDone)},
+        {Name(mwContracts) + "-achievements", contracts(TGUIpContracts::tabAchievements)},
+        {Name(mwProduction), Production},
+        {Name(mwBank),
          [](std::string&) {
              MissionData->CreateGUIBank();
              return GUIBank != nullptr;
          }},
-        {"forecast",
+        {Name(mwWeatherForecast),
          [](std::string&) {
              MissionData->CreateGUIWeatherForecast();
              return GUIWeatherForecast != nullptr;
          }},
-        {"statistics",
+        {Name(mwStatisticsAchievements),
          [](std::string&) {
              MissionData->CreateGUIStatisticsAchievements();
              return GUIStatisticsAchievements != nullptr;
          }},
-        {"summary",
+        {Name(mwMonthlySummary),
          [](std::string&) {
              // The summary of the month that ended last, as the first of a month opens it.
              MissionData->CreateGUIMonthlySummary(GameState.gameDate - 1);
              return GUIMonthlySummary != nullptr;
          }},
-        {"game-end",
+        {Name(mwGameEnd),
          [](std::string&) {
              MissionData->CreateGUIGameEnd();
              return GUIGameEnd != nullptr;
          }},
-        {"text", [](std::string& error) { return SellBuilding(false, error) && GUITextWindow; }},
+        {Name(mwTextWindow), [](std::string& error) { return SellBuilding(false, error) && GUITextWindow; }},
         {"confirm", [](std::string& error) { return SellBuilding(true, error) && GUIConfirm; }},
-        {"menu", menu(-1, 0, M::pageMainMenu)},
-        {"menu-new", menu(1, 0, M::pageNewGame)},
-        {"menu-country", menu(1, 1, M::pageNewGameCountry)},
-        {"menu-colour", menu(1, 2, M::pageNewGameColor)},
-        {"menu-difficulty", menu(1, 3, M::pageNewGameDifficulty)},
-        {"menu-load", LoadPage},
-        {"menu-save", menu(3, 0, M::pageSave)},
-        {"menu-settings", menu(4, 0, M::pageSettings)},
-        {"menu-credits", menu(5, 0, M::pageCredits)},
-        {"menu-quit", menu(6, 0, M::pageMainMenu)},
+        {Name(mwMainMenu), menu(-1, 0, M::pageMainMenu)},
+        {Name(mwMainMenu) + "-new", menu(1, 0, M::pageNewGame)},
+        {Name(mwMainMenu) + "-country", menu(1, 1, M::pageNewGameCountry)},
+        {Name(mwMainMenu) + "-colour", menu(1, 2, M::pageNewGameColor)},
+        {Name(mwMainMenu) + "-difficulty", menu(1, 3, M::pageNewGameDifficulty)},
+        {Name(mwMainMenu) + "-load", LoadPage},
+        {Name(mwMainMenu) + "-save", menu(3, 0, M::pageSave)},
+        {Name(mwMainMenu) + "-settings", menu(4, 0, M::pageSettings)},
+        {Name(mwMainMenu) + "-credits", menu(5, 0, M::pageCredits)},
+        {Name(mwMainMenu) + "-quit", menu(6, 0, M::pageMainMenu)},
     };
     return openers;
 }

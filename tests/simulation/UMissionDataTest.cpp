@@ -245,7 +245,7 @@ TEST_F(MissionDataTest, TextWindowStopsTheClockAndASecondOneIsDropped)
 // A view that makes a stand-in window of every kind asked for and records the kinds.
 class TRecordingView : public tGameViewEvents {
 public:
-    TGUIObject* OpenWindow(tMissionWindow kind) override
+    TGUIObject* OpenWindow(tMissionWindow kind, const tWindowArguments&) override
     {
         opened.push_back(kind);
         return &window;
