@@ -716,7 +716,10 @@ void BM_LoadPage_MidGame(benchmark::State& state)
             if (GUIFileProgress)
                 frames = GUIFileProgress->FramesDrawn();
         }
-        TGUIObject* OpenWindow(tMissionWindow kind) override { return ScreensView().OpenWindow(kind); }
+        TGUIObject* OpenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
+        {
+            return ScreensView().OpenWindow(kind, arguments);
+        }
         void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
         void RefreshHUD() override { ScreensView().RefreshHUD(); }
     } watch;

@@ -8,17 +8,17 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpGameEnd.h"
-#include "screens/UGUIpMainMenu.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "screens/UGUIpMonthlySummary.h"
 #include "screens/UGUIpRentBuySellTerritory.h"
+#include "screens/WindowKinds.h"
 #include "simulation/UMissionData.h"
 
 namespace quorvane {
 
 std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers = [] {
     std::array<TMissionWindowMaker, kMissionWindowCount> makers;
-    makers[mwMainMenu] = [] { return GUIRoot ? GUIRoot->AddNew<TGUIpMainMenu>() : nullptr; };
+    makers[mwMainMenu] = WindowKind(mwMainMenu).maker;
     return makers;
 }();
 TGUIObject* GUIPleaseWait = nullptr;
@@ -30,24 +30,13 @@ std::array<tWindowPosition, kRememberedWindowCount> WindowPositions{};
 
 tWindowPosition* RememberedPosition(tMissionWindow kind)
 {
-    // The business windows that remember their place are the kinds from the farmers centre
-    // to the production window, in that order.
-    if (kind < mwFarmersCenter || kind > mwProduction)
-        return nullptr;
-    return &WindowPositions[static_cast<std::size_t>(kind - mwFarmersCenter)];
+    const std::int8_t slot = WindowKind(kind).positionSlot;
+    return slot < 0 ? nullptr : &WindowPositions[static_cast<std::size_t>(slot)];
 }
 
 tTutorialDestWinType TutorialArrowKindOf(tMissionWindow kind)
 {
-    switch (kind) {
-    case mwFarmersCenter: return tdwtFarmersCenter;
-    case mwMarket: return tdwtMarket;
-    case mwProduction: return tdwtFactory;
-    case mwContracts: return tdwtContract;
-    case mwBank: return tdwtBank;
-    case mwWeatherForecast: return tdwtWeather;
-    default: return tdwtNone;
-    }
+    return WindowKind(kind).arrow;
 }
 
 bool OpenWindowKind(const TGUIObject* window, tMissionWindow& kind)

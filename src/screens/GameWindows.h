@@ -8,6 +8,7 @@
 #include "gui/UGUIeWindow.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/MissionWindows.h"
+#include "simulation/WindowArguments.h"
 
 #include <array>
 #include <cstddef>
@@ -25,9 +26,9 @@ class TGUIpMission;
 
 // The one place the screens register the window of each kind the game opens: a window's screen
 // fills its kind's maker, which adds the new window to the GUI root and returns it (taking what
-// it needs from the game state and PlayerCommand). The screens' view calls it; until a kind has
-// one, its opener only plays its sound.
-using TMissionWindowMaker = std::function<TGUIObject*()>;
+// it needs from the request's arguments, the game state and PlayerCommand). The screens' view
+// calls it; until a kind has one, its opener only plays its sound.
+using TMissionWindowMaker = std::function<TGUIObject*(const tWindowArguments&)>;
 extern std::array<TMissionWindowMaker, kMissionWindowCount> MissionWindowMakers;
 
 // The "please wait" hint while a game is saved, loaded or started.
@@ -41,8 +42,8 @@ extern TGUIpFileProgressWin* GUIFileProgress;
 // The HUD, made for every new game and load by its unit.
 extern TGUIpMission* GUIMission;
 
-// Where a window of a kind opens next: one pair per business window that remembers its place,
-// (160, 140) until it is first closed.
+// Where a window of a kind opens next: one pair per business window that remembers its place
+// (its row's slot, screens/WindowKinds.h), (160, 140) until it is first closed.
 struct tWindowPosition {
     std::int32_t X = 160;
     std::int32_t Y = 140;
@@ -111,8 +112,8 @@ void CloseGameWindow(tMissionWindow kind);
 // that none keeps a reference into lists that are about to change. The main menu stays.
 void CloseOldGameWindows();
 
-// The tutorial arrow kind of a window kind: the farmers centre, market, production, contracts,
-// bank and weather forecast windows have one, the others tdwtNone.
+// The tutorial arrow kind of a window kind (its row's): the farmers centre, market, production,
+// contracts, bank and weather forecast windows have one, the others tdwtNone.
 tTutorialDestWinType TutorialArrowKindOf(tMissionWindow kind);
 // The kind of the open window, false when the element is none of the open windows.
 bool OpenWindowKind(const TGUIObject* window, tMissionWindow& kind);

@@ -6,22 +6,14 @@
 #include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
-#include "screens/UGUIpBank.h"
-#include "screens/UGUIpContracts.h"
 #include "screens/UGUIpConfirm.h"
 #include "screens/UGUIpFarmersCenter.h"
 #include "screens/UGUIpFileProgress.h"
-#include "screens/UGUIpGameEnd.h"
-#include "screens/UGUIpMarket.h"
 #include "screens/UGUIpMission.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
-#include "screens/UGUIpRentBuySellTerritory.h"
-#include "screens/UGUIpProduction.h"
-#include "screens/UGUIpMonthlySummary.h"
-#include "screens/UGUIpStatisticsAchievements.h"
 #include "screens/UGUIpTutorial.h"
-#include "screens/UGUIpWeatherForecast.h"
+#include "screens/WindowKinds.h"
 #include "simulation/GameView.h"
 #include "simulation/UMissionData.h"
 
@@ -34,35 +26,19 @@ TGUIpMissionControl* ControlBar()
     return GUIMission ? dynamic_cast<TGUIpMissionControl*>(GUIMission->MissionGUIWindow[kHUDControlSlot]) : nullptr;
 }
 
-template <class TWindow>
-TGUIObject* MakeWindow()
-{
-    return GUIRoot ? GUIRoot->AddNew<TWindow>() : nullptr;
-}
-
-// Each window's screen registers its maker here.
+// Each window kind's row names its maker.
 void RegisterWindowMakers()
 {
-    MissionWindowMakers[mwMarket] = MakeGUIMarket;
-    MissionWindowMakers[mwFarmersCenter] = MakeGUIFarmersCenter;
-    MissionWindowMakers[mwBank] = MakeWindow<TGUIpBank>;
-    MissionWindowMakers[mwWeatherForecast] = MakeWindow<TGUIpWeatherForecast>;
-    MissionWindowMakers[mwRentBuySellTerritory] = MakeGUIRentBuySellTerritory;
-    MissionWindowMakers[mwContracts] = MakeWindow<TGUIpContracts>;
-    MissionWindowMakers[mwProduction] = MakeGUIProduction;
-    MissionWindowMakers[mwMonthlySummary] = []() -> TGUIObject* {
-        return GUIRoot ? GUIRoot->AddNew<TGUIpMonthlySummary>(MissionData ? MissionData->monthlySummaryDate : 0)
-                       : nullptr;
-    };
-    MissionWindowMakers[mwStatisticsAchievements] = MakeWindow<TGUIpStatisticsAchievements>;
-    MissionWindowMakers[mwGameEnd] = MakeWindow<TGUIpGameEnd>;
+    for (std::size_t kind = 0; kind < kMissionWindowCount; ++kind)
+        if (const tWindowKind& row = WindowKind(static_cast<tMissionWindow>(kind)); row.maker)
+            MissionWindowMakers[kind] = row.maker;
 }
 
 class TScreensView : public tGameViewEvents {
 public:
-    TGUIObject* OpenWindow(tMissionWindow kind) override
+    TGUIObject* OpenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
     {
-        return MissionWindowMakers[kind] ? MissionWindowMakers[kind]() : nullptr;
+        return MissionWindowMakers[kind] ? MissionWindowMakers[kind](arguments) : nullptr;
     }
     TGUIObject* OpenTextWindow(const std::string& text, bool, bool useSmallWindow) override
     {
@@ -130,24 +106,24 @@ public:
         SetUpTutorial(tutorial);
         TutorialItemConfiguration();
     }
-    // The forecast rebuilds its lists at once; the bank's figures follow at the next frame.
     void RefreshWindow(tMissionWindow kind) override
     {
-        if (kind == mwWeatherForecast) {
-            if (TGUIpWeatherForecast* forecast = OpenWeatherForecast())
-                forecast->SetVisibleItemsForScrollbar();
-        } else if (kind == mwBank) {
-            if (TGUIpBank* bank = OpenBank())
-                bank->doGUIRefresh = true;
-        } else if (auto* window = dynamic_cast<TGUIpGameWindow*>(MissionWindows[kind])) {
+        if (auto* window = dynamic_cast<TGUIpGameWindow*>(MissionWindows[kind]))
             window->RefreshWindow();
-        }
     }
-    // Only the farmers centre is opened by more than one opener with arguments of its own.
-    void ReopenWindow(tMissionWindow kind) override
+    // Only the farmers centre is opened by more than one opener with arguments of its own. Free
+    // shopping asked for again (the HUD's button while a placement hides the window) finds its
+    // pages as the player left them; any other opening wins as if the window were new.
+    void ReopenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
     {
-        if (auto* centre = dynamic_cast<TGUIpFarmersCenter*>(MissionWindows[kind]); centre && MissionData)
-            centre->ReopenWindow(MissionData->farmersCenterOpening);
+        auto* centre = dynamic_cast<TGUIpFarmersCenter*>(MissionWindows[kind]);
+        if (!centre)
+            return;
+        const tFarmersCenterOpening& opening = arguments.farmersCentre;
+        if (opening.command == fccNone && opening == centre->Opening())
+            RefreshWindow(kind);
+        else
+            centre->ReopenWindow(opening);
     }
     void MapViewMoved() override { TutorialFollowMapView(); }
     void OldGameClosing() override { CloseOldGameWindows(); }

@@ -25,13 +25,6 @@ TGUIeButton* EnabledButton(TGUIObject* Sender)
     return button && button->ButtonEnabled() ? button : nullptr;
 }
 
-// Takes the element out of the root, if it is there; nothing of it is used afterwards.
-void RemoveFromRoot(TGUIObject* element)
-{
-    if (element && GUIRoot)
-        GUIRoot->Remove(element);
-}
-
 } // namespace
 
 void CreateGUIMouseEvents()
@@ -150,16 +143,7 @@ void TGUIMouseEvents::GUImbConfirmNoClick(TGUIObject* Sender, int32_t X, int32_t
     if (!GUIConfirm)
         return;
     ButtonRelease(Sender, X, Y, Button, Shift);
-    TGUIObject* messageBox = GUIMenuMessageBox;
-    GUIMenuMessageBox = nullptr;
-    RemoveFromRoot(messageBox);
-    TGUIObject* confirm = GUIConfirm;
-    GUIConfirm = nullptr;
-    RemoveFromRoot(confirm);
-    if (PlayerCommand.itemType == mcRoad) {
-        PlayerCommand.fromPos = {-1, -1, -1};
-        PlayerCommand.toPos = {-1, -1, -1};
-    }
+    DismissConfirmation();
 }
 
 void TGUIMouseEvents::ClearWindowHolder(TGUIObject* Sender)

@@ -203,16 +203,21 @@ void TGUIpBank::AcceptButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, 
 {
     // The close frees the window: what follows reads nothing of it.
     if (TakeLoan(ShownAmount(), ShownYears()) == tLoanDeal::done)
-        CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
+        Close();
 }
 
 void TGUIpBank::RepayButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
     if (RepayLoan() == tLoanDeal::done)
-        CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
+        Close();
 }
 
 void TGUIpBank::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+{
+    Close();
+}
+
+void TGUIpBank::Close()
 {
     // Broke without a loan the player must take one; with a loan running the window closes and
     // the daily money check settles what follows.

@@ -24,14 +24,18 @@ public:
     // The shown figures again, after the spin edits' value change too; it changes nothing of the
     // game (the picked terms go through ChooseLoanTerms).
     void RefreshData(TGUIObject* Sender = nullptr);
+    // The daily work asks: the figures follow at the next frame.
+    void RefreshWindow() override { doGUIRefresh = true; }
 
     void AcceptButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                 TShiftState Shift);
     void RepayButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                TShiftState Shift);
-    // Closes while there is money or a loan runs; broke without a loan the window stays.
     void CloseButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                TShiftState Shift);
+    // Closes (freeing the window) while there is money or a loan runs; broke without a loan the
+    // window stays.
+    void Close();
     // The spin edits' values, rounded.
     std::int32_t ShownAmount() const;
     std::int32_t ShownYears() const;

@@ -7,6 +7,7 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
+#include "gui/UGUIeMessageBox.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 
@@ -126,6 +127,25 @@ void TGUIpConfirm::SetOutText(std::string Value)
     FOutText = std::move(Value);
     messageLabel->setText(FOutText);
     PlaceMessage();
+}
+
+void DismissConfirmation()
+{
+    if (!GUIConfirm)
+        return;
+    if (TGUIObject* messageBox = GUIMenuMessageBox) {
+        GUIMenuMessageBox = nullptr;
+        if (GUIRoot)
+            GUIRoot->Remove(messageBox);
+    }
+    TGUIObject* confirm = GUIConfirm;
+    GUIConfirm = nullptr;
+    if (GUIRoot)
+        GUIRoot->Remove(confirm);
+    if (PlayerCommand.itemType == mcRoad) {
+        PlayerCommand.fromPos = {-1, -1, -1};
+        PlayerCommand.toPos = {-1, -1, -1};
+    }
 }
 
 } // namespace quorvane

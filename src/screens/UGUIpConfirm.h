@@ -55,6 +55,10 @@ private:
     void PlaceMessage();
 };
 
+// No's step: the open confirmation goes unanswered, and the main menu's message box with it; a
+// road's staged ends are cleared. Nothing when no confirmation is open.
+void DismissConfirmation();
+
 inline constexpr std::int32_t kConfirmWidth = 500;
 inline constexpr std::int32_t kConfirmHeight = 140;
 inline constexpr std::int32_t kConfirmZ = 60000;

@@ -422,30 +422,49 @@ void TGUIpContracts::ShowTab(bool active, bool available, bool done, bool achiev
     SetVisibleItemsForScrollbar();
 }
 
+void TGUIpContracts::ChooseTab(tTab tab)
+{
+    switch (tab) {
+    case tabActive:
+        // The active tab's step is taken before its rows are drawn.
+        show_Active = true;
+        show_Available = show_Done = show_Achievement = false;
+        TutorialEvent(teBtnContractActive);
+        SetVisibleItemsForScrollbar();
+        break;
+    case tabAvailable:
+        ShowTab(false, true, false, false);
+        TutorialEvent(teBtnContractAvailable);
+        break;
+    case tabDone:
+        ShowTab(false, false, true, false);
+        TutorialEvent(teBtnContractClosed);
+        break;
+    case tabAchievements:
+        ShowTab(false, false, false, true);
+        TutorialEvent(teBtnContractAchievement);
+        break;
+    }
+}
+
 void TGUIpContracts::ActiveButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    show_Active = true;
-    show_Available = show_Done = show_Achievement = false;
-    TutorialEvent(teBtnContractActive);
-    SetVisibleItemsForScrollbar();
+    ChooseTab(tabActive);
 }
 
 void TGUIpContracts::AvailableButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    ShowTab(false, true, false, false);
-    TutorialEvent(teBtnContractAvailable);
+    ChooseTab(tabAvailable);
 }
 
 void TGUIpContracts::DoneButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    ShowTab(false, false, true, false);
-    TutorialEvent(teBtnContractClosed);
+    ChooseTab(tabDone);
 }
 
 void TGUIpContracts::AchievementButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
-    ShowTab(false, false, false, true);
-    TutorialEvent(teBtnContractAchievement);
+    ChooseTab(tabAchievements);
 }
 
 // A button whose contract is gone or changed state meanwhile changes nothing: the window shows

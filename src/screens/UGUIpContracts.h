@@ -39,6 +39,10 @@ public:
     // The daily work asks an open window to show the checks' outcome.
     void RefreshWindow() override { SetVisibleItemsForScrollbar(); }
 
+    enum tTab : std::uint8_t { tabActive, tabAvailable, tabDone, tabAchievements };
+    // The tab as its button shows it: the rows drawn anew and the tutorial told.
+    void ChooseTab(tTab tab);
+
     void ActiveButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                 TShiftState Shift);
     void AvailableButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,

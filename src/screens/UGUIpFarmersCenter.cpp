@@ -101,11 +101,11 @@ void FinishPlayersWorkAtFastest()
 
 } // namespace
 
-TGUIObject* MakeGUIFarmersCenter()
+TGUIObject* MakeGUIFarmersCenter(const tWindowArguments& arguments)
 {
     if (!GUIRoot || !MissionData)
         return nullptr;
-    const tFarmersCenterOpening& o = MissionData->farmersCenterOpening;
+    const tFarmersCenterOpening& o = arguments.farmersCentre;
     return GUIRoot->AddNew<TGUIpFarmersCenter>(o.mainCategory, o.subCategory, o.lockCategory, o.lockSubCategory,
                                                o.quantity, o.command, o.nameFilter);
 }
@@ -133,7 +133,8 @@ void TGUIpFarmersCenter::TakeOpening(tFarmersCenterMainCategory mainCategoryFilt
     farmersCenterCommand.selected_SubCategory = subCategory;
     farmersCenterCommand.selected_Quantity = quantity;
     farmersCenterCommand.command = param_command;
-    nameFilter_ = nameFilter;
+    opening_ = {mainCategoryFilter, subCategory,   paramLockCategory, paramLockSubCategory,
+                quantity,           param_command, nameFilter};
 }
 
 void TGUIpFarmersCenter::ReopenWindow(const tFarmersCenterOpening& opening)

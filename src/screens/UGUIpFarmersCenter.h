@@ -21,7 +21,6 @@ namespace quorvane {
 class TGUIeButton;
 class TGUIeImage;
 class TGUIpFarmersCenterItem;
-struct tFarmersCenterOpening;
 
 class TGUIpFarmersCenter : public TGUIpGameWindow {
 public:
@@ -39,6 +38,8 @@ public:
     // Another opener asks: the window shows and starts afresh from its opening (categories,
     // locks, quantity, command and name filter), in its place and with the clock it found.
     void ReopenWindow(const tFarmersCenterOpening& opening);
+    // What the window was last opened with.
+    const tFarmersCenterOpening& Opening() const { return opening_; }
     void LoadSubCategoryWithButtons();
     void AddNewButtonForSubCategory(tFarmersCenterSubCategory subCategory, const std::string& buttonHint);
     // The sub-category buttons, then the cards: one per matching entry from the scroll position
@@ -116,17 +117,18 @@ private:
     tShopDeal Purchase(const std::string& name, std::int32_t cost);
     tShopDeal Rental(const std::string& name, std::int32_t cost);
     // After a purchase or rental: the window shows again and its field command moves on.
-    void FinishDeal(TGUIObject* Sender, tShopDeal deal);
+    void FinishDeal(tShopDeal deal);
 
-    // The opener's one plant or animal, which the cards of those categories alone show.
-    std::string nameFilter_;
+    // The last opening; its name filter is the opener's one plant or animal, which the cards of
+    // those categories alone show.
+    tFarmersCenterOpening opening_;
 };
 
 // The card rows are scrolled two cards at a time.
 inline constexpr std::int32_t kFarmersCenterScrollStep = 2;
 
-// The maker the screens register for the farmers centre: the window of the last opening's
-// arguments (MissionData->farmersCenterOpening), added to the root.
-TGUIObject* MakeGUIFarmersCenter();
+// The maker the screens register for the farmers centre: the window of the request's opening,
+// added to the root.
+TGUIObject* MakeGUIFarmersCenter(const tWindowArguments& arguments);
 
 } // namespace quorvane

@@ -84,12 +84,6 @@ void RefreshHUDMenu()
         GUIMission->MissionGUIWindow[kHUDMenuSlot]->RefreshData();
 }
 
-void CloseConfirmation(TGUIObject* Sender)
-{
-    if (GUIMouseEvents)
-        GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
-}
-
 // The confirmation window of the shop, its Yes and No still to be set.
 TGUIpConfirm* NewConfirmation(const std::string& message)
 {
@@ -148,7 +142,7 @@ void TGUIpFarmersCenter::UnlockItem(TGUIObject* Sender, std::int32_t, std::int32
         return;
     if (UnlockCatalogueEntry(static_cast<tFarmersCenterMainCategory>(Sender->ID), Sender->IDStr) == tShopDeal::done)
         UpdateItemsScrollRange();
-    CloseConfirmation(Sender);
+    DismissConfirmation();
 }
 
 tShopDeal TGUIpFarmersCenter::Purchase(const std::string& name, std::int32_t cost)
@@ -175,11 +169,11 @@ tShopDeal TGUIpFarmersCenter::Rental(const std::string& name, std::int32_t cost)
     }
 }
 
-void TGUIpFarmersCenter::FinishDeal(TGUIObject* Sender, tShopDeal deal)
+void TGUIpFarmersCenter::FinishDeal(tShopDeal deal)
 {
     // What the money does not cover leaves the window and its command as they were.
     if (deal == tShopDeal::noMoney) {
-        CloseConfirmation(Sender);
+        DismissConfirmation();
         return;
     }
     // The road tool goes on laying roads of the kind with the window hidden.
@@ -187,7 +181,7 @@ void TGUIpFarmersCenter::FinishDeal(TGUIObject* Sender, tShopDeal deal)
         SetObjectVisible(true);
         RefreshHUDMenu();
     }
-    CloseConfirmation(Sender);
+    DismissConfirmation();
     AdvanceFieldCommand();
 }
 
@@ -195,14 +189,14 @@ void TGUIpFarmersCenter::BuyItem(TGUIObject* Sender, std::int32_t, std::int32_t,
 {
     if (DisabledSender(Sender))
         return;
-    FinishDeal(Sender, Purchase(Sender->IDStr, Sender->ID2));
+    FinishDeal(Purchase(Sender->IDStr, Sender->ID2));
 }
 
 void TGUIpFarmersCenter::RentItem(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
     if (DisabledSender(Sender))
         return;
-    FinishDeal(Sender, Rental(Sender->IDStr, Sender->ID2));
+    FinishDeal(Rental(Sender->IDStr, Sender->ID2));
 }
 
 void TGUIpFarmersCenter::SellItem(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)
@@ -214,7 +208,7 @@ void TGUIpFarmersCenter::SellItem(TGUIObject* Sender, std::int32_t, std::int32_t
         SetObjectVisible(true);
         RefreshHUDMenu();
     }
-    CloseConfirmation(Sender);
+    DismissConfirmation();
     UpdateItemsScrollRange();
 }
 
@@ -225,7 +219,7 @@ void TGUIpFarmersCenter::UseItem(TGUIObject* Sender, std::int32_t, std::int32_t,
     const tShopDeal deal = farmersCenterCommand.selected_MainCategory == mcVehicles
                                ? UseOwnVehicle(farmersCenterCommand, PlayerCommand, Sender->IDStr)
                                : tShopDeal::none;
-    CloseConfirmation(Sender);
+    DismissConfirmation();
     if (deal != tShopDeal::noMoney)
         AdvanceFieldCommand();
 }
@@ -258,7 +252,7 @@ void TGUIpFarmersCenter::BuyAdvice(TGUIObject* Sender, std::int32_t, std::int32_
         farmersCenterHelperPersonAcceptButton->SetButtonEnabled(false);
         UpdateItemsScrollRange();
     }
-    CloseConfirmation(Sender);
+    DismissConfirmation();
 }
 
 void TGUIpFarmersCenter::PickRoadForPlacement(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)

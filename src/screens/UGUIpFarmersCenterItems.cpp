@@ -424,7 +424,7 @@ void TGUIpFarmersCenter::LoadItemsToContainers()
     // The plant and animal cards show only the entry the opener named.
     const bool named = main == mcPlants || main == mcAnimals;
     TCardWalk walk(*this, scrollBarForItems->Position() * kFarmersCenterScrollStep,
-                   named ? nameFilter_ : std::string());
+                   named ? opening_.nameFilter : std::string());
     ForEachMatching(main, sub, [&walk](const auto& item, const std::string& nameKey, auto fill) {
         walk.Offer(item, nameKey, fill);
     });

@@ -134,6 +134,11 @@ void TGUIpGameEnd::CreateGUI()
 
 void TGUIpGameEnd::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
+    Close();
+}
+
+void TGUIpGameEnd::Close()
+{
     RemoveGameEnd();
     GameExists = false;
     if (MissionData)

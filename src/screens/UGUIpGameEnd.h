@@ -29,6 +29,9 @@ public:
     void CreateGUI();
     void CloseButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                TShiftState Shift);
+    // The player's close: the window goes, the game is over and the main menu opens. Frees the
+    // window: nothing of it may be touched after the call.
+    void Close();
 
     TGUIeFragmentedLabel* FTextLabel = nullptr;
     TGUIeImage* endImage = nullptr;

@@ -263,9 +263,16 @@ void TGUIpMainMenu::SetPage(TPageType page)
 
 void TGUIpMainMenu::MenuButtonClickEvent(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
 {
-    if ((Sender && !Sender->ObjectEnabled()) || GUIMenuMessageBox)
+    if (Sender && !Sender->ObjectEnabled())
         return;
-    switch (Sender ? Sender->ID : -1) {
+    ChooseEntry(Sender ? Sender->ID : -1);
+}
+
+void TGUIpMainMenu::ChooseEntry(int32_t id)
+{
+    if (GUIMenuMessageBox)
+        return;
+    switch (id) {
     case 0:
         if (GameInPlay()) {
             if (MissionData)

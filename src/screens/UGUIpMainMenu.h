@@ -44,6 +44,9 @@ public:
     // The seven buttons of the main page and the Next buttons 10 to 13 of the new-game pages;
     // nothing for a disabled button or while a menu message box is open.
     void MenuButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
+    // What the enabled button of the ID does (the main page's 0 to 6, the Next of a new-game page
+    // 10 to 13); nothing while a menu message box is open. Continue may free the menu.
+    void ChooseEntry(int32_t id);
     void BackButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
     // Yes of the quit question: the running game is written to "autosave.dat", then the program
     // ends. When that save fails the old autosave stays and a second question asks whether to
@@ -56,6 +59,9 @@ public:
 
     // The new-game pages.
     void FreePlayButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);
+    // The new-game page's kind of the radio button's ID (10 the campaign, 11 free play, 14 the
+    // tutorial), shown at once.
+    void ChooseNewGameKind(int32_t id);
     void CountryChangeEvent(TGUIObject* Sender);
     void ColorChangeEvent(TGUIObject* Sender);
     void DifficultyButtonClickEvent(TGUIObject* Sender, int32_t X, int32_t Y, TMouseButton Button, TShiftState Shift);

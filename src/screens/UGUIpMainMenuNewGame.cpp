@@ -146,7 +146,11 @@ void TGUIpMainMenu::BuildNewGamePage(const tPanel& panel)
 
 void TGUIpMainMenu::FreePlayButtonClickEvent(TGUIObject* Sender, int32_t, int32_t, TMouseButton, TShiftState)
 {
-    const int32_t id = Sender ? Sender->ID : -1;
+    ChooseNewGameKind(Sender ? Sender->ID : -1);
+}
+
+void TGUIpMainMenu::ChooseNewGameKind(int32_t id)
+{
     MenuFreePlayChoice = id == kIdFreePlay;
     MenuTutorialChoice = id == kIdTutorial;
     ResetData();

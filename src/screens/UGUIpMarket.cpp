@@ -802,7 +802,7 @@ void TGUIpMarket::PriceScrollPositionChange(TGUIObject* Sender, std::int32_t Pos
     ShowSums();
 }
 
-TGUIObject* MakeGUIMarket()
+TGUIObject* MakeGUIMarket(const tWindowArguments&)
 {
     if (!GUIRoot || !StorageList)
         return nullptr;

@@ -158,6 +158,6 @@ private:
 };
 
 // Makes the market window on the player's storage and adds it to the GUI root.
-TGUIObject* MakeGUIMarket();
+TGUIObject* MakeGUIMarket(const tWindowArguments& arguments);
 
 } // namespace quorvane

@@ -292,6 +292,11 @@ void TGUIpMissionControl::MouseUpShowSoilQuality(TGUIObject*, std::int32_t, std:
 
 void TGUIpMissionControl::MouseUpShowOwnedTerritory(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
+    ToggleOwnedTerritory();
+}
+
+void TGUIpMissionControl::ToggleOwnedTerritory()
+{
     ToggleOwnedTerritoryView();
     doGUIRefresh = true;
 }

@@ -59,6 +59,8 @@ public:
                                 TShiftState Shift);
     void MouseUpShowOwnedTerritory(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                    TShiftState Shift);
+    // The owned territory's tint switched, the bar redrawn at its next refresh.
+    void ToggleOwnedTerritory();
     void MouseUpShowBuildingAndTerritoryGui(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,
                                             TShiftState Shift);
     void MouseUpJumpToPlayerHQ(TGUIObject* Sender, std::int32_t MX, std::int32_t MY, TMouseButton Button,

@@ -9,6 +9,7 @@
 #include "screens/UGUIMouseEvents.h"
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpTutorial.h"
+#include "screens/WindowKinds.h"
 #include "simulation/GameView.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
@@ -19,8 +20,10 @@ namespace quorvane {
 
 bool BusinessWindowOpen()
 {
-    return GUIMonthlySummary || GUIFarmersCenter || GUIRentBuySellTerritory || GUIMarket || GUIContracts ||
-           GUIStatisticsAchievements || GUIBank;
+    for (std::size_t kind = 0; kind < kMissionWindowCount; ++kind)
+        if (MissionWindows[kind] && WindowKind(static_cast<tMissionWindow>(kind)).business)
+            return true;
+    return false;
 }
 
 void ClearMapViews()
@@ -125,9 +128,12 @@ void TGUIpMissionMenuItems::RefreshData()
     // Hidden during a placement on the map, the open farmers centre calls attention to itself.
     GUILeftButtonsFarmersCenter->SetFlash(farmersCenter && !GUIFarmersCenter->ObjectVisible());
     GUILeftButtonsFarmersCenter->SetButtonEnabled(farmersCenter || !busy);
-    for (const tMissionWindow kind :
-         {mwRentBuySellTerritory, mwMarket, mwContracts, mwStatisticsAchievements, mwBank}) {
+    // The other business windows' buttons are down while their window is open.
+    for (std::size_t i = 0; i < kMissionWindowCount; ++i) {
+        const auto kind = static_cast<tMissionWindow>(i);
         TGUIeButton* button = ButtonOf(kind);
+        if (!button || !WindowKind(kind).business || kind == mwFarmersCenter)
+            continue;
         const bool open = MissionWindows[kind] != nullptr;
         button->SetDown(open);
         button->SetButtonEnabled(open || !busy);
@@ -138,16 +144,8 @@ void TGUIpMissionMenuItems::RefreshData()
 
 TGUIeButton* TGUIpMissionMenuItems::ButtonOf(tMissionWindow kind) const
 {
-    switch (kind) {
-    case mwMainMenu: return GUILeftButtonsMainMenu;
-    case mwFarmersCenter: return GUILeftButtonsFarmersCenter;
-    case mwRentBuySellTerritory: return GUILeftButtonsRentBuySellTerritory;
-    case mwMarket: return GUILeftButtonsMarket;
-    case mwContracts: return GUILeftButtonsContracts;
-    case mwStatisticsAchievements: return GUILeftButtonsStatisticsAchivement;
-    case mwBank: return GUILeftButtonsBank;
-    default: return nullptr;
-    }
+    TGUIeButton* TGUIpMissionMenuItems::*const button = WindowKind(kind).menuButton;
+    return button ? this->*button : nullptr;
 }
 
 void TGUIpMissionMenuItems::MouseUpMainMenu(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
@@ -175,7 +173,7 @@ void TGUIpMissionMenuItems::MouseUpTerritory(TGUIObject* Sender, std::int32_t, s
     if (IsDown(Sender) && MissionData) {
         MissionData->showOwnedTerritory = false;
         if (TGUIpMissionControl* bar = ControlBar())
-            bar->MouseUpShowOwnedTerritory(Sender, 0, 0, platform::mbLeft, 0);
+            bar->ToggleOwnedTerritory();
         else
             ToggleOwnedTerritoryView();
         MissionData->CreateGUIRentBuySellTerritory(true, -1);

@@ -230,6 +230,11 @@ void TGUIpMonthlySummary::AdviceScrollPositionChange(TGUIObject*, std::int32_t P
 
 void TGUIpMonthlySummary::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
+    Close();
+}
+
+void TGUIpMonthlySummary::Close()
+{
     // The close frees the window: nothing of it is read after.
     CloseMonthlySummary();
     TutorialEvent(teBtnMonthlyClose);

@@ -67,6 +67,9 @@ public:
     void AdviceScrollPositionChange(TGUIObject* Sender, std::int32_t Position, tValueDirection Direction);
     void CloseButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,
                                TShiftState Shift);
+    // The player's close (its close button and OK): the close steps, then the tutorial's event.
+    // Frees the window: nothing of it may be touched after the call.
+    void Close();
 
     const tMonthlyFigures& Figures() const { return figures_; }
     const std::vector<tMonthlyAdvice>& Advice() const { return advice_; }

@@ -73,11 +73,11 @@ TGUIeButton* AddButton(TGUIpProduction& window, float x, float y, TGfxImage* ima
 
 } // namespace
 
-TGUIObject* MakeGUIProduction()
+TGUIObject* MakeGUIProduction(const tWindowArguments& arguments)
 {
     if (!GUIRoot || !BuildingList || !MissionData)
         return nullptr;
-    TBuilding* building = BuildingList->GetItemByID(MissionData->productionWindowBuildingID);
+    TBuilding* building = BuildingList->GetItemByID(arguments.buildingID);
     if (!building || building->Deaded())
         return nullptr;
     return GUIRoot->AddNew<TGUIpProduction>(*building);

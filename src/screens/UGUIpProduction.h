@@ -102,7 +102,7 @@ private:
 };
 
 // Makes the production window for the building the game asked for, or nil when it is gone.
-TGUIObject* MakeGUIProduction();
+TGUIObject* MakeGUIProduction(const tWindowArguments& arguments);
 // The open production window; nil when closed.
 TGUIpProduction* OpenProduction();
 

@@ -67,11 +67,11 @@ TGUIpRentBuySellTerritory* OpenTerritoryWindow()
     return dynamic_cast<TGUIpRentBuySellTerritory*>(GUIRentBuySellTerritory);
 }
 
-TGUIObject* MakeGUIRentBuySellTerritory()
+TGUIObject* MakeGUIRentBuySellTerritory(const tWindowArguments& arguments)
 {
     if (!GUIRoot || !MissionData)
         return nullptr;
-    return GUIRoot->AddNew<TGUIpRentBuySellTerritory>(MissionData->territoryWindowBuy, MissionData->territoryWindowID);
+    return GUIRoot->AddNew<TGUIpRentBuySellTerritory>(arguments.territoryBuy, arguments.territoryID);
 }
 
 void CloseGUIRentBuySellTerritory()
@@ -325,13 +325,11 @@ bool TGUIpRentBuySellTerritory::AreaGone()
     return true;
 }
 
-void TGUIpRentBuySellTerritory::RentOrTerminateRent(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton,
-                                                    TShiftState)
+void TGUIpRentBuySellTerritory::RentOrTerminateRent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
     if (buyWindowsActivated) {
         if (AreaGone()) {
-            if (GUIMouseEvents)
-                GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
+            DismissConfirmation();
             RefreshData();
             return;
         }
@@ -341,7 +339,7 @@ void TGUIpRentBuySellTerritory::RentOrTerminateRent(TGUIObject* Sender, std::int
     } else if (selectedTerritory) {
         TerminateRent();
     }
-    Finish(Sender, true);
+    Finish(true);
 }
 
 void TGUIpRentBuySellTerritory::TerminateRent()
@@ -350,13 +348,12 @@ void TGUIpRentBuySellTerritory::TerminateRent()
         ShowNotClear();
 }
 
-void TGUIpRentBuySellTerritory::BuyOrSell(TGUIObject* Sender, std::int32_t, std::int32_t, TMouseButton, TShiftState)
+void TGUIpRentBuySellTerritory::BuyOrSell(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState)
 {
     if (buyWindowsActivated) {
         // Bought only once paid: a refused payment leaves the window open with the money hint.
         if (AreaGone() || !BuyLand(territoryPos, territorySizeX, territorySizeY, buyPrice)) {
-            if (GUIMouseEvents)
-                GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
+            DismissConfirmation();
             RefreshData();
             return;
         }
@@ -365,7 +362,7 @@ void TGUIpRentBuySellTerritory::BuyOrSell(TGUIObject* Sender, std::int32_t, std:
     } else if (selectedTerritory) {
         SellOrBuyOut();
     }
-    Finish(Sender, false);
+    Finish(false);
 }
 
 void TGUIpRentBuySellTerritory::SellOrBuyOut()
@@ -379,7 +376,7 @@ void TGUIpRentBuySellTerritory::SellOrBuyOut()
         TerritoryList->CreateTerritoryBorder(-1, true);
 }
 
-void TGUIpRentBuySellTerritory::Finish(TGUIObject* Sender, bool border)
+void TGUIpRentBuySellTerritory::Finish(bool border)
 {
     if (MissionData)
         MissionData->colorTargetReached = false;
@@ -388,9 +385,8 @@ void TGUIpRentBuySellTerritory::Finish(TGUIObject* Sender, bool border)
     TerritoryDragValid = false;
     if (border && TerritoryList)
         TerritoryList->CreateTerritoryBorder(-1, true);
-    if (GUIMouseEvents)
-        GUIMouseEvents->GUImbConfirmNoClick(Sender, 0, 0, platform::mbLeft, 0);
-    CloseButtonClickEvent(nullptr, 0, 0, platform::mbLeft, 0);
+    DismissConfirmation();
+    CloseGUIRentBuySellTerritory();
 }
 
 void TGUIpRentBuySellTerritory::CloseButtonClickEvent(TGUIObject*, std::int32_t, std::int32_t, TMouseButton,

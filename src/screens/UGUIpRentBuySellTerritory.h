@@ -81,13 +81,13 @@ private:
     void SellOrBuyOut();
     // The end of every action: the ground tint recomputed, no rectangle, the question gone, the
     // window closed.
-    void Finish(TGUIObject* Sender, bool border);
+    void Finish(bool border);
 };
 
 // The open territory window; nil when closed.
 TGUIpRentBuySellTerritory* OpenTerritoryWindow();
 // Makes the window with the arguments of the last opening (TMissionData) and adds it to the root.
-TGUIObject* MakeGUIRentBuySellTerritory();
+TGUIObject* MakeGUIRentBuySellTerritory(const tWindowArguments& arguments);
 // The close steps of an open window: CloseGameWindow, then the map's territory views off and no
 // rectangle.
 void CloseGUIRentBuySellTerritory();

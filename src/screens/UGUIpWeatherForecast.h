@@ -27,6 +27,8 @@ public:
     // The day list's scroll bar follows the days with a paid forecast beyond the first week; the
     // daily work calls it too.
     void SetVisibleItemsForScrollbar();
+    // The daily work asks: the lists are rebuilt at once.
+    void RefreshWindow() override { SetVisibleItemsForScrollbar(); }
     // Rebuilds the day, month and warning lists.
     void RefreshLists();
     void ComputeMonthlySummary();

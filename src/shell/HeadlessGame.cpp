@@ -219,16 +219,16 @@ class THeadlessGame::THeadlessView : public tGameViewEvents {
 public:
     explicit THeadlessView(THeadlessGame& game) : game_(game) {}
 
-    TGUIObject* OpenWindow(tMissionWindow kind) override
+    TGUIObject* OpenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
     {
         const char* name = kind == mwBank             ? "bank"
                            : kind == mwMonthlySummary ? "monthly summary"
                            : kind == mwGameEnd        ? "game end"
                                                       : nullptr;
         if (!name)
-            return ScreensView().OpenWindow(kind);
+            return ScreensView().OpenWindow(kind, arguments);
         game_.lines_.push_back(std::string("window ") + name);
-        TGUIObject* window = ScreensView().OpenWindow(kind);
+        TGUIObject* window = ScreensView().OpenWindow(kind, arguments);
         if (kind == mwGameEnd) {
             game_.gameEndShown_ = true;
             game_.lines_.push_back(fmt::format("gameend reason={} player={:.1f} ai={:.1f}",
@@ -260,7 +260,10 @@ public:
     void SeasonChanged(std::uint8_t season) override { ScreensView().SeasonChanged(season); }
     void TutorialAfterLoad(bool tutorial) override { ScreensView().TutorialAfterLoad(tutorial); }
     void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
-    void ReopenWindow(tMissionWindow kind) override { ScreensView().ReopenWindow(kind); }
+    void ReopenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
+    {
+        ScreensView().ReopenWindow(kind, arguments);
+    }
     void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
     void MapViewMoved() override { ScreensView().MapViewMoved(); }
     void OldGameClosing() override { ScreensView().OldGameClosing(); }
@@ -310,7 +313,7 @@ void THeadlessGame::AfterTick()
     if (TGUIpMonthlySummary* summary = OpenMonthlySummary(); summary && closeSummaries_) {
         lines_.push_back(SummaryLine(*summary));
         const TGUI::TEventScope scope(*GUIRoot);
-        summary->CloseButtonClickEvent(summary->okButton, 0, 0, platform::mbLeft, 0);
+        summary->Close();
         if (!OpenBank())
             GameState.clockRunning = true;
     }
@@ -394,7 +397,7 @@ bool THeadlessGame::CloseGameEnd()
         return false;
     {
         const TGUI::TEventScope scope(*GUIRoot);
-        end->CloseButtonClickEvent(end->closeButton, 0, 0, platform::mbLeft, 0);
+        end->Close();
     }
     gameEndShown_ = false;
     return true;

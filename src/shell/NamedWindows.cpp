@@ -8,6 +8,7 @@
 #include "screens/GameWindows.h"
 #include "screens/UGUIpContracts.h"
 #include "screens/UGUIpMainMenu.h"
+#include "screens/WindowKinds.h"
 #include "simulation/GameView.h"
 #include "simulation/MissionWindows.h"
 #include "simulation/UBuildings.h"
@@ -18,6 +19,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace quorvane {
 
@@ -56,32 +58,53 @@ bool Production(std::string& error)
     return false;
 }
 
-// The contracts window on a tab, as its tab button shows it.
-bool Contracts(void (TGUIpContracts::*tab)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState))
+// The contracts window, on a tab as its tab button shows it when one is given.
+bool Contracts(std::optional<TGUIpContracts::tTab> tab)
 {
     MissionData->CreateGUIContracts();
     TGUIpContracts* window = OpenContracts();
     if (window && tab)
-        (window->*tab)(nullptr, 0, 0, platform::mbLeft, 0);
+        window->ChooseTab(*tab);
     return window != nullptr;
 }
 
-// The button of the open main menu with the ID (or, for -1, the hint's key), pressed as a
-// release on it does.
-bool PressMenuButton(std::int32_t id, const std::string& hintKey = "")
+// The open main menu's button on its page with the ID (or, for -1, the hint's key); nil when
+// the page has none.
+const TGUIeButton* MenuButton(std::int32_t id, const std::string& hintKey)
 {
-    if (!GUIMainMenu)
-        return false;
     const std::string hint = hintKey.empty() ? "" : TranslatedName(hintKey);
     for (std::int32_t i = 0; i < GUIMainMenu->container->Count(); ++i) {
-        auto* button = dynamic_cast<TGUIeButton*>(GUIMainMenu->container->GetItem(i));
-        if (!button || !button->FMouseUpEvent || (id >= 0 ? button->ID != id : button->HintText != hint))
-            continue;
-        const TGUI::TEventScope scope(*GUIRoot);
-        button->FMouseUpEvent(button, 0, 0, platform::mbLeft, 0);
-        return true;
+        const auto* button = dynamic_cast<const TGUIeButton*>(GUIMainMenu->container->GetItem(i));
+        if (button && button->FMouseUpEvent && (id >= 0 ? button->ID == id : button->HintText == hint))
+            return button;
     }
-    return false;
+    return nullptr;
+}
+
+// The entry of a main page's button or of a new-game page's Next (by the ID or, for -1, the
+// hint's key), chosen as a release on the button chooses it: nothing while it is disabled.
+bool ChooseMenuEntry(std::int32_t id, const std::string& hintKey = "")
+{
+    auto* menu = dynamic_cast<TGUIpMainMenu*>(GUIMainMenu);
+    const TGUIeButton* button = menu ? MenuButton(id, hintKey) : nullptr;
+    if (!button)
+        return false;
+    const TGUI::TEventScope scope(*GUIRoot);
+    if (button->ObjectEnabled())
+        menu->ChooseEntry(button->ID);
+    return true;
+}
+
+// The campaign on the new-game page, as its radio button chooses it.
+bool ChooseCampaign()
+{
+    constexpr std::int32_t kCampaignID = 10;
+    auto* menu = dynamic_cast<TGUIpMainMenu*>(GUIMainMenu);
+    if (!menu || !MenuButton(kCampaignID, ""))
+        return false;
+    const TGUI::TEventScope scope(*GUIRoot);
+    menu->ChooseNewGameKind(kCampaignID);
+    return true;
 }
 
 // The main menu on a page: the main page's button of the ID, then Next as many times; false
@@ -89,12 +112,12 @@ bool PressMenuButton(std::int32_t id, const std::string& hintKey = "")
 bool MenuPage(std::int32_t id, int nexts, TGUIpMainMenu::TPageType page, std::string& error)
 {
     MissionData->CreateGUIMainMenu();
-    bool pressed = id < 0 || PressMenuButton(id);
+    bool pressed = id < 0 || ChooseMenuEntry(id);
     // The campaign is the kind the new-game pages go on with.
     if (pressed && id == 1 && nexts > 0)
-        pressed = PressMenuButton(10);
+        pressed = ChooseCampaign();
     for (int i = 0; pressed && i < nexts; ++i)
-        pressed = PressMenuButton(-1, "[MENU button next]");
+        pressed = ChooseMenuEntry(-1, "[MENU button next]");
     const auto* menu = dynamic_cast<const TGUIpMainMenu*>(GUIMainMenu);
     if (pressed && menu && menu->actualPage != page)
         error = "the main menu shows another page";
@@ -164,75 +187,83 @@ bool SellBuilding(bool bought, std::string& error)
 
 using TOpener = std::function<bool(std::string&)>;
 
+// The scenario name of the kind's window, opened as its button opens it; the names of its other
+// openings begin with it.
+std::string Name(tMissionWindow kind)
+{
+    return WindowKind(kind).scenarioName;
+}
+
 const std::vector<std::pair<std::string, TOpener>>& Openers()
 {
-    using TContractsTab = void (TGUIpContracts::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
     const auto centre = [](tFarmersCenterMainCategory c) { return [c](std::string&) { return FarmersCentre(c); }; };
-    const auto contracts = [](TContractsTab tab) { return [tab](std::string&) { return Contracts(tab); }; };
+    const auto contracts = [](std::optional<TGUIpContracts::tTab> tab) {
+        return [tab](std::string&) { return Contracts(tab); };
+    };
     const auto menu = [](std::int32_t id, int nexts, TGUIpMainMenu::TPageType page) {
         return [id, nexts, page](std::string& error) { return MenuPage(id, nexts, page, error); };
     };
     using M = TGUIpMainMenu;
     static const std::vector<std::pair<std::string, TOpener>> openers = {
-        {"farmers-centre", centre(mcNone)},
-        {"farmers-centre-roads", centre(mcRoad)},
-        {"farmers-centre-plants", centre(mcPlants)},
-        {"farmers-centre-fertilizers", centre(mcFertilizers)},
-        {"farmers-centre-sprays", centre(mcSpray)},
-        {"farmers-centre-animals", centre(mcAnimals)},
-        {"farmers-centre-buildings", centre(mcBuildings)},
-        {"farmers-centre-vehicles", centre(mcVehicles)},
-        {"farmers-centre-workers", centre(mcFarmWorkers)},
-        {"territory", Territory},
+        {Name(mwFarmersCenter), centre(mcNone)},
+        {Name(mwFarmersCenter) + "-roads", centre(mcRoad)},
+        {Name(mwFarmersCenter) + "-plants", centre(mcPlants)},
+        {Name(mwFarmersCenter) + "-fertilizers", centre(mcFertilizers)},
+        {Name(mwFarmersCenter) + "-sprays", centre(mcSpray)},
+        {Name(mwFarmersCenter) + "-animals", centre(mcAnimals)},
+        {Name(mwFarmersCenter) + "-buildings", centre(mcBuildings)},
+        {Name(mwFarmersCenter) + "-vehicles", centre(mcVehicles)},
+        {Name(mwFarmersCenter) + "-workers", centre(mcFarmWorkers)},
+        {Name(mwRentBuySellTerritory), Territory},
         {"panels", Panels},
-        {"market",
+        {Name(mwMarket),
          [](std::string&) {
              MissionData->CreateGUIMarket();
              return GUIMarket != nullptr;
          }},
-        {"contracts", contracts(nullptr)},
-        {"contracts-offers", contracts(&TGUIpContracts::AvailableButtonClickEvent)},
-        {"contracts-done", contracts(&TGUIpContracts::DoneButtonClickEvent)},
-        {"contracts-achievements", contracts(&TGUIpContracts::AchievementButtonClickEvent)},
-        {"production", Production},
-        {"bank",
+        {Name(mwContracts), contracts(std::nullopt)},
+        {Name(mwContracts) + "-offers", contracts(TGUIpContracts::tabAvailable)},
+        {Name(mwContracts) + "-done", contracts(TGUIpContracts::tabDone)},
+        {Name(mwContracts) + "-achievements", contracts(TGUIpContracts::tabAchievements)},
+        {Name(mwProduction), Production},
+        {Name(mwBank),
          [](std::string&) {
              MissionData->CreateGUIBank();
              return GUIBank != nullptr;
          }},
-        {"forecast",
+        {Name(mwWeatherForecast),
          [](std::string&) {
              MissionData->CreateGUIWeatherForecast();
              return GUIWeatherForecast != nullptr;
          }},
-        {"statistics",
+        {Name(mwStatisticsAchievements),
          [](std::string&) {
              MissionData->CreateGUIStatisticsAchievements();
              return GUIStatisticsAchievements != nullptr;
          }},
-        {"summary",
+        {Name(mwMonthlySummary),
          [](std::string&) {
              // The summary of the month that ended last, as the first of a month opens it.
              MissionData->CreateGUIMonthlySummary(GameState.gameDate - 1);
              return GUIMonthlySummary != nullptr;
          }},
-        {"game-end",
+        {Name(mwGameEnd),
          [](std::string&) {
              MissionData->CreateGUIGameEnd();
              return GUIGameEnd != nullptr;
          }},
-        {"text", [](std::string& error) { return SellBuilding(false, error) && GUITextWindow; }},
+        {Name(mwTextWindow), [](std::string& error) { return SellBuilding(false, error) && GUITextWindow; }},
         {"confirm", [](std::string& error) { return SellBuilding(true, error) && GUIConfirm; }},
-        {"menu", menu(-1, 0, M::pageMainMenu)},
-        {"menu-new", menu(1, 0, M::pageNewGame)},
-        {"menu-country", menu(1, 1, M::pageNewGameCountry)},
-        {"menu-colour", menu(1, 2, M::pageNewGameColor)},
-        {"menu-difficulty", menu(1, 3, M::pageNewGameDifficulty)},
-        {"menu-load", LoadPage},
-        {"menu-save", menu(3, 0, M::pageSave)},
-        {"menu-settings", menu(4, 0, M::pageSettings)},
-        {"menu-credits", menu(5, 0, M::pageCredits)},
-        {"menu-quit", menu(6, 0, M::pageMainMenu)},
+        {Name(mwMainMenu), menu(-1, 0, M::pageMainMenu)},
+        {Name(mwMainMenu) + "-new", menu(1, 0, M::pageNewGame)},
+        {Name(mwMainMenu) + "-country", menu(1, 1, M::pageNewGameCountry)},
+        {Name(mwMainMenu) + "-colour", menu(1, 2, M::pageNewGameColor)},
+        {Name(mwMainMenu) + "-difficulty", menu(1, 3, M::pageNewGameDifficulty)},
+        {Name(mwMainMenu) + "-load", LoadPage},
+        {Name(mwMainMenu) + "-save", menu(3, 0, M::pageSave)},
+        {Name(mwMainMenu) + "-settings", menu(4, 0, M::pageSettings)},
+        {Name(mwMainMenu) + "-credits", menu(5, 0, M::pageCredits)},
+        {Name(mwMainMenu) + "-quit", menu(6, 0, M::pageMainMenu)},
     };
     return openers;
 }

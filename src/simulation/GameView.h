@@ -8,6 +8,7 @@
 #include "gui/UGUI.h"
 #include "simulation/MissionWindows.h"
 #include "simulation/TutorialEvents.h"
+#include "simulation/WindowArguments.h"
 
 #include <cstdint>
 #include <string>
@@ -28,9 +29,9 @@ class tGameViewEvents {
 public:
     virtual ~tGameViewEvents() = default;
 
-    // A window of the kind opens: the view makes it from the game state and PlayerCommand, adds
-    // it to the GUI root and returns it; nil when it has no window of that kind.
-    virtual TGUIObject* OpenWindow(tMissionWindow) { return nullptr; }
+    // A window of the kind opens: the view makes it from the arguments, the game state and
+    // PlayerCommand, adds it to the GUI root and returns it; nil when it has no window of that kind.
+    virtual TGUIObject* OpenWindow(tMissionWindow, const tWindowArguments&) { return nullptr; }
     // A text window with the text for the player (the small one or the large one) opens: the
     // view adds it to the GUI root and returns it, its OK calling FreeTextWindowOK; nil when it
     // has none. leaveGameInPause tells whether the clock stays stopped after it.
@@ -46,10 +47,11 @@ public:
     // An open window of the kind shows the game as it now stands (the forecast, the contract
     // lists and the bank are asked daily).
     virtual void RefreshWindow(tMissionWindow) {}
-    // An open window of the kind is asked for with other arguments (those the game keeps of its
-    // last opening): it starts afresh from them as a new one would, where it stands and with the
-    // clock as the first opening found it.
-    virtual void ReopenWindow(tMissionWindow) {}
+    // An open window of the kind is asked for again with the arguments: the farmers centre
+    // asked for free shopping as it was opened only shows the game as it now stands (as
+    // RefreshWindow); any other request starts it afresh from them as a new one would, where it
+    // stands and with the clock as the first opening found it.
+    virtual void ReopenWindow(tMissionWindow, const tWindowArguments&) {}
     // Which windows are open changed: the HUD's menu column shows it at once.
     virtual void RefreshHUDMenu() {}
     // The season in force changed (0 spring .. 3 winter): the HUD's weather button shows it.

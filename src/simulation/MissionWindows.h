@@ -27,6 +27,7 @@ enum tMissionWindow : std::uint8_t {
     mwTextWindow
 };
 inline constexpr std::size_t kMissionWindowCount = 12;
+static_assert(kMissionWindowCount == mwTextWindow + 1, "one count for every kind");
 // The open window of each kind; nil when closed.
 extern std::array<TGUIObject*, kMissionWindowCount> MissionWindows;
 

@@ -43,6 +43,7 @@ enum tSaveSection : std::uint8_t {
     ssLogMessages
 };
 inline constexpr int kSaveSectionCount = 19;
+static_assert(kSaveSectionCount == ssLogMessages, "one count for every section");
 
 // The section's name for messages ("territories"); empty outside 1..19.
 const char* SaveSectionName(int section);

@@ -315,13 +315,13 @@ void FreeTextWindowOK()
         MissionData->isTutorialGUIVisible = false;
 }
 
-bool TMissionData::OpenWindow(tMissionWindow kind, const char* sound)
+bool TMissionData::OpenWindow(tMissionWindow kind, const char* sound, const tWindowArguments& arguments)
 {
     if (MissionWindows[kind])
         return false;
     if (sound)
         PlaySoundEffect(sound, 0.0f, 0.5f);
-    AddToRoot(kind, GameView().OpenWindow(kind));
+    AddToRoot(kind, GameView().OpenWindow(kind, arguments));
     // The HUD's menu column shows the window open at its next frame, whoever opened it.
     GameView().RefreshHUD();
     return true;
@@ -342,7 +342,7 @@ void TMissionData::CreateGUIMainMenu()
         if (GUIRoot)
             GUIRoot->Remove(open);
     }
-    AddToRoot(mwMainMenu, GameView().OpenWindow(mwMainMenu));
+    AddToRoot(mwMainMenu, GameView().OpenWindow(mwMainMenu, {}));
 }
 
 void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t territoryID, std::int32_t buildingID,
@@ -352,26 +352,17 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
     PlayerCommand.selectedTerritoryID = territoryID;
     PlayerCommand.selectedBuildingID = buildingID;
     PlayerCommand.itemName = itemID.substr(0, 255);
-    tFarmersCenterOpening next = opening;
-    next.nameFilter = PlayerCommand.itemName.Str();
+    tWindowArguments arguments{.farmersCentre = opening};
+    arguments.farmersCentre.nameFilter = PlayerCommand.itemName.Str();
     if (MissionWindows[mwFarmersCenter]) {
-        // Free shopping asked for again (the HUD's button while a placement hides the window)
-        // finds its pages as the player left them. Any other opening wins as if the window were
-        // new: the old opener's staged order, never paid, went with the command reset above.
-        const bool again = next.command == fccNone && next == farmersCenterOpening;
-        farmersCenterOpening = next;
-        if (again)
-            GameView().RefreshWindow(mwFarmersCenter);
-        else
-            GameView().ReopenWindow(mwFarmersCenter);
+        // The old opener's staged order, never paid, went with the command reset above.
+        GameView().ReopenWindow(mwFarmersCenter, arguments);
     } else {
         // The sound comes before the sender test: it plays even when no window opens.
         PlaySoundEffect("GUI/Farmers_center.wav", 0.0f, 0.5f);
         const auto* button = dynamic_cast<const TGUIeButton*>(sender);
-        if (!sender || (button && button->Down())) {
-            farmersCenterOpening = next;
-            AddToRoot(mwFarmersCenter, GameView().OpenWindow(mwFarmersCenter));
-        }
+        if (!sender || (button && button->Down()))
+            AddToRoot(mwFarmersCenter, GameView().OpenWindow(mwFarmersCenter, arguments));
     }
     // The menu column shows whether the farmers centre is open, from whichever opener.
     GameView().RefreshHUDMenu();
@@ -379,15 +370,13 @@ void TMissionData::CreateGUIFarmersCenter(TGUIObject* sender, std::int32_t terri
 
 void TMissionData::CreateGUIRentBuySellTerritory(bool buyWindow, std::int32_t territoryID)
 {
-    territoryWindowBuy = buyWindow;
-    territoryWindowID = territoryID;
     // A new one replaces the open one without its close steps, so the clock stays stopped.
     if (TGUIObject* open = MissionWindows[mwRentBuySellTerritory]) {
         if (GUIRoot)
             GUIRoot->Remove(open);
         MissionWindows[mwRentBuySellTerritory] = nullptr;
     }
-    OpenWindow(mwRentBuySellTerritory, nullptr);
+    OpenWindow(mwRentBuySellTerritory, nullptr, {.territoryBuy = buyWindow, .territoryID = territoryID});
 }
 
 void TMissionData::CreateGUIMarket()
@@ -417,8 +406,7 @@ void TMissionData::CreateGUIProduction(const TBuilding* selBuilding)
 {
     if (MissionWindows[mwProduction] || !selBuilding)
         return;
-    productionWindowBuildingID = selBuilding->buildingProperties.ID;
-    OpenWindow(mwProduction, nullptr);
+    OpenWindow(mwProduction, nullptr, {.buildingID = selBuilding->buildingProperties.ID});
 }
 void TMissionData::RefreshProductionGUI()
 {
@@ -427,9 +415,7 @@ void TMissionData::RefreshProductionGUI()
 }
 void TMissionData::CreateGUIMonthlySummary(TDateTime srcDate)
 {
-    if (!MissionWindows[mwMonthlySummary])
-        monthlySummaryDate = srcDate;
-    OpenWindow(mwMonthlySummary, nullptr);
+    OpenWindow(mwMonthlySummary, nullptr, {.summaryDate = srcDate});
 }
 void TMissionData::CreateGUIGameEnd()
 {

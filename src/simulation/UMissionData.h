@@ -6,6 +6,7 @@
 #include "simulation/GameWorld.h"
 #include "simulation/MissionWindows.h"
 #include "simulation/UClimate.h"
+#include "simulation/WindowArguments.h"
 
 #include <array>
 #include <cstdint>
@@ -41,22 +42,6 @@ inline constexpr std::int32_t kMaxMapScroll = 1 << 24;
 inline constexpr std::int32_t kMaxMapSize = 1024;
 
 void Transfer(TRecordIO& io, tMissionDataProperties& p);
-
-// How the farmers centre opens: the categories it shows, which category rows are locked, the
-// quantity its purchases are for and the field command it carries. The HUD's by default.
-struct tFarmersCenterOpening {
-    tFarmersCenterMainCategory mainCategory = mcNone;
-    tFarmersCenterSubCategory subCategory = sbAll;
-    bool lockCategory = false;
-    bool lockSubCategory = false;
-    std::int32_t quantity = 1;
-    tFarmersCenterCommand command = fccNone;
-    // The one plant or animal its cards show, the opener's item (CreateGUIFarmersCenter fills
-    // it); empty for all. The purchases' own item names never narrow the cards.
-    std::string nameFilter;
-
-    bool operator==(const tFarmersCenterOpening&) const = default;
-};
 
 // The state of the running game: its size, the country's climate and the daily weather, the
 // season, the display modes of the map layers, the two sprite engines of the map and their
@@ -148,17 +133,6 @@ public:
     bool leaveGameInPause = false;
     // The clock as the open text window found it, which its OK gives back.
     bool textWindowFoundClockRunning = false;
-    // The arguments of the farmers centre's last opening, which its maker and the open window
-    // asked for again read.
-    tFarmersCenterOpening farmersCenterOpening;
-    // The arguments of the territory window's last opening: the buy window or the sell window
-    // of the territory, which its maker reads.
-    bool territoryWindowBuy = true;
-    std::int32_t territoryWindowID = -1;
-    // The building whose production window opened last (its ID), which its maker reads.
-    std::int32_t productionWindowBuildingID = -1;
-    // The month the monthly summary opened last shows (0 the current one), which its maker reads.
-    TDateTime monthlySummaryDate = 0;
     int32_t GameCountryID = -1;
     bool showAnimatedLayerWithAlpha = false;
     int32_t targetAlphaOnAnimatedLayer = 255;
@@ -174,7 +148,7 @@ public:
 
 private:
     const tClimateData* Country() const;
-    bool OpenWindow(tMissionWindow kind, const char* sound);
+    bool OpenWindow(tMissionWindow kind, const char* sound, const tWindowArguments& arguments = {});
     bool ChargeForecast(std::int32_t days, long double pricePerDay, bool accurateMark, bool refuseWhenShort,
                         bool& subscription, const char* shortMessage);
 

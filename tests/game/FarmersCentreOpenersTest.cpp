@@ -141,6 +141,20 @@ TEST_F(FarmersCentreOpeners, AFieldsPloughButtonDuringARoadPlacementBringsThePlo
     EXPECT_EQ(field.properties.TerritoryButtonState(), tbsFertilizer) << "the field is ploughed";
 }
 
+// The HUD's button over the window a placement hid finds free shopping on the page it was left.
+TEST_F(FarmersCentreOpeners, TheHUDsButtonFindsTheHiddenFreeShoppingWhereItWasLeft)
+{
+    Click(HUDButton());
+    TGUIpFarmersCenter* fc = Window();
+    ASSERT_NE(fc, nullptr);
+    Click(fc->button_MainCategory[mcPlants - 1]);
+    fc->SetObjectVisible(false);
+    Click(HUDButton());
+    ASSERT_EQ(Window(), fc);
+    EXPECT_TRUE(fc->ObjectVisible());
+    EXPECT_EQ(fc->farmersCenterCommand.selected_MainCategory, mcPlants);
+}
+
 // Bought or sold in free shopping, the vehicle's name narrows no other page.
 TEST_F(FarmersCentreOpeners, FreeShoppingKeepsEveryPageFullAfterADeal)
 {

@@ -102,7 +102,7 @@ TEST_F(GUIpMissionMenuItems, TheLandButtonTurnsTheOwnedLandViewOnAndTheSoilViewO
     MissionData->showSoilQuality = true;
     MissionData->showOwnedTerritory = true;
     int opened = 0;
-    MissionWindowMakers[mwRentBuySellTerritory] = [&opened]() -> TGUIObject* {
+    MissionWindowMakers[mwRentBuySellTerritory] = [&opened](const tWindowArguments&) -> TGUIObject* {
         ++opened;
         return nullptr;
     };

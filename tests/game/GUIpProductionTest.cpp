@@ -271,8 +271,7 @@ TEST_F(GUIpProduction, TheWindowGoesUnwrittenWithItsPlant)
     EXPECT_TRUE(GameState.clockRunning);
 
     // A building that is gone opens nothing.
-    MissionData->productionWindowBuildingID = 999;
-    EXPECT_EQ(MakeGUIProduction(), nullptr);
+    EXPECT_EQ(MakeGUIProduction({.buildingID = 999}), nullptr);
 }
 
 } // namespace

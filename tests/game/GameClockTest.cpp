@@ -118,7 +118,7 @@ protected:
         };
         for (const auto& [kind, name] :
              {std::pair{mwGameEnd, "gameEnd"}, {mwBank, "bank"}, {mwMonthlySummary, "summary"}})
-            MissionWindowMakers[kind] = [this, n = std::string(name)]() -> TGUIObject* {
+            MissionWindowMakers[kind] = [this, n = std::string(name)](const tWindowArguments&) -> TGUIObject* {
                 log.push_back("open " + n);
                 return nullptr;
             };

@@ -161,10 +161,13 @@ TEST_F(BuildingPanel, AnEmptyPenOffersOnlyTheAnimalsAndWarningsShowUntilRead)
 
 TEST_F(BuildingPanel, PenButtonsOpenTheFarmersCentreForTheHerd)
 {
+    linesView.opened.clear();
+    linesView.openedWith.clear();
     TBuilding& pen = Pen(10, 0);
     Click(pen.buttonAnimal);
-    EXPECT_EQ(MissionData->farmersCenterOpening.mainCategory, mcAnimals);
-    EXPECT_EQ(MissionData->farmersCenterOpening.quantity, 1);
+    ASSERT_EQ(linesView.openedWith.size(), 1u);
+    EXPECT_EQ(linesView.openedWith.back().farmersCentre.mainCategory, mcAnimals);
+    EXPECT_EQ(linesView.openedWith.back().farmersCentre.quantity, 1);
     EXPECT_EQ(PlayerCommand.itemName.Str(), "[ANIMAL COW]");
     EXPECT_EQ(PlayerCommand.selectedBuildingID, pen.buildingProperties.ID);
 
@@ -174,7 +177,8 @@ TEST_F(BuildingPanel, PenButtonsOpenTheFarmersCentreForTheHerd)
     TBuilding& empty = *PlaceAt("PEN72", 10, 10);
     empty.RefreshData();
     Click(empty.buttonAnimRelBuy);
-    const tFarmersCenterOpening& o = MissionData->farmersCenterOpening;
+    ASSERT_EQ(linesView.openedWith.size(), 2u);
+    const tFarmersCenterOpening& o = linesView.openedWith.back().farmersCentre;
     EXPECT_EQ(o.mainCategory, mcAnimals);
     EXPECT_EQ(o.subCategory, sbAnimals_Large);
     EXPECT_TRUE(o.lockCategory && o.lockSubCategory);
@@ -253,9 +257,11 @@ TEST_F(BuildingPanel, APlantSwitchesOnOnlyWithItsProductionSet)
     Click(plant.buttonFactoryWarnRawMaterial);
     EXPECT_TRUE(p.isLackOfRawMaterialRead);
 
-    MissionData->productionWindowBuildingID = -1;
+    linesView.opened.clear();
+    linesView.openedWith.clear();
     Click(plant.buttonFactoryOpen);
-    EXPECT_EQ(MissionData->productionWindowBuildingID, plant.buildingProperties.ID);
+    ASSERT_EQ(linesView.opened, std::vector<tMissionWindow>{mwProduction});
+    EXPECT_EQ(linesView.openedWith.back().buildingID, plant.buildingProperties.ID);
 }
 
 TEST_F(BuildingPanel, TheRawMaterialsHintGoesWithItsLot)

@@ -93,6 +93,8 @@ TEST_F(TerritoryPanel, WorkButtonsFollowTheStateTheBusyFlagAndTheFertilizingRest
         {tbsOverripe, true, 10, false, {false, false, false, false, false, false}, ""},
         {tbsRipen, false, 10, false, {true, false, false, false, false, false}, ""},
     };
+    logView.opened.clear();
+    logView.openedWith.clear();
     for (const tCase& c : cases) {
         ClearFields();
         TTerritory& t = Field(0, 0, 4, 4);
@@ -379,9 +381,10 @@ TEST_F(TerritoryPanel, WorkButtonsOpenTheFarmersCentreForTheNextJob)
         t.properties.isGreenhouse = c.greenhouse;
         if (c.plant)
             t.properties.plantName = c.plant->plantName;
-        MissionData->farmersCenterOpening = {};
+        logView.openedWith.clear();
         Click(t.*c.button);
-        const tFarmersCenterOpening& o = MissionData->farmersCenterOpening;
+        ASSERT_EQ(logView.openedWith.size(), 1u) << c.what;
+        const tFarmersCenterOpening& o = logView.openedWith.back().farmersCentre;
         EXPECT_EQ(o.mainCategory, c.opening.mainCategory) << c.what;
         EXPECT_EQ(o.subCategory, c.opening.subCategory) << c.what;
         EXPECT_EQ(o.lockCategory, c.opening.lockCategory) << c.what;
@@ -397,14 +400,17 @@ TEST_F(TerritoryPanel, WorkButtonsOpenTheFarmersCentreForTheNextJob)
     TTerritory& t = Growing(wheat, gs_Seedling);
     Refresh(t);
     ASSERT_TRUE(t.buttonPlant->ObjectVisible());
+    logView.openedWith.clear();
     Click(t.buttonPlant);
-    EXPECT_EQ(MissionData->farmersCenterOpening.quantity, 1);
-    EXPECT_TRUE(MissionData->farmersCenterOpening.lockSubCategory);
-    EXPECT_EQ(MissionData->farmersCenterOpening.command, fccNone);
+    ASSERT_EQ(logView.openedWith.size(), 1u);
+    EXPECT_EQ(logView.openedWith.back().farmersCentre.quantity, 1);
+    EXPECT_TRUE(logView.openedWith.back().farmersCentre.lockSubCategory);
+    EXPECT_EQ(logView.openedWith.back().farmersCentre.command, fccNone);
     EXPECT_EQ(PlayerCommand.itemName.Str(), wheat.plantName.Str());
     Click(t.buttonTerritorySell);
-    EXPECT_FALSE(MissionData->territoryWindowBuy);
-    EXPECT_EQ(MissionData->territoryWindowID, t.properties.ID);
+    ASSERT_EQ(logView.opened.back(), mwRentBuySellTerritory);
+    EXPECT_FALSE(logView.openedWith.back().territoryBuy);
+    EXPECT_EQ(logView.openedWith.back().territoryID, t.properties.ID);
 }
 
 TEST_F(TerritoryPanel, WarningsShowWhileTheProblemLastsAndFlashUntilRead)
@@ -454,9 +460,10 @@ TEST_F(TerritoryPanel, ARemovedFieldLeavesNothingBehindForTheMouse)
     TerritoryList->ShowControlPanel(id);
     TerritoryList->doGUIRefresh = true;
     TerritoryList->RefreshGUIPositions();
-    MissionData->territoryWindowID = -1;
+    logView.opened.clear();
+    logView.openedWith.clear();
     sell(nullptr, 0, 0, platform::mbLeft, 0);
-    EXPECT_EQ(MissionData->territoryWindowID, -1);
+    EXPECT_TRUE(logView.opened.empty());
 }
 
 TEST_F(TerritoryPanel, AHostileFieldStillGetsItsPanel)

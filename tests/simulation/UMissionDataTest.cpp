@@ -242,15 +242,25 @@ TEST_F(MissionDataTest, TextWindowStopsTheClockAndASecondOneIsDropped)
     EXPECT_FALSE(GameState.clockRunning);
 }
 
-// A view that makes a stand-in window of every kind asked for and records the kinds.
+// A view that makes a stand-in window of every kind asked for and records the kinds, the
+// arguments and the requests for an open window.
 class TRecordingView : public tGameViewEvents {
 public:
-    TGUIObject* OpenWindow(tMissionWindow kind) override
+    TGUIObject* OpenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
     {
         opened.push_back(kind);
+        openedWith.push_back(arguments);
         return &window;
     }
+    void ReopenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
+    {
+        reopened.push_back(kind);
+        reopenedWith.push_back(arguments);
+    }
     std::vector<tMissionWindow> opened;
+    std::vector<tWindowArguments> openedWith;
+    std::vector<tMissionWindow> reopened;
+    std::vector<tWindowArguments> reopenedWith;
     TGUIObject window;
 };
 
@@ -275,6 +285,33 @@ TEST_F(MissionDataTest, TheGameOpensItsWindowsThroughTheViewOnceEach)
     SetGameView(nullptr);
     MissionData->CreateGUIContracts();
     EXPECT_EQ(GUIContracts, nullptr) << "without a view nothing opens";
+    MissionWindows = {};
+    PlayerCommand.Reset();
+}
+
+TEST_F(MissionDataTest, EachRequestCarriesItsWindowsArguments)
+{
+    TRecordingView view;
+    SetGameView(&view);
+    MissionData->CreateGUIRentBuySellTerritory(false, 7);
+    const TDateTime february = EncodeDate(2014, 2, 28);
+    MissionData->CreateGUIMonthlySummary(february);
+    MissionData->CreateGUIMonthlySummary(EncodeDate(2014, 3, 31));
+    MissionData->CreateGUIFarmersCenter(nullptr, 1, 2, "[PLANT CABBAGE]", {.mainCategory = mcPlants, .quantity = 3});
+    ASSERT_EQ(view.opened, (std::vector<tMissionWindow>{mwRentBuySellTerritory, mwMonthlySummary, mwFarmersCenter}));
+    EXPECT_FALSE(view.openedWith[0].territoryBuy);
+    EXPECT_EQ(view.openedWith[0].territoryID, 7);
+    EXPECT_EQ(view.openedWith[1].summaryDate, february) << "the open summary keeps its month";
+    const tFarmersCenterOpening& opening = view.openedWith[2].farmersCentre;
+    EXPECT_EQ(opening.mainCategory, mcPlants);
+    EXPECT_EQ(opening.quantity, 3);
+    EXPECT_EQ(opening.nameFilter, "[PLANT CABBAGE]") << "the opener's item narrows the cards";
+
+    // The open farmers centre is asked again with the new opening, whatever it is.
+    MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "");
+    ASSERT_EQ(view.reopened, std::vector<tMissionWindow>{mwFarmersCenter});
+    EXPECT_EQ(view.reopenedWith[0].farmersCentre, tFarmersCenterOpening{});
+    SetGameView(nullptr);
     MissionWindows = {};
     PlayerCommand.Reset();
 }

@@ -13,7 +13,10 @@ namespace quorvane::fixtures {
 
 class TPassOnView : public tGameViewEvents {
 public:
-    TGUIObject* OpenWindow(tMissionWindow kind) override { return ScreensView().OpenWindow(kind); }
+    TGUIObject* OpenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
+    {
+        return ScreensView().OpenWindow(kind, arguments);
+    }
     TGUIObject* OpenTextWindow(const std::string& text, bool leaveGameInPause, bool useSmallWindow) override
     {
         return ScreensView().OpenTextWindow(text, leaveGameInPause, useSmallWindow);
@@ -21,6 +24,10 @@ public:
     void OpenConfirmation(const tConfirmation& question) override { ScreensView().OpenConfirmation(question); }
     void RefreshHUD() override { ScreensView().RefreshHUD(); }
     void RefreshWindow(tMissionWindow kind) override { ScreensView().RefreshWindow(kind); }
+    void ReopenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
+    {
+        ScreensView().ReopenWindow(kind, arguments);
+    }
     void RefreshHUDMenu() override { ScreensView().RefreshHUDMenu(); }
     void SeasonChanged(std::uint8_t season) override { ScreensView().SeasonChanged(season); }
     void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,

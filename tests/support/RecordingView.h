@@ -25,9 +25,10 @@ public:
     TRecordingView(const TRecordingView&) = delete;
     TRecordingView& operator=(const TRecordingView&) = delete;
 
-    TGUIObject* OpenWindow(tMissionWindow kind) override
+    TGUIObject* OpenWindow(tMissionWindow kind, const tWindowArguments& arguments) override
     {
         opened.push_back(kind);
+        openedWith.push_back(arguments);
         return nullptr;
     }
     TGUIObject* OpenTextWindow(const std::string& text, bool leaveGameInPause, bool) override
@@ -56,6 +57,8 @@ public:
     }
 
     std::vector<tMissionWindow> opened;
+    // The arguments of each request in opened.
+    std::vector<tWindowArguments> openedWith;
     std::vector<std::string> textWindows;
     std::vector<tConfirmation> confirmations;
     std::vector<bool> textWindowsPaused;
