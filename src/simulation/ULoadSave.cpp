@@ -431,6 +431,22 @@ void Free(tMapPart& part)
     part = tMapPart{};
 }
 
+// The replaced game's ground engine being freed on its worker. Its cells are off the map and its
+// trips' way points go with it, so the engine, which no longer follows the device, holds all the
+// worker touches.
+std::future<void> FreeingGround;
+
+void FreeOnWorker(std::unique_ptr<TSpriteEngine> ground)
+{
+    if (FreeingGround.valid())
+        FreeingGround.get();
+    ground->LeaveDeviceEvents();
+    FreeingGround = std::async(std::launch::async, [engine = std::move(ground)]() mutable {
+        engine->Dead();
+        engine.reset();
+    });
+}
+
 // The sections a load reads over the running game's own lists, small beside the map part.
 constexpr std::array<int, 10> kReadOverSections{ssMissionData, ssTerritories,  ssStorage,   ssStorageAI,
                                                 ssMarket,      ssPlantData,    ssContracts, ssStatistics,
@@ -495,8 +511,16 @@ public:
         NewDayMinTempPending = minTempPending_;
         NewDayUpdatePending = updatePending_;
     }
-    // Frees the replaced game's map part, once a load has read.
-    void FreeReplaced() { Free(part_); }
+    // Frees the replaced game's map part, once a load has read: its ground on a worker.
+    void FreeReplaced()
+    {
+        if (part_.ground)
+            part_.ground->LetCellsGo();
+        std::unique_ptr<TSpriteEngine> ground = std::move(part_.engines[0]);
+        Free(part_);
+        if (ground)
+            FreeOnWorker(std::move(ground));
+    }
 
 private:
     void ReadBack(std::size_t i)
