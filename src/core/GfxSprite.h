@@ -467,6 +467,9 @@ public:
     void MoveSprites();
     // Looks every sprite's image up again by its name (none without an image list).
     void ResolveImages();
+    // Stops following the device's events, whose list belongs to the game thread: for an engine
+    // freed on another thread.
+    void LeaveDeviceEvents();
 
     int32_t AllCount() const { return FAllCount; }
     int32_t DrawCount() const { return FDrawCount; }
@@ -518,6 +521,7 @@ private:
     float FSizeZoom = 1.0f;
     int32_t FDeviceDestroyedId = 0;
     int32_t FDeviceResetId = 0;
+    bool FFollowsDevice = true;
 };
 
 } // namespace quorvane

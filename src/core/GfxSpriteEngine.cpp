@@ -24,12 +24,20 @@ TSpriteEngine::TSpriteEngine(TSprite* AParent) : TSprite(AParent)
 
 TSpriteEngine::~TSpriteEngine()
 {
-    platform::GfxEvents().Unsubscribe(FDeviceDestroyedId);
-    platform::GfxEvents().Unsubscribe(FDeviceResetId);
+    LeaveDeviceEvents();
     FCurrentSelected.clear();
     FObjectsSelected = false;
     // The sprites reach into the engine's lists while they are freed.
     Clear();
+}
+
+void TSpriteEngine::LeaveDeviceEvents()
+{
+    if (!FFollowsDevice)
+        return;
+    platform::GfxEvents().Unsubscribe(FDeviceDestroyedId);
+    platform::GfxEvents().Unsubscribe(FDeviceResetId);
+    FFollowsDevice = false;
 }
 
 void TSpriteEngine::SetZoom(float Value)

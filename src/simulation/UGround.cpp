@@ -8,10 +8,12 @@
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fmt/format.h>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace quorvane {
 
@@ -161,11 +163,15 @@ constexpr bool kPoolCells = true;
 #endif
 
 // Slots of the size of a cell, cut from blocks and kept on a free list once returned. Cells are
-// made and freed on the game's one thread.
+// made on the game's thread, the one that first asks; a replaced map's cells may be freed on
+// another, whose slots come back through a list of their own, taken whole when the free list is
+// empty.
 class TCellPool {
 public:
     void* Take()
     {
+        if (!FFree)
+            FFree = FReturned.exchange(nullptr, std::memory_order_acquire);
         if (!FFree)
             Grow();
         tFreeSlot* slot = FFree;
@@ -176,6 +182,13 @@ public:
     void Give(void* memory)
     {
         auto* slot = static_cast<tFreeSlot*>(memory);
+        if (std::this_thread::get_id() != FGameThread) {
+            slot->next = FReturned.load(std::memory_order_relaxed);
+            while (!FReturned.compare_exchange_weak(slot->next, slot, std::memory_order_release,
+                                                    std::memory_order_relaxed)) {
+            }
+            return;
+        }
         slot->next = FFree;
         FFree = slot;
     }
@@ -199,6 +212,8 @@ private:
     }
 
     tFreeSlot* FFree = nullptr;
+    std::atomic<tFreeSlot*> FReturned{nullptr};
+    const std::thread::id FGameThread = std::this_thread::get_id();
     size_t FNextBlockSlots = 1024;
     std::vector<std::byte*> FBlocks;
 };
@@ -240,6 +255,8 @@ TGround::TGround(TSpriteEngine* AParent, bool putToList) : TMapElementClass(APar
 
 TGround::~TGround()
 {
+    if (offMap_)
+        return;
     const tMapCoordinate& pos = baseProperties.mapPos;
     if (OnGroundMap(pos) && GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] == this) {
         GroundMap[static_cast<size_t>(pos.X)][static_cast<size_t>(pos.Y)] = nullptr;
@@ -425,6 +442,25 @@ void TGroundList::Clear()
     TMapElementItems().swap(FItems);
     for (TSpriteEngine* engine : engines)
         engine->Dead();
+    for (TMapElementClass* cell : loose)
+        delete cell;
+}
+
+void TGroundList::LetCellsGo()
+{
+    FWaiting.clear();
+    std::vector<TMapElementClass*> loose;
+    for (TMapElementClass* item : FItems) {
+        item->ForgetList();
+        if (item->Engine()) {
+            GameView().FileProgressStep();
+            static_cast<TGround*>(item)->TakeOffMap();
+            item->Dead();
+        } else {
+            loose.push_back(item);
+        }
+    }
+    TMapElementItems().swap(FItems);
     for (TMapElementClass* cell : loose)
         delete cell;
 }

@@ -95,7 +95,14 @@ public:
     void ApplyCellRecords(const tSpritePart& sprite, const tMapElementProperties& element,
                           const tGroundProperties& ground);
 
+    // Takes the cell off the running map, which no longer holds it: freeing it then leaves the
+    // map's grids and the file's progress alone, so that another thread may free it.
+    void TakeOffMap() { offMap_ = true; }
+
     tGroundProperties properties;
+
+private:
+    bool offMap_ = false;
 };
 
 // The map's cells; it owns them.
@@ -113,6 +120,9 @@ public:
 
     // Marks every cell dead, empties the list and has the engines free them.
     void Clear();
+    // Marks every cell dead and off the map, each a step of the file's progress, and empties the
+    // list, leaving the cells to their engine's next pass: for a replaced game's cells.
+    void LetCellsGo();
     // The index of the first cell with the element ID, or -1.
     int32_t GetID(int32_t id) const;
     // The last cell with the element ID, or nil.

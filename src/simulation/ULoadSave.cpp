@@ -1,6 +1,7 @@
 #include "simulation/ULoadSave.h"
 
 #include "core/DefinitionRecords.h"
+#include "core/GfxSprite.h"
 #include "core/UAnimals.h"
 #include "core/UBuildings.h"
 #include "core/UFarmWorkers.h"
@@ -43,6 +44,7 @@
 #include <fmt/format.h>
 #include <future>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -328,11 +330,226 @@ void RebuildAfterLoad()
         MissionData->forceRefresh = true;
 }
 
-// Reads a whole body over the running game, which it replaces only when every section read.
-bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGameSnapshot& snapshot,
-              std::string& reason)
+// The part of a game whose objects live in the map's engines: the lists of the cells, the plants,
+// the buildings (with their herds and fences) and both fleets (with their trips), the engines
+// themselves, and the grids and the city market that point into them.
+struct tMapPart {
+    std::unique_ptr<TGroundList> ground;
+    std::unique_ptr<TPlantList> plants;
+    std::unique_ptr<TPlantList> wildPlants;
+    std::unique_ptr<TBuildingList> buildings;
+    std::unique_ptr<TVehicleList> vehicles;
+    std::unique_ptr<TVehicleList> vehiclesAI;
+    std::array<std::unique_ptr<TSpriteEngine>, 2> engines;
+    std::vector<std::vector<TGround*>> groundMap;
+    std::vector<std::uint8_t> passableMap;
+    std::vector<std::vector<TPlant*>> plantGrid;
+    std::vector<std::vector<TPlant*>> wildPlantGrid;
+    TBuilding* cityMarket = nullptr;
+};
+
+// Trades the part with the running game's.
+void Exchange(tMapPart& part) noexcept
+{
+    using std::swap;
+    swap(part.ground, GroundList);
+    swap(part.plants, PlantList);
+    swap(part.wildPlants, WildPlantList);
+    swap(part.buildings, BuildingList);
+    swap(part.vehicles, VehicleList);
+    swap(part.vehiclesAI, VehicleListAI);
+    if (MissionData)
+        swap(part.engines, MissionData->SpriteEngineOfLevel);
+    swap(part.groundMap, GroundMap);
+    swap(part.passableMap, PassableMap);
+    swap(part.plantGrid, PlantGrid);
+    swap(part.wildPlantGrid, WildPlantGrid);
+    swap(part.cityMarket, CityMarketBuilding);
+}
+
+// An empty engine set up as the running one is: its images, canvas, view and zoom.
+std::unique_ptr<TSpriteEngine> EngineLike(const TSpriteEngine& running)
+{
+    auto engine = std::make_unique<TSpriteEngine>(nullptr);
+    engine->SetTag(running.Tag());
+    engine->SetImages(running.Images());
+    engine->SetCanvas(running.Canvas());
+    engine->SetVisibleWidth(running.VisibleWidth());
+    engine->SetVisibleHeight(running.VisibleHeight());
+    engine->SetWorldX(running.WorldX());
+    engine->SetWorldY(running.WorldY());
+    engine->SetZoom(running.Zoom());
+    engine->SetSizeZoom(running.SizeZoom());
+    return engine;
+}
+
+// Empty lists and engines where the running game has them, for a load to read into; the lists'
+// flags that no save holds are the running game's.
+tMapPart EmptyPartLikeRunning()
+{
+    tMapPart part;
+    if (GroundList)
+        part.ground = std::make_unique<TGroundList>();
+    if (PlantList)
+        part.plants = std::make_unique<TPlantList>(true);
+    if (WildPlantList)
+        part.wildPlants = std::make_unique<TPlantList>(true);
+    if (BuildingList) {
+        part.buildings = std::make_unique<TBuildingList>();
+        part.buildings->doGUIRefresh = BuildingList->doGUIRefresh;
+    }
+    for (auto [running, empty] :
+         {std::pair{VehicleList.get(), &part.vehicles}, {VehicleListAI.get(), &part.vehiclesAI}})
+        if (running) {
+            *empty = std::make_unique<TVehicleList>();
+            (*empty)->doGUIRefresh = running->doGUIRefresh;
+        }
+    if (MissionData)
+        for (std::size_t level = 0; level < part.engines.size(); ++level)
+            if (const TSpriteEngine* running = MissionData->SpriteEngineOfLevel[level].get())
+                part.engines[level] = EngineLike(*running);
+    return part;
+}
+
+// Frees the part as the world frees its map: the lists let their objects go, the vehicles
+// first so that their trips and rotors are still there to free, and the engines free the rest.
+// The plant definitions' advice is left as it is.
+void Free(tMapPart& part)
+{
+    part.ground.reset();
+    for (TVehicleList* list : {part.vehicles.get(), part.vehiclesAI.get()})
+        if (list)
+            list->Clear();
+    for (TPlantList* list : {part.plants.get(), part.wildPlants.get()})
+        if (list)
+            list->ForgetPlants();
+    for (const auto& engine : part.engines)
+        if (engine)
+            engine->Dead();
+    part.engines[1].reset();
+    part.engines[0].reset();
+    part = tMapPart{};
+}
+
+// The replaced game's ground engine being freed on its worker. Its cells are off the map and its
+// trips' way points go with it, so the engine, which no longer follows the device, holds all the
+// worker touches.
+std::future<void> FreeingGround;
+
+void FreeOnWorker(std::unique_ptr<TSpriteEngine> ground)
+{
+    if (FreeingGround.valid())
+        FreeingGround.get();
+    ground->LeaveDeviceEvents();
+    FreeingGround = std::async(std::launch::async, [engine = std::move(ground)]() mutable {
+        engine->Dead();
+        engine.reset();
+    });
+}
+
+// The sections a load reads over the running game's own lists, small beside the map part.
+constexpr std::array<int, 10> kReadOverSections{ssMissionData, ssTerritories,  ssStorage,   ssStorageAI,
+                                                ssMarket,      ssPlantData,    ssContracts, ssStatistics,
+                                                ssFarmer,      ssUnlockedFlags};
+
+// The running game kept while a load reads a file: its map part goes aside whole and the load
+// reads into empty lists and engines, while the sections read over the other lists are written
+// to memory. A failed load frees what it made and puts the game back; after a load that read,
+// the part aside is the replaced game's, to be freed.
+class TRunningGameAside {
+public:
+    TRunningGameAside()
+        : saveFileVersion_(SaveFileVersion), mapObjectCounter_(MapElementIDCounter),
+          minTempPending_(NewDayMinTempPending), updatePending_(NewDayUpdatePending),
+          hadMap_(MissionData && MissionData->MapSizeX > 0 && MissionData->MapSizeY > 0)
+    {
+        TMemoryStream state;
+        WriteGameState(state, GameState);
+        gameState_ = state.TakeBytes();
+        TMemoryStream sections;
+        for (std::size_t i = 0; i < kReadOverSections.size(); ++i) {
+            start_[i] = sections.Position();
+            kSections[static_cast<std::size_t>(kReadOverSections[i] - 1)].write(sections);
+        }
+        start_[kReadOverSections.size()] = sections.Position();
+        sections_ = sections.TakeBytes();
+        part_ = EmptyPartLikeRunning();
+        Exchange(part_);
+    }
+    ~TRunningGameAside() { Free(part_); }
+    TRunningGameAside(const TRunningGameAside&) = delete;
+    TRunningGameAside& operator=(const TRunningGameAside&) = delete;
+
+    // Puts the running game back: its map part as it was, the game state, the sections read over,
+    // SaveFileVersion and the clock's flags.
+    void PutBack()
+    {
+        TMemoryStream state(gameState_);
+        GameState = ReadGameState(state);
+        // The sections are in the layout this build writes, whatever the last load's version was.
+        SaveFileVersion = kSaveGameVersion;
+        // The game data first, over the load's part: the map size it sets makes the grids anew,
+        // and the running game's come back in their place.
+        if (hadMap_)
+            ReadBack(0);
+        else if (MissionData)
+            MissionData->Clear();
+        Exchange(part_);
+        Free(part_);
+        for (std::size_t i = 1; i < kReadOverSections.size(); ++i)
+            ReadBack(i);
+        // The effects the game data's read marked dead go at once, as the objects' moves come
+        // before the next frame's pass.
+        if (MissionData)
+            for (const auto& engine : MissionData->SpriteEngineOfLevel)
+                if (engine)
+                    engine->Dead();
+        MapElementIDCounter = mapObjectCounter_;
+        TMemoryStream again(gameState_);
+        GameState = ReadGameState(again);
+        SaveFileVersion = saveFileVersion_;
+        NewDayMinTempPending = minTempPending_;
+        NewDayUpdatePending = updatePending_;
+    }
+    // Frees the replaced game's map part, once a load has read: its ground on a worker.
+    void FreeReplaced()
+    {
+        if (part_.ground)
+            part_.ground->LetCellsGo();
+        std::unique_ptr<TSpriteEngine> ground = std::move(part_.engines[0]);
+        Free(part_);
+        if (ground)
+            FreeOnWorker(std::move(ground));
+    }
+
+private:
+    void ReadBack(std::size_t i)
+    {
+        const auto first = static_cast<std::size_t>(start_[i]);
+        const auto end = static_cast<std::size_t>(start_[i + 1]);
+        TMemoryStream stream(std::vector<std::uint8_t>(sections_.begin() + static_cast<std::ptrdiff_t>(first),
+                                                       sections_.begin() + static_cast<std::ptrdiff_t>(end)));
+        std::string reason;
+        if (!ReadSections(stream, kReadOverSections[i], kReadOverSections[i], reason) || stream.Remaining() != 0)
+            throw std::logic_error("the running game cannot be put back after a failed load: " + reason);
+    }
+
+    tMapPart part_;
+    std::vector<std::uint8_t> sections_;
+    std::array<std::int64_t, kReadOverSections.size() + 1> start_{};
+    std::vector<std::uint8_t> gameState_;
+    std::int32_t saveFileVersion_ = 0;
+    std::int32_t mapObjectCounter_ = 0;
+    bool minTempPending_ = false;
+    bool updatePending_ = false;
+    bool hadMap_ = false;
+};
+
+// Reads a whole body into the running game, which it replaces only when every section read.
+bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, std::string& reason)
 {
     const bool clockRunning = GameState.clockRunning;
+    TRunningGameAside aside;
     SaveFileVersion = version;
     TMemoryStream body(std::move(bytes));
     const std::size_t logBefore = LogMessages.size();
@@ -344,11 +561,10 @@ bool ReadBody(std::vector<std::uint8_t> bytes, std::int32_t version, TRunningGam
     SpareInflated = body.TakeBytes();
     if (!ok) {
         KeepLogMessages(logBefore);
-        snapshot.Restore();
-    }
-    SpareBody = snapshot.TakeBody();
-    if (!ok)
+        aside.PutBack();
         return false;
+    }
+    aside.FreeReplaced();
     RebuildAfterLoad();
     GameState.clockRunning = clockRunning;
     return true;
@@ -668,7 +884,7 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
         LoadGameError = fmt::format("the file's format version {} is not 1, 2 or 3", version);
         return false;
     }
-    // The body inflates on a worker while the running game is written down to be put back.
+    // The body inflates on a worker.
     std::vector<std::uint8_t> body = std::exchange(SpareInflated, {});
     auto inflated = std::async(std::launch::async, [&body, file]() -> std::string {
         try {
@@ -683,20 +899,17 @@ bool LoadGameFromBytes(std::span<const std::uint8_t> file)
             return "out of memory";
         }
     });
-    TRunningGameSnapshot snapshot;
     if (const std::string failure = inflated.get(); !failure.empty()) {
         LoadGameError = fmt::format("the body does not decompress: {}", failure);
-        SpareBody = snapshot.TakeBody();
         return false;
     }
     if (std::string disagreement = HeaderDisagreement(file, body); !disagreement.empty()) {
         LoadGameError = std::move(disagreement);
         SpareInflated = std::move(body);
-        SpareBody = snapshot.TakeBody();
         return false;
     }
     GameView().OldGameClosing();
-    return ReadBody(std::move(body), version, snapshot, LoadGameError);
+    return ReadBody(std::move(body), version, LoadGameError);
 }
 
 bool LoadGameFromFile(const std::string& path)

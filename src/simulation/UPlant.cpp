@@ -312,6 +312,14 @@ void TPlantList::Add(TPlant* Item)
     Item->SetinList(&FItems);
 }
 
+void TPlantList::ForgetPlants()
+{
+    for (TMapElementClass* plant : FItems)
+        plant->ForgetList();
+    TMapElementItems().swap(FItems);
+    FDeadSpriteOnClear = false;
+}
+
 TPlant* TPlantList::GetItem(int32_t Index) const
 {
     return static_cast<TPlant*>(FItems.at(static_cast<size_t>(Index)));

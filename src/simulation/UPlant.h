@@ -96,6 +96,9 @@ public:
     // Marks every plant dead (and resets every plant definition's advice) when the list was
     // made so, empties the list and has the engines free the dead.
     void Clear();
+    // Lets every plant go to be freed with its engine, leaving the plant definitions' advice as
+    // it is: for a replaced game's list, while the catalogue is the loaded game's.
+    void ForgetPlants();
     TPlant* GetPlantFromID(int32_t plantID) const;
     // Marks the plant dead and clears its PlantGrid cell; nothing for -1 or an unknown ID.
     void RemoveID(int32_t plantID);

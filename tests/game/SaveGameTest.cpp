@@ -2,6 +2,7 @@
 
 #include "core/UVehicles.h"
 #include "core/rtl/FileLock.h"
+#include "core/rtl/Random.h"
 #include "core/rtl/DateUtils.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/FarmersCentreDeals.h"
@@ -558,6 +559,52 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     }
     // The game goes on as if nothing had been tried.
     EXPECT_TRUE(game->RunDay());
+}
+
+// A load that fails part-way, in the buildings or in the last section when the whole map is read,
+// leaves the running game itself: the very cells, engines and objects it had, which play the next
+// day as they would have without the attempt.
+TEST_F(LoadGame, AFailureKeepsTheRunningGamesOwnObjectsWhichPlayOn)
+{
+    tCommand command;
+    ASSERT_EQ(BuyVehicle(tFarmersCenterCommandParams{}, command, "[VEHICLE PLOUGH SMALL]", 0), tShopDeal::done);
+    const std::vector<std::uint8_t> file = SaveGameToBytes();
+    const tSaveBody good = WriteSaveBody();
+    const auto cutInside = [&good](int section) {
+        const auto start = static_cast<std::size_t>(good.start[section - 1]);
+        const auto end = static_cast<std::size_t>(good.start[section]);
+        return fixtures::SaveFileOf(std::span<const std::uint8_t>(good.bytes).first(start + (end - start) / 2));
+    };
+    // Each run on an empty log, as the load page gives it, and each day on the same chances.
+    const std::uint64_t chances = RandomState();
+    LogMessages.clear();
+    ASSERT_TRUE(LoadGameFromBytes(file)) << LastLoadGameError();
+    RandSeed(chances);
+    ASSERT_TRUE(game->RunDay());
+    const tSaveBody played = WriteSaveBody();
+
+    for (const int section : {int{ssBuildings}, int{ssLogMessages}}) {
+        SCOPED_TRACE(SaveSectionName(section));
+        LogMessages.clear();
+        ASSERT_TRUE(LoadGameFromBytes(file)) << LastLoadGameError();
+        const TGround* cell = GroundMap[3][4];
+        const TSpriteEngine* objects = MissionData->SpriteEngineOfLevel[1].get();
+        ASSERT_GT(objects->Count(), 0);
+        const TSprite* firstObject = objects->Items(0);
+        const std::int32_t vehicleID = VehicleList->GetVehicle(0)->vehicleProperties.ID;
+        const TVehicle* vehicle = VehicleList->GetVehicle(0);
+        const tSaveBody loaded = WriteSaveBody();
+
+        EXPECT_FALSE(LoadGameFromBytes(cutInside(section)));
+        EXPECT_EQ(GroundMap[3][4], cell);
+        EXPECT_EQ(MissionData->SpriteEngineOfLevel[1].get(), objects);
+        EXPECT_EQ(objects->Items(0), firstObject);
+        EXPECT_EQ(VehicleList->GetItemByID(vehicleID), vehicle);
+        EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), loaded), "");
+        RandSeed(chances);
+        ASSERT_TRUE(game->RunDay());
+        EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), played), "");
+    }
 }
 
 // A path that names no saved game fails at once with what it is, the running game as it was: a
