@@ -13,10 +13,10 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIMouseEvents.h"
-#include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,8 +66,7 @@ std::string Reward(std::int32_t amount, tRewardType type)
 
 void LogInfo(const std::string& key)
 {
-    if (GUIMission)
-        GUIMission->AddGUILogMessage(lmtInfo, Tr(key), otNone, -1);
+    AddLogMessage(lmtInfo, Tr(key), otNone, -1);
 }
 
 // The length of an integer conversion ("%d", "%-3d", "%.2d") at the start of the text, 0 when

@@ -10,13 +10,13 @@
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeWindow.h"
 #include "simulation/AcquiredStars.h"
-#include "simulation/GameView.h"
 #include "simulation/MapPanels.h"
 #include "simulation/RecordChecks.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
@@ -82,7 +82,7 @@ TSpriteEngine* ObjectEngine()
 
 void AddLog(tLogMessageType type, const std::string& text, std::int32_t buildingID)
 {
-    GameView().AddLogMessage(type, text, otBuilding, buildingID);
+    AddLogMessage(type, text, otBuilding, buildingID);
 }
 
 // The cells x1..x2, y1..y2 that lie on the map.

@@ -17,6 +17,7 @@
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UPlant.h"
 #include "simulation/UTerritory.h"
@@ -515,7 +516,7 @@ bool TMissionData::DoForecastWeatherWarnings()
         dailyClimate[i].properties.wheaterWarningPaid = true;
     const auto warn = [](const char* key, void (*add)(), std::int32_t popup) {
         GameState.gameSpeed = kSpeedNormal;
-        GameView().AddLogMessage(lmtWarning, Tr(key), otNone, -1);
+        AddLogMessage(lmtWarning, Tr(key), otNone, -1);
         add();
         RegisterPopupCounter(popup);
     };

@@ -2,6 +2,7 @@
 // passes and the end of a job; and the fleet handing a field's job to a free vehicle or worker.
 
 #include "simulation/GameView.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UVehicles.h"
 
 #include "core/DefinitionRecords.h"
@@ -41,7 +42,7 @@ TStorageList* StorageOf(bool player)
 void LogLine(bool player, const char* key, std::int32_t territoryID)
 {
     if (player)
-        GameView().AddLogMessage(lmtInfo, TranslatedName(key), otTerritory, territoryID);
+        AddLogMessage(lmtInfo, TranslatedName(key), otTerritory, territoryID);
 }
 
 void Tutorial(tTutorialEvent event)
@@ -631,7 +632,7 @@ void NoStorageMessage(const TTerritory& territory)
         if (product.storageType < 3)
             text += Translated(kHints[product.storageType]);
     }
-    GameView().AddLogMessage(lmtWarning, text, otNone, -1);
+    AddLogMessage(lmtWarning, text, otNone, -1);
     if (MissionData)
         MissionData->CreateTextWindow(text, false, true);
 }
