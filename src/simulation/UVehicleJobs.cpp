@@ -188,42 +188,12 @@ void TVehicle::StartAction(tActionType kind, const tActions& action)
     case atIdle:
     case atStop: break;
     case atSpawnToNearestGarage:
-        SetStatus(vsStop);
-        if (territory && definition) {
-            baseProperties.mapPos = territory->GetNearestGarageDropPoint(p.garageTypeReq);
-            SetProperPosition();
-            SetOffsetXYandZ(true);
-        }
-        break;
+    case atSetDestiantionToNearestGarage:
+    case atDestinationSet:
+    case atSetNewMapPos: StartPlaceAction(kind, action, territory, definition != nullptr); break;
     case atWaitUntilEngineStart:
         PlaySoundEngineStartStop();
         finished = !IsSoundOnChannelPlaying(FSoundEngineStartStop);
-        break;
-    case atSetDestiantionToNearestGarage:
-        SetStatus(vsStop);
-        if (territory && definition) {
-            const tMapCoordinate home = territory->GetNearestGarageDropPoint(p.garageTypeReq);
-            if (!(baseProperties.mapPos == home)) {
-                p.wayPointMapCoordinate = home;
-                SetwayPoints(p.garageTypeReq == gtAir ? StraightWayPath(baseProperties.mapPos, home)
-                                                      : FindWayPath(baseProperties.mapPos, home, false));
-            }
-        }
-        break;
-    case atDestinationSet:
-        SetStatus(vsStop);
-        if (!(baseProperties.mapPos == action.MapCoord)) {
-            p.wayPointMapCoordinate = action.MapCoord;
-            const bool overGround = !definition || p.garageTypeReq != gtAir || action.useGroundPassableValues;
-            SetwayPoints(overGround ? FindWayPath(baseProperties.mapPos, action.MapCoord, false)
-                                    : StraightWayPath(baseProperties.mapPos, action.MapCoord));
-        }
-        break;
-    case atSetNewMapPos:
-        SetStatus(vsStop);
-        baseProperties.mapPos = action.MapCoord;
-        SetProperPosition();
-        SetOffsetXYandZ(true);
         break;
     case atGoToWaypoint:
         SetStatus(vsMoving);
@@ -231,17 +201,8 @@ void TVehicle::StartAction(tActionType kind, const tActions& action)
         finished = !FwayPoints || FwayPoints->Count() == 0;
         break;
     case atParkToGarage:
-        PlaySoundEngineStartStop();
-        baseProperties.SetHideIt(true);
-        p.isBusy = false;
-        p.isMoving = false;
-        p.isWorking = false;
-        SetStatus(vsInGarage);
-        if (!IsBought()) {
-            ClearActionList();
-            Dead();
+        if (!ParkInGarage())
             return;
-        }
         break;
     case atUseWorkingImage:
     case atUseNormalImage:
@@ -266,6 +227,61 @@ void TVehicle::StartAction(tActionType kind, const tActions& action)
     }
     if (finished)
         FinishActualAction();
+}
+
+void TVehicle::StartPlaceAction(tActionType kind, const tActions& action, const TTerritory* territory, bool defined)
+{
+    tVehicleProperties& p = vehicleProperties;
+    SetStatus(vsStop);
+    switch (kind) {
+    case atSpawnToNearestGarage:
+        if (territory && defined) {
+            baseProperties.mapPos = territory->GetNearestGarageDropPoint(p.garageTypeReq);
+            SetProperPosition();
+            SetOffsetXYandZ(true);
+        }
+        break;
+    case atSetDestiantionToNearestGarage:
+        if (territory && defined) {
+            const tMapCoordinate home = territory->GetNearestGarageDropPoint(p.garageTypeReq);
+            if (!(baseProperties.mapPos == home)) {
+                p.wayPointMapCoordinate = home;
+                SetwayPoints(p.garageTypeReq == gtAir ? StraightWayPath(baseProperties.mapPos, home)
+                                                      : FindWayPath(baseProperties.mapPos, home, false));
+            }
+        }
+        break;
+    case atDestinationSet:
+        if (!(baseProperties.mapPos == action.MapCoord)) {
+            p.wayPointMapCoordinate = action.MapCoord;
+            const bool overGround = !defined || p.garageTypeReq != gtAir || action.useGroundPassableValues;
+            SetwayPoints(overGround ? FindWayPath(baseProperties.mapPos, action.MapCoord, false)
+                                    : StraightWayPath(baseProperties.mapPos, action.MapCoord));
+        }
+        break;
+    case atSetNewMapPos:
+        baseProperties.mapPos = action.MapCoord;
+        SetProperPosition();
+        SetOffsetXYandZ(true);
+        break;
+    default: break;
+    }
+}
+
+bool TVehicle::ParkInGarage()
+{
+    tVehicleProperties& p = vehicleProperties;
+    PlaySoundEngineStartStop();
+    baseProperties.SetHideIt(true);
+    p.isBusy = false;
+    p.isMoving = false;
+    p.isWorking = false;
+    SetStatus(vsInGarage);
+    if (IsBought())
+        return true;
+    ClearActionList();
+    Dead();
+    return false;
 }
 
 void TVehicle::EvaluateNextAction()
