@@ -4,7 +4,6 @@
 #include "core/UTranslate.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
-#include "core/rtl/Streams.h"
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeLabel.h"
