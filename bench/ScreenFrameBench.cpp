@@ -51,6 +51,7 @@
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/ULoadSave.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStatistics.h"
@@ -193,7 +194,7 @@ void BM_ScreenFrame_Log(benchmark::State& state)
     for (const char* text : {"The harvest is in. The crop waits in the silo until it is sold or the silo is full.",
                              "Ploughing is finished. The field is ready to be fertilized and sown for the season.",
                              "A crop is ready to harvest. Bring it in soon, or its quality falls day by day."})
-        GUIMission->AddGUILogMessage(lmtInfo, text, otNone, -1);
+        AddLogMessage(lmtInfo, text, otNone, -1);
     MouseX = 700;
     MouseY = 300;
     TimeFrames(state);
@@ -233,7 +234,7 @@ void BM_ScreenFrame_Hud(benchmark::State& state)
         return;
     }
     while (LogMessages.size() < 3)
-        GUIMission->AddGUILogMessage(lmtInfo, TranslatedName("[GUI WEATHER FORECAST WARNING FROST]"), otNone, -1);
+        AddLogMessage(lmtInfo, TranslatedName("[GUI WEATHER FORECAST WARNING FROST]"), otNone, -1);
     if (!GUIConfirm)
         OpenAdviceConfirmation();
     TimeHudFrames(state);
@@ -812,7 +813,7 @@ void BM_ScreenFrame_MidGameNight(benchmark::State& state)
     for (const char* text : {"The harvest is in. The crop waits in the silo until it is sold or the silo is full.",
                              "Ploughing is finished. The field is ready to be fertilized and sown for the season.",
                              "A crop is ready to harvest. Bring it in soon, or its quality falls day by day."})
-        GUIMission->AddGUILogMessage(lmtInfo, text, otNone, -1);
+        AddLogMessage(lmtInfo, text, otNone, -1);
     MissionData->CreateGUIFarmersCenter(nullptr, -1, -1, "", {.mainCategory = mcVehicles});
     auto* farmersCenter = dynamic_cast<TGUIpFarmersCenter*>(GUIFarmersCenter);
     if (!farmersCenter) {

@@ -261,7 +261,7 @@ int main(int argc, char** argv)
     }
     if (!options->logLines.empty()) {
         for (const tOptions::tLogLine& line : options->logLines)
-            GameView().AddLogMessage(line.type, line.text, otNone, -1);
+            AddLogMessage(line.type, line.text, otNone, -1);
         game.TakeLines();
         std::printf("log messages=%zu\n", LogMessages.size());
     }

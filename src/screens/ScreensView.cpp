@@ -94,11 +94,15 @@ public:
         if (TGUIpMissionControl* bar = ControlBar())
             bar->ShowSeason(season);
     }
-    void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
-                       std::int32_t objectID) override
+    void LogMessageAdded(const tLogMessage& message) override
     {
         if (GUIMission)
-            GUIMission->AddGUILogMessage(type, text, objectType, objectID);
+            GUIMission->AddGUILogMessage(message);
+    }
+    void LogMessagesChanged() override
+    {
+        if (TGUIpMissionLogMessages* log = GUIMission ? GUIMission->LogWindow() : nullptr)
+            log->LogMessagesChanged();
     }
     void TutorialEvent(tTutorialEvent event) override { quorvane::TutorialEvent(event); }
     void TutorialAfterLoad(bool tutorial) override

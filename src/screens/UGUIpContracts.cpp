@@ -15,12 +15,12 @@
 #include "gui/UGUIeLabel.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/UGUIMouseEvents.h"
-#include "screens/UGUIpMission.h"
 #include "screens/UGUIpTutorial.h"
 #include "screens/VerticalScrollBar.h"
 #include "screens/WindowText.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -80,8 +80,7 @@ TGUIeButton* AddRowButton(TGUIObjectList& holder, float x, float y0, std::int32_
 
 void LogInfo(const std::string& key)
 {
-    if (GUIMission)
-        GUIMission->AddGUILogMessage(lmtInfo, Tr(key), otNone, -1);
+    AddLogMessage(lmtInfo, Tr(key), otNone, -1);
 }
 
 // The length of an integer conversion ("%d", "%-3d", "%.2d") at the start of the text, 0 when

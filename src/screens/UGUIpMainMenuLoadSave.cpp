@@ -97,9 +97,7 @@ struct tKeptView {
 
     void Restore() const
     {
-        LogMessages = log;
-        if (TLogMessagesView* view = LogMessagesView())
-            view->LogMessagesChanged();
+        ReplaceLogMessages(log);
         MapZoom = zoom;
         CursorCellX = cursorX;
         CursorCellY = cursorY;

@@ -4,7 +4,6 @@
 #include "core/UTranslate.h"
 #include "core/rtl/DateUtils.h"
 #include "core/rtl/MathUtils.h"
-#include "core/rtl/Streams.h"
 #include "gui/GuiImage.h"
 #include "gui/MemberClick.h"
 #include "gui/UGUIeButton.h"
@@ -47,7 +46,6 @@ constexpr std::int32_t kTextLineDistance = -7;
 constexpr std::int32_t kScrollBarX = 20;
 constexpr std::int32_t kScrollBarY = 8;
 constexpr std::int32_t kScrollBarHeight = 136;
-constexpr const char* kLogIcon = "log_info_32x32";
 
 std::string Translated(const std::string& key)
 {
@@ -113,13 +111,6 @@ TGUIpMissionLogMessages::TGUIpMissionLogMessages()
         logWindowRestoreButton->SetObjectVisible(false);
     }
     CreateGUI();
-    SetLogMessagesView(this);
-}
-
-TGUIpMissionLogMessages::~TGUIpMissionLogMessages()
-{
-    if (LogMessagesView() == this)
-        SetLogMessagesView(nullptr);
 }
 
 void TGUIpMissionLogMessages::CreateGUI()
@@ -218,20 +209,14 @@ void TGUIpMissionLogMessages::RefreshData()
 
 void TGUIpMissionLogMessages::ToStream(TStream& Stream) const
 {
-    WriteLogMessageSection(Stream, LogMessages);
+    SaveLogMessages(Stream);
 }
 
 std::int32_t TGUIpMissionLogMessages::FromStream(TStream& Stream)
 {
-    std::vector<tLogMessage> read = ReadLogMessageSection(Stream);
-    LogMessages.insert(LogMessages.end(), read.begin(), read.end());
-    logMessagesPosition = 0;
-    if (ScrollBar) {
-        ScrollBar->SetMaxValue(static_cast<std::int32_t>(LogMessages.size()));
-        ScrollBar->SetPosition(0);
-    }
-    doGUIRefresh = true;
-    return static_cast<std::int32_t>(read.size());
+    const std::int32_t count = LoadLogMessages(Stream);
+    MessageAdded();
+    return count;
 }
 
 void TGUIpMissionLogMessages::MessageAdded()
@@ -319,18 +304,8 @@ TGUIpMissionLogMessages* TGUIpMission::LogWindow() const
     return static_cast<TGUIpMissionLogMessages*>(MissionGUIWindow[kHUDLogSlot]);
 }
 
-void TGUIpMission::AddGUILogMessage(tLogMessageType logMessageType, const std::string& logMessageStr,
-                                    tObjectType objectType, std::int32_t objectID)
+void TGUIpMission::AddGUILogMessage(const tLogMessage&)
 {
-    tLogMessage message;
-    message.dateTime = GameState.gameDate;
-    message.logMessageType = logMessageType;
-    message.logImgName = kLogIcon;
-    message.logImagePattIdx = 0;
-    message.logMessageStr = logMessageStr;
-    message.assignedObjectType = objectType;
-    message.assignedObjectID = objectID;
-    LogMessages.push_back(message);
     if (TGUIpMissionLogMessages* log = LogWindow())
         log->MessageAdded();
 }
@@ -384,7 +359,7 @@ void TGUIpMission::HideAll()
 void CreateGUIMission()
 {
     ReleaseGUIMission();
-    LogMessages.clear();
+    KeepLogMessages(0);
     if (!GUIRoot)
         return;
     OwnedGUIMission = std::make_unique<TGUIpMission>();

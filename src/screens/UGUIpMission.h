@@ -49,12 +49,10 @@ public:
 
 // The message log at the bottom: the newest three messages, a scroll bar back through the
 // others, a minimise button, and a restore button in the GUI root itself while minimised.
-class TGUIpMissionLogMessages : public TGUIpMissionWindow, public TLogMessagesView {
+class TGUIpMissionLogMessages : public TGUIpMissionWindow {
 public:
-    // Adds its restore button, hidden, to the GUI root; the HUD takes it off again. The log's
-    // view from now on.
+    // Adds its restore button, hidden, to the GUI root; the HUD takes it off again.
     TGUIpMissionLogMessages();
-    ~TGUIpMissionLogMessages() override;
 
     void CreateGUI() override;
     // The line windows of the messages at the scroll position, newest first.
@@ -62,7 +60,8 @@ public:
 
     // The log's section of a saved game: an Int32 count and every message as its 530 bytes.
     void ToStream(TStream& Stream) const;
-    // Appends the saved messages (see ReadLogMessageSection) and scrolls to the newest; the count.
+    // Has the saved messages appended to the log (LoadLogMessages) and scrolls to the newest; the
+    // count.
     std::int32_t FromStream(TStream& Stream);
 
     // Minimise and restore: the log or its restore button shows, and the HUD is placed again.
@@ -74,7 +73,7 @@ public:
     // A new message: the log is rebuilt and scrolls to the newest.
     void MessageAdded();
     // A load added messages or dropped them: the same.
-    void LogMessagesChanged() override { MessageAdded(); }
+    void LogMessagesChanged() { MessageAdded(); }
 
     std::int32_t halfLineHeight = 22;
     std::int32_t halfTextHeight = 8;
@@ -95,9 +94,9 @@ public:
     TGUIpMission(const TGUIpMission&) = delete;
     TGUIpMission& operator=(const TGUIpMission&) = delete;
 
-    // A message of the game date with the info icon; objectID -1 with otNone for none.
-    void AddGUILogMessage(tLogMessageType logMessageType, const std::string& logMessageStr, tObjectType objectType,
-                          std::int32_t objectID);
+    // Shows a message the log was given (the newest of LogMessages, which the simulation keeps):
+    // the log scrolls to it and is rebuilt.
+    void AddGUILogMessage(const tLogMessage& message);
     // Once per frame: the flagged windows are refreshed.
     void RefreshData();
     // Places the windows for the GUI root's screen size.
@@ -121,7 +120,8 @@ inline constexpr std::size_t kHUDControlSlot = 0;
 inline constexpr std::size_t kHUDMenuSlot = 1;
 inline constexpr std::size_t kHUDLogSlot = 2;
 
-// Replaces GUIMission, hidden, with an empty log; the previous HUD goes with its restore button.
+// Replaces GUIMission, hidden, and empties the log for it; the previous HUD goes with its restore
+// button.
 void CreateGUIMission();
 // Frees GUIMission; before the GUI root goes (ReleaseGameGUI, and tests with their own root).
 void ReleaseGUIMission();

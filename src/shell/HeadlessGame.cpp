@@ -8,6 +8,7 @@
 #include "screens/UGUIpMonthlySummary.h"
 #include "simulation/BankDeals.h"
 #include "simulation/GameView.h"
+#include "simulation/ULogMessages.h"
 
 #include "core/GfxArchives.h"
 #include "core/DefinitionRecords.h"
@@ -243,12 +244,13 @@ public:
         game_.lines_.push_back(fmt::format("text{} {}", leaveGameInPause ? " paused" : "", text));
         return ScreensView().OpenTextWindow(text, leaveGameInPause, useSmallWindow);
     }
-    void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
-                       std::int32_t objectID) override
+    void LogMessageAdded(const tLogMessage& message) override
     {
-        game_.lines_.push_back(fmt::format("log {} {}", LogTypeName(type), text));
-        ScreensView().AddLogMessage(type, text, objectType, objectID);
+        game_.lines_.push_back(
+            fmt::format("log {} {}", LogTypeName(message.logMessageType), message.logMessageStr.Str()));
+        ScreensView().LogMessageAdded(message);
     }
+    void LogMessagesChanged() override { ScreensView().LogMessagesChanged(); }
     void TutorialEvent(tTutorialEvent event) override
     {
         game_.lines_.push_back(fmt::format("tutorial {}", static_cast<int>(event)));

@@ -7,6 +7,7 @@
 #include "core/rtl/NumberFormat.h"
 #include "simulation/GameView.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 
 #include <cmath>
 #include <string>
@@ -21,7 +22,7 @@ constexpr std::uint8_t kLoanBooking = 1;
 
 void Log(const std::string& text)
 {
-    GameView().AddLogMessage(lmtInfo, text.substr(0, 255), otNone, -1);
+    AddLogMessage(lmtInfo, text.substr(0, 255), otNone, -1);
 }
 
 bool TermsAllowed(std::int32_t amount, std::int32_t years)

@@ -12,6 +12,7 @@
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMissionData.h"
 #include "simulation/URoad.h"
 #include "simulation/UTerritory.h"
@@ -34,7 +35,7 @@ bool IsStageOne(tFarmersCenterCommand command)
 
 void Log(const std::string& text, tObjectType objectType, std::int32_t objectID)
 {
-    GameView().AddLogMessage(lmtInfo, text, objectType, objectID);
+    AddLogMessage(lmtInfo, text, objectType, objectID);
 }
 
 void ShowText(const std::string& key)
@@ -210,7 +211,7 @@ void ReportRefusal(tShopDeal refusal)
     case tShopDeal::cannot: key = "[YOU CAN'T DO THAT]"; break;
     default: return;
     }
-    GameView().AddLogMessage(lmtWarning, TranslatedName(key), otNone, -1);
+    AddLogMessage(lmtWarning, TranslatedName(key), otNone, -1);
     ShowText(key);
 }
 

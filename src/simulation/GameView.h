@@ -15,6 +15,8 @@
 
 namespace quorvane {
 
+struct tLogMessage;
+
 // A question of a panel on the map before its action: the text, the arguments the Yes button
 // carries (ID, ID2, IDStr) and the action Yes runs.
 struct tConfirmation {
@@ -56,9 +58,11 @@ public:
     virtual void RefreshHUDMenu() {}
     // The season in force changed (0 spring .. 3 winter): the HUD's weather button shows it.
     virtual void SeasonChanged(std::uint8_t) {}
-    // A line for the player's message log: the HUD's log dates it, keeps it in LogMessages and
-    // shows it; without a HUD it is not kept.
-    virtual void AddLogMessage(tLogMessageType, const std::string& /*text*/, tObjectType, std::int32_t /*objectID*/) {}
+    // A message was appended to the player's message log (LogMessages, simulation/ULogMessages.h):
+    // the HUD's log shows it, scrolled to the newest.
+    virtual void LogMessageAdded(const tLogMessage&) {}
+    // A load added messages to the log or dropped them again: the HUD's log shows the newest.
+    virtual void LogMessagesChanged() {}
     // The game raised a tutorial event: the tutorial enters its next step when that step awaits it.
     virtual void TutorialEvent(tTutorialEvent) {}
     // A game was loaded: the tutorial sets the catalogue entries it changes for a tutorial game,

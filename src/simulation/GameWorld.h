@@ -106,8 +106,9 @@ inline std::unique_ptr<TVehicleList>& VehicleListAI = GameWorld.VehicleListAI;
 inline std::unique_ptr<TBuildingList>& BuildingList = GameWorld.BuildingList;
 // The computer farmer; made anew by every new game and load.
 inline std::unique_ptr<TAI>& AI = GameWorld.AI;
-// Every message of the running game, oldest first; emptied by CreateGUIMission, filled by
-// AddGUILogMessage and by a load. There is no limit on its length.
+// Every message of the running game, oldest first; written only through simulation/ULogMessages.h:
+// emptied for a new HUD (CreateGUIMission), filled by AddLogMessage and by a load. There is no
+// limit on its length.
 inline std::vector<tLogMessage>& LogMessages = GameWorld.LogMessages;
 // The effects on the map; their engine owns them.
 inline std::unique_ptr<TEffectList>& EffectList = GameWorld.EffectList;

@@ -1,10 +1,10 @@
 #include "simulation/TerritoryDeals.h"
 
 #include "core/DefinitionRecords.h"
-#include "simulation/GameView.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UTerritory.h"
 
@@ -20,7 +20,7 @@ constexpr std::uint8_t kLandBooking = 4;
 
 void Log(const char* key, tObjectType objectType, std::int32_t objectID)
 {
-    GameView().AddLogMessage(lmtInfo, TranslatedName(key), objectType, objectID);
+    AddLogMessage(lmtInfo, TranslatedName(key), objectType, objectID);
 }
 
 TTerritory* TakeLand(const tMapCoordinate& pos, std::int32_t width, std::int32_t height, std::int32_t price,

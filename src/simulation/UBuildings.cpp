@@ -10,13 +10,13 @@
 #include "gui/UGUIeImage.h"
 #include "gui/UGUIeWindow.h"
 #include "simulation/AcquiredStars.h"
-#include "simulation/GameView.h"
 #include "simulation/MapPanels.h"
 #include "simulation/RecordChecks.h"
 #include "simulation/UAnimals.h"
 #include "simulation/UClimate.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
@@ -75,7 +75,7 @@ TSpriteEngine* ObjectEngine()
 
 void AddLog(tLogMessageType type, const std::string& text, std::int32_t buildingID)
 {
-    GameView().AddLogMessage(type, text, otBuilding, buildingID);
+    AddLogMessage(type, text, otBuilding, buildingID);
 }
 
 // The cells x1..x2, y1..y2 that lie on the map.
@@ -508,6 +508,92 @@ bool TBuilding::SellBuilding()
     return true;
 }
 
+namespace {
+
+// How much of the raw lot one round uses: a tonne, or for living animals the animal's quantity
+// a round at the herd's weight, whose pen is then the one they came from.
+struct tRoundUse {
+    long double tonnes = 1;
+    TBuilding* pen = nullptr;
+};
+
+tRoundUse RoundUseOf(const TStorageItem& raw)
+{
+    tRoundUse use;
+    if (raw.properties.itemType != kLivingAnimalItemType)
+        return use;
+    std::string animalName = raw.properties.itemName.Str();
+    if (const auto at = animalName.find("[PRODUCT"); at != std::string::npos)
+        animalName.replace(at, 8, "[ANIMAL");
+    tAnimalData animal;
+    if (FindAnimalData(animalName, animal) < 0)
+        return use;
+    long double weight = 1;
+    use.pen = BuildingList ? BuildingList->GetItemByID(raw.properties.assignedToBuilding) : nullptr;
+    if (use.pen)
+        weight = use.pen->buildingProperties.animalProperties.FWeight / 1000;
+    use.tonnes = animal.processingQuantityPerRound * weight;
+    return use;
+}
+
+// A plant short of raw material or of room stops, warns once and logs it; true when it is.
+bool ProductionHeldUp(TBuilding& b, const TStorageItem& raw, const tProductData& product, long double used)
+{
+    tProductionPlantProperties& plant = b.buildingProperties.productionPlantProperties;
+    // Tonnes promised to contracted sales are not the plant's to use.
+    const long double contracted = raw.contractedItems.ContractedQuantity();
+    const bool enough = raw.properties.quantity - contracted >= used;
+    const bool room = b.storageListBuf->IsItEnoughSpaceInStorage(product.storageType, used * plant.changeRate);
+    if (!enough) {
+        if (!plant.isLackOfRawMaterial) {
+            plant.FActive = false;
+            plant.isLackOfRawMaterial = true;
+            plant.isLackOfRawMaterialRead = false;
+            b.doGUIRefresh = true;
+            AddLog(lmtWarning, Tr("[PRODUCTION LACK OF RAW MATERIAL]") + ": " + Tr(raw.properties.itemName.Raw()),
+                   b.buildingProperties.ID);
+        }
+        return true;
+    }
+    if (!room) {
+        if (!plant.isNoFreeStorageSpace) {
+            plant.FActive = false;
+            plant.isNoFreeStorageSpace = true;
+            plant.isNoFreeStorageSpaceRead = false;
+            b.doGUIRefresh = true;
+            AddLog(lmtWarning, Tr("[PRODUCTION NO FREE STORAGE SPACE FOR PRODUCT]") + ": " + Tr(product.productName),
+                   b.buildingProperties.ID);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The round's product goes into store, merged into a visible lot of its kind where there is one,
+// and that lot's market price is worked out again.
+void StoreProduct(TStorageList& storage, const tProductData& product, const tProductionPlantProperties& plant,
+                  long double cost, long double produced)
+{
+    const std::int32_t newID = storage.AddProductToStorage(product.productName, cost, produced, plant.productQuality,
+                                                           plant.productOrganic, -1, false);
+    TStorageItem* lot = nullptr;
+    if (newID != -1) {
+        storage.GetStorageItemByID(newID, lot);
+    } else {
+        std::vector<TStorageItem*> lots;
+        storage.GetStorageItemsByData(FixedString(product.productName), plant.productQuality, plant.productOrganic,
+                                      lots, true);
+        const auto visible = std::find_if(lots.begin(), lots.end(), [](const TStorageItem* l) {
+            return !l->properties.isHidden && l->properties.assignedToBuilding == -1;
+        });
+        lot = visible != lots.end() ? *visible : nullptr;
+    }
+    if (lot && Market)
+        Market->CalculateMarketPrice(lot);
+}
+
+} // namespace
+
 void TBuilding::DoProduction()
 {
     tProductionPlantProperties& plant = buildingProperties.productionPlantProperties;
@@ -526,49 +612,10 @@ void TBuilding::DoProduction()
         return;
     }
     const tProductData& product = *found;
-
-    long double perRound = 1;
-    long double weight = 1;
-    TBuilding* pen = nullptr;
-    if (raw->properties.itemType == kLivingAnimalItemType) {
-        std::string animalName = raw->properties.itemName.Str();
-        if (const auto at = animalName.find("[PRODUCT"); at != std::string::npos)
-            animalName.replace(at, 8, "[ANIMAL");
-        tAnimalData animal;
-        if (FindAnimalData(animalName, animal) >= 0) {
-            perRound = animal.processingQuantityPerRound;
-            pen = BuildingList ? BuildingList->GetItemByID(raw->properties.assignedToBuilding) : nullptr;
-            if (pen)
-                weight = pen->buildingProperties.animalProperties.FWeight / 1000;
-        }
-    }
-    const long double used = perRound * weight;
-    // Tonnes promised to contracted sales are not the plant's to use.
-    const long double contracted = raw->contractedItems.ContractedQuantity();
-    const bool enough = raw->properties.quantity - contracted >= used;
-    const bool room = storageListBuf->IsItEnoughSpaceInStorage(product.storageType, used * plant.changeRate);
-    if (!enough) {
-        if (!plant.isLackOfRawMaterial) {
-            plant.FActive = false;
-            plant.isLackOfRawMaterial = true;
-            plant.isLackOfRawMaterialRead = false;
-            doGUIRefresh = true;
-            AddLog(lmtWarning, Tr("[PRODUCTION LACK OF RAW MATERIAL]") + ": " + Tr(raw->properties.itemName.Raw()),
-                   buildingProperties.ID);
-        }
+    const tRoundUse use = RoundUseOf(*raw);
+    const long double used = use.tonnes;
+    if (ProductionHeldUp(*this, *raw, product, used))
         return;
-    }
-    if (!room) {
-        if (!plant.isNoFreeStorageSpace) {
-            plant.FActive = false;
-            plant.isNoFreeStorageSpace = true;
-            plant.isNoFreeStorageSpaceRead = false;
-            doGUIRefresh = true;
-            AddLog(lmtWarning, Tr("[PRODUCTION NO FREE STORAGE SPACE FOR PRODUCT]") + ": " + Tr(product.productName),
-                   buildingProperties.ID);
-        }
-        return;
-    }
 
     if (++buildingProperties.starDividerCnt > 49) {
         buildingProperties.starDividerCnt = 0;
@@ -588,30 +635,14 @@ void TBuilding::DoProduction()
     const long double price = entry ? entry->properties.sellPrice : raw->properties.firstCost;
     const long double cost = used * price * plant.changeRate;
     const std::int32_t rawID = raw->properties.FID;
-    const std::int32_t penID = pen ? pen->buildingProperties.ID : -1;
+    const std::int32_t penID = use.pen ? use.pen->buildingProperties.ID : -1;
     const long double left = raw->properties.quantity;
     if (left <= 0 && raw->contractedItems.Count() == 0)
         storageListBuf->DeleteStorageItemByID(rawID);
     // The herd follows what its lot now holds.
     if (penID != -1)
         SetPenAnimalsFromLot(penID, std::max<long double>(left, 0));
-
-    const std::int32_t newID = storageListBuf->AddProductToStorage(
-        product.productName, cost, produced, plant.productQuality, plant.productOrganic, -1, false);
-    TStorageItem* lot = nullptr;
-    if (newID != -1) {
-        storageListBuf->GetStorageItemByID(newID, lot);
-    } else {
-        std::vector<TStorageItem*> lots;
-        storageListBuf->GetStorageItemsByData(FixedString(product.productName), plant.productQuality,
-                                              plant.productOrganic, lots, true);
-        const auto visible = std::find_if(lots.begin(), lots.end(), [](const TStorageItem* l) {
-            return !l->properties.isHidden && l->properties.assignedToBuilding == -1;
-        });
-        lot = visible != lots.end() ? *visible : nullptr;
-    }
-    if (lot && Market)
-        Market->CalculateMarketPrice(lot);
+    StoreProduct(*storageListBuf, product, plant, cost, produced);
     doGUIRefresh = true;
 }
 
@@ -731,43 +762,47 @@ std::int32_t TBuildingList::GetIDFromCoordinate(std::int32_t x, std::int32_t y) 
     return -1;
 }
 
-TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildingData& buildingItem, tOwnerType owner)
-{
-    TSpriteEngine* engine = ObjectEngine();
-    if (!engine)
-        return nullptr;
-    auto* b = TSprite::AddNew<TBuilding>(engine, true);
-    tBuildingProperties& p = b->buildingProperties;
-    const bool player = IsPlayerOwner(owner);
+namespace {
 
-    std::string image = ArchiveName(buildingItem.mediaFileID) + buildingItem.imgName;
+// The building's picture from its definition, in the owner's colour where the name holds a '?',
+// at a pattern drawn by chance.
+void SetBuildingImage(TBuilding& b, const tBuildingData& item, bool player)
+{
+    std::string image = ArchiveName(item.mediaFileID) + item.imgName;
     if (const auto mark = image.find('?'); mark != std::string::npos) {
         std::string letter;
         GetColourLetter(player, letter);
         image.replace(mark, 1, letter);
     }
-    b->SetImageName(image);
-    const std::int32_t patterns = b->PatternCount();
-    b->baseProperties.pattIdx = patterns > 0 ? Random(patterns) : 0;
+    b.SetImageName(image);
+    const std::int32_t patterns = b.PatternCount();
+    b.baseProperties.pattIdx = patterns > 0 ? Random(patterns) : 0;
+}
 
-    const tMapCoordinate& mapPos = command.toPos;
-    b->baseProperties.mapPos = mapPos;
+// The definition's figures, the command's place and price, and the owner.
+void CopyDefinition(TBuilding& b, const tCommand& command, const tBuildingData& item, tOwnerType owner)
+{
+    tBuildingProperties& p = b.buildingProperties;
+    b.baseProperties.mapPos = command.toPos;
     p.buildingDataItemName = FixedString50(command.itemName.Str());
-    p.widthOnMap = buildingItem.widthOnMap;
-    p.heightOnMap = buildingItem.heightOnMap;
-    b->baseProperties.offsetX = buildingItem.offsetX;
-    b->baseProperties.offsetY = buildingItem.offsetY;
-    p.buildingType = buildingItem.buildingType;
-    p.buildingSizeType = buildingItem.buildingSizeType;
-    p.animalProperties.animalSizeType = buildingItem.animalSizeType;
-    p.capacity = buildingItem.capacity;
-    p.runningCostInactive = buildingItem.runningCostInactive;
-    p.runningCostActive = buildingItem.runningCostActive;
+    p.widthOnMap = item.widthOnMap;
+    p.heightOnMap = item.heightOnMap;
+    b.baseProperties.offsetX = item.offsetX;
+    b.baseProperties.offsetY = item.offsetY;
+    p.buildingType = item.buildingType;
+    p.buildingSizeType = item.buildingSizeType;
+    p.animalProperties.animalSizeType = item.animalSizeType;
+    p.capacity = item.capacity;
+    p.runningCostInactive = item.runningCostInactive;
+    p.runningCostActive = item.runningCostActive;
     p.SetBuildingOwner(owner);
     p.priceOfBought = command.selectedItemCost1;
-    b->AddObjectToMap(true, true);
+}
 
-    const std::int32_t id = p.ID;
+// The cells of the command's rectangle belong to the building; the wild plants on them and
+// round them go.
+void ClaimFootprint(const tCommand& command, std::int32_t id)
+{
     const std::int32_t x1 = std::min(command.fromPos.X, command.toPos.X);
     const std::int32_t x2 = std::max(command.fromPos.X, command.toPos.X);
     const std::int32_t y1 = std::min(command.fromPos.Y, command.toPos.Y);
@@ -775,72 +810,117 @@ TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildin
     ForEachMapCell(x1, y1, x2, y2, [id](TGround& cell) { cell.properties.assignedToBuilding = id; });
     ClearWildPlants(static_cast<std::int64_t>(x1) - 1, static_cast<std::int64_t>(y1) - 1,
                     static_cast<std::int64_t>(x2) + 1, static_cast<std::int64_t>(y2) + 1);
+}
 
-    std::int32_t areaWidth = p.widthOnMap;
-    std::int32_t areaHeight = p.heightOnMap;
+// A new pen's herd record, named with the list's next pen number, its fence on the map and the
+// cells its animals stand on.
+void SetUpPen(TBuilding& b, const tBuildingData& item, const tMapCoordinate& mapPos, TSpriteEngine* engine,
+              std::int32_t& penID)
+{
+    tAnimalProperties& pen = b.buildingProperties.animalProperties;
+    pen.foodAndWaterBuffer = 14;
+    pen.FIsOrganic = true;
+    pen.FFenceQuality = 100;
+    pen.isIllRead = true;
+    pen.penName = FixedString50(Tr("[ANIMAL PEN]") + " " + std::to_string(penID));
+    ++penID;
+    auto* fence = TSprite::AddNew<TPenFence>(engine, &b);
+    b.fenceImage = fence;
+    fence->SetImageName(ArchiveName(item.mediaFileID) + item.fenceImgName);
+    fence->baseProperties.pattIdx = pen.FFenceState;
+    fence->baseProperties.mapPos = mapPos;
+    fence->baseProperties.offsetX = -44;
+    fence->baseProperties.offsetY = 0;
+    fence->baseProperties.offsetZ = 0;
+    fence->AddObjectToMap(true, true);
+    fence->baseProperties.offsetX = 160 - fence->Width();
+    fence->SetOffsetXYandZ(false);
+    for (std::int32_t j = 1; j <= 2; ++j)
+        for (std::int32_t k = 1; k <= 3; ++k)
+            b.animalPosList.push_back(fence->baseProperties.mapPos - tMapCoordinate{j, k, -1});
+}
+
+// A new greenhouse hides its panels behind the field under its roof, which it owns.
+void SetUpGreenhouse(TBuilding& b, const tMapCoordinate& mapPos)
+{
+    const tBuildingProperties& p = b.buildingProperties;
+    if (b.baseGUI)
+        b.baseGUI->SetObjectVisible(false);
+    if (b.controlGUI)
+        b.controlGUI->SetObjectVisible(false);
+    if (TerritoryList) {
+        TTerritory* territory =
+            TerritoryList->AddNewTerritory({mapPos.X - p.widthOnMap + 1, mapPos.Y - p.heightOnMap + 1, -1},
+                                           p.widthOnMap, p.heightOnMap, 0, otOwnBought);
+        territory->properties.isGreenhouse = true;
+        territory->properties.assignedToBuilding = p.ID;
+    }
+}
+
+struct tGroundArea {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// What the building's kind adds: its name, the capacity it brings, a pen's fence, a greenhouse's
+// field, a plant's processing time. The cells of the building's own ground.
+tGroundArea SetUpKind(TBuilding& b, const tBuildingData& item, tOwnerType owner, const tMapCoordinate& mapPos,
+                      TSpriteEngine* engine, std::int32_t& penID)
+{
+    tBuildingProperties& p = b.buildingProperties;
+    tGroundArea area{p.widthOnMap, p.heightOnMap};
+    const std::int32_t id = p.ID;
     const auto nameWithID = [id](const char* key) { return FixedString(Tr(key) + std::to_string(id)); };
     switch (p.buildingType) {
     case sbBuildings_Storage:
         p.name = nameWithID("[BUILDING STORAGE ID]");
-        if (buildingItem.storageType <= 2 && b->storageListBuf)
-            b->storageListBuf->StorageCapacity[buildingItem.storageType] += p.capacity;
+        if (item.storageType <= 2 && b.storageListBuf)
+            b.storageListBuf->StorageCapacity[item.storageType] += p.capacity;
         break;
     case sbBuildings_Garage:
         p.name = nameWithID("[BUILDING GARAGE ID]");
-        ChangeGarageCapacity(owner, buildingItem.garageType, p.capacity);
+        ChangeGarageCapacity(owner, item.garageType, p.capacity);
         break;
-    case sbBuildings_AnimalRelated: {
-        areaWidth = p.widthOnMap - 3;
+    case sbBuildings_AnimalRelated:
+        area.width = p.widthOnMap - 3;
         p.name = nameWithID("[BUILDING PEN ID]");
-        tAnimalProperties& pen = p.animalProperties;
-        pen.foodAndWaterBuffer = 14;
-        pen.FIsOrganic = true;
-        pen.FFenceQuality = 100;
-        pen.isIllRead = true;
-        pen.penName = FixedString50(Tr("[ANIMAL PEN]") + " " + std::to_string(PenID));
-        ++PenID;
-        auto* fence = TSprite::AddNew<TPenFence>(engine, b);
-        b->fenceImage = fence;
-        fence->SetImageName(ArchiveName(buildingItem.mediaFileID) + buildingItem.fenceImgName);
-        fence->baseProperties.pattIdx = pen.FFenceState;
-        fence->baseProperties.mapPos = mapPos;
-        fence->baseProperties.offsetX = -44;
-        fence->baseProperties.offsetY = 0;
-        fence->baseProperties.offsetZ = 0;
-        fence->AddObjectToMap(true, true);
-        fence->baseProperties.offsetX = 160 - fence->Width();
-        fence->SetOffsetXYandZ(false);
-        for (std::int32_t j = 1; j <= 2; ++j)
-            for (std::int32_t k = 1; k <= 3; ++k)
-                b->animalPosList.push_back(fence->baseProperties.mapPos - tMapCoordinate{j, k, -1});
+        SetUpPen(b, item, mapPos, engine, penID);
         break;
-    }
     case sbBuildings_Greenhouse:
-        areaWidth = areaHeight = 0;
+        area = {};
         p.name = nameWithID("[BUILDING GREENHOUSE ID]");
-        if (b->baseGUI)
-            b->baseGUI->SetObjectVisible(false);
-        if (b->controlGUI)
-            b->controlGUI->SetObjectVisible(false);
-        if (TerritoryList) {
-            TTerritory* territory =
-                TerritoryList->AddNewTerritory({mapPos.X - p.widthOnMap + 1, mapPos.Y - p.heightOnMap + 1, -1},
-                                               p.widthOnMap, p.heightOnMap, 0, otOwnBought);
-            territory->properties.isGreenhouse = true;
-            territory->properties.assignedToBuilding = id;
-        }
+        SetUpGreenhouse(b, mapPos);
         break;
     case sbBuildings_Production:
         p.name = nameWithID("[BUILDING PRODUCTION ID]");
         p.productionPlantProperties.FActive = false;
-        p.productionPlantProperties.processingTime = buildingItem.processingTime;
-        p.productionPlantProperties.processingTimeLeft = buildingItem.processingTime;
+        p.productionPlantProperties.processingTime = item.processingTime;
+        p.productionPlantProperties.processingTimeLeft = item.processingTime;
         break;
     default: break;
     }
-    if (areaWidth > 0 && areaHeight > 0)
+    return area;
+}
+
+} // namespace
+
+TBuilding* TBuildingList::AddNewBuilding(const tCommand& command, const tBuildingData& buildingItem, tOwnerType owner)
+{
+    TSpriteEngine* engine = ObjectEngine();
+    if (!engine)
+        return nullptr;
+    auto* b = TSprite::AddNew<TBuilding>(engine, true);
+    SetBuildingImage(*b, buildingItem, IsPlayerOwner(owner));
+    CopyDefinition(*b, command, buildingItem, owner);
+    b->AddObjectToMap(true, true);
+    ClaimFootprint(command, b->buildingProperties.ID);
+
+    const tMapCoordinate& mapPos = command.toPos;
+    const tGroundArea area = SetUpKind(*b, buildingItem, owner, mapPos, engine, PenID);
+    const tBuildingProperties& p = b->buildingProperties;
+    if (area.width > 0 && area.height > 0)
         SetGroundImageInArea(mapPos.X - p.widthOnMap + 1, mapPos.Y - p.heightOnMap + 1, "ground_building_64x32",
-                             areaHeight, areaWidth);
+                             area.height, area.width);
     if (MissionData)
         MissionData->forceRefresh = true;
     return b;

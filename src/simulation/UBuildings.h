@@ -304,6 +304,11 @@ private:
     void CreatePenGUI(float x0);
     void CreateProductionGUI(float x0);
     void RefreshPen();
+    // The parts of RefreshPen for a pen with a herd: the herd's button, quality, food and
+    // warnings; the player's buttons with their costs; the bars of the herd's phases.
+    void RefreshPenHerd(const tAnimalData& animal);
+    void RefreshPenButtons();
+    void RefreshPenPhases(const tAnimalData& animal);
     void RefreshProduction();
 
     void BuyAnimalButtonClickEvent(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button,

@@ -290,82 +290,10 @@ void TBuilding::RefreshPen()
         buttonAutoFodderAnimals->SetDown(pen.isAutoFodderOn);
     const tAnimalData* animal = AnimalDefinition(pen.animalName);
     if (animal) {
-        const std::string herd = Tr(pen.animalName.Str());
-        imageAnimRel->SetImage(PanelImage(ArchiveName(animal->mediaFileID) + "animal-icons_22x22"));
-        imageAnimRel->SetPattern(animal->iconPattern);
-        buttonAnimal->SetObjectVisible(true);
-        buttonAnimal->IDStr = pen.animalName.Str();
-        buttonAnimal->HintText = herd + kBr + Tr("[GUI PANEL INFO ANIMALS IN PEN MAX/AVAILABLE]") +
-                                 std::to_string(pen.maxNumberOfAnimals) + "/" +
-                                 std::to_string(pen.FActualNumberOfAnimals) + kBr;
-        const auto quality = RoundToInt32(pen.FAnimalsQuality);
-        imageAnimRelQualityStars->SetPattern(GetSoilQualityClass(quality));
-        imageAnimRelQualityStars->HintText = Tr("[GUI PANEL INFO ANIMAL QUALITY]") + kBr +
-                                             Tr(GetSoilQualityTextKeyByValue(pen.FAnimalsQuality)) + " (" +
-                                             std::to_string(quality) + "%)";
-        pbarAnimRelFood->currentValue = StagePercent(pen.foodAndWaterBuffer, kFullBuffer);
-        if (player) {
-            const std::string currency = GetCurrencyName();
-            buttonAnimRelBuy->SetButtonEnabled(false);
-            const bool hungry = pbarAnimRelFood->currentValue < 100;
-            buttonAnimRelBuyFodder->SetButtonEnabled(hungry);
-            buttonAnimRelBuyFodder->HintText = Tr("[GUI BUILDING SCREEN BUTTON BUY FODDER]");
-            if (hungry)
-                buttonAnimRelBuyFodder->HintText += kBr + Tr("[COST]") + FormatThousands(FodderPrice(false)) + currency;
-            const bool organicFodder = hungry && pen.FIsOrganic;
-            buttonAnimRelBuyFodderOrganic->SetButtonEnabled(organicFodder);
-            buttonAnimRelBuyFodderOrganic->HintText = Tr("[GUI BUILDING SCREEN BUTTON BUY FODDER ORGANIC]");
-            if (organicFodder)
-                buttonAnimRelBuyFodderOrganic->HintText +=
-                    kBr + Tr("[COST]") + FormatThousands(FodderPrice(true)) + currency;
-            const bool broken = pen.FFenceState == 1 || pen.FFenceState == 2;
-            buttonAnimRelRepairFence->SetButtonEnabled(broken);
-            buttonAnimRelRepairFence->HintText = Tr("[GUI BUILDING SCREEN BUTTON REPAIR FENCE]");
-            if (broken)
-                buttonAnimRelRepairFence->HintText +=
-                    kBr + Tr("[COST]") + FormatThousands(Round(static_cast<double>((100 - pen.FFenceQuality) * 8))) +
-                    currency;
-            buttonAnimClearPen->SetButtonEnabled(pen.FEvolveState == 0);
-            buttonAnimClearPen->SetObjectVisible(pen.FEvolveState == 0);
-        }
-        buttonWarnFood->SetObjectVisible(!pen.isFoodShortageRead);
-        buttonWarnFence->SetObjectVisible(!pen.fenceStateRead);
-        buttonWarnFence->HintText = pen.FFenceState == 1   ? Tr("[GUI BUILDING SCREEN BUTTON WARN FENCE DAMAGED]")
-                                    : pen.FFenceState == 2 ? Tr("[GUI BUILDING SCREEN BUTTON WARN FENCE LEAKY]")
-                                                           : std::string();
-        buttonWarnIll->SetObjectVisible(!pen.isIllRead);
-        imageAnimRelBio->SetObjectVisible(pen.FIsOrganic);
-
-        const std::int64_t age = DaysBetween(pen.dateOfAnimalBuy, GameState.gameDate);
-        std::array<std::int32_t, 3> values{};
-        std::int32_t barWithDays = -1;
-        std::int64_t daysLeft = 0;
-        switch (pen.FEvolveState) {
-        case 0:
-            values = {StagePercent(age, animal->matureStart), 0, 0};
-            barWithDays = 0;
-            daysLeft = animal->matureStart - age;
-            break;
-        case 1:
-            values = {100, StagePercent(age - animal->matureStart, animal->matureEnd - animal->matureStart), 0};
-            barWithDays = 1;
-            daysLeft = animal->matureEnd - age;
-            break;
-        case 2:
-            values = {100, 100, StagePercent(age - animal->matureEnd, animal->lifeTime - animal->matureEnd)};
-            barWithDays = 2;
-            daysLeft = animal->lifeTime - age;
-            break;
-        case 3: values = {100, 100, 100}; break;
-        default: break;
-        }
-        for (std::size_t i = 0; i < statusBars.size(); ++i) {
-            statusBars[i]->currentValue = std::clamp(values[i], statusBars[i]->minValue, statusBars[i]->maxValue);
-            statusBars[i]->HintText = Tr("[GUI BUILDING SCREEN ANIMAL PHASE " + std::to_string(i) + "]");
-        }
-        if (barWithDays >= 0)
-            statusBars[static_cast<std::size_t>(barWithDays)]->HintText +=
-                kBr + Tr("[GUI PANEL INFO ANIMALS DAYS LEFT TO NEXT STATE]") + std::to_string(daysLeft);
+        RefreshPenHerd(*animal);
+        if (player)
+            RefreshPenButtons();
+        RefreshPenPhases(*animal);
     }
     if (!pen.animalName.Empty()) {
         buttonAnimal->HintText += Tr("[GUI BUILDING PRESS TO GET ANIMAL INFO]");
@@ -392,6 +320,92 @@ void TBuilding::RefreshPen()
              std::initializer_list<TGUIObject*>{imageAnimRel, imageAnimRelQualityStars, pbarAnimRelFood, statusGUI})
             element->SetObjectVisible(true);
     }
+}
+
+void TBuilding::RefreshPenHerd(const tAnimalData& animal)
+{
+    const tAnimalProperties& pen = buildingProperties.animalProperties;
+    const std::string herd = Tr(pen.animalName.Str());
+    imageAnimRel->SetImage(PanelImage(ArchiveName(animal.mediaFileID) + "animal-icons_22x22"));
+    imageAnimRel->SetPattern(animal.iconPattern);
+    buttonAnimal->SetObjectVisible(true);
+    buttonAnimal->IDStr = pen.animalName.Str();
+    buttonAnimal->HintText = herd + kBr + Tr("[GUI PANEL INFO ANIMALS IN PEN MAX/AVAILABLE]") +
+                             std::to_string(pen.maxNumberOfAnimals) + "/" + std::to_string(pen.FActualNumberOfAnimals) +
+                             kBr;
+    const auto quality = RoundToInt32(pen.FAnimalsQuality);
+    imageAnimRelQualityStars->SetPattern(GetSoilQualityClass(quality));
+    imageAnimRelQualityStars->HintText = Tr("[GUI PANEL INFO ANIMAL QUALITY]") + kBr +
+                                         Tr(GetSoilQualityTextKeyByValue(pen.FAnimalsQuality)) + " (" +
+                                         std::to_string(quality) + "%)";
+    pbarAnimRelFood->currentValue = StagePercent(pen.foodAndWaterBuffer, kFullBuffer);
+    buttonWarnFood->SetObjectVisible(!pen.isFoodShortageRead);
+    buttonWarnFence->SetObjectVisible(!pen.fenceStateRead);
+    buttonWarnFence->HintText = pen.FFenceState == 1   ? Tr("[GUI BUILDING SCREEN BUTTON WARN FENCE DAMAGED]")
+                                : pen.FFenceState == 2 ? Tr("[GUI BUILDING SCREEN BUTTON WARN FENCE LEAKY]")
+                                                       : std::string();
+    buttonWarnIll->SetObjectVisible(!pen.isIllRead);
+    imageAnimRelBio->SetObjectVisible(pen.FIsOrganic);
+}
+
+void TBuilding::RefreshPenButtons()
+{
+    const tAnimalProperties& pen = buildingProperties.animalProperties;
+    const std::string currency = GetCurrencyName();
+    buttonAnimRelBuy->SetButtonEnabled(false);
+    const bool hungry = pbarAnimRelFood->currentValue < 100;
+    buttonAnimRelBuyFodder->SetButtonEnabled(hungry);
+    buttonAnimRelBuyFodder->HintText = Tr("[GUI BUILDING SCREEN BUTTON BUY FODDER]");
+    if (hungry)
+        buttonAnimRelBuyFodder->HintText += kBr + Tr("[COST]") + FormatThousands(FodderPrice(false)) + currency;
+    const bool organicFodder = hungry && pen.FIsOrganic;
+    buttonAnimRelBuyFodderOrganic->SetButtonEnabled(organicFodder);
+    buttonAnimRelBuyFodderOrganic->HintText = Tr("[GUI BUILDING SCREEN BUTTON BUY FODDER ORGANIC]");
+    if (organicFodder)
+        buttonAnimRelBuyFodderOrganic->HintText += kBr + Tr("[COST]") + FormatThousands(FodderPrice(true)) + currency;
+    const bool broken = pen.FFenceState == 1 || pen.FFenceState == 2;
+    buttonAnimRelRepairFence->SetButtonEnabled(broken);
+    buttonAnimRelRepairFence->HintText = Tr("[GUI BUILDING SCREEN BUTTON REPAIR FENCE]");
+    if (broken)
+        buttonAnimRelRepairFence->HintText +=
+            kBr + Tr("[COST]") + FormatThousands(Round(static_cast<double>((100 - pen.FFenceQuality) * 8))) + currency;
+    buttonAnimClearPen->SetButtonEnabled(pen.FEvolveState == 0);
+    buttonAnimClearPen->SetObjectVisible(pen.FEvolveState == 0);
+}
+
+void TBuilding::RefreshPenPhases(const tAnimalData& animal)
+{
+    const tAnimalProperties& pen = buildingProperties.animalProperties;
+    const std::int64_t age = DaysBetween(pen.dateOfAnimalBuy, GameState.gameDate);
+    std::array<std::int32_t, 3> values{};
+    std::int32_t barWithDays = -1;
+    std::int64_t daysLeft = 0;
+    switch (pen.FEvolveState) {
+    case 0:
+        values = {StagePercent(age, animal.matureStart), 0, 0};
+        barWithDays = 0;
+        daysLeft = animal.matureStart - age;
+        break;
+    case 1:
+        values = {100, StagePercent(age - animal.matureStart, animal.matureEnd - animal.matureStart), 0};
+        barWithDays = 1;
+        daysLeft = animal.matureEnd - age;
+        break;
+    case 2:
+        values = {100, 100, StagePercent(age - animal.matureEnd, animal.lifeTime - animal.matureEnd)};
+        barWithDays = 2;
+        daysLeft = animal.lifeTime - age;
+        break;
+    case 3: values = {100, 100, 100}; break;
+    default: break;
+    }
+    for (std::size_t i = 0; i < statusBars.size(); ++i) {
+        statusBars[i]->currentValue = std::clamp(values[i], statusBars[i]->minValue, statusBars[i]->maxValue);
+        statusBars[i]->HintText = Tr("[GUI BUILDING SCREEN ANIMAL PHASE " + std::to_string(i) + "]");
+    }
+    if (barWithDays >= 0)
+        statusBars[static_cast<std::size_t>(barWithDays)]->HintText +=
+            kBr + Tr("[GUI PANEL INFO ANIMALS DAYS LEFT TO NEXT STATE]") + std::to_string(daysLeft);
 }
 
 void TBuilding::RefreshProduction()

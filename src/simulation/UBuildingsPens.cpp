@@ -14,6 +14,7 @@
 #include "simulation/UAnimals.h"
 #include "simulation/UContracts.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
@@ -48,7 +49,7 @@ bool IsFarmersSide(tOwnerType owner)
 void Log(const TBuilding& pen, tLogMessageType type, const std::string& text)
 {
     if (IsPlayersSide(pen.buildingProperties.FBuildingOwner))
-        GameView().AddLogMessage(type, text, otBuilding, pen.buildingProperties.ID);
+        AddLogMessage(type, text, otBuilding, pen.buildingProperties.ID);
 }
 
 void Tutorial(tTutorialEvent event)
@@ -276,8 +277,8 @@ void TBuilding::AnimalsEatsNearbyCrop()
     const std::int32_t loss = Random(6) + 5;
     field->properties.gainPercent = (100 - loss) * field->properties.gainPercent / 100;
     if (IsPlayersSide(buildingProperties.FBuildingOwner))
-        GameView().AddLogMessage(lmtWarning, TranslatedName("[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]"),
-                                 otTerritory, field->properties.ID);
+        AddLogMessage(lmtWarning, TranslatedName("[YOUR RUNAWAY ANIMALS ARE ATE FROM NEARBY TERRITORY]"), otTerritory,
+                      field->properties.ID);
 }
 
 void TBuilding::DoFoodInOccupiedPen()

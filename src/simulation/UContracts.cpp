@@ -12,10 +12,10 @@
 #include "core/rtl/Random.h"
 #include "core/rtl/SafeFormat.h"
 #include "core/rtl/TextUtils.h"
-#include "simulation/GameView.h"
 #include "simulation/RecordChecks.h"
 #include "simulation/UBuildings.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMarket.h"
 #include "simulation/UMissionData.h"
 #include "simulation/UStorage.h"
@@ -258,7 +258,7 @@ void TContracts::CheckContractStatus()
             p.status = csFailed;
             failed = true;
             const std::string timedOut = TranslatedName("[CONTRACT TIMED OUT]");
-            GameView().AddLogMessage(lmtWarning, timedOut + p.description.Str(), otNone, -1);
+            AddLogMessage(lmtWarning, timedOut + p.description.Str(), otNone, -1);
             if (MissionData)
                 MissionData->CreateTextWindow(timedOut + " <br> " + p.description.Str(), false, true);
         }

@@ -800,7 +800,7 @@ void WriteSaveFile(const std::string& path, std::span<const std::uint8_t> file)
 
 void ReportAutosaveFailure()
 {
-    GameView().AddLogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, -1);
+    AddLogMessage(lmtError, TranslatedName("[AUTOSAVE FAILED]"), otNone, -1);
 }
 
 // An autosave being compressed and written on its worker, or fresh memory for the next body

@@ -1,19 +1,16 @@
 #include "simulation/ULogMessages.h"
 
 #include "core/rtl/Streams.h"
+#include "simulation/GameView.h"
 #include "simulation/GameWorld.h"
+
+#include <utility>
 
 namespace quorvane {
 
 namespace {
 
-TLogMessagesView* View = nullptr;
-
-void TellView()
-{
-    if (View)
-        View->LogMessagesChanged();
-}
+constexpr const char* kLogIcon = "log_info_32x32";
 
 } // namespace
 
@@ -36,14 +33,17 @@ void Transfer(TRecordIO& io, tLogMessage& m)
     io.At(kLogMessageSize);
 }
 
-void SetLogMessagesView(TLogMessagesView* view)
+void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType, std::int32_t objectID)
 {
-    View = view;
-}
-
-TLogMessagesView* LogMessagesView()
-{
-    return View;
+    tLogMessage message;
+    message.dateTime = GameState.gameDate;
+    message.logMessageType = type;
+    message.logImgName = kLogIcon;
+    message.logMessageStr = text;
+    message.assignedObjectType = objectType;
+    message.assignedObjectID = objectID;
+    LogMessages.push_back(std::move(message));
+    GameView().LogMessageAdded(LogMessages.back());
 }
 
 std::vector<tLogMessage> ReadLogMessageSection(TStream& Stream)
@@ -80,7 +80,7 @@ std::int32_t LoadLogMessages(TStream& Stream)
 {
     const std::vector<tLogMessage> read = ReadLogMessageSection(Stream);
     LogMessages.insert(LogMessages.end(), read.begin(), read.end());
-    TellView();
+    GameView().LogMessagesChanged();
     return static_cast<std::int32_t>(read.size());
 }
 
@@ -89,7 +89,13 @@ void KeepLogMessages(std::size_t count)
     if (count >= LogMessages.size())
         return;
     LogMessages.resize(count);
-    TellView();
+    GameView().LogMessagesChanged();
+}
+
+void ReplaceLogMessages(std::vector<tLogMessage> messages)
+{
+    LogMessages = std::move(messages);
+    GameView().LogMessagesChanged();
 }
 
 } // namespace quorvane

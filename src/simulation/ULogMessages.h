@@ -1,7 +1,8 @@
 #pragma once
 
 // The message log of the running game: every message, oldest first, saved as the last section
-// of a saved game. The world owns the list (simulation/GameWorld.h); the HUD shows it.
+// of a saved game. The world owns the list (simulation/GameWorld.h) and this unit alone writes
+// it, with or without a HUD; the view is told of every change (GameView.h) and the HUD shows it.
 //
 // tLogMessage, 530 bytes, saved raw (the layout of tWeatherWarningMessage; the texts are held
 // packed, a log of decades would otherwise be mostly zero bytes):
@@ -16,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quorvane {
@@ -34,18 +36,9 @@ struct tLogMessage {
 inline constexpr std::int64_t kLogMessageSize = 530;
 void Transfer(TRecordIO& io, tLogMessage& m);
 
-// What shows the log (the HUD's message log while it exists): told when a load added messages
-// or a failed load dropped them again, after which it shows the newest.
-class TLogMessagesView {
-public:
-    virtual void LogMessagesChanged() = 0;
-
-protected:
-    ~TLogMessagesView() = default;
-};
-// The view told from now on; nil for none. A view that goes unregisters itself.
-void SetLogMessagesView(TLogMessagesView* view);
-TLogMessagesView* LogMessagesView();
+// A message of the game date with the info icon appended to the log, and handed to the view;
+// objectID -1 with otNone when it refers to nothing. Text beyond 255 characters is cut.
+void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType, std::int32_t objectID);
 
 // The messages of a log section, read whole before any is kept: a count that is negative or
 // larger than the bytes left can hold throws EStreamError with nothing read; a type byte
@@ -60,5 +53,8 @@ std::int32_t LoadLogMessages(TStream& Stream);
 // Drops the messages after the first count, as a load that fails after its log section was read
 // must not keep what it read; the view shows the newest again.
 void KeepLogMessages(std::size_t count);
+// The log becomes the messages, as a load page gives back the log it put aside for a load that
+// failed; the view shows the newest.
+void ReplaceLogMessages(std::vector<tLogMessage> messages);
 
 } // namespace quorvane

@@ -1,5 +1,5 @@
 #include "simulation/UMarket.h"
-#include "simulation/GameView.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
@@ -323,13 +323,13 @@ void TMarket::SellContractualItemOnMarket()
                 continue;
             }
             const std::int32_t income = RoundPrice(sold * price * kMarketShare);
-            GameView().AddLogMessage(
-                lmtInfo,
-                "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) + ", " +
-                    TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") + FormatNumber(static_cast<double>(sold), 1) +
-                    GetUnitName(3, true) + " " + TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") +
-                    FormatThousands(income) + std::string(Trim(GetCurrencyName())),
-                otNone, -1);
+            AddLogMessage(lmtInfo,
+                          "Item sold on contractual market: " + TranslatedName(lot->properties.itemName.Str()) + ", " +
+                              TranslatedName("[LOG MESSAGE CONTRACTUAL QUANTITY]") +
+                              FormatNumber(static_cast<double>(sold), 1) + GetUnitName(3, true) + " " +
+                              TranslatedName("[LOG MESSAGE CONTRACTUAL INCOME]") + FormatThousands(income) +
+                              std::string(Trim(GetCurrencyName())),
+                          otNone, -1);
             GameState.money = RoundPrice(static_cast<long double>(GameState.money) + income);
             lot->properties.quantity -= sold;
             if (sold < contracted->contractedQuantity) {

@@ -17,6 +17,7 @@
 #include "simulation/UEffects.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UPlant.h"
 #include "simulation/UTerritory.h"
@@ -196,6 +197,108 @@ std::int32_t TMissionData::GetNumberOfDaysToSeason() const
     return days;
 }
 
+namespace {
+
+// A ground cell that takes the season's picture: its pattern drawn by chance, the base image it
+// takes (0 open ground, 1 a field), its place in the ground list, and whether its depth changes.
+struct tSeasonCell {
+    TGround* cell;
+    int32_t pattern;
+    std::uint8_t base;
+    std::size_t index;
+    bool moves;
+};
+
+// The cells that take a base image, in list order (a building's or a road's keep theirs); each
+// draws its pattern. together stays true while every cell is on the ground's engine.
+std::vector<tSeasonCell> SeasonCells(const std::array<tBaseImage, 2>& bases, const TSpriteEngine* groundEngine,
+                                     bool depthByPlace, bool& together)
+{
+    std::vector<tSeasonCell> changes;
+    const TMapElementItems& items = GroundList->Items();
+    changes.reserve(items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        auto& cell = *static_cast<TGround*>(items[index]);
+        if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
+            continue;
+        const std::uint8_t base = cell.properties.assignedToTerritory == -1 ? 0 : 1;
+        const TGfxImage* image = bases[base].image;
+        if (!image)
+            continue;
+        const int32_t pattern = Random(image->PatternCount());
+        together = together && cell.Engine() == groundEngine;
+        changes.push_back({&cell, pattern, base, index, !depthByPlace || cell.DepthOnMapAt(100) != cell.Z()});
+    }
+    return changes;
+}
+
+// The cells that change depth go to their new places in one sort of the ground's draw list, in
+// list order, as the list's order depends on the order of the moves; waiting, they take their
+// images here too.
+void MoveSeasonCells(const std::vector<tSeasonCell>& changes, const std::array<tBaseImage, 2>& bases,
+                     TSpriteEngine* groundEngine, bool waiting)
+{
+    if (std::none_of(changes.begin(), changes.end(), [](const tSeasonCell& c) { return c.moves; }))
+        return;
+    if (groundEngine)
+        groundEngine->BeginDrawListUpdate();
+    for (const tSeasonCell& change : changes) {
+        if (!change.moves)
+            continue;
+        if (waiting)
+            change.cell->TakeBaseImage(bases[change.base], change.pattern);
+        change.cell->SetOffsetXYandZ(false);
+    }
+    if (groundEngine)
+        groundEngine->EndDrawListUpdate();
+}
+
+// The season's ground images for every cell that shows open ground or a field. The cells that
+// keep their depth take their images in slices at once: with the save that follows in the same
+// tick when there is one, as it writes each cell, else here.
+void ChangeGroundToSeason(const tClimateData& country, std::uint8_t season, TSpriteEngine* groundEngine,
+                          bool groundWithNextSave)
+{
+    // The two images are found once; each cell still draws its own pattern, in list order.
+    std::array<tBaseImage, 2> bases;
+    bases[0].image = FindClimateImage(country.groundBaseImage[season], bases[0].name);
+    bases[1].image = FindClimateImage(country.groundForPlants[season], bases[1].name);
+    for (tBaseImage& base : bases)
+        base.saved = FixedString50(base.name);
+    // A cell that would look its image up again (another engine's images, a name a fixed
+    // string changes) shares the images' look-up with the others: then one slice does all.
+    const auto takenAsFound = [](const std::string& name) {
+        return name.size() <= FixedString::kMaxLength && IsAscii(name);
+    };
+    bool together = groundEngine && groundEngine->Images() == GameImages.get() && takenAsFound(bases[0].name) &&
+                    takenAsFound(bases[1].name);
+    // On the ground's own engine a cell's depth follows from its place alone.
+    const bool depthByPlace = together && groundEngine->Tag() == 0;
+    std::vector<tSeasonCell> changes = SeasonCells(bases, groundEngine, depthByPlace, together);
+    const bool waiting = groundWithNextSave && together && depthByPlace;
+    if (waiting) {
+        MoveSeasonCells(changes, bases, groundEngine, true);
+        std::vector<TGroundList::tWaitingBaseImage> cells(GroundList->Items().size());
+        for (const tSeasonCell& change : changes)
+            if (!change.moves)
+                cells[change.index] = {change.pattern, static_cast<std::uint8_t>(change.base + 1)};
+        GroundList->WaitBaseImages(std::move(bases), std::move(cells));
+        return;
+    }
+    ParallelSlices(changes.size(), together ? 4096 : changes.size() + 1, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            tSeasonCell& change = changes[i];
+            change.cell->TakeBaseImage(bases[change.base], change.pattern);
+            change.moves = change.cell->DepthOnMap() != change.cell->Z();
+            if (!change.moves)
+                change.cell->SetOffsetXYandZ(false);
+        }
+    });
+    MoveSeasonCells(changes, bases, groundEngine, false);
+}
+
+} // namespace
+
 void TMissionData::SetSeason(std::int32_t month, bool changeGround, bool groundWithNextSave)
 {
     const tClimateData* country = Country();
@@ -206,86 +309,8 @@ void TMissionData::SetSeason(std::int32_t month, bool changeGround, bool groundW
         return;
     properties.actualSeason = season;
     GameView().SeasonChanged(season);
-    TSpriteEngine* groundEngine = SpriteEngineOfLevel[0].get();
-    if (changeGround && country && season <= 3 && GroundList) {
-        // The two images are found once; each cell still draws its own pattern, in list order.
-        std::array<tBaseImage, 2> bases;
-        bases[0].image = FindClimateImage(country->groundBaseImage[season], bases[0].name);
-        bases[1].image = FindClimateImage(country->groundForPlants[season], bases[1].name);
-        for (tBaseImage& base : bases)
-            base.saved = FixedString50(base.name);
-        struct tSeasonCell {
-            TGround* cell;
-            int32_t pattern;
-            std::uint8_t base;
-            std::size_t index;
-            bool moves;
-        };
-        std::vector<tSeasonCell> changes;
-        changes.reserve(GroundList->Items().size());
-        // A cell that would look its image up again (another engine's images, a name a fixed
-        // string changes) shares the images' look-up with the others: then one slice does all.
-        const auto takenAsFound = [](const std::string& name) {
-            return name.size() <= FixedString::kMaxLength && IsAscii(name);
-        };
-        bool together = groundEngine && groundEngine->Images() == GameImages.get() && takenAsFound(bases[0].name) &&
-                        takenAsFound(bases[1].name);
-        // On the ground's own engine a cell's depth follows from its place alone.
-        const bool depthByPlace = together && groundEngine->Tag() == 0;
-        const TMapElementItems& items = GroundList->Items();
-        for (std::size_t index = 0; index < items.size(); ++index) {
-            auto& cell = *static_cast<TGround*>(items[index]);
-            if (cell.properties.assignedToBuilding != -1 || cell.properties.assignedToRoad != roNone)
-                continue;
-            const std::uint8_t base = cell.properties.assignedToTerritory == -1 ? 0 : 1;
-            const TGfxImage* image = bases[base].image;
-            if (!image)
-                continue;
-            const int32_t pattern = Random(image->PatternCount());
-            together = together && cell.Engine() == groundEngine;
-            changes.push_back({&cell, pattern, base, index, !depthByPlace || cell.DepthOnMapAt(100) != cell.Z()});
-        }
-        // The cells that change depth go to their new places in one sort of the ground's draw
-        // list, in list order, as the list's order depends on the order of the moves. The others
-        // take their images in slices at once: with the save that follows in the same tick when
-        // there is one, as it writes each cell, else here.
-        const bool waiting = groundWithNextSave && together && depthByPlace;
-        const auto applyMoves = [&] {
-            if (std::none_of(changes.begin(), changes.end(), [](const tSeasonCell& c) { return c.moves; }))
-                return;
-            if (groundEngine)
-                groundEngine->BeginDrawListUpdate();
-            for (const tSeasonCell& change : changes) {
-                if (!change.moves)
-                    continue;
-                if (waiting)
-                    change.cell->TakeBaseImage(bases[change.base], change.pattern);
-                change.cell->SetOffsetXYandZ(false);
-            }
-            if (groundEngine)
-                groundEngine->EndDrawListUpdate();
-        };
-        if (waiting) {
-            applyMoves();
-            std::vector<TGroundList::tWaitingBaseImage> cells(items.size());
-            for (const tSeasonCell& change : changes)
-                if (!change.moves)
-                    cells[change.index] = {change.pattern, static_cast<std::uint8_t>(change.base + 1)};
-            GroundList->WaitBaseImages(std::move(bases), std::move(cells));
-        } else {
-            ParallelSlices(changes.size(), together ? 4096 : changes.size() + 1,
-                           [&](std::size_t first, std::size_t last) {
-                               for (std::size_t i = first; i < last; ++i) {
-                                   tSeasonCell& change = changes[i];
-                                   change.cell->TakeBaseImage(bases[change.base], change.pattern);
-                                   change.moves = change.cell->DepthOnMap() != change.cell->Z();
-                                   if (!change.moves)
-                                       change.cell->SetOffsetXYandZ(false);
-                               }
-                           });
-            applyMoves();
-        }
-    }
+    if (changeGround && country && season <= 3 && GroundList)
+        ChangeGroundToSeason(*country, season, SpriteEngineOfLevel[0].get(), groundWithNextSave);
     forceRefresh = true;
 }
 
@@ -501,7 +526,7 @@ bool TMissionData::DoForecastWeatherWarnings()
         dailyClimate[i].properties.wheaterWarningPaid = true;
     const auto warn = [](const char* key, void (*add)(), std::int32_t popup) {
         GameState.gameSpeed = kSpeedNormal;
-        GameView().AddLogMessage(lmtWarning, Tr(key), otNone, -1);
+        AddLogMessage(lmtWarning, Tr(key), otNone, -1);
         add();
         RegisterPopupCounter(popup);
     };

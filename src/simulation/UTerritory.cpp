@@ -12,6 +12,7 @@
 #include "simulation/RecordChecks.h"
 #include "simulation/UGameProcedures.h"
 #include "simulation/UGround.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMap.h"
 #include "simulation/UMapElementClass.h"
 #include "simulation/UMissionData.h"
@@ -303,7 +304,7 @@ void tTerritoryProperties::SetTerritoryGrowState(tGrowState state)
         SetTerritoryButtonState(tbsHarvestable);
         GameView().TutorialEvent(tePlantHarvestable);
         if (IsPlayerOwner(FterritoryOwner)) {
-            GameView().AddLogMessage(lmtInfo, TranslatedName("[LOG TEXT TERRITORY HARVESTABLE]"), otTerritory, ID);
+            AddLogMessage(lmtInfo, TranslatedName("[LOG TEXT TERRITORY HARVESTABLE]"), otTerritory, ID);
             RegisterPopupCounter(2);
             GameState.gameSpeed = kSpeedNormal;
         }

@@ -235,6 +235,11 @@ public:
 
 private:
     void CreatePanels();
+    // The parts of CreateGUI: the base panel's figures, its warning buttons, and the work
+    // buttons of a player's field.
+    void CreateBasePanel(bool player);
+    void CreateWarningButtons();
+    void CreateControlButtons();
     void ForgetPanelContent();
     void RefreshButtons();
     void RefreshPlant();

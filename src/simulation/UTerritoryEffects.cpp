@@ -5,6 +5,7 @@
 #include "core/rtl/Random.h"
 #include "simulation/GameView.h"
 #include "simulation/UGameProcedures.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void Alert(const TTerritory& territory, tLogMessageType type, const std::string&
 {
     if (!territory.IsPlayers())
         return;
-    GameView().AddLogMessage(type, TranslatedName(key), otTerritory, territory.properties.ID);
+    AddLogMessage(type, TranslatedName(key), otTerritory, territory.properties.ID);
     RegisterPopupCounter(popupKey);
 }
 

@@ -158,7 +158,15 @@ void TTerritory::CreateGUI()
     const bool player = IsPlayers();
     baseGUI->SetObjectVisible(properties.FterritoryOwner != otNobody);
     controlGUI->SetObjectVisible(false);
+    CreateBasePanel(player);
+    CreateWarningButtons();
+    if (player)
+        CreateControlButtons();
+    RefreshData();
+}
 
+void TTerritory::CreateBasePanel(bool player)
+{
     TGUIObjectList& base = *baseGUI->container;
     basePanelImage =
         base.AddNew<TGUIeImage>({.image = PanelImage("gui_panel_territory_130x76"), .pattern = player ? 0 : 1});
@@ -195,7 +203,10 @@ void TTerritory::CreateGUI()
                                                   .fixWidth = 22,
                                                   .fixHeight = 22});
     labelTerritoryGain = base.AddNew<TGUIeLabel>({.x = 30, .y = 48, .skin = 5, .text = "0 t", .fontSize = 8});
+}
 
+void TTerritory::CreateWarningButtons()
+{
     struct tWarning {
         TGUIeButton* TTerritory::*button;
         std::int32_t pattern;
@@ -219,58 +230,58 @@ void TTerritory::CreateGUI()
         button->FMouseUpEvent = PanelClick(this, &TTerritory::WarningButtonClickEvent);
         this->*w.button = button;
     }
+}
 
-    if (player) {
-        using tClick = void (TTerritory::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
-        struct tControl {
-            TGUIeButton* TTerritory::*button;
-            std::int32_t pattern;
-            float x;
-            float y;
-            bool sticky;
-            tClick click;
-            const char* hint;
-        };
-        static constexpr std::array<tControl, 9> kControls{{
-            {&TTerritory::button_TerritoryRest, 0, 10, 80, false, &TTerritory::ResetButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON RESET]"},
-            {&TTerritory::button_Fertilization, 4, 40, 80, false, &TTerritory::FertilizationButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON FERTILIZATION]"},
-            {&TTerritory::button_Sowing, 8, 70, 80, false, &TTerritory::SowingButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON SOWING]"},
-            {&TTerritory::button_Spray1, 12, 100, 80, false, &TTerritory::Spray1ButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON SPRAYING 1]"},
-            {&TTerritory::button_Spray2, 16, 130, 80, false, &TTerritory::Spray2ButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON SPRAYING 2]"},
-            {&TTerritory::button_Harvest, 20, 160, 80, false, &TTerritory::HarvestButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON HARVEST]"},
-            {&TTerritory::button_WateringAuto, 36, 190, 40, true, &TTerritory::AutoWateringButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON AUTO WATERING]"},
-            {&TTerritory::button_GreenhouseHeater, 28, 190, 0, true, &TTerritory::HeaterButtonClickEvent,
-             "[GUI TERRITORY SCREEN BUTTON GREENHOUSE HEATER]"},
-            {&TTerritory::buttonTerritorySell, 32, 12, 0, false, &TTerritory::SellButtonClickEvent,
-             "[GUI TERRITORY BUTTON TERMINATE RENT OR SELL]"},
-        }};
-        const auto h = static_cast<float>((baseGUI->Width() - 230) / 2);
-        for (const tControl& c : kControls) {
-            TGUIeButton* button = AddPanelButton(controlGUI, {.image = "button_gui_Territory_30x30",
-                                                              .pattern = c.pattern,
-                                                              .x = h + c.x,
-                                                              .y = c.y,
-                                                              .sticky = c.sticky,
-                                                              .hint = c.hint});
-            button->FMouseUpEvent = PanelClick(this, c.click);
-            this->*c.button = button;
-        }
-        button_Watering = AddPanelButton(
-            controlGUI, {.image = "button_gui_Territory_30x30", .pattern = 24, .x = h + 190, .y = 80, .hint = ""});
-        const std::int32_t id = properties.ID;
-        button_Watering->FMouseUpEvent = [id](TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState) {
-            if (TTerritory* t = TerritoryList ? TerritoryList->GetItemByID(id) : nullptr)
-                t->WateringButtonClickEvent();
-        };
+void TTerritory::CreateControlButtons()
+{
+    using tClick = void (TTerritory::*)(TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState);
+    struct tControl {
+        TGUIeButton* TTerritory::*button;
+        std::int32_t pattern;
+        float x;
+        float y;
+        bool sticky;
+        tClick click;
+        const char* hint;
+    };
+    static constexpr std::array<tControl, 9> kControls{{
+        {&TTerritory::button_TerritoryRest, 0, 10, 80, false, &TTerritory::ResetButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON RESET]"},
+        {&TTerritory::button_Fertilization, 4, 40, 80, false, &TTerritory::FertilizationButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON FERTILIZATION]"},
+        {&TTerritory::button_Sowing, 8, 70, 80, false, &TTerritory::SowingButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON SOWING]"},
+        {&TTerritory::button_Spray1, 12, 100, 80, false, &TTerritory::Spray1ButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON SPRAYING 1]"},
+        {&TTerritory::button_Spray2, 16, 130, 80, false, &TTerritory::Spray2ButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON SPRAYING 2]"},
+        {&TTerritory::button_Harvest, 20, 160, 80, false, &TTerritory::HarvestButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON HARVEST]"},
+        {&TTerritory::button_WateringAuto, 36, 190, 40, true, &TTerritory::AutoWateringButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON AUTO WATERING]"},
+        {&TTerritory::button_GreenhouseHeater, 28, 190, 0, true, &TTerritory::HeaterButtonClickEvent,
+         "[GUI TERRITORY SCREEN BUTTON GREENHOUSE HEATER]"},
+        {&TTerritory::buttonTerritorySell, 32, 12, 0, false, &TTerritory::SellButtonClickEvent,
+         "[GUI TERRITORY BUTTON TERMINATE RENT OR SELL]"},
+    }};
+    const auto h = static_cast<float>((baseGUI->Width() - 230) / 2);
+    for (const tControl& c : kControls) {
+        TGUIeButton* button = AddPanelButton(controlGUI, {.image = "button_gui_Territory_30x30",
+                                                          .pattern = c.pattern,
+                                                          .x = h + c.x,
+                                                          .y = c.y,
+                                                          .sticky = c.sticky,
+                                                          .hint = c.hint});
+        button->FMouseUpEvent = PanelClick(this, c.click);
+        this->*c.button = button;
     }
-    RefreshData();
+    button_Watering = AddPanelButton(
+        controlGUI, {.image = "button_gui_Territory_30x30", .pattern = 24, .x = h + 190, .y = 80, .hint = ""});
+    const std::int32_t id = properties.ID;
+    button_Watering->FMouseUpEvent = [id](TGUIObject*, std::int32_t, std::int32_t, TMouseButton, TShiftState) {
+        if (TTerritory* t = TerritoryList ? TerritoryList->GetItemByID(id) : nullptr)
+            t->WateringButtonClickEvent();
+    };
 }
 
 void TTerritory::RefreshData()

@@ -2,6 +2,7 @@
 // passes and the end of a job; and the fleet handing a field's job to a free vehicle or worker.
 
 #include "simulation/GameView.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/UVehicles.h"
 
 #include "core/DefinitionRecords.h"
@@ -41,7 +42,7 @@ TStorageList* StorageOf(bool player)
 void LogLine(bool player, const char* key, std::int32_t territoryID)
 {
     if (player)
-        GameView().AddLogMessage(lmtInfo, TranslatedName(key), otTerritory, territoryID);
+        AddLogMessage(lmtInfo, TranslatedName(key), otTerritory, territoryID);
 }
 
 void Tutorial(tTutorialEvent event)
@@ -187,42 +188,12 @@ void TVehicle::StartAction(tActionType kind, const tActions& action)
     case atIdle:
     case atStop: break;
     case atSpawnToNearestGarage:
-        SetStatus(vsStop);
-        if (territory && definition) {
-            baseProperties.mapPos = territory->GetNearestGarageDropPoint(p.garageTypeReq);
-            SetProperPosition();
-            SetOffsetXYandZ(true);
-        }
-        break;
+    case atSetDestiantionToNearestGarage:
+    case atDestinationSet:
+    case atSetNewMapPos: StartPlaceAction(kind, action, territory, definition != nullptr); break;
     case atWaitUntilEngineStart:
         PlaySoundEngineStartStop();
         finished = !IsSoundOnChannelPlaying(FSoundEngineStartStop);
-        break;
-    case atSetDestiantionToNearestGarage:
-        SetStatus(vsStop);
-        if (territory && definition) {
-            const tMapCoordinate home = territory->GetNearestGarageDropPoint(p.garageTypeReq);
-            if (!(baseProperties.mapPos == home)) {
-                p.wayPointMapCoordinate = home;
-                SetwayPoints(p.garageTypeReq == gtAir ? StraightWayPath(baseProperties.mapPos, home)
-                                                      : FindWayPath(baseProperties.mapPos, home, false));
-            }
-        }
-        break;
-    case atDestinationSet:
-        SetStatus(vsStop);
-        if (!(baseProperties.mapPos == action.MapCoord)) {
-            p.wayPointMapCoordinate = action.MapCoord;
-            const bool overGround = !definition || p.garageTypeReq != gtAir || action.useGroundPassableValues;
-            SetwayPoints(overGround ? FindWayPath(baseProperties.mapPos, action.MapCoord, false)
-                                    : StraightWayPath(baseProperties.mapPos, action.MapCoord));
-        }
-        break;
-    case atSetNewMapPos:
-        SetStatus(vsStop);
-        baseProperties.mapPos = action.MapCoord;
-        SetProperPosition();
-        SetOffsetXYandZ(true);
         break;
     case atGoToWaypoint:
         SetStatus(vsMoving);
@@ -230,17 +201,8 @@ void TVehicle::StartAction(tActionType kind, const tActions& action)
         finished = !FwayPoints || FwayPoints->Count() == 0;
         break;
     case atParkToGarage:
-        PlaySoundEngineStartStop();
-        baseProperties.SetHideIt(true);
-        p.isBusy = false;
-        p.isMoving = false;
-        p.isWorking = false;
-        SetStatus(vsInGarage);
-        if (!IsBought()) {
-            ClearActionList();
-            Dead();
+        if (!ParkInGarage())
             return;
-        }
         break;
     case atUseWorkingImage:
     case atUseNormalImage:
@@ -265,6 +227,61 @@ void TVehicle::StartAction(tActionType kind, const tActions& action)
     }
     if (finished)
         FinishActualAction();
+}
+
+void TVehicle::StartPlaceAction(tActionType kind, const tActions& action, const TTerritory* territory, bool defined)
+{
+    tVehicleProperties& p = vehicleProperties;
+    SetStatus(vsStop);
+    switch (kind) {
+    case atSpawnToNearestGarage:
+        if (territory && defined) {
+            baseProperties.mapPos = territory->GetNearestGarageDropPoint(p.garageTypeReq);
+            SetProperPosition();
+            SetOffsetXYandZ(true);
+        }
+        break;
+    case atSetDestiantionToNearestGarage:
+        if (territory && defined) {
+            const tMapCoordinate home = territory->GetNearestGarageDropPoint(p.garageTypeReq);
+            if (!(baseProperties.mapPos == home)) {
+                p.wayPointMapCoordinate = home;
+                SetwayPoints(p.garageTypeReq == gtAir ? StraightWayPath(baseProperties.mapPos, home)
+                                                      : FindWayPath(baseProperties.mapPos, home, false));
+            }
+        }
+        break;
+    case atDestinationSet:
+        if (!(baseProperties.mapPos == action.MapCoord)) {
+            p.wayPointMapCoordinate = action.MapCoord;
+            const bool overGround = !defined || p.garageTypeReq != gtAir || action.useGroundPassableValues;
+            SetwayPoints(overGround ? FindWayPath(baseProperties.mapPos, action.MapCoord, false)
+                                    : StraightWayPath(baseProperties.mapPos, action.MapCoord));
+        }
+        break;
+    case atSetNewMapPos:
+        baseProperties.mapPos = action.MapCoord;
+        SetProperPosition();
+        SetOffsetXYandZ(true);
+        break;
+    default: break;
+    }
+}
+
+bool TVehicle::ParkInGarage()
+{
+    tVehicleProperties& p = vehicleProperties;
+    PlaySoundEngineStartStop();
+    baseProperties.SetHideIt(true);
+    p.isBusy = false;
+    p.isMoving = false;
+    p.isWorking = false;
+    SetStatus(vsInGarage);
+    if (IsBought())
+        return true;
+    ClearActionList();
+    Dead();
+    return false;
 }
 
 void TVehicle::EvaluateNextAction()
@@ -631,9 +648,105 @@ void NoStorageMessage(const TTerritory& territory)
         if (product.storageType < 3)
             text += Translated(kHints[product.storageType]);
     }
-    GameView().AddLogMessage(lmtWarning, text, otNone, -1);
+    AddLogMessage(lmtWarning, text, otNone, -1);
     if (MissionData)
         MissionData->CreateTextWindow(text, false, true);
+}
+
+// The job's change of the field, made when it is ordered with the vehicle's efficiency: the
+// soil, the seed, the sprayings, a harvest booked into store. A harvest without room changes
+// nothing and says so.
+tErrorCode ApplyJobToField(tFarmersCenterCommand job, const FixedString& item, TTerritory& territory,
+                           const TVehicle& vehicle)
+{
+    tTerritoryProperties& t = territory.properties;
+    const long double e = vehicle.vehicleProperties.efficiency;
+    switch (job) {
+    case fccPlough:
+        t.growingStarted = false;
+        t.isHarvested = false;
+        territory.GeneratePathwayForVehicles(false);
+        t.SetAverageSoilNutrientValue(t.AverageSoilNutrientValue() * e);
+        break;
+    case fccFertilize_stage2: {
+        tFertilizerData fertilizer;
+        if (FindFertilizerData(item.Str(), fertilizer) >= 0) {
+            territory.GeneratePathwayForVehicles(true);
+            t.fertilizedLast = DateOf(GameState.gameDate);
+            t.SetAverageSoilNutrientValue(
+                std::min<long double>(fertilizer.addsNutrition * e + t.AverageSoilNutrientValue(), 100));
+            if (fertilizer.fertilizerType == sbFertilizerSynthetic)
+                t.isOrganic = false;
+        }
+        break;
+    }
+    case fccSow_stage2:
+        territory.GeneratePathwayForVehicles(false);
+        t.sowDate = GameState.gameDate;
+        t.plantName = item;
+        t.gainPercent = e * 100;
+        t.cropQuality = 100;
+        break;
+    case fccSpray1_stage2:
+    case fccSpray2_stage2: {
+        tSprayData spray;
+        if (FindSprayData(item.Str(), spray) >= 0) {
+            territory.GeneratePathwayForVehicles(true);
+            ApplySpraying(t, spray, e, job == fccSpray1_stage2);
+        }
+        break;
+    }
+    case fccHarvestMechanical:
+    case fccHarvestManual:
+        // The room is looked for before the field changes: a refused harvest leaves it as it was.
+        if (BookHarvest(territory, e, vehicle.IsPlayers()) != ecNone) {
+            if (vehicle.IsPlayers())
+                NoStorageMessage(territory);
+            return ecNoFreeSpaceInStorageForProduct;
+        }
+        t.growingStarted = false;
+        t.isHarvested = true;
+        t.isHarvestable = false;
+        t.isHarvestableRead = true;
+        territory.GeneratePathwayForVehicles(false);
+        break;
+    default: break;
+    }
+    return ecNone;
+}
+
+// The vehicle's trip for the job: a bought one leaves its garage for the field and drives home
+// after, a rented one appears on the field; both work it from end to end, and a harvester brings
+// its crop to store before it parks.
+void QueueJobActions(TVehicle& vehicle, const TTerritory& territory, tFarmersCenterCommand job)
+{
+    const tMapCoordinate entry = territory.GetEntryPointForVehicle();
+    const bool bought = vehicle.IsBought();
+    if (bought) {
+        vehicle.AddAction_SpawnToNearestGarage();
+        vehicle.AddAction_SetBusy();
+        vehicle.AddAction_Show();
+        vehicle.AddAction_DestinationSet(entry, false);
+        vehicle.AddAction_GoToWaypoint();
+    } else {
+        vehicle.AddAction_SetBusy();
+        vehicle.AddAction_Show();
+    }
+    vehicle.AddAction_SetNewMapPos(territory.GetStarterPosForVehicle());
+    vehicle.AddAction_DestinationSet(territory.GetEndPosForVehicle(job), true);
+    vehicle.AddAction_UseWorkingImage(true);
+    vehicle.AddAction_GoToWaypoint();
+    vehicle.AddAction_UseWorkingImage(false);
+    vehicle.AddAction_ClrBusy();
+    vehicle.AddAction_EndWork();
+    if (bought) {
+        vehicle.AddAction_SetNewMapPos(entry);
+        vehicle.AddAction_SetDestiantionToNearestGarage();
+        vehicle.AddAction_GoToWaypoint();
+    }
+    if (job == fccHarvestMechanical || job == fccHarvestManual)
+        vehicle.AddAction_PutProductToStorage();
+    vehicle.AddAction_ParkToGarage();
 }
 
 } // namespace
@@ -649,95 +762,18 @@ tErrorCode TVehicleList::UseVehicle(tFarmersCenterCommandParams farmersCenterCom
     if (!vehicle || !territory)
         return ecOther;
     territory->RefreshData();
-    tTerritoryProperties& t = territory->properties;
-    const long double e = vehicle->vehicleProperties.efficiency;
     const tFarmersCenterCommand job = farmersCenterCommand.command;
     const FixedString& item = command.selectedItemName1;
-    switch (job) {
-    case fccPlough:
-        t.growingStarted = false;
-        t.isHarvested = false;
-        territory->GeneratePathwayForVehicles(false);
-        t.SetAverageSoilNutrientValue(t.AverageSoilNutrientValue() * e);
-        break;
-    case fccFertilize_stage2: {
-        tFertilizerData fertilizer;
-        if (FindFertilizerData(item.Str(), fertilizer) >= 0) {
-            territory->GeneratePathwayForVehicles(true);
-            t.fertilizedLast = DateOf(GameState.gameDate);
-            t.SetAverageSoilNutrientValue(
-                std::min<long double>(fertilizer.addsNutrition * e + t.AverageSoilNutrientValue(), 100));
-            if (fertilizer.fertilizerType == sbFertilizerSynthetic)
-                t.isOrganic = false;
-        }
-        break;
-    }
-    case fccSow_stage2:
-        territory->GeneratePathwayForVehicles(false);
-        t.sowDate = GameState.gameDate;
-        t.plantName = item;
-        t.gainPercent = e * 100;
-        t.cropQuality = 100;
-        break;
-    case fccSpray1_stage2:
-    case fccSpray2_stage2: {
-        tSprayData spray;
-        if (FindSprayData(item.Str(), spray) >= 0) {
-            territory->GeneratePathwayForVehicles(true);
-            ApplySpraying(t, spray, e, job == fccSpray1_stage2);
-        }
-        break;
-    }
-    case fccHarvestMechanical:
-    case fccHarvestManual:
-        // The room is looked for before the field changes: a refused harvest leaves it as it was.
-        if (BookHarvest(*territory, e, vehicle->IsPlayers()) != ecNone) {
-            if (vehicle->IsPlayers())
-                NoStorageMessage(*territory);
-            return ecNoFreeSpaceInStorageForProduct;
-        }
-        t.growingStarted = false;
-        t.isHarvested = true;
-        t.isHarvestable = false;
-        t.isHarvestableRead = true;
-        territory->GeneratePathwayForVehicles(false);
-        break;
-    default: break;
-    }
+    if (const tErrorCode refused = ApplyJobToField(job, item, *territory, *vehicle); refused != ecNone)
+        return refused;
 
     tVehicleProperties& p = vehicle->vehicleProperties;
     p.command = job;
     p.commandItemName = item;
     p.isBusy = true;
-    p.assignedToTerritoryID = t.ID;
+    p.assignedToTerritoryID = territory->properties.ID;
     vehicle->SetProperAnimImageRegardingStatus(gs_None);
-    const tMapCoordinate entry = territory->GetEntryPointForVehicle();
-    const bool bought = vehicle->IsBought();
-    if (bought) {
-        vehicle->AddAction_SpawnToNearestGarage();
-        vehicle->AddAction_SetBusy();
-        vehicle->AddAction_Show();
-        vehicle->AddAction_DestinationSet(entry, false);
-        vehicle->AddAction_GoToWaypoint();
-    } else {
-        vehicle->AddAction_SetBusy();
-        vehicle->AddAction_Show();
-    }
-    vehicle->AddAction_SetNewMapPos(territory->GetStarterPosForVehicle());
-    vehicle->AddAction_DestinationSet(territory->GetEndPosForVehicle(job), true);
-    vehicle->AddAction_UseWorkingImage(true);
-    vehicle->AddAction_GoToWaypoint();
-    vehicle->AddAction_UseWorkingImage(false);
-    vehicle->AddAction_ClrBusy();
-    vehicle->AddAction_EndWork();
-    if (bought) {
-        vehicle->AddAction_SetNewMapPos(entry);
-        vehicle->AddAction_SetDestiantionToNearestGarage();
-        vehicle->AddAction_GoToWaypoint();
-    }
-    if (job == fccHarvestMechanical || job == fccHarvestManual)
-        vehicle->AddAction_PutProductToStorage();
-    vehicle->AddAction_ParkToGarage();
+    QueueJobActions(*vehicle, *territory, job);
     return ecNone;
 }
 

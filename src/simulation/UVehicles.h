@@ -30,6 +30,7 @@
 
 namespace quorvane {
 
+class TTerritory;
 class TVehicle;
 struct tVehicleData;
 struct tFarmWorkerData;
@@ -177,8 +178,14 @@ protected:
 
 private:
     friend class TVehiclePropeller;
-    // Starts the current action; false when the queue went away meanwhile.
+    // Starts the current action, and ends at once one that takes no time.
     void StartAction(tActionType kind, const tActions& action);
+    // The actions that place the vehicle or set its route: on the field's nearest garage, to
+    // that garage, to the action's cell, or onto the cell at once. A vehicle of no known kind
+    // goes over the ground and has no garage to take.
+    void StartPlaceAction(tActionType kind, const tActions& action, const TTerritory* territory, bool defined);
+    // Parks the vehicle at the end of its job; false when it was rented and leaves the map.
+    bool ParkInGarage();
     bool PassedAction(tActionType kind) const;
     void WorkCell(const tMapCoordinate& cell, const tMapCoordinate* nextCell);
     void SetSound(TSoundCell& cell, const std::string& name, bool looped);

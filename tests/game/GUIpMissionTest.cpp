@@ -10,6 +10,7 @@
 #include "screens/UGUIpMissionControl.h"
 #include "screens/UGUIpMissionMenuItems.h"
 #include "simulation/GameView.h"
+#include "simulation/ULogMessages.h"
 #include "simulation/ULoadSave.h"
 #include "support/RecordBytes.h"
 
@@ -51,7 +52,7 @@ protected:
     void Add(int n)
     {
         for (int i = 0; i < n; ++i)
-            GUIMission->AddGUILogMessage(lmtInfo, "message " + std::to_string(LogMessages.size() + 1), otNone, -1);
+            AddLogMessage(lmtInfo, "message " + std::to_string(LogMessages.size() + 1), otNone, -1);
     }
 
     // The texts of the lines shown, top first: each line's fragmented label holds one text label.
@@ -170,8 +171,8 @@ TEST_F(GUIpMission, ANewMessageScrollsBackToTheNewest)
 
 TEST_F(GUIpMission, TextsKeepTheirTypeColourAndAreCutAt255)
 {
-    GUIMission->AddGUILogMessage(lmtWarning, std::string(300, 'x'), otNone, -1);
-    GUIMission->AddGUILogMessage(lmtError, "bad", otNone, -1);
+    AddLogMessage(lmtWarning, std::string(300, 'x'), otNone, -1);
+    AddLogMessage(lmtError, "bad", otNone, -1);
     EXPECT_EQ(LogMessages[0].logMessageStr.Str().size(), 255u);
     GUIMission->RefreshData();
     std::vector<int> skins;
@@ -230,7 +231,7 @@ TEST_F(GUIpMission, ANewHUDReplacesTheOldOneWithItsRestoreButton)
 TEST_F(GUIpMission, ALineCentresTheViewOnItsTerritoryOrBuilding)
 {
     TTerritory& field = Field(20, 22, 3, 3);
-    GUIMission->AddGUILogMessage(lmtInfo, "field", otTerritory, field.properties.ID);
+    AddLogMessage(lmtInfo, "field", otTerritory, field.properties.ID);
     const auto centredOn = [](int32_t x, int32_t y) {
         TGround* cell = GroundAt(x, y);
         const int32_t scrollX = MapScrollX, scrollY = MapScrollY;
@@ -244,7 +245,7 @@ TEST_F(GUIpMission, ALineCentresTheViewOnItsTerritoryOrBuilding)
 
     TBuilding* silo = PlaceAt("SILO", 12, 6);
     ASSERT_NE(silo, nullptr);
-    GUIMission->AddGUILogMessage(lmtInfo, "silo", otBuilding, silo->buildingProperties.ID);
+    AddLogMessage(lmtInfo, "silo", otBuilding, silo->buildingProperties.ID);
     SetCameraPosition(0, 0);
     PressLine(0);
     EXPECT_TRUE(centredOn(silo->baseProperties.mapPos.X, silo->baseProperties.mapPos.Y));
@@ -252,8 +253,8 @@ TEST_F(GUIpMission, ALineCentresTheViewOnItsTerritoryOrBuilding)
 
 TEST_F(GUIpMission, ALineAboutNothingOrAGoneTerritoryLeavesTheView)
 {
-    GUIMission->AddGUILogMessage(lmtInfo, "gone", otTerritory, 99);
-    GUIMission->AddGUILogMessage(lmtInfo, "nothing", otNone, -1);
+    AddLogMessage(lmtInfo, "gone", otTerritory, 99);
+    AddLogMessage(lmtInfo, "nothing", otNone, -1);
     for (int32_t line : {0, 1}) {
         SetCameraPosition(40, 60);
         PressLine(line);
@@ -338,7 +339,7 @@ TEST_F(GUIpMission, TheSaveSectionFillsTheLogWithOrWithoutAHUD)
 {
     InstallScreensView();
     CreateGUIMission();
-    GameView().AddLogMessage(lmtWarning, "through the view", otNone, -1);
+    AddLogMessage(lmtWarning, "through the view", otNone, -1);
     ASSERT_EQ(LogMessages.size(), 1u);
     TMemoryStream s;
     SaveLogMessages(s);

@@ -1,8 +1,10 @@
 #include "game/SaveGameFixture.h"
 
+#include "core/DefinitionRecords.h"
 #include "gui/UGUIeScrollBar.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIpMission.h"
+#include "simulation/BankDeals.h"
 #include "simulation/UMissionData.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +42,7 @@ TEST_F(LogMessages, AHundredMessagesTravelWithTheSavedGameInOrder)
 {
     CreateGUIMission();
     for (int i = 1; i <= 100; ++i)
-        GUIMission->AddGUILogMessage(lmtInfo, "message " + std::to_string(i), otNone, -1);
+        quorvane::AddLogMessage(lmtInfo, "message " + std::to_string(i), otNone, -1);
     const std::vector<std::uint8_t> file = SaveGameToBytes();
 
     // As the load page does: a new HUD with an empty log, then the load.
@@ -62,10 +64,36 @@ TEST_F(LogMessages, AHundredMessagesTravelWithTheSavedGameInOrder)
     EXPECT_EQ(quorvane::LogMessages.size(), 100u);
 }
 
+// A loan taken while no HUD exists is logged all the same; the line travels with the saved game
+// and the HUD of the load shows it, and the next deal after it.
+TEST_F(LogMessages, ADealWithoutAHUDIsKeptSavedAndShownByTheHUDOfTheLoad)
+{
+    ReleaseGUIMission();
+    quorvane::LogMessages.clear();
+    GameState.money = 0;
+    ASSERT_EQ(TakeLoan(120000, 1), tLoanDeal::done);
+    ASSERT_EQ(quorvane::LogMessages.size(), 1u);
+    const tLogMessage taken = quorvane::LogMessages[0];
+    const std::vector<std::uint8_t> file = SaveGameToBytes();
+
+    CreateGUIMission();
+    ASSERT_TRUE(LoadGameFromBytes(file)) << LastLoadGameError();
+    ASSERT_EQ(quorvane::LogMessages.size(), 1u);
+    EXPECT_EQ(quorvane::LogMessages[0].logMessageStr.Str(), taken.logMessageStr.Str());
+    EXPECT_EQ(quorvane::LogMessages[0].dateTime, taken.dateTime);
+    EXPECT_EQ(ShownLines(), (std::vector<std::int32_t>{0}));
+
+    ASSERT_TRUE(game->RunDay());
+    GameState.money = 500000;
+    ASSERT_EQ(RepayLoan(), tLoanDeal::done);
+    EXPECT_EQ(quorvane::LogMessages.back().logMessageStr.Str(), TranslatedName("[LOG TEXT REPAID LOAN]"));
+    EXPECT_EQ(ShownLines().front(), static_cast<std::int32_t>(quorvane::LogMessages.size() - 1));
+}
+
 TEST_F(LogMessages, AHostileSectionFailsCleanlyAndKeepsTheLog)
 {
     CreateGUIMission();
-    GUIMission->AddGUILogMessage(lmtInfo, "kept", otNone, -1);
+    quorvane::AddLogMessage(lmtInfo, "kept", otNone, -1);
     for (const std::int32_t count : {-1, std::numeric_limits<std::int32_t>::max(), 1}) {
         EXPECT_FALSE(LoadSaveSection(ssLogMessages, SectionOf(count, 10))) << count;
         EXPECT_NE(LastLoadGameError().find("message log"), std::string::npos);

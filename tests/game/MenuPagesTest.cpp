@@ -211,7 +211,7 @@ TEST_F(LoadPage, HostileHeadersShowAnEmptyCaptionAndLoadNothing)
 
 TEST_F(LoadPage, AFailedLoadKeepsTheGameItsLogAndItsView)
 {
-    GameView().AddLogMessage(lmtInfo, "before the load", otNone, -1);
+    AddLogMessage(lmtInfo, "before the load", otNone, -1);
     const std::vector<tLogMessage> log = LogMessages;
     MapZoom = 0.5;
     const std::int64_t money = GameState.money;
@@ -269,12 +269,12 @@ TEST_F(LoadPage, ALoadReplacesTheGameAndTheLoopRunsAgainAfterTheWait)
         void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }
         void RefreshHUD() override { ScreensView().RefreshHUD(); }
     } watch;
-    GameView().AddLogMessage(lmtInfo, "in the saved game", otNone, -1);
+    AddLogMessage(lmtInfo, "in the saved game", otNone, -1);
     const std::size_t savedLog = LogMessages.size();
     const std::int64_t savedMoney = GameState.money;
     SaveGameToFile(SlotPath(2));
     GameState.money += 1000;
-    GameView().AddLogMessage(lmtInfo, "after the save", otNone, -1);
+    AddLogMessage(lmtInfo, "after the save", otNone, -1);
     const int32_t expected =
         MissionData->MapSizeX * MissionData->MapSizeY * 2 + PlantList->Count() + WildPlantList->Count();
     ASSERT_EQ(MissionData->MapSizeX * MissionData->MapSizeY, 250 * 250);

@@ -253,8 +253,9 @@ TEST_F(SaveGame, AutosaveIsToldAtTheNextDaysTurnAndSavesWaitForIt)
     const std::vector<std::uint8_t> start = SaveGameToBytes();
     struct tToldView : fixtures::TRecordingView {
         std::vector<TDateTime> told;
-        void AddLogMessage(tLogMessageType, const std::string& text, tObjectType, std::int32_t) override
+        void LogMessageAdded(const tLogMessage& message) override
         {
+            const std::string text = message.logMessageStr.Str();
             EXPECT_NE(text.find("saved automatically"), std::string::npos) << text;
             told.push_back(GameState.gameDate);
         }

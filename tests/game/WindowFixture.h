@@ -38,11 +38,10 @@ protected:
             world_.windows.push_back(text);
             return ScreensView().OpenTextWindow(text, pause, small);
         }
-        void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
-                           std::int32_t id) override
+        void LogMessageAdded(const tLogMessage& message) override
         {
-            world_.log.push_back(text + " #" + std::to_string(id));
-            ScreensView().AddLogMessage(type, text, objectType, id);
+            world_.log.push_back(message.logMessageStr.Str() + " #" + std::to_string(message.assignedObjectID));
+            ScreensView().LogMessageAdded(message);
         }
 
     private:

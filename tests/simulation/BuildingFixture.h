@@ -157,9 +157,9 @@ protected:
     class TLinesView : public TRecordingView {
     public:
         TLinesView(std::vector<std::string>& lines, std::vector<std::string>& texts) : log_(lines), windows_(texts) {}
-        void AddLogMessage(tLogMessageType, const std::string& text, tObjectType, std::int32_t id) override
+        void LogMessageAdded(const tLogMessage& message) override
         {
-            log_.push_back(text + " #" + std::to_string(id));
+            log_.push_back(message.logMessageStr.Str() + " #" + std::to_string(message.assignedObjectID));
         }
         TGUIObject* OpenTextWindow(const std::string& text, bool, bool) override
         {

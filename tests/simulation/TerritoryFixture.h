@@ -153,9 +153,9 @@ protected:
     class TLogView : public TRecordingView {
     public:
         explicit TLogView(std::vector<std::string>& lines) : log_(lines) {}
-        void AddLogMessage(tLogMessageType, const std::string& text, tObjectType, std::int32_t id) override
+        void LogMessageAdded(const tLogMessage& message) override
         {
-            log_.push_back(text + " " + std::to_string(id));
+            log_.push_back(message.logMessageStr.Str() + " " + std::to_string(message.assignedObjectID));
         }
 
     private:

@@ -5,6 +5,7 @@
 
 #include "screens/ScreensView.h"
 #include "simulation/GameView.h"
+#include "simulation/ULogMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -30,11 +31,8 @@ public:
     }
     void RefreshHUDMenu() override { ScreensView().RefreshHUDMenu(); }
     void SeasonChanged(std::uint8_t season) override { ScreensView().SeasonChanged(season); }
-    void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
-                       std::int32_t objectID) override
-    {
-        ScreensView().AddLogMessage(type, text, objectType, objectID);
-    }
+    void LogMessageAdded(const tLogMessage& message) override { ScreensView().LogMessageAdded(message); }
+    void LogMessagesChanged() override { ScreensView().LogMessagesChanged(); }
     void TutorialEvent(tTutorialEvent event) override { ScreensView().TutorialEvent(event); }
     void TutorialAfterLoad(bool tutorial) override { ScreensView().TutorialAfterLoad(tutorial); }
     void MainAreaChanged(tGameMainAreas area) override { ScreensView().MainAreaChanged(area); }

@@ -4,6 +4,7 @@
 // view installed before comes back at its end.
 
 #include "simulation/GameView.h"
+#include "simulation/ULogMessages.h"
 
 #include <cstdint>
 #include <string>
@@ -40,11 +41,12 @@ public:
     void OpenConfirmation(const tConfirmation& question) override { confirmations.push_back(question); }
     void RefreshHUD() override { ++hudRefreshes; }
     void SeasonChanged(std::uint8_t season) override { seasons.push_back(season); }
-    void AddLogMessage(tLogMessageType type, const std::string& text, tObjectType objectType,
-                       std::int32_t objectID) override
+    void LogMessageAdded(const tLogMessage& message) override
     {
-        log.push_back({type, text, objectType, objectID});
+        log.push_back({message.logMessageType, message.logMessageStr.Str(), message.assignedObjectType,
+                       message.assignedObjectID});
     }
+    void LogMessagesChanged() override { ++logChanges; }
     void TutorialEvent(tTutorialEvent event) override { tutorialEvents.push_back(event); }
 
     // The logged texts, in order.
@@ -65,6 +67,7 @@ public:
     int hudRefreshes = 0;
     std::vector<std::uint8_t> seasons;
     std::vector<tLogLine> log;
+    int logChanges = 0;
     std::vector<tTutorialEvent> tutorialEvents;
 
 private:
