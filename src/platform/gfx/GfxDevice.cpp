@@ -120,6 +120,130 @@ uint64_t HashBits(uint64_t Hash, const void* Bits, size_t Size)
     return Hash;
 }
 
+// The pairing of two passes' steps (TGfxDevice::PairSteps), on the steps' fields alone.
+
+// A hash of what SameStep compares.
+template <class TStep>
+uint64_t HashOfStep(const TStep& S)
+{
+    uint64_t h = 0xCBF29CE484222325ull;
+    h = HashBits(h, &S.Kind, sizeof S.Kind);
+    h = HashBits(h, &S.Color, sizeof S.Color);
+    h = HashBits(h, &S.TextureSerial, sizeof S.TextureSerial);
+    if (S.Kind == TStep::kQuad) {
+        h = HashBits(h, &S.Drawn.Texture, sizeof S.Drawn.Texture);
+        h = HashBits(h, &S.Drawn.Effect, sizeof S.Drawn.Effect);
+        h = HashBits(h, &S.Drawn.Points, sizeof S.Drawn.Points);
+        h = HashBits(h, &S.Drawn.Mapping, sizeof S.Drawn.Mapping);
+        h = HashBits(h, &S.Drawn.Colors, sizeof S.Drawn.Colors);
+    }
+    return h;
+}
+
+// One pass's clears and quads to be paired, with their hashes.
+template <class TStep>
+struct TSide {
+    std::vector<const TStep*> Steps;
+    std::vector<uint64_t> Hashes;
+};
+
+// Steps First..Last of From into the side; the flushes, which leave no pixels, go to Unpaired.
+template <class TStep>
+void GatherSide(const std::vector<TStep>& From, size_t First, size_t Last, TSide<TStep>& To,
+                std::vector<const TStep*>& Unpaired)
+{
+    for (size_t i = First; i < Last; ++i) {
+        if (From[i].Kind == TStep::kFlush) {
+            Unpaired.push_back(&From[i]);
+        } else {
+            To.Steps.push_back(&From[i]);
+            To.Hashes.push_back(HashOfStep(From[i]));
+        }
+    }
+}
+
+// Old steps OldFirst..OldLast against new steps NewFirst..NewLast, still to be paired.
+struct TStretch {
+    size_t OldFirst, OldLast, NewFirst, NewLast;
+};
+
+// The same steps at either end of the stretch are paired: the stretch leaves them out.
+template <class TSame>
+void TrimSameEnds(TStretch& S, const TSame& Same)
+{
+    while (S.OldFirst < S.OldLast && S.NewFirst < S.NewLast && Same(S.OldFirst, S.NewFirst)) {
+        ++S.OldFirst;
+        ++S.NewFirst;
+    }
+    while (S.OldFirst < S.OldLast && S.NewFirst < S.NewLast && Same(S.OldLast - 1, S.NewLast - 1)) {
+        --S.OldLast;
+        --S.NewLast;
+    }
+}
+
+struct THashEntry {
+    uint64_t Hash;
+    bool New;
+    size_t Index;
+};
+
+// The steps of the stretch that occur once on each side, as pairs of their old and new indices
+// in the old order.
+template <class TSame>
+void OnceOnEachSide(const std::vector<uint64_t>& OldHashes, const std::vector<uint64_t>& NewHashes, const TStretch& S,
+                    const TSame& Same, std::vector<THashEntry>& Entries,
+                    std::vector<std::pair<size_t, size_t>>& Anchors)
+{
+    Anchors.clear();
+    if (S.OldFirst >= S.OldLast || S.NewFirst >= S.NewLast) {
+        return;
+    }
+    Entries.clear();
+    for (size_t i = S.OldFirst; i < S.OldLast; ++i) {
+        Entries.push_back({OldHashes[i], false, i});
+    }
+    for (size_t j = S.NewFirst; j < S.NewLast; ++j) {
+        Entries.push_back({NewHashes[j], true, j});
+    }
+    std::sort(Entries.begin(), Entries.end(), [](const THashEntry& a, const THashEntry& b) {
+        return a.Hash != b.Hash ? a.Hash < b.Hash : a.New < b.New;
+    });
+    for (size_t k = 0; k < Entries.size();) {
+        size_t end = k + 1;
+        while (end < Entries.size() && Entries[end].Hash == Entries[k].Hash) {
+            ++end;
+        }
+        if (end - k == 2 && !Entries[k].New && Entries[k + 1].New && Same(Entries[k].Index, Entries[k + 1].Index)) {
+            Anchors.emplace_back(Entries[k].Index, Entries[k + 1].Index);
+        }
+        k = end;
+    }
+    std::sort(Anchors.begin(), Anchors.end());
+}
+
+// Run gets the indices into Anchors of the longest run of them rising in the new order too, in
+// order (patience sorting: piles[n] ends the best run of n + 1 pairs found so far at its lowest
+// new index).
+void LongestRisingRun(const std::vector<std::pair<size_t, size_t>>& Anchors, std::vector<size_t>& Run)
+{
+    std::vector<size_t> piles, previous(Anchors.size());
+    for (size_t k = 0; k < Anchors.size(); ++k) {
+        const auto pile = std::lower_bound(piles.begin(), piles.end(), Anchors[k].second,
+                                           [&](size_t a, size_t j) { return Anchors[a].second < j; });
+        previous[k] = pile == piles.begin() ? SIZE_MAX : *(pile - 1);
+        if (pile == piles.end()) {
+            piles.push_back(k);
+        } else {
+            *pile = k;
+        }
+    }
+    Run.clear();
+    for (size_t k = piles.empty() ? SIZE_MAX : piles.back(); k != SIZE_MAX; k = previous[k]) {
+        Run.push_back(k);
+    }
+    std::reverse(Run.begin(), Run.end());
+}
+
 } // namespace
 
 bool TGfxDevice::SameStep(const Step& A, const Step& B)
@@ -526,103 +650,23 @@ void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t 
     // steps that occur once on each side are paired where their order allows, the most of them,
     // and the same is done again between each two pairs, after pairing the same steps at either
     // end of the stretch.
-    struct Side {
-        std::vector<const Step*> Steps;
-        std::vector<uint64_t> Hashes;
-    };
-    Side old, fresh;
-    // A hash of what SameStep compares.
-    const auto hash = [](const Step& S) {
-        uint64_t h = 0xCBF29CE484222325ull;
-        h = HashBits(h, &S.Kind, sizeof S.Kind);
-        h = HashBits(h, &S.Color, sizeof S.Color);
-        h = HashBits(h, &S.TextureSerial, sizeof S.TextureSerial);
-        if (S.Kind == Step::kQuad) {
-            h = HashBits(h, &S.Drawn.Texture, sizeof S.Drawn.Texture);
-            h = HashBits(h, &S.Drawn.Effect, sizeof S.Drawn.Effect);
-            h = HashBits(h, &S.Drawn.Points, sizeof S.Drawn.Points);
-            h = HashBits(h, &S.Drawn.Mapping, sizeof S.Drawn.Mapping);
-            h = HashBits(h, &S.Drawn.Colors, sizeof S.Drawn.Colors);
-        }
-        return h;
-    };
-    const auto gather = [&](const std::vector<Step>& From, size_t First, size_t Last, Side& To) {
-        for (size_t i = First; i < Last; ++i) {
-            if (From[i].Kind == Step::kFlush) {
-                Unpaired.push_back(&From[i]);
-            } else {
-                To.Steps.push_back(&From[i]);
-                To.Hashes.push_back(hash(From[i]));
-            }
-        }
-    };
-    gather(Old, OldFrom, OldTo, old);
-    gather(New, 0, NewTo, fresh);
+    TSide<Step> old, fresh;
+    GatherSide(Old, OldFrom, OldTo, old, Unpaired);
+    GatherSide(New, 0, NewTo, fresh, Unpaired);
     const auto same = [&](size_t i, size_t j) {
         return old.Hashes[i] == fresh.Hashes[j] && SameStep(*old.Steps[i], *fresh.Steps[j]);
     };
-    struct Stretch {
-        size_t OldFirst, OldLast, NewFirst, NewLast;
-    };
-    std::vector<Stretch> stretches{{0, old.Steps.size(), 0, fresh.Steps.size()}};
-    struct Entry {
-        uint64_t Hash;
-        bool New;
-        size_t Index;
-    };
-    std::vector<Entry> entries;
+    std::vector<TStretch> stretches{{0, old.Steps.size(), 0, fresh.Steps.size()}};
+    std::vector<THashEntry> entries;
     std::vector<std::pair<size_t, size_t>> anchors;
+    std::vector<size_t> run;
     while (!stretches.empty()) {
-        Stretch s = stretches.back();
+        TStretch s = stretches.back();
         stretches.pop_back();
-        while (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast && same(s.OldFirst, s.NewFirst)) {
-            ++s.OldFirst;
-            ++s.NewFirst;
-        }
-        while (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast && same(s.OldLast - 1, s.NewLast - 1)) {
-            --s.OldLast;
-            --s.NewLast;
-        }
-        // Steps that occur once on each side, in the old order.
-        anchors.clear();
-        if (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast) {
-            entries.clear();
-            for (size_t i = s.OldFirst; i < s.OldLast; ++i) {
-                entries.push_back({old.Hashes[i], false, i});
-            }
-            for (size_t j = s.NewFirst; j < s.NewLast; ++j) {
-                entries.push_back({fresh.Hashes[j], true, j});
-            }
-            std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-                return a.Hash != b.Hash ? a.Hash < b.Hash : a.New < b.New;
-            });
-            for (size_t k = 0; k < entries.size();) {
-                size_t end = k + 1;
-                while (end < entries.size() && entries[end].Hash == entries[k].Hash) {
-                    ++end;
-                }
-                if (end - k == 2 && !entries[k].New && entries[k + 1].New &&
-                    same(entries[k].Index, entries[k + 1].Index)) {
-                    anchors.emplace_back(entries[k].Index, entries[k + 1].Index);
-                }
-                k = end;
-            }
-            std::sort(anchors.begin(), anchors.end());
-        }
-        // The longest run of them rising in the new order too (patience sorting): piles[n] ends
-        // the best run of n + 1 pairs found so far at its lowest new index.
-        std::vector<size_t> piles, previous(anchors.size());
-        for (size_t k = 0; k < anchors.size(); ++k) {
-            const auto pile = std::lower_bound(piles.begin(), piles.end(), anchors[k].second,
-                                               [&](size_t a, size_t j) { return anchors[a].second < j; });
-            previous[k] = pile == piles.begin() ? SIZE_MAX : *(pile - 1);
-            if (pile == piles.end()) {
-                piles.push_back(k);
-            } else {
-                *pile = k;
-            }
-        }
-        if (piles.empty()) {
+        TrimSameEnds(s, same);
+        OnceOnEachSide(old.Hashes, fresh.Hashes, s, same, entries, anchors);
+        LongestRisingRun(anchors, run);
+        if (run.empty()) {
             for (size_t i = s.OldFirst; i < s.OldLast; ++i) {
                 Unpaired.push_back(old.Steps[i]);
             }
@@ -633,10 +677,10 @@ void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t 
         }
         // The stretches between the pairs, from the last pair back.
         size_t oldLast = s.OldLast, newLast = s.NewLast;
-        for (size_t k = piles.back(); k != SIZE_MAX; k = previous[k]) {
-            stretches.push_back({anchors[k].first + 1, oldLast, anchors[k].second + 1, newLast});
-            oldLast = anchors[k].first;
-            newLast = anchors[k].second;
+        for (auto k = run.rbegin(); k != run.rend(); ++k) {
+            stretches.push_back({anchors[*k].first + 1, oldLast, anchors[*k].second + 1, newLast});
+            oldLast = anchors[*k].first;
+            newLast = anchors[*k].second;
         }
         stretches.push_back({s.OldFirst, oldLast, s.NewFirst, newLast});
     }
