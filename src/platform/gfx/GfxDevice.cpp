@@ -99,6 +99,33 @@ void AddPart(std::vector<TRect>& Parts, TRect Pixels)
     AddPart(Parts, joined);
 }
 
+// The pixels of a target of the size where the quad may sample the texels of its texture: all
+// its bounds unless it is upright within the texture.
+TRect SampledPixels(const TGfxQuad& Quad, const TRect& Texels, int32_t Width, int32_t Height)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+                         m[0].y == m[1].y && m[2].y == m[3].y && m[0].x == m[3].x && m[1].x == m[2].x;
+    const bool within = std::all_of(m.begin(), m.end(), [](const TPoint2& uv) {
+        return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
+    });
+    const auto w = static_cast<float>(Quad.Texture->Width());
+    const auto h = static_cast<float>(Quad.Texture->Height());
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!upright || !within ||
+        !SpanOfTexels(p[0].x, p[1].x, m[0].x * w, m[1].x * w, Texels.Left, Texels.Right, x0, x1) ||
+        !SpanOfTexels(p[0].y, p[3].y, m[0].y * h, m[3].y * h, Texels.Top, Texels.Bottom, y0, y1)) {
+        return PixelBounds(p, Width, Height);
+    }
+    // One pixel more for rounding.
+    const auto clamp = [](float v, int32_t size) {
+        return static_cast<int32_t>(std::clamp(v, 0.0f, static_cast<float>(size)));
+    };
+    return {clamp(std::floor(x0) - 1.0f, Width), clamp(std::floor(y0) - 1.0f, Height),
+            clamp(std::ceil(x1) + 1.0f, Width), clamp(std::ceil(y1) + 1.0f, Height)};
+}
+
 bool SameBits(const void* A, const void* B, size_t Size)
 {
     return std::memcmp(A, B, Size) == 0;
@@ -357,19 +384,31 @@ bool TGfxDevice::Render(uint32_t Background, const TGfxRenderHandler& Handler)
         return false;
     }
     Flush();
-    if (!BindTarget(nullptr)) {
+    TGfxRenderTargetTexture* frameTarget = FKeepPictures ? FrameTarget() : nullptr;
+    if (!BindTarget(frameTarget)) {
         Rebind();
         return false;
     }
-    if (MainSwapChain()->Surface && MainSwapChain()->Surface->TakePictureLost()) {
+    const bool lost = MainSwapChain()->Surface && MainSwapChain()->Surface->TakePictureLost();
+    if (lost) {
         ForgetPicture(nullptr);
     }
-    FTargets.push_back({nullptr, false, true, Background});
+    const uint64_t serialBefore = frameTarget ? frameTarget->ContentSerial() : 0;
+    FLastFrameInParts = false;
+    FTargets.push_back({frameTarget, false, true, Background});
+    FTargets.back().Frame = frameTarget != nullptr;
     Follow(FTargets.back(), true, Background);
     if (Handler) {
         Handler();
     }
     Flush();
+    if (frameTarget) {
+        FTargets.pop_back();
+        // A window uncovered shows nothing of the last frame: the kept one is presented again.
+        PresentFrameTarget(*frameTarget, lost ? 0 : serialBefore);
+        Rebind();
+        return true;
+    }
     Binding& frame = FTargets.back();
     FLastFrameKept = false;
     if (frame.Kept && frame.Kept->Comparing) {
@@ -411,6 +450,31 @@ bool TGfxDevice::RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetText
     return true;
 }
 
+void TGfxDevice::PresentFrameTarget(TGfxRenderTargetTexture& Target, uint64_t SerialBefore)
+{
+    FFrameOnScreen = false;
+    FEndingFrame = true;
+    if (Picture* kept = PictureOf(&Target)) {
+        Settle(*kept);
+    }
+    FEndingFrame = false;
+    FLastFrameKept = !FFrameOnScreen && Target.ContentSerial() == SerialBefore;
+    if (FLastFrameKept) {
+        return;
+    }
+    if (!FFrameOnScreen && BindTarget(nullptr)) {
+        TGfxQuad copy;
+        copy.Texture = &Target;
+        copy.Points = QuadBounds(0.0f, 0.0f, static_cast<float>(Target.Width()), static_cast<float>(Target.Height()));
+        copy.Mapping = QuadBounds(0.0f, 0.0f, 1.0f, 1.0f);
+        copy.Colors = Colors4(0xFFFFFFFF);
+        SubmitQuad(copy);
+        FlushQuads();
+    }
+    FFrameOnScreen = false;
+    PresentFrame();
+}
+
 void TGfxDevice::SetKeepUnchangedPictures(bool Value)
 {
     for (const auto& kept : FPictures) {
@@ -425,9 +489,12 @@ void TGfxDevice::SetKeepUnchangedPictures(bool Value)
 
 void TGfxDevice::ForgetPicture(const TGfxRenderTargetTexture* Target)
 {
-    if (Picture* kept = PictureOf(Target)) {
-        Settle(*kept);
-        kept->Known = false;
+    for (const auto& kept : FPictures) {
+        // The frame's picture is kept in a target of its own or in none.
+        if (kept->Target == Target || (!Target && kept->Frame)) {
+            Settle(*kept);
+            kept->Known = false;
+        }
     }
 }
 
@@ -473,9 +540,12 @@ void TGfxDevice::Follow(Binding& Target, bool FillBk, uint32_t Background)
         return;
     }
     Target.Kept = kept;
+    kept->Frame = Target.Frame;
     // Steps gathered and never drawn: the target still holds the old ones, matched afresh.
     kept->Gathering = false;
     kept->Fresh.clear();
+    kept->Damage.clear();
+    kept->Resampled.clear();
     if (Holds(*kept)) {
         kept->Comparing = true;
         kept->Matched = 0;
@@ -485,6 +555,7 @@ void TGfxDevice::Follow(Binding& Target, bool FillBk, uint32_t Background)
     }
     kept->Comparing = false;
     kept->Known = true;
+    kept->OnScreen = false;
     kept->Steps.clear();
     kept->Steps.push_back({.Kind = Step::kClear, .Color = Background});
     if (!Target.Target && MainSwapChain()) {
@@ -497,7 +568,8 @@ bool TGfxDevice::Matches(Binding& Target, const Step& Next)
     Picture& kept = *Target.Kept;
     if (kept.Comparing) {
         if (!kept.Gathering) {
-            if (kept.Matched < kept.Steps.size() && SameStep(kept.Steps[kept.Matched], Next)) {
+            if (kept.Matched < kept.Steps.size() && (SameStep(kept.Steps[kept.Matched], Next) ||
+                                                     ResampledInParts(Target, kept.Steps[kept.Matched], Next))) {
                 ++kept.Matched;
                 return true;
             }
@@ -521,9 +593,74 @@ bool TGfxDevice::Matches(Binding& Target, const Step& Next)
     return false;
 }
 
+bool TGfxDevice::ResampledInParts(Binding& Target, const Step& Old, const Step& Next)
+{
+    if (!Target.Target || !RedrawsParts() || Old.Kind != Step::kQuad || Next.Kind != Step::kQuad ||
+        !Next.Drawn.Texture || !SameQuad(Old.Drawn, Next.Drawn)) {
+        return false;
+    }
+    const TGfxRenderTargetTexture* source = Next.Drawn.Texture->AsRenderTarget();
+    const Picture* changed = source ? PictureOf(source) : nullptr;
+    if (!changed || changed->Changes.empty() || changed->Changes.back().To != Next.TextureSerial) {
+        return false;
+    }
+    const auto since = std::find_if(changed->Changes.begin(), changed->Changes.end(),
+                                    [&](const Picture::Change& c) { return c.From == Old.TextureSerial; });
+    if (since == changed->Changes.end()) {
+        return false;
+    }
+    Picture& kept = *Target.Kept;
+    for (auto change = since; change != changed->Changes.end(); ++change) {
+        for (const TRect& part : change->Parts) {
+            AddPart(kept.Damage, SampledPixels(Next.Drawn, part, Target.Target->Width(), Target.Target->Height()));
+        }
+    }
+    kept.Resampled.emplace_back(kept.Matched, Next.TextureSerial);
+    return true;
+}
+
+void TGfxDevice::TakeResampled(Picture& Kept)
+{
+    for (const auto& [step, serial] : Kept.Resampled) {
+        if (step < Kept.Steps.size()) {
+            Kept.Steps[step].TextureSerial = serial;
+        }
+    }
+    Kept.Resampled.clear();
+}
+
+void TGfxDevice::NoteChangedParts(Picture& Kept, uint64_t Before, const std::vector<TRect>& Parts)
+{
+    // A few repairs one after the other are kept; after anything else they start anew.
+    constexpr size_t kMostChanges = 8;
+    if (!Kept.Changes.empty() && Kept.Changes.back().To != Before) {
+        Kept.Changes.clear();
+    }
+    if (Kept.Changes.size() == kMostChanges) {
+        Kept.Changes.erase(Kept.Changes.begin());
+    }
+    Kept.Changes.push_back({Before, Kept.Target->ContentSerial(), Parts});
+}
+
+void TGfxDevice::DivergeOnScreen(Binding& Target)
+{
+    if (!BindTarget(nullptr)) {
+        BindTarget(Target.Target);
+        Diverge(Target);
+        return;
+    }
+    Target.Target = nullptr;
+    Diverge(Target);
+    Target.Kept->OnScreen = true;
+    FFrameOnScreen = true;
+}
+
 void TGfxDevice::Diverge(Binding& Target)
 {
     Picture& kept = *Target.Kept;
+    TakeResampled(kept);
+    kept.Damage.clear();
+    kept.OnScreen = false;
     kept.Comparing = false;
     std::vector<Step> steps = std::move(kept.Steps);
     steps.resize(kept.Matched);
@@ -551,7 +688,7 @@ void TGfxDevice::Settle(Picture& Kept)
         return;
     }
     // A target holds the matched picture already; the frame's buffer holds nothing once presented.
-    if (Kept.Target && Kept.Matched == Kept.Steps.size() && !Kept.Gathering) {
+    if (Kept.Target && Kept.Matched == Kept.Steps.size() && !Kept.Gathering && Kept.Damage.empty()) {
         Kept.Comparing = false;
         return;
     }
@@ -577,6 +714,7 @@ void TGfxDevice::Settle(Picture& Kept)
 void TGfxDevice::Repair(Binding& Target)
 {
     Picture& kept = *Target.Kept;
+    TakeResampled(kept);
     std::vector<Step>& old = kept.Steps;
     const std::vector<Step>& fresh = kept.Fresh;
     // The old and new steps agree up to Matched and over a common tail, and between them in the
@@ -589,8 +727,10 @@ void TGfxDevice::Repair(Binding& Target)
     }
     const TGfxRenderTargetTexture& target = *kept.Target;
     const TRect whole{0, 0, target.Width(), target.Height()};
-    bool all = target.ContentSerial() != kept.Serial;
-    std::vector<TRect> parts;
+    // A frame on the screen alone has no picture in its target to draw parts into.
+    bool all = target.ContentSerial() != kept.Serial || kept.OnScreen;
+    std::vector<TRect> parts = std::move(kept.Damage);
+    kept.Damage.clear();
     std::vector<const Step*> unpaired;
     PairSteps(old, kept.Matched, old.size() - tail, fresh, fresh.size() - tail, unpaired);
     for (const Step* step : unpaired) {
@@ -612,13 +752,18 @@ void TGfxDevice::Repair(Binding& Target)
     // A few parts of three quarters of the target still cost less than drawing it whole (four
     // item cards and a scroll bar of a window: seven tenths); beyond that the whole is drawn.
     if (all || 4 * area > 3 * int64_t{whole.Width()} * whole.Height()) {
-        Diverge(Target);
+        if (kept.Frame && FEndingFrame) {
+            DivergeOnScreen(Target);
+        } else {
+            Diverge(Target);
+        }
         return;
     }
     kept.Comparing = false;
     if (parts.empty()) {
         return;
     }
+    const uint64_t before = target.ContentSerial();
     Changing(Target);
     kept.Serial = target.ContentSerial();
     Target.InPart = true;
@@ -639,6 +784,8 @@ void TGfxDevice::Repair(Binding& Target)
     }
     ClipToPart(nullptr);
     Target.InPart = false;
+    NoteChangedParts(kept, before, parts);
+    FLastFrameInParts = FLastFrameInParts || kept.Frame;
 }
 
 void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t OldTo, const std::vector<Step>& New,
@@ -727,7 +874,7 @@ void TGfxDevice::Rebind()
 
 TGfxRenderTargetTexture* TGfxDevice::CurrentTarget() const
 {
-    return FTargets.empty() ? nullptr : FTargets.back().Target;
+    return FTargets.empty() || FTargets.back().Frame ? nullptr : FTargets.back().Target;
 }
 
 void TGfxDevice::ClearNow(Binding& Target, uint32_t Color)
