@@ -244,6 +244,31 @@ void BM_ScreenFrame_Panning(benchmark::State& state)
 }
 BENCHMARK(BM_ScreenFrame_Panning)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The map of a new game with the mouse moving on by a cell on every frame, to and fro, the rest
+// still: the HUD's marker and the frame change in parts alone.
+void BM_ScreenFrame_MarkerMoving(benchmark::State& state)
+{
+    if (!GameOfWidth(1100)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    int32_t step = 0;
+    int64_t inParts = 0;
+    TimeFrames(
+        state,
+        [&] {
+            inParts += GameDevice->LastFrameInParts();
+            step = (step + 1) % 16;
+            MouseX = 400 + 64 * (step < 8 ? step : 16 - step) / 2;
+            MouseY = 360;
+        },
+        true);
+    state.counters["in_parts"] = benchmark::Counter(static_cast<double>(inParts), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScreenFrame_MarkerMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ScreenFrame_Confirm(benchmark::State& state)
 {
     if (!GameOfWidth(1100)) {
