@@ -775,10 +775,12 @@ TEST(GfxOpenGLKeep, AFrameChangedInPartsShowsWhatAFullDrawShowsFrameByFrame)
     changes.emplace_back([](Look& l) { l.Marks = 0; });
     changes.emplace_back([](Look& l) { l.Windows = 3; });
     // The layer faded changes every pixel: that frame is drawn whole, straight onto the screen,
-    // and so is the next that changes, as its target lacks the one before.
+    // and so is the next that changes, into the target that lacks the one before; the one after
+    // is drawn in parts again.
     const size_t faded = changes.size();
     changes.emplace_back([](Look& l) { l.LayerAlpha = 100; });
     changes.emplace_back([](Look& l) { l.SpriteX = 4.5f; });
+    changes.emplace_back([](Look& l) { l.SpriteX = 7; });
     size_t index = 0;
     kept.Frame(look);
     drawn.Frame(look);

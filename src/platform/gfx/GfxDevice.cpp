@@ -689,6 +689,7 @@ void TGfxDevice::Settle(Picture& Kept)
     }
     // A target holds the matched picture already; the frame's buffer holds nothing once presented.
     if (Kept.Target && Kept.Matched == Kept.Steps.size() && !Kept.Gathering && Kept.Damage.empty()) {
+        TakeResampled(Kept);
         Kept.Comparing = false;
         return;
     }
@@ -727,8 +728,7 @@ void TGfxDevice::Repair(Binding& Target)
     }
     const TGfxRenderTargetTexture& target = *kept.Target;
     const TRect whole{0, 0, target.Width(), target.Height()};
-    // A frame on the screen alone has no picture in its target to draw parts into.
-    bool all = target.ContentSerial() != kept.Serial || kept.OnScreen;
+    bool all = target.ContentSerial() != kept.Serial;
     std::vector<TRect> parts = std::move(kept.Damage);
     kept.Damage.clear();
     std::vector<const Step*> unpaired;
@@ -751,8 +751,11 @@ void TGfxDevice::Repair(Binding& Target)
     }
     // A few parts of three quarters of the target still cost less than drawing it whole (four
     // item cards and a scroll bar of a window: seven tenths); beyond that the whole is drawn.
-    if (all || 4 * area > 3 * int64_t{whole.Width()} * whole.Height()) {
-        if (kept.Frame && FEndingFrame) {
+    all = all || 4 * area > 3 * int64_t{whole.Width()} * whole.Height();
+    // A frame on the screen alone has no picture in its target to draw parts into: a frame that
+    // changed in parts is drawn whole into the target again, one changed all over on the screen.
+    if (all || kept.OnScreen) {
+        if (all && kept.Frame && FEndingFrame) {
             DivergeOnScreen(Target);
         } else {
             Diverge(Target);
