@@ -20,6 +20,7 @@
 #include "gui/UGUIeButton.h"
 #include "gui/UGUIeScrollBar.h"
 #include "platform/gfx/GLDevice.h"
+#include "platform/gfx/GfxRenderTargets.h"
 #include "screens/GameWindows.h"
 #include "screens/UGUIMouseEvents.h"
 #include "screens/ScreensView.h"
@@ -168,6 +169,106 @@ void BM_ScreenFrame_Map(benchmark::State& state)
     TimeFrames(state);
 }
 BENCHMARK(BM_ScreenFrame_Map)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The unit the frames are read in: one full-screen quad of a texture with alpha, blended into a
+// target of the screen's size cleared before it, as a layer's composite is drawn.
+void TimeOneQuad(benchmark::State& state)
+{
+    auto* device = dynamic_cast<platform::TGLDevice*>(GameDevice.get());
+    if (!device) {
+        state.SkipWithError("no OpenGL device");
+        return;
+    }
+    const int32_t width = GUIRoot->ScreenWidth;
+    const int32_t height = GUIRoot->ScreenHeight;
+    platform::TGfxRenderTargets targets(device);
+    const std::unique_ptr<platform::TGfxLockableTexture> texture = device->CreateLockableTexture();
+    texture->SetSize(width, height);
+    void* bits = nullptr;
+    int32_t pitch = 0;
+    if (targets.Add(1, width, height) < 0 || !texture->Initialize() || !texture->Lock(bits, pitch)) {
+        state.SkipWithError("no target or texture of the screen's size");
+        return;
+    }
+    for (int32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<char*>(bits) + static_cast<std::ptrdiff_t>(y) * pitch);
+        for (int32_t x = 0; x < width; ++x)
+            row[x] = 0x80000000u | static_cast<uint32_t>((x * 7 + y * 13) & 0xFFFFFF);
+    }
+    texture->Unlock();
+    platform::TGfxRenderTargetTexture* target = targets.GetTexture(0);
+    platform::TGfxQuad quad;
+    quad.Texture = texture.get();
+    quad.Points = platform::QuadBounds(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+    quad.Mapping = platform::QuadBounds(0.0f, 0.0f, 1.0f, 1.0f);
+    quad.Colors = platform::Colors4(0xFFFFFFFF);
+    const auto frame = [&] {
+        device->ForgetPicture(target);
+        device->RenderTo(0, true, target, [&] { device->DrawQuad(quad); });
+        device->Finish();
+    };
+    frame();
+    const double cpuStart = ProcessCpuMs();
+    for (auto _ : state)
+        frame();
+    state.counters["cpu_ms"] = benchmark::Counter(ProcessCpuMs() - cpuStart, benchmark::Counter::kAvgIterations);
+}
+
+void BM_ScreenFrame_Quad(benchmark::State& state)
+{
+    if (!GameOfWidth(1100)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    TimeOneQuad(state);
+}
+BENCHMARK(BM_ScreenFrame_Quad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The map with the camera moving on every frame, to and fro over 24 steps of 12 pixels: the
+// ground, the objects and the composites are drawn whole, the worst full frame.
+void BM_ScreenFrame_Panning(benchmark::State& state)
+{
+    if (!GameOfWidth(1100)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    const int32_t startX = MapScrollX, startY = MapScrollY;
+    int32_t step = 0;
+    TimeFrames(state, [&] {
+        step = (step + 1) % 48;
+        const int32_t offset = 12 * (step < 24 ? step : 48 - step);
+        SetCameraPosition(static_cast<float>(startX + offset), static_cast<float>(startY + offset / 2));
+    });
+    SetCameraPosition(static_cast<float>(startX), static_cast<float>(startY));
+}
+BENCHMARK(BM_ScreenFrame_Panning)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The map of a new game with the mouse moving on by a cell on every frame, to and fro, the rest
+// still: the HUD's marker and the frame change in parts alone.
+void BM_ScreenFrame_MarkerMoving(benchmark::State& state)
+{
+    if (!GameOfWidth(1100)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    if (GUIConfirm)
+        GUIRoot->Remove(GUIConfirm);
+    int32_t step = 0;
+    int64_t inParts = 0;
+    TimeFrames(
+        state,
+        [&] {
+            inParts += GameDevice->LastFrameInParts();
+            step = (step + 1) % 16;
+            MouseX = 400 + 64 * (step < 8 ? step : 16 - step) / 2;
+            MouseY = 360;
+        },
+        true);
+    state.counters["in_parts"] = benchmark::Counter(static_cast<double>(inParts), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ScreenFrame_MarkerMoving)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScreenFrame_Confirm(benchmark::State& state)
 {
@@ -626,6 +727,16 @@ void BM_ScreenFrame_Still(benchmark::State& state)
     TimeFrames(state, {}, true);
 }
 BENCHMARK(BM_ScreenFrame_Still)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScreenFrame_Quad1080(benchmark::State& state)
+{
+    if (!GameOfWidth(1920)) {
+        state.SkipWithError(StartError.c_str());
+        return;
+    }
+    TimeOneQuad(state);
+}
+BENCHMARK(BM_ScreenFrame_Quad1080)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The map alone on a window of 1920 x 1080.
 void BM_ScreenFrame_Map1080(benchmark::State& state)

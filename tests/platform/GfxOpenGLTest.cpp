@@ -754,3 +754,46 @@ TEST(GfxOpenGLKeep, AQuadTheSameAloneBetweenChangesIsNotDrawnAgain)
         }
     }
 }
+
+// The frame is kept in a target of its own and drawn again where the targets it shows changed:
+// frame by frame, a sprite moving across its kept layer, marks flashing over the windows and a
+// window opened and closed give the frame drawn whole, and a frame that equals the one before,
+// a frame drawn whole included, is kept.
+TEST(GfxOpenGLKeep, AFrameChangedInPartsShowsWhatAFullDrawShowsFrameByFrame)
+{
+    Scene kept(true);
+    Scene drawn(false);
+    Look look;
+    std::vector<std::function<void(Look&)>> changes;
+    for (int32_t step = 1; step <= 6; ++step) {
+        changes.emplace_back([step](Look& l) {
+            l.SpriteX = 10.0f + 3.0f * static_cast<float>(step);
+            l.Marks = step % 2 == 0 ? 2 : 0;
+        });
+    }
+    changes.emplace_back([](Look& l) { l.Windows = 4; });
+    changes.emplace_back([](Look& l) { l.Marks = 0; });
+    changes.emplace_back([](Look& l) { l.Windows = 3; });
+    // The layer faded changes every pixel: that frame is drawn whole, straight onto the screen,
+    // and so is the next that changes, into the target that lacks the one before; the one after
+    // is drawn in parts again.
+    const size_t faded = changes.size();
+    changes.emplace_back([](Look& l) { l.LayerAlpha = 100; });
+    changes.emplace_back([](Look& l) { l.SpriteX = 4.5f; });
+    changes.emplace_back([](Look& l) { l.SpriteX = 7; });
+    size_t index = 0;
+    kept.Frame(look);
+    drawn.Frame(look);
+    for (const auto& change : changes) {
+        change(look);
+        for (const bool again : {false, true}) {
+            kept.Frame(look);
+            drawn.Frame(look);
+            EXPECT_EQ(kept.FDevice.LastFrameKept(), again) << "frame " << index << (again ? " again" : "");
+            EXPECT_EQ(kept.FDevice.LastFrameInParts(), !again && index != faded && index != faded + 1)
+                << "frame " << index << (again ? " again" : "");
+            EXPECT_EQ(kept.Pixels(-1), drawn.Pixels(-1)) << "frame " << index << (again ? " again" : "");
+        }
+        ++index;
+    }
+}

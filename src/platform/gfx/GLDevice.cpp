@@ -130,22 +130,6 @@ bool MapsTexelsOneToOne(const TGfxQuad& Quad)
            std::abs(std::abs(p[3].y - p[0].y) - std::abs(m[3].y - m[0].y) * h) < 1e-3f;
 }
 
-// Where texel coordinates T0..T1 of an upright quad run over positions P0..P1: the positions
-// that may sample texels From..To (one texel more each side, for linear filtering), within
-// the quad. False when the texture coordinates do not change along the side.
-bool SpanOfTexels(float P0, float P1, float T0, float T1, int32_t From, int32_t To, float& Low, float& High)
-{
-    if (T1 == T0) {
-        return false;
-    }
-    const float scale = (P1 - P0) / (T1 - T0);
-    const float a = P0 + (static_cast<float>(From - 1) - T0) * scale;
-    const float b = P0 + (static_cast<float>(To + 1) - T0) * scale;
-    Low = std::max(std::min(a, b), std::min(P0, P1));
-    High = std::min(std::max(a, b), std::max(P0, P1));
-    return std::isfinite(Low) && std::isfinite(High);
-}
-
 // Rectangles gathered row by row of squares: a run directly below one of the same span joins it.
 class TRunList {
 public:
@@ -369,6 +353,8 @@ TGLDevice::TGLDevice()
 
 TGLDevice::~TGLDevice()
 {
+    // The frame's target goes first, while it can still leave the device's list of textures.
+    FFrameTarget.reset();
     ShutDown();
 }
 
@@ -853,6 +839,31 @@ bool TGLDevice::ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<ui
     glReadPixels(0, 0, Size.x, Size.y, GL_BGRA, GL_UNSIGNED_BYTE, Pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
     return true;
+}
+
+TGfxRenderTargetTexture* TGLDevice::FrameTarget()
+{
+    const SwapChain* chain = MainSwapChain();
+    if (!chain || !FSurface) {
+        return nullptr;
+    }
+    // A frame drawn at another scale than its pixels goes straight to the screen.
+    const TPoint2i size = chain->Size;
+    const TPoint2i drawable = FSurface->DrawableSize();
+    if (drawable.x != size.x || drawable.y != size.y) {
+        return nullptr;
+    }
+    if (!FFrameTarget) {
+        FFrameTarget = CreateRenderTargetTexture();
+    }
+    if (!FFrameTarget->Active() || FFrameTarget->Width() != size.x || FFrameTarget->Height() != size.y) {
+        FFrameTarget->SetSize(size.x, size.y);
+        FFrameTarget->SetFormat(apf_X8R8G8B8);
+        if (!FFrameTarget->Initialize()) {
+            return nullptr;
+        }
+    }
+    return FFrameTarget.get();
 }
 
 std::unique_ptr<TGfxLockableTexture> TGLDevice::CreateLockableTexture()

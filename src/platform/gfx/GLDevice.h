@@ -51,6 +51,7 @@ protected:
     bool RedrawsParts() const override { return true; }
     void ClipToPart(const TRect* Area) override;
     void MarkDrawn(TGfxRenderTargetTexture& Target, const TGfxQuad& Quad) override;
+    TGfxRenderTargetTexture* FrameTarget() override;
 
 private:
     struct Vertex {
@@ -115,6 +116,7 @@ private:
     std::vector<uint32_t> FFrame;
     std::vector<uint32_t> FCaptureRows; // the frame as read, bottom row first
     TPoint2i FFrameSize;
+    std::unique_ptr<TGfxRenderTargetTexture> FFrameTarget;
     int64_t FDrawCalls = 0;
     int64_t FQuadsDrawn = 0;
 };

@@ -99,6 +99,33 @@ void AddPart(std::vector<TRect>& Parts, TRect Pixels)
     AddPart(Parts, joined);
 }
 
+// The pixels of a target of the size where the quad may sample the texels of its texture: all
+// its bounds unless it is upright within the texture.
+TRect SampledPixels(const TGfxQuad& Quad, const TRect& Texels, int32_t Width, int32_t Height)
+{
+    const auto& p = Quad.Points;
+    const auto& m = Quad.Mapping;
+    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x &&
+                         m[0].y == m[1].y && m[2].y == m[3].y && m[0].x == m[3].x && m[1].x == m[2].x;
+    const bool within = std::all_of(m.begin(), m.end(), [](const TPoint2& uv) {
+        return uv.x >= 0.0f && uv.x <= 1.0f && uv.y >= 0.0f && uv.y <= 1.0f;
+    });
+    const auto w = static_cast<float>(Quad.Texture->Width());
+    const auto h = static_cast<float>(Quad.Texture->Height());
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!upright || !within ||
+        !SpanOfTexels(p[0].x, p[1].x, m[0].x * w, m[1].x * w, Texels.Left, Texels.Right, x0, x1) ||
+        !SpanOfTexels(p[0].y, p[3].y, m[0].y * h, m[3].y * h, Texels.Top, Texels.Bottom, y0, y1)) {
+        return PixelBounds(p, Width, Height);
+    }
+    // One pixel more for rounding.
+    const auto clamp = [](float v, int32_t size) {
+        return static_cast<int32_t>(std::clamp(v, 0.0f, static_cast<float>(size)));
+    };
+    return {clamp(std::floor(x0) - 1.0f, Width), clamp(std::floor(y0) - 1.0f, Height),
+            clamp(std::ceil(x1) + 1.0f, Width), clamp(std::ceil(y1) + 1.0f, Height)};
+}
+
 bool SameBits(const void* A, const void* B, size_t Size)
 {
     return std::memcmp(A, B, Size) == 0;
@@ -118,6 +145,130 @@ uint64_t HashBits(uint64_t Hash, const void* Bits, size_t Size)
         Hash = (Hash ^ bytes[i]) * 0x100000001B3ull;
     }
     return Hash;
+}
+
+// The pairing of two passes' steps (TGfxDevice::PairSteps), on the steps' fields alone.
+
+// A hash of what SameStep compares.
+template <class TStep>
+uint64_t HashOfStep(const TStep& S)
+{
+    uint64_t h = 0xCBF29CE484222325ull;
+    h = HashBits(h, &S.Kind, sizeof S.Kind);
+    h = HashBits(h, &S.Color, sizeof S.Color);
+    h = HashBits(h, &S.TextureSerial, sizeof S.TextureSerial);
+    if (S.Kind == TStep::kQuad) {
+        h = HashBits(h, &S.Drawn.Texture, sizeof S.Drawn.Texture);
+        h = HashBits(h, &S.Drawn.Effect, sizeof S.Drawn.Effect);
+        h = HashBits(h, &S.Drawn.Points, sizeof S.Drawn.Points);
+        h = HashBits(h, &S.Drawn.Mapping, sizeof S.Drawn.Mapping);
+        h = HashBits(h, &S.Drawn.Colors, sizeof S.Drawn.Colors);
+    }
+    return h;
+}
+
+// One pass's clears and quads to be paired, with their hashes.
+template <class TStep>
+struct TSide {
+    std::vector<const TStep*> Steps;
+    std::vector<uint64_t> Hashes;
+};
+
+// Steps First..Last of From into the side; the flushes, which leave no pixels, go to Unpaired.
+template <class TStep>
+void GatherSide(const std::vector<TStep>& From, size_t First, size_t Last, TSide<TStep>& To,
+                std::vector<const TStep*>& Unpaired)
+{
+    for (size_t i = First; i < Last; ++i) {
+        if (From[i].Kind == TStep::kFlush) {
+            Unpaired.push_back(&From[i]);
+        } else {
+            To.Steps.push_back(&From[i]);
+            To.Hashes.push_back(HashOfStep(From[i]));
+        }
+    }
+}
+
+// Old steps OldFirst..OldLast against new steps NewFirst..NewLast, still to be paired.
+struct TStretch {
+    size_t OldFirst, OldLast, NewFirst, NewLast;
+};
+
+// The same steps at either end of the stretch are paired: the stretch leaves them out.
+template <class TSame>
+void TrimSameEnds(TStretch& S, const TSame& Same)
+{
+    while (S.OldFirst < S.OldLast && S.NewFirst < S.NewLast && Same(S.OldFirst, S.NewFirst)) {
+        ++S.OldFirst;
+        ++S.NewFirst;
+    }
+    while (S.OldFirst < S.OldLast && S.NewFirst < S.NewLast && Same(S.OldLast - 1, S.NewLast - 1)) {
+        --S.OldLast;
+        --S.NewLast;
+    }
+}
+
+struct THashEntry {
+    uint64_t Hash;
+    bool New;
+    size_t Index;
+};
+
+// The steps of the stretch that occur once on each side, as pairs of their old and new indices
+// in the old order.
+template <class TSame>
+void OnceOnEachSide(const std::vector<uint64_t>& OldHashes, const std::vector<uint64_t>& NewHashes, const TStretch& S,
+                    const TSame& Same, std::vector<THashEntry>& Entries,
+                    std::vector<std::pair<size_t, size_t>>& Anchors)
+{
+    Anchors.clear();
+    if (S.OldFirst >= S.OldLast || S.NewFirst >= S.NewLast) {
+        return;
+    }
+    Entries.clear();
+    for (size_t i = S.OldFirst; i < S.OldLast; ++i) {
+        Entries.push_back({OldHashes[i], false, i});
+    }
+    for (size_t j = S.NewFirst; j < S.NewLast; ++j) {
+        Entries.push_back({NewHashes[j], true, j});
+    }
+    std::sort(Entries.begin(), Entries.end(), [](const THashEntry& a, const THashEntry& b) {
+        return a.Hash != b.Hash ? a.Hash < b.Hash : a.New < b.New;
+    });
+    for (size_t k = 0; k < Entries.size();) {
+        size_t end = k + 1;
+        while (end < Entries.size() && Entries[end].Hash == Entries[k].Hash) {
+            ++end;
+        }
+        if (end - k == 2 && !Entries[k].New && Entries[k + 1].New && Same(Entries[k].Index, Entries[k + 1].Index)) {
+            Anchors.emplace_back(Entries[k].Index, Entries[k + 1].Index);
+        }
+        k = end;
+    }
+    std::sort(Anchors.begin(), Anchors.end());
+}
+
+// Run gets the indices into Anchors of the longest run of them rising in the new order too, in
+// order (patience sorting: piles[n] ends the best run of n + 1 pairs found so far at its lowest
+// new index).
+void LongestRisingRun(const std::vector<std::pair<size_t, size_t>>& Anchors, std::vector<size_t>& Run)
+{
+    std::vector<size_t> piles, previous(Anchors.size());
+    for (size_t k = 0; k < Anchors.size(); ++k) {
+        const auto pile = std::lower_bound(piles.begin(), piles.end(), Anchors[k].second,
+                                           [&](size_t a, size_t j) { return Anchors[a].second < j; });
+        previous[k] = pile == piles.begin() ? SIZE_MAX : *(pile - 1);
+        if (pile == piles.end()) {
+            piles.push_back(k);
+        } else {
+            *pile = k;
+        }
+    }
+    Run.clear();
+    for (size_t k = piles.empty() ? SIZE_MAX : piles.back(); k != SIZE_MAX; k = previous[k]) {
+        Run.push_back(k);
+    }
+    std::reverse(Run.begin(), Run.end());
 }
 
 } // namespace
@@ -233,19 +384,31 @@ bool TGfxDevice::Render(uint32_t Background, const TGfxRenderHandler& Handler)
         return false;
     }
     Flush();
-    if (!BindTarget(nullptr)) {
+    TGfxRenderTargetTexture* frameTarget = FKeepPictures ? FrameTarget() : nullptr;
+    if (!BindTarget(frameTarget)) {
         Rebind();
         return false;
     }
-    if (MainSwapChain()->Surface && MainSwapChain()->Surface->TakePictureLost()) {
+    const bool lost = MainSwapChain()->Surface && MainSwapChain()->Surface->TakePictureLost();
+    if (lost) {
         ForgetPicture(nullptr);
     }
-    FTargets.push_back({nullptr, false, true, Background});
+    const uint64_t serialBefore = frameTarget ? frameTarget->ContentSerial() : 0;
+    FLastFrameInParts = false;
+    FTargets.push_back({frameTarget, false, true, Background});
+    FTargets.back().Frame = frameTarget != nullptr;
     Follow(FTargets.back(), true, Background);
     if (Handler) {
         Handler();
     }
     Flush();
+    if (frameTarget) {
+        FTargets.pop_back();
+        // A window uncovered shows nothing of the last frame: the kept one is presented again.
+        PresentFrameTarget(*frameTarget, lost ? 0 : serialBefore);
+        Rebind();
+        return true;
+    }
     Binding& frame = FTargets.back();
     FLastFrameKept = false;
     if (frame.Kept && frame.Kept->Comparing) {
@@ -287,6 +450,31 @@ bool TGfxDevice::RenderTo(uint32_t Background, bool FillBk, TGfxRenderTargetText
     return true;
 }
 
+void TGfxDevice::PresentFrameTarget(TGfxRenderTargetTexture& Target, uint64_t SerialBefore)
+{
+    FFrameOnScreen = false;
+    FEndingFrame = true;
+    if (Picture* kept = PictureOf(&Target)) {
+        Settle(*kept);
+    }
+    FEndingFrame = false;
+    FLastFrameKept = !FFrameOnScreen && Target.ContentSerial() == SerialBefore;
+    if (FLastFrameKept) {
+        return;
+    }
+    if (!FFrameOnScreen && BindTarget(nullptr)) {
+        TGfxQuad copy;
+        copy.Texture = &Target;
+        copy.Points = QuadBounds(0.0f, 0.0f, static_cast<float>(Target.Width()), static_cast<float>(Target.Height()));
+        copy.Mapping = QuadBounds(0.0f, 0.0f, 1.0f, 1.0f);
+        copy.Colors = Colors4(0xFFFFFFFF);
+        SubmitQuad(copy);
+        FlushQuads();
+    }
+    FFrameOnScreen = false;
+    PresentFrame();
+}
+
 void TGfxDevice::SetKeepUnchangedPictures(bool Value)
 {
     for (const auto& kept : FPictures) {
@@ -301,9 +489,12 @@ void TGfxDevice::SetKeepUnchangedPictures(bool Value)
 
 void TGfxDevice::ForgetPicture(const TGfxRenderTargetTexture* Target)
 {
-    if (Picture* kept = PictureOf(Target)) {
-        Settle(*kept);
-        kept->Known = false;
+    for (const auto& kept : FPictures) {
+        // The frame's picture is kept in a target of its own or in none.
+        if (kept->Target == Target || (!Target && kept->Frame)) {
+            Settle(*kept);
+            kept->Known = false;
+        }
     }
 }
 
@@ -349,9 +540,12 @@ void TGfxDevice::Follow(Binding& Target, bool FillBk, uint32_t Background)
         return;
     }
     Target.Kept = kept;
+    kept->Frame = Target.Frame;
     // Steps gathered and never drawn: the target still holds the old ones, matched afresh.
     kept->Gathering = false;
     kept->Fresh.clear();
+    kept->Damage.clear();
+    kept->Resampled.clear();
     if (Holds(*kept)) {
         kept->Comparing = true;
         kept->Matched = 0;
@@ -361,6 +555,7 @@ void TGfxDevice::Follow(Binding& Target, bool FillBk, uint32_t Background)
     }
     kept->Comparing = false;
     kept->Known = true;
+    kept->OnScreen = false;
     kept->Steps.clear();
     kept->Steps.push_back({.Kind = Step::kClear, .Color = Background});
     if (!Target.Target && MainSwapChain()) {
@@ -373,7 +568,8 @@ bool TGfxDevice::Matches(Binding& Target, const Step& Next)
     Picture& kept = *Target.Kept;
     if (kept.Comparing) {
         if (!kept.Gathering) {
-            if (kept.Matched < kept.Steps.size() && SameStep(kept.Steps[kept.Matched], Next)) {
+            if (kept.Matched < kept.Steps.size() && (SameStep(kept.Steps[kept.Matched], Next) ||
+                                                     ResampledInParts(Target, kept.Steps[kept.Matched], Next))) {
                 ++kept.Matched;
                 return true;
             }
@@ -397,9 +593,74 @@ bool TGfxDevice::Matches(Binding& Target, const Step& Next)
     return false;
 }
 
+bool TGfxDevice::ResampledInParts(Binding& Target, const Step& Old, const Step& Next)
+{
+    if (!Target.Target || !RedrawsParts() || Old.Kind != Step::kQuad || Next.Kind != Step::kQuad ||
+        !Next.Drawn.Texture || !SameQuad(Old.Drawn, Next.Drawn)) {
+        return false;
+    }
+    const TGfxRenderTargetTexture* source = Next.Drawn.Texture->AsRenderTarget();
+    const Picture* changed = source ? PictureOf(source) : nullptr;
+    if (!changed || changed->Changes.empty() || changed->Changes.back().To != Next.TextureSerial) {
+        return false;
+    }
+    const auto since = std::find_if(changed->Changes.begin(), changed->Changes.end(),
+                                    [&](const Picture::Change& c) { return c.From == Old.TextureSerial; });
+    if (since == changed->Changes.end()) {
+        return false;
+    }
+    Picture& kept = *Target.Kept;
+    for (auto change = since; change != changed->Changes.end(); ++change) {
+        for (const TRect& part : change->Parts) {
+            AddPart(kept.Damage, SampledPixels(Next.Drawn, part, Target.Target->Width(), Target.Target->Height()));
+        }
+    }
+    kept.Resampled.emplace_back(kept.Matched, Next.TextureSerial);
+    return true;
+}
+
+void TGfxDevice::TakeResampled(Picture& Kept)
+{
+    for (const auto& [step, serial] : Kept.Resampled) {
+        if (step < Kept.Steps.size()) {
+            Kept.Steps[step].TextureSerial = serial;
+        }
+    }
+    Kept.Resampled.clear();
+}
+
+void TGfxDevice::NoteChangedParts(Picture& Kept, uint64_t Before, const std::vector<TRect>& Parts)
+{
+    // A few repairs one after the other are kept; after anything else they start anew.
+    constexpr size_t kMostChanges = 8;
+    if (!Kept.Changes.empty() && Kept.Changes.back().To != Before) {
+        Kept.Changes.clear();
+    }
+    if (Kept.Changes.size() == kMostChanges) {
+        Kept.Changes.erase(Kept.Changes.begin());
+    }
+    Kept.Changes.push_back({Before, Kept.Target->ContentSerial(), Parts});
+}
+
+void TGfxDevice::DivergeOnScreen(Binding& Target)
+{
+    if (!BindTarget(nullptr)) {
+        BindTarget(Target.Target);
+        Diverge(Target);
+        return;
+    }
+    Target.Target = nullptr;
+    Diverge(Target);
+    Target.Kept->OnScreen = true;
+    FFrameOnScreen = true;
+}
+
 void TGfxDevice::Diverge(Binding& Target)
 {
     Picture& kept = *Target.Kept;
+    TakeResampled(kept);
+    kept.Damage.clear();
+    kept.OnScreen = false;
     kept.Comparing = false;
     std::vector<Step> steps = std::move(kept.Steps);
     steps.resize(kept.Matched);
@@ -427,7 +688,8 @@ void TGfxDevice::Settle(Picture& Kept)
         return;
     }
     // A target holds the matched picture already; the frame's buffer holds nothing once presented.
-    if (Kept.Target && Kept.Matched == Kept.Steps.size() && !Kept.Gathering) {
+    if (Kept.Target && Kept.Matched == Kept.Steps.size() && !Kept.Gathering && Kept.Damage.empty()) {
+        TakeResampled(Kept);
         Kept.Comparing = false;
         return;
     }
@@ -453,6 +715,7 @@ void TGfxDevice::Settle(Picture& Kept)
 void TGfxDevice::Repair(Binding& Target)
 {
     Picture& kept = *Target.Kept;
+    TakeResampled(kept);
     std::vector<Step>& old = kept.Steps;
     const std::vector<Step>& fresh = kept.Fresh;
     // The old and new steps agree up to Matched and over a common tail, and between them in the
@@ -466,7 +729,8 @@ void TGfxDevice::Repair(Binding& Target)
     const TGfxRenderTargetTexture& target = *kept.Target;
     const TRect whole{0, 0, target.Width(), target.Height()};
     bool all = target.ContentSerial() != kept.Serial;
-    std::vector<TRect> parts;
+    std::vector<TRect> parts = std::move(kept.Damage);
+    kept.Damage.clear();
     std::vector<const Step*> unpaired;
     PairSteps(old, kept.Matched, old.size() - tail, fresh, fresh.size() - tail, unpaired);
     for (const Step* step : unpaired) {
@@ -487,14 +751,22 @@ void TGfxDevice::Repair(Binding& Target)
     }
     // A few parts of three quarters of the target still cost less than drawing it whole (four
     // item cards and a scroll bar of a window: seven tenths); beyond that the whole is drawn.
-    if (all || 4 * area > 3 * int64_t{whole.Width()} * whole.Height()) {
-        Diverge(Target);
+    all = all || 4 * area > 3 * int64_t{whole.Width()} * whole.Height();
+    // A frame on the screen alone has no picture in its target to draw parts into: a frame that
+    // changed in parts is drawn whole into the target again, one changed all over on the screen.
+    if (all || kept.OnScreen) {
+        if (all && kept.Frame && FEndingFrame) {
+            DivergeOnScreen(Target);
+        } else {
+            Diverge(Target);
+        }
         return;
     }
     kept.Comparing = false;
     if (parts.empty()) {
         return;
     }
+    const uint64_t before = target.ContentSerial();
     Changing(Target);
     kept.Serial = target.ContentSerial();
     Target.InPart = true;
@@ -515,6 +787,8 @@ void TGfxDevice::Repair(Binding& Target)
     }
     ClipToPart(nullptr);
     Target.InPart = false;
+    NoteChangedParts(kept, before, parts);
+    FLastFrameInParts = FLastFrameInParts || kept.Frame;
 }
 
 void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t OldTo, const std::vector<Step>& New,
@@ -526,103 +800,23 @@ void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t 
     // steps that occur once on each side are paired where their order allows, the most of them,
     // and the same is done again between each two pairs, after pairing the same steps at either
     // end of the stretch.
-    struct Side {
-        std::vector<const Step*> Steps;
-        std::vector<uint64_t> Hashes;
-    };
-    Side old, fresh;
-    // A hash of what SameStep compares.
-    const auto hash = [](const Step& S) {
-        uint64_t h = 0xCBF29CE484222325ull;
-        h = HashBits(h, &S.Kind, sizeof S.Kind);
-        h = HashBits(h, &S.Color, sizeof S.Color);
-        h = HashBits(h, &S.TextureSerial, sizeof S.TextureSerial);
-        if (S.Kind == Step::kQuad) {
-            h = HashBits(h, &S.Drawn.Texture, sizeof S.Drawn.Texture);
-            h = HashBits(h, &S.Drawn.Effect, sizeof S.Drawn.Effect);
-            h = HashBits(h, &S.Drawn.Points, sizeof S.Drawn.Points);
-            h = HashBits(h, &S.Drawn.Mapping, sizeof S.Drawn.Mapping);
-            h = HashBits(h, &S.Drawn.Colors, sizeof S.Drawn.Colors);
-        }
-        return h;
-    };
-    const auto gather = [&](const std::vector<Step>& From, size_t First, size_t Last, Side& To) {
-        for (size_t i = First; i < Last; ++i) {
-            if (From[i].Kind == Step::kFlush) {
-                Unpaired.push_back(&From[i]);
-            } else {
-                To.Steps.push_back(&From[i]);
-                To.Hashes.push_back(hash(From[i]));
-            }
-        }
-    };
-    gather(Old, OldFrom, OldTo, old);
-    gather(New, 0, NewTo, fresh);
+    TSide<Step> old, fresh;
+    GatherSide(Old, OldFrom, OldTo, old, Unpaired);
+    GatherSide(New, 0, NewTo, fresh, Unpaired);
     const auto same = [&](size_t i, size_t j) {
         return old.Hashes[i] == fresh.Hashes[j] && SameStep(*old.Steps[i], *fresh.Steps[j]);
     };
-    struct Stretch {
-        size_t OldFirst, OldLast, NewFirst, NewLast;
-    };
-    std::vector<Stretch> stretches{{0, old.Steps.size(), 0, fresh.Steps.size()}};
-    struct Entry {
-        uint64_t Hash;
-        bool New;
-        size_t Index;
-    };
-    std::vector<Entry> entries;
+    std::vector<TStretch> stretches{{0, old.Steps.size(), 0, fresh.Steps.size()}};
+    std::vector<THashEntry> entries;
     std::vector<std::pair<size_t, size_t>> anchors;
+    std::vector<size_t> run;
     while (!stretches.empty()) {
-        Stretch s = stretches.back();
+        TStretch s = stretches.back();
         stretches.pop_back();
-        while (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast && same(s.OldFirst, s.NewFirst)) {
-            ++s.OldFirst;
-            ++s.NewFirst;
-        }
-        while (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast && same(s.OldLast - 1, s.NewLast - 1)) {
-            --s.OldLast;
-            --s.NewLast;
-        }
-        // Steps that occur once on each side, in the old order.
-        anchors.clear();
-        if (s.OldFirst < s.OldLast && s.NewFirst < s.NewLast) {
-            entries.clear();
-            for (size_t i = s.OldFirst; i < s.OldLast; ++i) {
-                entries.push_back({old.Hashes[i], false, i});
-            }
-            for (size_t j = s.NewFirst; j < s.NewLast; ++j) {
-                entries.push_back({fresh.Hashes[j], true, j});
-            }
-            std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-                return a.Hash != b.Hash ? a.Hash < b.Hash : a.New < b.New;
-            });
-            for (size_t k = 0; k < entries.size();) {
-                size_t end = k + 1;
-                while (end < entries.size() && entries[end].Hash == entries[k].Hash) {
-                    ++end;
-                }
-                if (end - k == 2 && !entries[k].New && entries[k + 1].New &&
-                    same(entries[k].Index, entries[k + 1].Index)) {
-                    anchors.emplace_back(entries[k].Index, entries[k + 1].Index);
-                }
-                k = end;
-            }
-            std::sort(anchors.begin(), anchors.end());
-        }
-        // The longest run of them rising in the new order too (patience sorting): piles[n] ends
-        // the best run of n + 1 pairs found so far at its lowest new index.
-        std::vector<size_t> piles, previous(anchors.size());
-        for (size_t k = 0; k < anchors.size(); ++k) {
-            const auto pile = std::lower_bound(piles.begin(), piles.end(), anchors[k].second,
-                                               [&](size_t a, size_t j) { return anchors[a].second < j; });
-            previous[k] = pile == piles.begin() ? SIZE_MAX : *(pile - 1);
-            if (pile == piles.end()) {
-                piles.push_back(k);
-            } else {
-                *pile = k;
-            }
-        }
-        if (piles.empty()) {
+        TrimSameEnds(s, same);
+        OnceOnEachSide(old.Hashes, fresh.Hashes, s, same, entries, anchors);
+        LongestRisingRun(anchors, run);
+        if (run.empty()) {
             for (size_t i = s.OldFirst; i < s.OldLast; ++i) {
                 Unpaired.push_back(old.Steps[i]);
             }
@@ -633,10 +827,10 @@ void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t 
         }
         // The stretches between the pairs, from the last pair back.
         size_t oldLast = s.OldLast, newLast = s.NewLast;
-        for (size_t k = piles.back(); k != SIZE_MAX; k = previous[k]) {
-            stretches.push_back({anchors[k].first + 1, oldLast, anchors[k].second + 1, newLast});
-            oldLast = anchors[k].first;
-            newLast = anchors[k].second;
+        for (auto k = run.rbegin(); k != run.rend(); ++k) {
+            stretches.push_back({anchors[*k].first + 1, oldLast, anchors[*k].second + 1, newLast});
+            oldLast = anchors[*k].first;
+            newLast = anchors[*k].second;
         }
         stretches.push_back({s.OldFirst, oldLast, s.NewFirst, newLast});
     }
@@ -683,7 +877,7 @@ void TGfxDevice::Rebind()
 
 TGfxRenderTargetTexture* TGfxDevice::CurrentTarget() const
 {
-    return FTargets.empty() ? nullptr : FTargets.back().Target;
+    return FTargets.empty() || FTargets.back().Frame ? nullptr : FTargets.back().Target;
 }
 
 void TGfxDevice::ClearNow(Binding& Target, uint32_t Color)

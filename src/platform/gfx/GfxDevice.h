@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quorvane::platform {
@@ -76,6 +77,8 @@ public:
     bool KeepsUnchangedPictures() const { return FKeepPictures; }
     // Whether the last Render kept the frame before it instead of drawing and presenting one.
     bool LastFrameKept() const { return FLastFrameKept; }
+    // Whether the last Render drew the frame again in parts of it alone.
+    bool LastFrameInParts() const { return FLastFrameInParts; }
     // The next pass into the target draws, as if its picture had changed.
     void ForgetPicture(const TGfxRenderTargetTexture* Target);
 
@@ -116,6 +119,10 @@ protected:
     virtual bool RedrawsParts() const { return false; }
     // Limits the clears and quads that follow to the pixels of the bound target (nil: no limit).
     virtual void ClipToPart(const TRect* /*Area*/) {}
+    // While pictures are kept: an opaque render target of the main swap chain's size that the
+    // frame is drawn into and kept in, so that a frame changed in a part is drawn again only
+    // there, then copied whole to the screen; nil to draw the frame straight onto the screen.
+    virtual TGfxRenderTargetTexture* FrameTarget() { return nullptr; }
 
     // Derived destructors call this while their backend still exists.
     void ShutDown();
@@ -149,12 +156,27 @@ private:
         TGfxRenderTargetTexture* Target = nullptr; // nil: the frame
         std::vector<Step> Steps;
         bool Known = false;     // the pixels are those of Steps
+        bool Frame = false;     // the frame's, drawn into FrameTarget
+        bool OnScreen = false;  // the frame's, drawn straight onto the screen: its target lacks it
         bool Comparing = false; // the steps since the last clear match Steps up to Matched
         bool Gathering = false; // the steps after Matched go to Fresh, not drawn yet
         std::vector<Step> Fresh;
         size_t Matched = 0;
         uint64_t Serial = 0; // the target's serial when Steps were drawn
         TPoint2i Size{};     // the frame's size when Steps were drawn
+        // The last repairs of the target, one after the other: each drew Parts again, taking
+        // its serial From to To. A picture that sampled it at one serial and samples it at a
+        // later one changes only where it samples the parts of the repairs between.
+        struct Change {
+            uint64_t From = 0;
+            uint64_t To = 0;
+            std::vector<TRect> Parts;
+        };
+        std::vector<Change> Changes;
+        // Of a pass being matched: the parts where a quad samples a render target that changed
+        // only there, and the serials its matched steps take when it is drawn (step, serial).
+        std::vector<TRect> Damage;
+        std::vector<std::pair<size_t, uint64_t>> Resampled;
     };
 
     bool FConnected = false;
@@ -167,6 +189,7 @@ private:
         uint32_t ClearColor = 0;
         Picture* Kept = nullptr; // the target's picture, when it is followed
         bool InPart = false;     // drawing again inside a part: no clear stands for a quad
+        bool Frame = false;      // the frame, drawn into FrameTarget
     };
     void Rebind();
     void ClearNow(Binding& Target, uint32_t Color);
@@ -185,8 +208,19 @@ private:
     void Follow(Binding& Target, bool FillBk, uint32_t Background);
     // Takes the step into the binding's picture; true when it matched and nothing is to be drawn.
     bool Matches(Binding& Target, const Step& Next);
+    // Whether the next step is the old one but for the serial of a render target it samples,
+    // which changed in parts since: then the pixels where it samples them are noted as damage.
+    bool ResampledInParts(Binding& Target, const Step& Old, const Step& Next);
+    // The matched steps take the serials they sample now.
+    static void TakeResampled(Picture& Kept);
+    // Notes the parts the target's repair drew again, from its serial Before on.
+    static void NoteChangedParts(Picture& Kept, uint64_t Before, const std::vector<TRect>& Parts);
     // Draws the matched steps of the binding's picture and stops matching.
     void Diverge(Binding& Target);
+    // A frame drawn whole at its end goes straight to the screen; its target lacks it after.
+    void DivergeOnScreen(Binding& Target);
+    // Ends a frame drawn into FrameTarget: copies it to the screen unless nothing changed.
+    void PresentFrameTarget(TGfxRenderTargetTexture& Target, uint64_t SerialBefore);
     // The picture, matched so far, is drawn now where it lacks steps.
     void Settle(Picture& Kept);
     // Draws a gathered picture: where its steps differ from the old ones, or all of it.
@@ -198,6 +232,9 @@ private:
 
     bool FKeepPictures = false;
     bool FLastFrameKept = false;
+    bool FLastFrameInParts = false;
+    bool FEndingFrame = false;   // the frame's pass is over and its picture being drawn
+    bool FFrameOnScreen = false; // the frame being ended was drawn straight onto the screen
     std::vector<std::unique_ptr<Picture>> FPictures;
     std::vector<Binding> FTargets;
     std::vector<TGfxTexture*> FTextures;

@@ -52,6 +52,11 @@ TPoint4 QuadRect(const TRect& Rect);
 TColor4 Colors4(uint32_t Color);
 TColor4 Colors4(uint32_t TopLeft, uint32_t TopRight, uint32_t BottomRight, uint32_t BottomLeft);
 
+// Where texel coordinates T0..T1 of an upright quad run over positions P0..P1: the positions
+// that may sample texels From..To (one texel more each side, for linear filtering), within
+// the quad. False when the texture coordinates do not change along the side.
+bool SpanOfTexels(float P0, float P1, float T0, float T1, int32_t From, int32_t To, float& Low, float& High);
+
 // Colour channels of a 32-bit ARGB value (alpha in the top byte).
 constexpr uint8_t AlphaOf(uint32_t Color)
 {
