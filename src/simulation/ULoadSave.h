@@ -117,7 +117,7 @@ void FinishAutosave();
 // Makes the room the next body is written into on a worker, zeros enough for it, when there is
 // none yet: fresh memory costs more to touch the first time than the whole body costs to write,
 // and an autosave would pay it, and the zeroing, within a game tick. The autosave's worker zeroes
-// its body's memory as it compresses it and keeps it for the next month, so this makes room
+// its body's memory once the file is written and keeps it for the next month, so this makes room
 // only at a new game's start and before the first month's turn of a game new or loaded; nothing
 // while a worker runs, whose room comes back with its result.
 void PrepareSaveBody();
