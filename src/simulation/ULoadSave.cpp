@@ -542,14 +542,12 @@ tSaveHeaderFields HeaderOfRunningGame()
 }
 
 // The whole file of a body, compressed on threadCount threads (0: one for each usable CPU); the
-// bytes are the same for any count. The body is left all zeros, to be written over by the next
-// one; after a throw it holds some zeros and some not. Touches nothing of the game, so a worker
-// may run it.
-std::vector<std::uint8_t> FileOfBody(std::span<std::uint8_t> body, const tSaveHeaderFields& header,
+// bytes are the same for any count. Touches nothing of the game, so a worker may run it.
+std::vector<std::uint8_t> FileOfBody(std::span<const std::uint8_t> body, const tSaveHeaderFields& header,
                                      unsigned threadCount = 0)
 {
     const std::vector<std::uint8_t> compressed =
-        ZCompressBlocksAndZero(body, kZlibDefaultLevel, std::size_t{1} << 21, threadCount);
+        ZCompressBlocks(body, kZlibDefaultLevel, std::size_t{1} << 21, threadCount);
     TMemoryStream file;
     file.Reserve(kSaveHeaderSize + static_cast<std::int64_t>(compressed.size()));
     file.WriteInt32(kSaveGameVersion);
@@ -581,15 +579,6 @@ std::string HeaderDisagreement(std::span<const std::uint8_t> file, std::span<con
         return {};
     return fmt::format("the header's game (difficulty {}, {}) is not the body's (difficulty {}, {})", difficulty,
                        country.Str(), state.difficulty, state.countryID.Str());
-}
-
-// Memory of a body made all zeros, grown to the room the next body needs where it holds that
-// much: the next body is written over it without zeroing it again.
-std::vector<std::uint8_t> ZeroedRoom(std::vector<std::uint8_t> zeros, std::size_t room)
-{
-    if (room <= zeros.capacity())
-        zeros.resize(room);
-    return zeros;
 }
 
 void WriteSaveFile(const std::string& path, std::span<const std::uint8_t> file)
@@ -672,7 +661,8 @@ std::vector<std::uint8_t> SaveGameToBytes()
     WaitForAutosave();
     tSaveBody body = WriteRunningBody();
     std::vector<std::uint8_t> file = FileOfBody(body.bytes, HeaderOfRunningGame());
-    SpareBody = ZeroedRoom(std::move(body.bytes), BodyRoomNeeded());
+    body.bytes.clear();
+    SpareBody = std::move(body.bytes);
     return file;
 }
 
@@ -784,20 +774,18 @@ void AutosaveGame(const std::string& path)
             if (fewCpus)
                 RunThisThreadBelowTheGame();
             tAutosaveResult result;
-            bool zeroed = false;
             try {
-                const std::vector<std::uint8_t> file = FileOfBody(bytes, header, fewCpus ? 1 : 0);
-                zeroed = true;
-                WriteSaveFile(path, file);
+                WriteSaveFile(path, FileOfBody(bytes, header, fewCpus ? 1 : 0));
             } catch (const std::exception& e) {
                 result.error = e.what();
                 if (result.error.empty())
                     result.error = "the autosave failed";
             }
             // The next month's body is written over these zeros, into memory already touched.
-            if (!zeroed)
-                bytes.clear();
-            result.body = ZeroedRoom(std::move(bytes), room);
+            std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+            if (room <= bytes.capacity())
+                bytes.resize(room);
+            result.body = std::move(bytes);
             return result;
         });
         AutosaveTicksLeft = kAutosaveTakenAfterTicks;

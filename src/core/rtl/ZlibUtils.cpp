@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -140,10 +139,10 @@ private:
     std::vector<std::uint8_t> room_;
 };
 
-// The blocks of data compressed side by side; each is set to zeros in zeroed, when that is the
-// same memory, once it is compressed.
-std::vector<std::uint8_t> CompressBlocks(std::span<const std::uint8_t> data, std::span<std::uint8_t> zeroed, int level,
-                                         std::size_t blockSize, unsigned threadCount)
+} // namespace
+
+std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level, std::size_t blockSize,
+                                          unsigned threadCount)
 {
     blockSize = std::clamp<std::size_t>(blockSize, 1u << 16, kSlice);
     const int shownLevel = level < 0 ? 6 : std::min(level, 9);
@@ -154,24 +153,19 @@ std::vector<std::uint8_t> CompressBlocks(std::span<const std::uint8_t> data, std
     const std::size_t threads =
         std::min<std::size_t>(blocks, std::clamp(threadCount == 0 ? UsableCpuCount() : threadCount, 1u, 16u));
     std::vector<std::exception_ptr> startErrors(threads);
-    // The threads take the next block as they come free, the last first: the blocks of the
-    // ground cells, early in a save's body, compress faster than the rest, and taken last they
-    // even out the threads' ends.
-    std::atomic<std::size_t> taken{0};
+    // The threads take the next block as they come free: blocks of the ground cells compress
+    // faster than the rest.
+    std::atomic<std::size_t> next{0};
     const auto work = [&](std::size_t thread) {
         try {
             TBlockDeflater deflater(shownLevel);
-            for (std::size_t k = taken++; k < blocks; k = taken++) {
-                const std::size_t i = blocks - 1 - k;
+            for (std::size_t i = next++; i < blocks; i = next++) {
                 try {
-                    const std::size_t first = std::min(i * blockSize, data.size());
                     const std::span<const std::uint8_t> block =
-                        data.subspan(first, std::min(blockSize, data.size() - first));
+                        data.subspan(std::min(i * blockSize, data.size()),
+                                     std::min(blockSize, data.size() - std::min(i * blockSize, data.size())));
                     parts[i] = deflater.Deflate(block, i + 1 == blocks);
                     sums[i] = libdeflate_adler32(1, block.data(), block.size());
-                    // While the block is still in the caches.
-                    if (!zeroed.empty())
-                        std::memset(zeroed.data() + first, 0, block.size());
                 } catch (...) {
                     errors[i] = std::current_exception();
                 }
@@ -209,20 +203,6 @@ std::vector<std::uint8_t> CompressBlocks(std::span<const std::uint8_t> data, std
     for (int shift = 24; shift >= 0; shift -= 8)
         out.push_back(static_cast<std::uint8_t>(adler >> shift));
     return out;
-}
-
-} // namespace
-
-std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level, std::size_t blockSize,
-                                          unsigned threadCount)
-{
-    return CompressBlocks(data, {}, level, blockSize, threadCount);
-}
-
-std::vector<std::uint8_t> ZCompressBlocksAndZero(std::span<std::uint8_t> data, int level, std::size_t blockSize,
-                                                 unsigned threadCount)
-{
-    return CompressBlocks(data, data, level, blockSize, threadCount);
 }
 
 namespace {

@@ -28,12 +28,6 @@ std::vector<std::uint8_t> ZCompress(std::span<const std::uint8_t> data, int leve
 // them as one stream.
 std::vector<std::uint8_t> ZCompressBlocks(std::span<const std::uint8_t> data, int level = -1,
                                           std::size_t blockSize = std::size_t{1} << 21, unsigned threadCount = 0);
-// The same stream, each block of data set to zeros once it is compressed, while it is still in
-// the caches: for memory that the next write wants zeroed. After a throw data holds some blocks
-// zeroed and some not.
-std::vector<std::uint8_t> ZCompressBlocksAndZero(std::span<std::uint8_t> data, int level = -1,
-                                                 std::size_t blockSize = std::size_t{1} << 21,
-                                                 unsigned threadCount = 0);
 
 // Decompresses one whole zlib stream; what follows its end is not read. Throws EZlibError when
 // the data is corrupt or ends before the stream does, or when the output would pass maxOutput

@@ -79,11 +79,6 @@ TEST(ZlibUtils, BlocksMakeOneStream)
             EXPECT_EQ(packed, ZCompressBlocks(data, level, block)) << "the same bytes every time";
             EXPECT_EQ(packed, ZCompressBlocks(data, level, block, 2)) << "a pool of 2 threads";
             EXPECT_EQ(packed, ZCompressBlocks(data, level, block, 8)) << "a pool of 8 threads";
-            for (const unsigned threads : {1u, 3u}) {
-                std::vector<std::uint8_t> zeroed = data;
-                EXPECT_EQ(packed, ZCompressBlocksAndZero(zeroed, level, block, threads)) << threads << " threads";
-                EXPECT_EQ(zeroed, std::vector<std::uint8_t>(n)) << "each block zeroed once it is packed";
-            }
         }
     }
     auto damaged = ZCompressBlocks(Sample(3 * kBlock), -1, kBlock);
