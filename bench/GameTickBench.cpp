@@ -3,13 +3,12 @@
 // start-up without a display: 2,000 ticks as ProcessGameTick runs them, with the hourly, daily
 // and monthly work and the autosave into the game's temporary user folder. median_ms is the
 // typical tick and max_ms the slowest one, a tick that turns the day or the month.
-// BM_GameTickSpeed20 runs the ticks back to back, 2,000 in well under a second, so the
-// autosave's worker still compresses at the next day's turn and the clock waits for it there;
-// BM_GameTickSpeed20Paced runs them 31 a second as the game does (about 65 s), where a day at
+// BM_GameTickSpeed20 runs the ticks back to back, 2,000 in well under a second, so a month of
+// them may pass while the autosave's worker compresses, and the next month's autosave waits for
+// it; BM_GameTickSpeed20Paced runs them 31 a second as the game does (about 65 s), where a day at
 // speed 20 lasts about a second of play. max_quiet_ms is the slowest tick but those of the
 // month's turn and the next day's turn; month_turn_ms is the slowest tick that turns the month
-// (the one that writes the autosave's body) and day_after_ms the slowest of the next days' turns
-// (where the clock takes the autosave's result, waiting when its worker is not done).
+// (the one that writes the autosave's body) and day_after_ms the slowest of the next days' turns.
 
 #include "core/GfxArchives.h"
 #include "core/UGameVariables.h"

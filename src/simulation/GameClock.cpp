@@ -152,8 +152,9 @@ constexpr tClockStep kHourlySteps[] = {
      }},
     {"growth", [](const tClockWork&) { return GameState.gameSpeed != kSpeedFastest; },
      Territories<&TTerritoryList::CalculateGrowthForTerritories>},
-    // The autosave's body is written into room a worker has touched: in the afternoon before the
-    // month's turn, some 13 ticks ahead at the fastest speed, so the room is held for half a day.
+    // The autosave's body is written into room a worker has touched: the autosave keeps its own
+    // for the next month, and a game new or loaded has it made in the afternoon before its first
+    // month's turn, some 13 ticks ahead at the fastest speed.
     {"saveRoom",
      [](const tClockWork&) {
          return MonthlyAutosave && HourOf(GameState.gameDate) == 13 && DayOf(GameState.gameDate + 1) == 1;
@@ -204,12 +205,10 @@ void AdvanceGameClock()
         work.mission.CreateGUIGameEnd();
         return;
     }
+    // An autosave's failure reaches the log at a set tick of the game, not when its worker ends.
     LookAtAutosave();
     if (NewDayMinTempPending) {
         NewDayMinTempPending = false;
-        // An autosave's failure reaches the log at a set time of the game, not when its worker
-        // ends; the month's autosave runs after this, so its worker has a whole day.
-        WaitForAutosave();
         RunSteps(kNightWork, work);
     }
     if (NewDayUpdatePending && HourOf(GameState.gameDate) > 11) {

@@ -13,6 +13,8 @@
 #include "core/rtl/FileLock.h"
 #include "core/rtl/FileUtils.h"
 #include "core/rtl/LargeBuffer.h"
+#include "core/rtl/ThreadPriority.h"
+#include "core/rtl/UsableCpus.h"
 #include "core/rtl/ZlibUtils.h"
 #include "simulation/GameView.h"
 #include "simulation/GameClock.h"
@@ -755,10 +757,13 @@ tSaveHeaderFields HeaderOfRunningGame()
     return {Now(), GameState.difficulty, GameState.countryID};
 }
 
-// The whole file of a body. Touches nothing of the game, so a worker may run it.
-std::vector<std::uint8_t> FileOfBody(std::span<const std::uint8_t> body, const tSaveHeaderFields& header)
+// The whole file of a body, compressed on threadCount threads (0: one for each usable CPU); the
+// bytes are the same for any count. Touches nothing of the game, so a worker may run it.
+std::vector<std::uint8_t> FileOfBody(std::span<const std::uint8_t> body, const tSaveHeaderFields& header,
+                                     unsigned threadCount = 0)
 {
-    const std::vector<std::uint8_t> compressed = ZCompressBlocks(body, kZlibDefaultLevel);
+    const std::vector<std::uint8_t> compressed =
+        ZCompressBlocks(body, kZlibDefaultLevel, std::size_t{1} << 21, threadCount);
     TMemoryStream file;
     file.Reserve(kSaveHeaderSize + static_cast<std::int64_t>(compressed.size()));
     file.WriteInt32(kSaveGameVersion);
@@ -812,6 +817,13 @@ struct tAutosaveResult {
 std::future<tAutosaveResult> PendingAutosave;
 // The failure of an autosave whose worker was found done, until it is told.
 std::string UntoldAutosaveError;
+// The clock's ticks from an autosave's start to the one that takes its result, waiting for the
+// worker if need be: some 32 s of play at any speed. At the fastest speed that is more than a
+// month, and the next month's autosave takes it first: a run of ticks back to back on two CPUs
+// leaves the worker on one of them a month's time to compress. The same tick in every run, so
+// the game never depends on when the worker ended. 0 when none is counted.
+constexpr int kAutosaveTakenAfterTicks = 1000;
+int AutosaveTicksLeft = 0;
 
 void TakeAutosaveResult()
 {
@@ -841,12 +853,17 @@ tSaveBody WriteRunningBody()
 
 void LookAtAutosave()
 {
+    if (AutosaveTicksLeft > 0 && --AutosaveTicksLeft == 0) {
+        WaitForAutosave();
+        return;
+    }
     if (PendingAutosave.valid() && PendingAutosave.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
         TakeAutosaveResult();
 }
 
 void WaitForAutosave()
 {
+    AutosaveTicksLeft = 0;
     if (PendingAutosave.valid())
         TakeAutosaveResult();
     if (!UntoldAutosaveError.empty()) {
@@ -963,22 +980,28 @@ void AutosaveGame(const std::string& path)
     WaitForAutosave();
     try {
         tSaveBody body = WriteRunningBody();
-        PendingAutosave = std::async(std::launch::async,
-                                     [bytes = std::move(body.bytes), header = HeaderOfRunningGame(), path]() mutable {
-                                         tAutosaveResult result;
-                                         try {
-                                             std::vector<std::uint8_t> file = FileOfBody(bytes, header);
-                                             // The body's room is made again before the next
-                                             // month's turn; a month between holds none of it.
-                                             std::vector<std::uint8_t>().swap(bytes);
-                                             WriteSaveFile(path, file);
-                                         } catch (const std::exception& e) {
-                                             result.error = e.what();
-                                             if (result.error.empty())
-                                                 result.error = "the autosave failed";
-                                         }
-                                         return result;
-                                     });
+        // Held to one or two CPUs, the game's thread keeps one of them to itself.
+        const bool fewCpus = UsableCpuCount() <= 2;
+        PendingAutosave = std::async(std::launch::async, [bytes = std::move(body.bytes), header = HeaderOfRunningGame(),
+                                                          path, fewCpus, room = BodyRoomNeeded()]() mutable {
+            if (fewCpus)
+                RunThisThreadBelowTheGame();
+            tAutosaveResult result;
+            try {
+                WriteSaveFile(path, FileOfBody(bytes, header, fewCpus ? 1 : 0));
+            } catch (const std::exception& e) {
+                result.error = e.what();
+                if (result.error.empty())
+                    result.error = "the autosave failed";
+            }
+            // The next month's body is written over these zeros, into memory already touched.
+            std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+            if (room <= bytes.capacity())
+                bytes.resize(room);
+            result.body = std::move(bytes);
+            return result;
+        });
+        AutosaveTicksLeft = kAutosaveTakenAfterTicks;
     } catch (const std::exception&) {
         ReportAutosaveFailure();
     }
@@ -986,15 +1009,20 @@ void AutosaveGame(const std::string& path)
 
 void PrepareSaveBody()
 {
-    WaitForAutosave();
-    if (SpareBody.size() >= BodyRoomNeeded())
+    // An autosave's worker brings its body's room back, zeroed, when its result is taken.
+    if (PendingAutosave.valid() || SpareBody.size() >= BodyRoomNeeded())
         return;
-    PendingAutosave = std::async(std::launch::async, [size = BodyRoomAsked(), touched = BodyRoomNeeded()] {
+    // Room kept from a save or a load is zeroed where it is, touched already.
+    PendingAutosave = std::async(std::launch::async, [bytes = std::exchange(SpareBody, {}), size = BodyRoomAsked(),
+                                                      touched = BodyRoomNeeded()]() mutable {
         tAutosaveResult result;
-        ReserveLargeBuffer(result.body, size);
+        bytes.clear();
+        if (bytes.capacity() < touched)
+            ReserveLargeBuffer(bytes, size);
         // What the next body will fill is touched here, the zeros it is written over; the rest of
         // the room stays untouched and takes no memory until a body grows into it.
-        result.body.resize(touched);
+        bytes.resize(touched);
+        result.body = std::move(bytes);
         return result;
     });
 }

@@ -99,25 +99,28 @@ bool LoadSaveSection(int section, std::span<const std::uint8_t> bytes);
 const std::string& LastLoadGameError();
 
 // The monthly autosave: writes the body at once, then compresses and writes the file on a worker,
-// touching nothing of the game; never throws. A failure keeps the old file and is written to the
+// touching nothing of the game; never throws. On a process held to one or two CPUs the worker
+// compresses on one thread below the game's. A failure keeps the old file and is written to the
 // log when the autosave is waited for.
 void AutosaveGame(const std::string& path);
-// Takes the worker's result when it is done, without waiting and without telling a failure: the
-// clock looks every tick, so the body's memory is back for the next save as soon as may be.
+// The clock's look at the autosave, once a tick: its result is taken, waiting for the worker if
+// need be, and its failure told, at the 1000th tick after it began, the same game time in every
+// run; before that a worker found done only hands back the body's memory.
 void LookAtAutosave();
 // Waits for an autosave still being written and logs its failure. Every save and load waits
-// first, the clock at the next day's turn (the same game time in every run), the program before
-// it ends.
+// first, the program before it ends.
 void WaitForAutosave();
 // The room kept for the next body, in bytes.
 std::size_t SaveBodyRoomBytes();
 // Waits for the autosave's worker as WaitForAutosave does, leaving its failure to be told at the
-// clock's set time.
+// clock's set tick.
 void FinishAutosave();
 // Makes the room the next body is written into on a worker, zeros enough for it, when there is
 // none yet: fresh memory costs more to touch the first time than the whole body costs to write,
-// and an autosave would pay it, and the zeroing, within a game tick. The autosave lets the room go once its body is
-// compressed, so it is made anew ahead of each month's turn and at a new game's start.
+// and an autosave would pay it, and the zeroing, within a game tick. The autosave's worker zeroes
+// its body's memory once the file is written and keeps it for the next month, so this makes room
+// only at a new game's start and before the first month's turn of a game new or loaded; nothing
+// while a worker runs, whose room comes back with its result.
 void PrepareSaveBody();
 // Lets the room kept for the next body go, once any autosave is written: a new game's bodies
 // are its own size, and the old game's room would stay resident through the whole new game.

@@ -4,6 +4,7 @@
 #include "core/rtl/FileLock.h"
 #include "core/rtl/Random.h"
 #include "core/rtl/DateUtils.h"
+#include "core/rtl/Random.h"
 #include "screens/UGUIpMission.h"
 #include "simulation/FarmersCentreDeals.h"
 #include "simulation/GameClock.h"
@@ -239,16 +240,27 @@ TEST_F(SaveGame, FailingAutosaveLeavesTheGameRunningAndSaysSo)
     EXPECT_TRUE(game->RunDay());
 }
 
-// The month's autosave fails (its file's name is taken by a folder that holds a file). Its worker
-// is long done when the clock looks at it, yet the line is told at the next day's turn, so two
-// runs of the same game log it at the same game time; a save right after the turn waits for the
-// worker, and the autosave then holds the game as it was at the turn.
-TEST_F(SaveGame, AutosaveIsToldAtTheNextDaysTurnAndSavesWaitForIt)
+struct tMonthlyAutosaveOn {
+    bool autosave = std::exchange(MonthlyAutosave, true);
+    ~tMonthlyAutosaveOn() { MonthlyAutosave = autosave; }
+};
+
+// Ticks to the month's turn and returns the date of its first tick.
+TDateTime TickToTheMonthsTurn(THeadlessGame& game)
 {
-    struct tAutosaveBack {
-        bool autosave = std::exchange(MonthlyAutosave, true);
-        ~tAutosaveBack() { MonthlyAutosave = autosave; }
-    } autosaveBack;
+    const int month = MonthOf(GameState.gameDate);
+    while (MonthOf(GameState.gameDate) == month)
+        game.Tick();
+    return GameState.gameDate;
+}
+
+// The month's autosave fails (its file's name is taken by a folder that holds a file). Run back
+// to back, its worker may still be compressing when the clock comes to take its result; paced, it
+// is long done. Either way the line is told on the same tick, the 1000th after the turn or the
+// next month's turn if that comes first, and the games go on alike.
+TEST_F(SaveGame, AutosaveIsToldAtASetTickBackToBackOrPacedAndSavesWaitForIt)
+{
+    tMonthlyAutosaveOn autosaveOn;
     UserDataFolder = folder.path.string() + "/";
     const std::vector<std::uint8_t> start = SaveGameToBytes();
     struct tToldView : fixtures::TRecordingView {
@@ -261,74 +273,102 @@ TEST_F(SaveGame, AutosaveIsToldAtTheNextDaysTurnAndSavesWaitForIt)
         }
     } view;
     std::vector<TDateTime>& told = view.told;
-    // Ticks to the month's turn and returns the date of its first tick.
-    const auto toTheMonthsTurn = [&] {
-        const int month = MonthOf(GameState.gameDate);
-        while (MonthOf(GameState.gameDate) == month)
-            game->Tick();
-        return GameState.gameDate;
-    };
     std::filesystem::create_directories(folder / "autosave.dat/kept");
-    std::vector<TDateTime> runs;
-    for (int run = 0; run < 2; ++run) {
+    struct tRun {
+        TDateTime told = 0;
+        int tick = 0;
+        tSaveBody body;
+    };
+    std::vector<tRun> runs;
+    for (const bool paced : {false, true}) {
         ASSERT_TRUE(LoadGameFromBytes(start)) << LastLoadGameError();
+        RandSeed(61);
         GameState.clockRunning = true;
         told.clear();
-        const TDateTime turn = toTheMonthsTurn();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        TDateTime lastOfTheDay = turn;
-        while (DateOf(GameState.gameDate) == DateOf(turn)) {
-            lastOfTheDay = GameState.gameDate;
+        TickToTheMonthsTurn(*game);
+        if (paced)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        tRun run;
+        while (told.empty() && run.tick < 1100) {
             game->Tick();
-            EXPECT_TRUE(told.empty() || DateOf(GameState.gameDate) > DateOf(turn)) << "told before the day's turn";
+            ++run.tick;
         }
-        ASSERT_EQ(told.size(), 1u) << run;
-        EXPECT_GT(told[0], lastOfTheDay);
-        EXPECT_EQ(DateOf(told[0]), DateOf(turn) + 1);
-        runs.push_back(told[0]);
+        ASSERT_EQ(told.size(), 1u) << "paced " << paced;
+        run.told = told[0];
+        run.body = WriteSaveBody();
+        runs.push_back(std::move(run));
     }
-    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_GT(runs[0].tick, 100) << "not at the next day's turn";
+    EXPECT_LE(runs[0].tick, 1000);
+    EXPECT_EQ(runs[0].tick, runs[1].tick);
+    EXPECT_EQ(runs[0].told, runs[1].told);
+    EXPECT_EQ(fixtures::FirstDifference(runs[0].body, runs[1].body), "") << "the games went on alike";
 
+    // A save right after the turn waits for the worker, and the autosave then holds the game as
+    // it was at the turn.
     std::filesystem::remove_all(folder / "autosave.dat");
-    toTheMonthsTurn();
+    TickToTheMonthsTurn(*game);
     const tSaveBody atTheTurn = WriteSaveBody();
     SaveGameToFile(folder / "save01.dat");
     EXPECT_EQ(fixtures::BodyOfFile(ReadAll(folder / "autosave.dat")), atTheTurn.bytes);
     EXPECT_EQ(told.size(), 1u) << "the working autosave tells nothing";
 }
 
-// The body's room is let go once the month's autosave is compressed and made again on the
-// afternoon of the month's last day, before the turn that writes the next body into it.
-TEST_F(SaveGame, TheBodysRoomIsHeldOnlyFromTheMonthsLastAfternoonToItsAutosave)
+// The month's autosave is the file a save of the same game at the same moment writes, but for
+// the time of saving (header bytes 4 to 11). Its worker keeps the body's memory, zeroed, for the
+// next month, which writes into it: the room made ready before the first turn is all the autosave
+// ever takes.
+TEST_F(SaveGame, TheMonthsAutosaveIsTheSaveOfTheGameAndKeepsItsRoom)
 {
-    struct tAutosaveBack {
-        bool autosave = std::exchange(MonthlyAutosave, true);
-        ~tAutosaveBack() { MonthlyAutosave = autosave; }
-    } autosaveBack;
+    tMonthlyAutosaveOn autosaveOn;
     UserDataFolder = folder.path.string() + "/";
-    const auto toTheMonthsTurn = [&] {
-        const int month = MonthOf(GameState.gameDate);
-        while (MonthOf(GameState.gameDate) == month)
-            game->Tick();
+    const auto butTheSaveTime = [](std::vector<std::uint8_t> file) {
+        std::fill_n(file.begin() + 4, 8, std::uint8_t{0});
+        return file;
     };
-    toTheMonthsTurn();
-    const tSaveBody atTheTurn = WriteSaveBody();
-    FinishAutosave();
-    EXPECT_EQ(SaveBodyRoomBytes(), 0u);
-    EXPECT_EQ(fixtures::BodyOfFile(ReadAll(folder / "autosave.dat")), atTheTurn.bytes);
-    for (;;) {
-        game->Tick();
+    std::size_t room = 0;
+    for (int month = 0; month < 3; ++month) {
+        TickToTheMonthsTurn(*game);
         FinishAutosave();
-        if (DayOf(GameState.gameDate + 1) == 1 && HourOf(GameState.gameDate) >= 13)
-            break;
-        ASSERT_EQ(SaveBodyRoomBytes(), 0u) << "held before the afternoon of " << DayOf(GameState.gameDate);
+        if (month == 0)
+            room = SaveBodyRoomBytes();
+        EXPECT_EQ(SaveBodyRoomBytes(), room) << "month " << month;
+        const std::vector<std::uint8_t> saved = SaveGameToBytes();
+        EXPECT_EQ(butTheSaveTime(ReadAll(folder / "autosave.dat")), butTheSaveTime(saved)) << "month " << month;
+        EXPECT_GE(room, fixtures::BodyOfFile(saved).size());
+        EXPECT_EQ(SaveBodyRoomBytes(), room) << "month " << month;
+        for (int tick = 0; tick < 200; ++tick) {
+            game->Tick();
+            FinishAutosave();
+            ASSERT_EQ(SaveBodyRoomBytes(), room) << "held through the month";
+        }
     }
-    EXPECT_GE(SaveBodyRoomBytes(), WriteSaveBody().bytes.size());
-    toTheMonthsTurn();
-    const tSaveBody atTheNextTurn = WriteSaveBody();
-    FinishAutosave();
-    EXPECT_EQ(SaveBodyRoomBytes(), 0u);
-    EXPECT_EQ(fixtures::BodyOfFile(ReadAll(folder / "autosave.dat")), atTheNextTurn.bytes);
+}
+
+// Held to one CPU or two, the worker compresses on one thread below the game's: the file is the
+// same.
+TEST_F(SaveGame, AutosaveOnOneOrTwoCpusWritesTheSameFile)
+{
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof(all), &all), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            cpus.push_back(cpu);
+    const std::string path = folder / "autosave.dat";
+    const tSaveBody running = WriteSaveBody();
+    for (std::size_t held = 1; held <= cpus.size(); ++held) {
+        cpu_set_t few;
+        CPU_ZERO(&few);
+        for (std::size_t i = 0; i < held; ++i)
+            CPU_SET(cpus[i], &few);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof(few), &few), 0);
+        std::filesystem::remove(path);
+        AutosaveGame(path);
+        FinishAutosave();
+        ASSERT_EQ(::sched_setaffinity(0, sizeof(all), &all), 0);
+        EXPECT_EQ(fixtures::BodyOfFile(ReadAll(path)), running.bytes) << held << " CPUs";
+    }
 }
 
 // A load of the autosave right after it began reads the file its worker writes, not the one before.
