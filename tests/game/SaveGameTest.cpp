@@ -281,6 +281,10 @@ TEST_F(SaveGame, AutosaveIsToldAtASetTickBackToBackOrPacedAndSavesWaitForIt)
     };
     std::vector<tRun> runs;
     for (const bool paced : {false, true}) {
+        // The previous run's next autosave is told now, and the log emptied as the load page's
+        // new HUD empties it: a load adds the saved lines to those in memory.
+        WaitForAutosave();
+        KeepLogMessages(0);
         ASSERT_TRUE(LoadGameFromBytes(start)) << LastLoadGameError();
         RandSeed(61);
         GameState.clockRunning = true;
