@@ -5,6 +5,7 @@
 #include "core/rtl/ParallelSlices.h"
 #include "simulation/RecordChecks.h"
 #include "simulation/GameView.h"
+#include "simulation/UGroundCellReader.h"
 #include "simulation/UMissionData.h"
 
 #include <algorithm>
@@ -130,7 +131,11 @@ bool IsAnyLaneAt(int32_t x, int32_t y)
 void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell)
 {
     // The cell's bytes are taken whole, so that each field of its records is a plain copy.
-    const std::span<const std::uint8_t> bytes = Stream.ReadInPlace(kGroundCellSize);
+    ReadGroundCellRecords(Stream, Stream.ReadInPlace(kGroundCellSize), cell);
+}
+
+void ReadGroundCellRecords(TMemoryStream& Stream, std::span<const std::uint8_t> bytes, tGroundCellRecords& cell)
+{
     ReadRecordFrom(Stream, bytes.first(kSpritePartSize), cell.sprite);
     ReadRecordFrom(Stream, bytes.subspan(kSpritePartSize, kMapElementPropertiesSize), cell.element);
     ReadRecordFrom(Stream, bytes.subspan(kSpritePartSize + kMapElementPropertiesSize), cell.ground);
@@ -570,24 +575,27 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
 
     FItems.reserve(static_cast<size_t>(count));
     const int32_t firstID = MapElementIDCounter;
-    // Each cell is checked as it is read and made at once. A damaged cell takes back every cell
-    // made before it, newest first, so a damaged section leaves no cell behind, as if none had
-    // been made. The cells enter the engine's draw list in one sort rather than one insert each.
+    // Each cell is read and checked on a worker a little ahead and made here in turn. A damaged
+    // cell takes back every cell made before it, newest first, so a damaged section leaves no
+    // cell behind, as if none had been made. The cells enter the engine's draw list in one sort
+    // rather than one insert each.
     engine->BeginDrawListUpdate();
-    auto cell = std::make_unique<tGroundCellRecords>();
+    const std::int64_t first = Stream.Position();
     const size_t rows = GroundMap.empty() ? 0 : GroundMap[0].size();
     std::vector<bool> taken(static_cast<size_t>(mapCells));
+    int32_t i = 0;
     try {
-        for (int32_t i = 0; i < count; ++i) {
-            ReadGroundCellRecords(Stream, *cell);
-            const tMapCoordinate& pos = cell->element.mapPos;
+        TGroundCellReader reader(Stream, Stream.ReadInPlace(count * kGroundCellSize));
+        for (; i < count; ++i) {
+            const tGroundCellRecords& cell = reader.Take(static_cast<size_t>(i));
+            const tMapCoordinate& pos = cell.element.mapPos;
             const size_t place = static_cast<size_t>(pos.X) * rows + static_cast<size_t>(pos.Y);
             if (taken[place])
                 throw EStreamError(fmt::format("two ground cells lie on {}, {}", pos.X, pos.Y));
             taken[place] = true;
             auto* ground = TSprite::AddNew<TGround>(engine, false);
             Add(ground);
-            ground->ApplyCellRecords(cell->sprite, cell->element, cell->ground);
+            ground->ApplyCellRecords(cell.sprite, cell.element, cell.ground);
             // A name the images do not hold leaves a new cell with no image at all.
             if (engine->Images() && !ground->Image())
                 throw EStreamError(
@@ -595,6 +603,8 @@ int32_t TGroundList::FromStream(TMemoryStream& Stream)
             GameView().FileProgressStep();
         }
     } catch (...) {
+        // The stream stops after the cell that failed, as if the cells had been read one by one.
+        Stream.SetPosition(first + (static_cast<std::int64_t>(i) + 1) * kGroundCellSize);
         // Each leaves the end of the list and the engine's lists as it is freed.
         while (!FItems.empty())
             delete FItems.back();

@@ -164,6 +164,9 @@ struct tGroundCellRecords {
 // Reads one cell's records and checks them, the cell's position against GroundMap included;
 // throws EStreamError for a short or damaged cell.
 void ReadGroundCellRecords(TMemoryStream& Stream, tGroundCellRecords& cell);
+// The same out of the cell's kGroundCellSize bytes taken from the stream beforehand; it only reads
+// them and the map's size, so that cells may be read on another thread while others are made.
+void ReadGroundCellRecords(TMemoryStream& Stream, std::span<const std::uint8_t> bytes, tGroundCellRecords& cell);
 
 // The cell at (x, y), or nil off the map or where no cell stands.
 TGround* GroundAt(int32_t x, int32_t y);

@@ -606,6 +606,42 @@ TEST_F(LoadGame, HostileFilesFailAndKeepTheRunningGame)
     EXPECT_TRUE(game->RunDay());
 }
 
+// The cells are read a little ahead of those made: a damaged cell far into the section, where its
+// record is read while earlier cells are still being made, fails as it does at the first cell,
+// the stream stopped just after it, and the running game stays as it was.
+TEST_F(LoadGame, ADamagedCellFarIntoTheGroundFailsAtThatCell)
+{
+    const tSaveBody good = WriteSaveBody();
+    const std::int64_t cells = good.start[ssGround - 1] + 4;
+    const std::int64_t count = (good.start[ssGround] - cells) / kGroundCellSize;
+    ASSERT_GT(count, 1000);
+    struct tDamage {
+        const char* name;
+        std::int64_t offset;
+        std::vector<std::uint8_t> bytes;
+    };
+    const tDamage damages[] = {
+        {"a pattern index of -7", 256, {0xF9, 0xFF, 0xFF, 0xFF}},
+        {"an image the content lacks", 1, {'#'}},
+        {"an image name 0 long", 0, {0}},
+    };
+    for (const std::int64_t at : {count / 2 + 77, count - 1}) {
+        for (const tDamage& damage : damages) {
+            SCOPED_TRACE(fmt::format("{} in cell {}", damage.name, at));
+            std::vector<std::uint8_t> body = good.bytes;
+            std::copy(damage.bytes.begin(), damage.bytes.end(),
+                      body.begin() + static_cast<std::ptrdiff_t>(cells + at * kGroundCellSize + damage.offset));
+            EXPECT_FALSE(LoadGameFromBytes(fixtures::SaveFileOf(body)));
+            EXPECT_NE(LastLoadGameError().find(fmt::format("ground cells) from body offset {}, at {}:", cells - 4,
+                                                           cells + (at + 1) * kGroundCellSize)),
+                      std::string::npos)
+                << LastLoadGameError();
+            EXPECT_EQ(fixtures::FirstDifference(WriteSaveBody(), good), "");
+        }
+    }
+    EXPECT_TRUE(game->RunDay());
+}
+
 // A load that fails part-way, in the buildings or in the last section when the whole map is read,
 // leaves the running game itself: the very cells, engines and objects it had, which play the next
 // day as they would have without the attempt.

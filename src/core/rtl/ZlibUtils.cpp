@@ -5,13 +5,17 @@
 #include "core/rtl/UsableCpus.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <exception>
 #include <limits>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
 #include <libdeflate.h>
+#include <string.h>
 #include <zlib.h>
 
 namespace quorvane {
@@ -256,6 +260,102 @@ std::size_t InflateWhole(std::span<const std::uint8_t> data, std::vector<std::ui
     }
 }
 
+// A stream of ZCompressBlocks' default blocks inflates a block a thread: each block but the last
+// ends in a full flush (an empty stored block, 00 00 FF FF, which nothing after refers back
+// past) and inflates to exactly a block. A block inflates on its own once a final empty stored
+// block is put after it. Nothing if the stream is not so or any block fails: the caller then
+// inflates it whole, which gives the same output or the same failure. The blocks' Adler-32 sums,
+// combined, must be the stream's own. Otherwise as InflateWhole.
+std::optional<std::size_t> InflateBlocks(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out,
+                                         std::size_t maxOutput)
+{
+    constexpr std::size_t kBlock = std::size_t{1} << 21;
+    constexpr std::array<std::uint8_t, 4> kFlush{0x00, 0x00, 0xFF, 0xFF};
+    constexpr std::array<std::uint8_t, 5> kFinalEmpty{0x01, 0x00, 0x00, 0xFF, 0xFF};
+    const unsigned threadsUsable = UsableCpuCount();
+    if (threadsUsable < 2 || data.size() < 6)
+        return std::nullopt;
+    // The header libdeflate takes: deflate, a window of at most 32 KiB, its check, no dictionary.
+    const unsigned cmf = data[0], flg = data[1];
+    if ((cmf & 0x0F) != 8 || (cmf >> 4) > 7 || ((cmf << 8) | flg) % 31 != 0 || (flg & 0x20) != 0)
+        return std::nullopt;
+    std::vector<std::size_t> starts{2};
+    for (std::size_t at = 2; at < data.size();) {
+        const void* found = memmem(data.data() + at, data.size() - at, kFlush.data(), kFlush.size());
+        if (!found)
+            break;
+        at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data.data()) + kFlush.size();
+        starts.push_back(at);
+    }
+    const std::size_t blocks = starts.size();
+    if (blocks < 2 || blocks > maxOutput / kBlock)
+        return std::nullopt;
+    if (out.capacity() < blocks * kBlock) {
+        out.clear();
+        ReserveLargeBuffer(out, blocks * kBlock);
+    }
+    out.resize(blocks * kBlock);
+
+    std::vector<std::uint32_t> sums(blocks);
+    std::size_t lastSize = 0;
+    std::size_t lastEnd = 0;
+    std::atomic<bool> failed{false};
+    std::atomic<std::size_t> next{0};
+    const auto work = [&]() {
+        try {
+            TDecompressor decompressor;
+            std::vector<std::uint8_t> piece;
+            for (std::size_t i = next++; i < blocks && !failed; i = next++) {
+                std::uint8_t* room = out.data() + i * kBlock;
+                std::size_t used = 0;
+                std::size_t size = 0;
+                libdeflate_result result;
+                if (i + 1 < blocks) {
+                    piece.assign(data.begin() + static_cast<std::ptrdiff_t>(starts[i]),
+                                 data.begin() + static_cast<std::ptrdiff_t>(starts[i + 1]));
+                    piece.insert(piece.end(), kFinalEmpty.begin(), kFinalEmpty.end());
+                    result = libdeflate_deflate_decompress_ex(decompressor.d, piece.data(), piece.size(), room, kBlock,
+                                                              &used, &size);
+                    if (result != LIBDEFLATE_SUCCESS || used != piece.size() || size != kBlock)
+                        failed = true;
+                } else {
+                    result = libdeflate_deflate_decompress_ex(decompressor.d, data.data() + starts[i],
+                                                              data.size() - starts[i], room, kBlock, &used, &size);
+                    if (result != LIBDEFLATE_SUCCESS)
+                        failed = true;
+                    lastSize = size;
+                    lastEnd = starts[i] + used;
+                }
+                sums[i] = libdeflate_adler32(1, room, size);
+            }
+        } catch (...) {
+            failed = true;
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (std::size_t t = 1; t < std::min<std::size_t>(blocks, threadsUsable); ++t)
+            workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those there take the blocks left.
+    }
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failed || lastEnd + 4 > data.size())
+        return std::nullopt;
+    uLong adler = sums[0];
+    for (std::size_t i = 1; i < blocks; ++i)
+        adler = adler32_combine(adler, sums[i], static_cast<z_off_t>(i + 1 < blocks ? kBlock : lastSize));
+    std::uint32_t saved = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        saved = saved << 8 | data[lastEnd + i];
+    if (saved != adler)
+        return std::nullopt;
+    out.resize((blocks - 1) * kBlock + lastSize);
+    return lastEnd + 4;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::size_t maxOutput)
@@ -267,6 +367,8 @@ std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data, std::s
 
 std::size_t ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out, std::size_t maxOutput)
 {
+    if (const std::optional<std::size_t> used = InflateBlocks(data, out, maxOutput))
+        return *used;
     return InflateWhole(data, out, maxOutput);
 }
 

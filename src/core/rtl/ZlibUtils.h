@@ -36,7 +36,8 @@ std::vector<std::uint8_t> ZDecompress(std::span<const std::uint8_t> data,
                                       std::size_t maxOutput = kZlibDefaultMaxOutput);
 
 // The same into out, whose memory is used again; returns how many bytes of data the stream took,
-// for a reader to whom anything after it is damage.
+// for a reader to whom anything after it is damage. A stream of ZCompressBlocks' default blocks
+// inflates a block a thread, with the same result.
 std::size_t ZDecompressInto(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out,
                             std::size_t maxOutput = kZlibDefaultMaxOutput);
 

@@ -119,6 +119,42 @@ TEST(ZlibUtils, BytesAfterTheStreamAreNotReadAndAreTold)
     }
 }
 
+// A stream of whole blocks inflates block by block on several threads, and any stream where that
+// does not hold inflates whole: the same bytes, the same end, the same failures either way. The
+// stored blocks of level 0 carry data that looks like a block's end, 00 00 FF FF, where none is.
+TEST(ZlibUtils, AStreamOfBlocksInflatesToTheSameBytesAndFailsTheSame)
+{
+    constexpr std::size_t kBlock = std::size_t{1} << 21;
+    std::vector<std::uint8_t> lookalikes = Sample(3 * kBlock + 5);
+    for (std::size_t at = 1000; at + 4 < lookalikes.size(); at += 70001)
+        std::copy_n(std::begin({0x00, 0x00, 0xFF, 0xFF}), 4, lookalikes.begin() + static_cast<std::ptrdiff_t>(at));
+    const std::pair<const char*, std::vector<std::uint8_t>> streams[] = {
+        {"blocks", ZCompressBlocks(Sample(5 * kBlock + 123))},
+        {"blocks and noise", ZCompressBlocks(Noise(2 * kBlock + 7, 3))},
+        {"stored blocks", ZCompressBlocks(lookalikes, 0)},
+        {"one stream", ZCompress(lookalikes, 0)},
+    };
+    for (const auto& [name, packed] : streams) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> data = ZDecompress(packed);
+        std::vector<std::uint8_t> out(17, 1);
+        EXPECT_EQ(ZDecompressInto(packed, out), packed.size());
+        EXPECT_EQ(out, data);
+        std::vector<std::uint8_t> padded = packed;
+        padded.insert(padded.end(), {0x00, 0x00, 0xFF, 0xFF, 0x01});
+        EXPECT_EQ(ZDecompressInto(padded, out), packed.size());
+        EXPECT_EQ(out, data);
+        const std::size_t places[] = {packed.size() / 3, packed.size() - 1, packed.size() - 5};
+        for (const std::size_t at : places) {
+            std::vector<std::uint8_t> damaged = packed;
+            damaged[at] ^= 0x10;
+            EXPECT_THROW(ZDecompressInto(damaged, out), EZlibError) << at;
+        }
+        EXPECT_THROW(ZDecompressInto(std::span(packed).first(packed.size() - 3), out), EZlibError);
+        EXPECT_THROW(ZDecompressInto(packed, out, data.size() - 1), EZlibError) << "the cap holds";
+    }
+}
+
 // The walk over a raw stream's blocks stops at its end and reads nothing past its data.
 TEST(ZlibUtils, FinalBlockOfDamagedStreamThrows)
 {
