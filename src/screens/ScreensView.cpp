@@ -75,8 +75,7 @@ public:
             [yes](TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift) {
                 if (yes)
                     yes(Sender, X, Y, Button, Shift);
-                if (GUIMouseEvents)
-                    GUIMouseEvents->GUImbConfirmNoClick(Sender, X, Y, Button, Shift);
+                DismissConfirmation();
             });
     }
     void RefreshHUD() override

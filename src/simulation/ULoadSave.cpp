@@ -39,6 +39,7 @@
 #include "simulation/UVehicles.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -47,6 +48,7 @@
 #include <future>
 #include <limits>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -220,7 +222,7 @@ void ReadMapObjectCounter(TMemoryStream& s)
 }
 
 // The body in file order; the entry for section s is kSections[s - 1].
-const std::array<tSectionEntry, kSaveSectionCount> kSections{{
+const auto kSections = std::to_array<tSectionEntry>({
     {"game state", WriteGameStateSection, ReadGameStateSection},
     {"game data", [](TMemoryStream& s) { Required(MissionData, "game data").ToStream(s); },
      [](TMemoryStream& s) { Required(MissionData, "game data").FromStream(s); }},
@@ -253,7 +255,8 @@ const std::array<tSectionEntry, kSaveSectionCount> kSections{{
     {"unlocked flags", WriteUnlockedFlags, ReadUnlockedFlags},
     {"map object counter", [](TMemoryStream& s) { s.WriteInt32(MapElementIDCounter); }, ReadMapObjectCounter},
     {"message log", [](TMemoryStream& s) { SaveLogMessages(s); }, [](TMemoryStream& s) { LoadLogMessages(s); }},
-}};
+});
+static_assert(std::tuple_size_v<decltype(kSections)> == kSaveSectionCount, "one entry for every section");
 
 // Reads sections first..last of the stream into the running game; the reason of a failure names
 // the section and where in the body it went wrong.
@@ -303,7 +306,8 @@ std::int64_t MadeAt(const TSprite& sprite)
 
 // The objects move in the order they were made, and their draws of chance follow it; a load
 // makes them section by section. The replaced game's objects are freed at once, not at the next
-// frame, which a tick may come before (the ground cells, which do not move, wait for it).
+// frame, which a tick may come before (the ground cells, which do not move, go with their engine
+// on a worker).
 void OrderObjectsAsMade()
 {
     TSpriteEngine* objects = MissionData ? MissionData->SpriteEngineOfLevel[1].get() : nullptr;
@@ -443,10 +447,19 @@ void FreeOnWorker(std::unique_ptr<TSpriteEngine> ground)
     if (FreeingGround.valid())
         FreeingGround.get();
     ground->LeaveDeviceEvents();
-    FreeingGround = std::async(std::launch::async, [engine = std::move(ground)]() mutable {
-        engine->Dead();
-        engine.reset();
-    });
+    auto release = [engine = std::move(ground)]() mutable {
+        if (engine) {
+            engine->Dead();
+            engine.reset();
+        }
+    };
+    try {
+        FreeingGround = std::async(std::launch::async, std::move(release));
+    } catch (const std::system_error&) {
+        // No thread to be had: the loaded game is already in place, so the old ground goes here
+        // (with the thread's state, or now).
+        release();
+    }
 }
 
 // The sections a load reads over the running game's own lists, small beside the map part.
