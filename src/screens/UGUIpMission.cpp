@@ -207,18 +207,6 @@ void TGUIpMissionLogMessages::RefreshData()
     }
 }
 
-void TGUIpMissionLogMessages::ToStream(TStream& Stream) const
-{
-    SaveLogMessages(Stream);
-}
-
-std::int32_t TGUIpMissionLogMessages::FromStream(TStream& Stream)
-{
-    const std::int32_t count = LoadLogMessages(Stream);
-    MessageAdded();
-    return count;
-}
-
 void TGUIpMissionLogMessages::MessageAdded()
 {
     doGUIRefresh = true;

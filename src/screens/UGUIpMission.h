@@ -58,12 +58,6 @@ public:
     // The line windows of the messages at the scroll position, newest first.
     void RefreshData() override;
 
-    // The log's section of a saved game: an Int32 count and every message as its 530 bytes.
-    void ToStream(TStream& Stream) const;
-    // Has the saved messages appended to the log (LoadLogMessages) and scrolls to the newest; the
-    // count.
-    std::int32_t FromStream(TStream& Stream);
-
     // Minimise and restore: the log or its restore button shows, and the HUD is placed again.
     void MouseUpMinimize(TGUIObject* Sender, std::int32_t X, std::int32_t Y, TMouseButton Button, TShiftState Shift);
     // A line's press centres the view on the territory or building the message is about.

@@ -295,11 +295,11 @@ TEST_F(GUIpMission, AHundredSavedMessagesComeBackInOrderAndCanAllBeReached)
 {
     Add(100);
     TMemoryStream s;
-    Log().ToStream(s);
+    SaveLogMessages(s);
     ASSERT_EQ(s.Size(), 4 + 100 * kLogMessageSize);
     CreateGUIMission();
     s.SetPosition(0);
-    EXPECT_EQ(Log().FromStream(s), 100);
+    EXPECT_EQ(LoadLogMessages(s), 100);
     ASSERT_EQ(LogMessages.size(), 100u);
     for (size_t i = 0; i < LogMessages.size(); ++i)
         ASSERT_EQ(LogMessages[i].logMessageStr.Str(), "message " + std::to_string(i + 1));
@@ -317,7 +317,7 @@ TEST_F(GUIpMission, AHostileSectionFailsWholeOrMapsUnknownTypes)
         s.WriteInt32(count);
         s.WriteBuffer(std::vector<std::uint8_t>(10, 0).data(), 10);
         s.SetPosition(0);
-        EXPECT_THROW(Log().FromStream(s), EStreamError) << count;
+        EXPECT_THROW(LoadLogMessages(s), EStreamError) << count;
         EXPECT_TRUE(LogMessages.empty());
     }
     tLogMessage m;
@@ -328,7 +328,7 @@ TEST_F(GUIpMission, AHostileSectionFailsWholeOrMapsUnknownTypes)
     bytes[4 + 8] = 9;
     bytes[4 + 525] = 9;
     TMemoryStream hostile(bytes);
-    EXPECT_EQ(Log().FromStream(hostile), 1);
+    EXPECT_EQ(LoadLogMessages(hostile), 1);
     ASSERT_EQ(LogMessages.size(), 1u);
     EXPECT_EQ(LogMessages[0].logMessageType, lmtInfo);
     EXPECT_EQ(LogMessages[0].assignedObjectType, otNone);

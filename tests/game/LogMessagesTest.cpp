@@ -59,7 +59,7 @@ TEST_F(LogMessages, AHundredMessagesTravelWithTheSavedGameInOrder)
 
     // A game without a HUD reads them all the same.
     ReleaseGUIMission();
-    quorvane::LogMessages.clear();
+    quorvane::KeepLogMessages(0);
     ASSERT_TRUE(LoadGameFromBytes(file)) << LastLoadGameError();
     EXPECT_EQ(quorvane::LogMessages.size(), 100u);
 }
@@ -69,7 +69,7 @@ TEST_F(LogMessages, AHundredMessagesTravelWithTheSavedGameInOrder)
 TEST_F(LogMessages, ADealWithoutAHUDIsKeptSavedAndShownByTheHUDOfTheLoad)
 {
     ReleaseGUIMission();
-    quorvane::LogMessages.clear();
+    quorvane::KeepLogMessages(0);
     GameState.money = 0;
     ASSERT_EQ(TakeLoan(120000, 1), tLoanDeal::done);
     ASSERT_EQ(quorvane::LogMessages.size(), 1u);

@@ -658,7 +658,7 @@ TEST_F(LoadGame, AFailureKeepsTheRunningGamesOwnObjectsWhichPlayOn)
     };
     // Each run on an empty log, as the load page gives it, and each day on the same chances.
     const std::uint64_t chances = RandomState();
-    LogMessages.clear();
+    KeepLogMessages(0);
     ASSERT_TRUE(LoadGameFromBytes(file)) << LastLoadGameError();
     RandSeed(chances);
     ASSERT_TRUE(game->RunDay());
@@ -666,7 +666,7 @@ TEST_F(LoadGame, AFailureKeepsTheRunningGamesOwnObjectsWhichPlayOn)
 
     for (const int section : {int{ssBuildings}, int{ssLogMessages}}) {
         SCOPED_TRACE(SaveSectionName(section));
-        LogMessages.clear();
+        KeepLogMessages(0);
         ASSERT_TRUE(LoadGameFromBytes(file)) << LastLoadGameError();
         const TGround* cell = GroundMap[3][4];
         const TSpriteEngine* objects = MissionData->SpriteEngineOfLevel[1].get();
