@@ -464,13 +464,17 @@ void TGfxDevice::PresentFrameTarget(TGfxRenderTargetTexture& Target, uint64_t Se
     if (FLastFrameKept) {
         return;
     }
+    const bool bound = !FFrameOnScreen && BindTarget(nullptr);
     // Only a frame drawn again in parts over the one the screen shows is presented in parts: a
     // frame drawn whole, the first and one whose picture on the screen was lost go whole.
-    const bool inParts = FLastFrameInParts && !FFrameDrawnWhole && !FFrameOnScreen && SerialBefore != 0 &&
-                         !FFrameParts.empty() && PresentsParts();
-    if (!FFrameOnScreen && BindTarget(nullptr)) {
-        // After a swap the screen's buffer holds nothing of the frame: it takes all of it once.
-        CopyFrameTarget(Target, inParts && FScreenKeepsFrame ? &FFrameParts : nullptr);
+    const bool inParts =
+        bound && FLastFrameInParts && !FFrameDrawnWhole && SerialBefore != 0 && !FFrameParts.empty() && PresentsParts();
+    const TPoint2i size{Target.Width(), Target.Height()};
+    if (bound) {
+        // After a swap, or in a buffer of another size, the screen's buffer holds nothing of the
+        // frame: it takes all of it once.
+        const bool kept = FScreenKeepsFrame && FScreenKeptSize.x == size.x && FScreenKeptSize.y == size.y;
+        CopyFrameTarget(Target, inParts && kept ? &FFrameParts : nullptr);
     }
     FFrameOnScreen = false;
     if (inParts) {
@@ -479,6 +483,7 @@ void TGfxDevice::PresentFrameTarget(TGfxRenderTargetTexture& Target, uint64_t Se
         PresentFrame();
     }
     FScreenKeepsFrame = inParts;
+    FScreenKeptSize = size;
 }
 
 void TGfxDevice::CopyFrameTarget(TGfxRenderTargetTexture& Target, const std::vector<TRect>* Parts)

@@ -249,6 +249,7 @@ private:
     bool FFrameDrawnWhole = false;
     // The screen's buffer holds the last frame presented: it was presented in parts, not swapped.
     bool FScreenKeepsFrame = false;
+    TPoint2i FScreenKeptSize{};
     std::vector<std::unique_ptr<Picture>> FPictures;
     std::vector<Binding> FTargets;
     std::vector<TGfxTexture*> FTextures;
