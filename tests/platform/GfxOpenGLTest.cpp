@@ -5,6 +5,7 @@
 #include "platform/gfx/GfxScreenshot.h"
 #include "support/TempFolder.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <png.h>
@@ -15,7 +16,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace quorvane::platform;
@@ -460,16 +463,90 @@ struct Look {
     uint32_t MarkColour = 0xFF20C0F0;
 };
 
-// The scene on a device of its own, with or without keeping unchanged pictures.
+// A surface that presents parts alone, as a window's does with a copy of parts of its back
+// buffer: it shows what it presents on a screen of its own. A swap leaves the buffer drawn into
+// holding nothing of the frame, as a swapped back buffer, and a picture can be lost from its
+// screen, as a window's when it is uncovered.
+class PartsSurface : public GLSurface {
+public:
+    explicit PartsSurface(std::unique_ptr<TEglSurface> Frames) : FFrames(std::move(Frames)) {}
+
+    bool MakeCurrent() override { return FFrames->MakeCurrent(); }
+    void SwapBuffers() override
+    {
+        FScreen = Read();
+        FLastInParts = false;
+        glBindFramebuffer(GL_FRAMEBUFFER, FFrames->DefaultFramebuffer());
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        FFrames->SwapBuffers();
+    }
+    bool PresentsParts() const override { return true; }
+    void PresentParts(const std::vector<TRect>& Parts) override
+    {
+        const std::vector<uint32_t> frame = Read();
+        const TPoint2i size = DrawableSize();
+        for (const TRect& part : Parts) {
+            for (int32_t y = std::max(part.Top, 0); y < std::min(part.Bottom, size.y); ++y) {
+                for (int32_t x = std::max(part.Left, 0); x < std::min(part.Right, size.x); ++x) {
+                    FScreen[static_cast<size_t>(y * size.x + x)] = frame[static_cast<size_t>(y * size.x + x)];
+                }
+            }
+        }
+        FLastInParts = true;
+    }
+    TPoint2i DrawableSize() const override { return FFrames->DrawableSize(); }
+    uint32_t DefaultFramebuffer() const override { return FFrames->DefaultFramebuffer(); }
+    bool TakePictureLost() override { return std::exchange(FLost, false); }
+
+    void LosePicture()
+    {
+        FLost = true;
+        std::fill(FScreen.begin(), FScreen.end(), 0u);
+    }
+    // What the screen shows, as ReadPixels gives a frame: A8R8G8B8, rows from the top.
+    const std::vector<uint32_t>& Screen() const { return FScreen; }
+    bool LastInParts() const { return FLastInParts; }
+
+private:
+    std::vector<uint32_t> Read() const
+    {
+        const TPoint2i size = DrawableSize();
+        std::vector<uint32_t> rows(static_cast<size_t>(size.x * size.y));
+        glBindFramebuffer(GL_FRAMEBUFFER, FFrames->DefaultFramebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(0, 0, size.x, size.y, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+        std::vector<uint32_t> pixels(rows.size());
+        for (int32_t y = 0; y < size.y; ++y) {
+            std::copy_n(rows.begin() + (size.y - 1 - y) * size.x, size.x, pixels.begin() + y * size.x);
+        }
+        return pixels;
+    }
+
+    std::unique_ptr<TEglSurface> FFrames;
+    std::vector<uint32_t> FScreen;
+    bool FLastInParts = false;
+    bool FLost = false;
+};
+
+// The scene on a device of its own, with or without keeping unchanged pictures, on a surface
+// that presents the frame whole or one that presents parts of it alone.
 class Scene {
 public:
-    explicit Scene(bool Keep)
+    explicit Scene(bool Keep, bool InParts = false)
     {
         std::string error;
-        FSurface = TEglSurface::Create({64, 32}, &error);
-        if (!FSurface) {
+        std::unique_ptr<TEglSurface> frames = TEglSurface::Create({64, 32}, &error);
+        if (!frames) {
             ADD_FAILURE() << error;
             return;
+        }
+        if (InParts) {
+            auto parts = std::make_unique<PartsSurface>(std::move(frames));
+            FParts = parts.get();
+            FSurface = std::move(parts);
+        } else {
+            FSurface = std::move(frames);
         }
         FDevice.AddSwapChain(FSurface.get(), {64, 32});
         EXPECT_TRUE(FDevice.Connect());
@@ -582,9 +659,10 @@ public:
     }
 
     TGLDevice FDevice;
+    PartsSurface* FParts = nullptr; // the surface, when it presents parts alone
 
 private:
-    std::unique_ptr<TEglSurface> FSurface;
+    std::unique_ptr<GLSurface> FSurface;
     std::unique_ptr<TGfxCanvas> FCanvas;
     std::unique_ptr<TGfxRenderTargets> FTargets;
     std::unique_ptr<TGfxLockableTexture> FSprite;
@@ -755,15 +833,14 @@ TEST(GfxOpenGLKeep, AQuadTheSameAloneBetweenChangesIsNotDrawnAgain)
     }
 }
 
-// The frame is kept in a target of its own and drawn again where the targets it shows changed:
-// frame by frame, a sprite moving across its kept layer, marks flashing over the windows and a
-// window opened and closed give the frame drawn whole, and a frame that equals the one before,
-// a frame drawn whole included, is kept.
-TEST(GfxOpenGLKeep, AFrameChangedInPartsShowsWhatAFullDrawShowsFrameByFrame)
+namespace {
+
+// Frame by frame: a sprite moving across its kept layer, marks flashing over the windows, a
+// window opened and closed, then the layer faded, which changes every pixel: that frame is drawn
+// whole, straight onto the screen, and so is the next that changes, into the target that lacks
+// the one before; the one after is drawn in parts again. Faded is the faded frame's index.
+std::vector<std::function<void(Look&)>> FrameChanges(size_t& Faded)
 {
-    Scene kept(true);
-    Scene drawn(false);
-    Look look;
     std::vector<std::function<void(Look&)>> changes;
     for (int32_t step = 1; step <= 6; ++step) {
         changes.emplace_back([step](Look& l) {
@@ -774,13 +851,25 @@ TEST(GfxOpenGLKeep, AFrameChangedInPartsShowsWhatAFullDrawShowsFrameByFrame)
     changes.emplace_back([](Look& l) { l.Windows = 4; });
     changes.emplace_back([](Look& l) { l.Marks = 0; });
     changes.emplace_back([](Look& l) { l.Windows = 3; });
-    // The layer faded changes every pixel: that frame is drawn whole, straight onto the screen,
-    // and so is the next that changes, into the target that lacks the one before; the one after
-    // is drawn in parts again.
-    const size_t faded = changes.size();
+    Faded = changes.size();
     changes.emplace_back([](Look& l) { l.LayerAlpha = 100; });
     changes.emplace_back([](Look& l) { l.SpriteX = 4.5f; });
     changes.emplace_back([](Look& l) { l.SpriteX = 7; });
+    return changes;
+}
+
+} // namespace
+
+// The frame is kept in a target of its own and drawn again where the targets it shows changed:
+// frame by frame, the changes give the frame drawn whole, and a frame that equals the one
+// before, a frame drawn whole included, is kept.
+TEST(GfxOpenGLKeep, AFrameChangedInPartsShowsWhatAFullDrawShowsFrameByFrame)
+{
+    Scene kept(true);
+    Scene drawn(false);
+    Look look;
+    size_t faded = 0;
+    const std::vector<std::function<void(Look&)>> changes = FrameChanges(faded);
     size_t index = 0;
     kept.Frame(look);
     drawn.Frame(look);
@@ -796,4 +885,36 @@ TEST(GfxOpenGLKeep, AFrameChangedInPartsShowsWhatAFullDrawShowsFrameByFrame)
         }
         ++index;
     }
+}
+
+// Where the surface presents parts alone, a frame drawn again in parts is presented only in
+// them, and what its screen shows is the frame drawn whole, frame by frame: the first frame in
+// parts after a swap copies all of the frame into the buffer the swap left empty. A frame drawn
+// whole, the first, and one whose picture on the screen was lost are presented whole.
+TEST(GfxOpenGLKeep, AFramePresentedInPartsShowsWhatAFullDrawShowsFrameByFrame)
+{
+    Scene kept(true, true);
+    Scene drawn(false);
+    ASSERT_NE(kept.FParts, nullptr);
+    Look look;
+    size_t faded = 0;
+    const std::vector<std::function<void(Look&)>> changes = FrameChanges(faded);
+    const auto check = [&](const std::string& what, bool inParts) {
+        kept.Frame(look);
+        drawn.Frame(look);
+        EXPECT_FALSE(kept.FDevice.LastFrameKept()) << what;
+        EXPECT_EQ(kept.FParts->LastInParts(), inParts) << what;
+        EXPECT_EQ(kept.FParts->Screen(), drawn.Pixels(-1)) << what;
+        EXPECT_EQ(kept.Pixels(-1), drawn.Pixels(-1)) << what;
+    };
+    check("first", false);
+    for (size_t index = 0; index < changes.size(); ++index) {
+        changes[index](look);
+        check("frame " + std::to_string(index), index != faded && index != faded + 1);
+    }
+    kept.FParts->LosePicture();
+    look.SpriteX = 12;
+    check("the picture lost", false);
+    look.SpriteX = 15;
+    check("after the picture lost", true);
 }

@@ -795,6 +795,23 @@ void TGLDevice::FlushQuads()
 
 void TGLDevice::PresentFrame()
 {
+    CaptureFrame();
+    FSurface->SwapBuffers();
+}
+
+bool TGLDevice::PresentsParts() const
+{
+    return FSurface && FSurface->PresentsParts();
+}
+
+void TGLDevice::PresentParts(const std::vector<TRect>& Parts)
+{
+    CaptureFrame();
+    FSurface->PresentParts(Parts);
+}
+
+void TGLDevice::CaptureFrame()
+{
     if (FCaptureFrames) {
         const TPoint2i size = FSurface->DrawableSize();
         // The read rows are kept between frames: a frame's worth of fresh zeros every frame cost
@@ -811,7 +828,6 @@ void TGLDevice::PresentFrame()
         }
         FFrameSize = size;
     }
-    FSurface->SwapBuffers();
 }
 
 bool TGLDevice::ReadPixels(const TGfxRenderTargetTexture* Target, std::vector<uint32_t>& Pixels, TPoint2i& Size)

@@ -47,6 +47,8 @@ protected:
     void SubmitQuad(const TGfxQuad& Quad) override;
     void FlushQuads() override;
     void PresentFrame() override;
+    bool PresentsParts() const override;
+    void PresentParts(const std::vector<TRect>& Parts) override;
     bool MergesClearsWithCovers() const override { return true; }
     bool RedrawsParts() const override { return true; }
     void ClipToPart(const TRect* Area) override;
@@ -71,6 +73,8 @@ private:
     bool CreateObjects();
     void ReleaseObjects();
     void SetProjection(float Width, float Height, bool FlipY);
+    // Reads the frame back for ReadPixels when frames are captured, before it is presented.
+    void CaptureFrame();
     void UseProgram(int32_t Variant);
     // Adds the quad to the batch; with clips it is drawn only inside them.
     void Append(const TGfxQuad& Quad, uint32_t Texture, const std::vector<TRect>& Clips);

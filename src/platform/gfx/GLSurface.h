@@ -3,6 +3,7 @@
 #include "platform/gfx/GfxTypes.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace quorvane::platform {
 
@@ -17,6 +18,12 @@ public:
     virtual bool MakeCurrent() = 0;
     // Shows the frame just drawn (a window swaps its buffers; a surface without one flushes).
     virtual void SwapBuffers() = 0;
+    // Whether PresentParts can show parts of the frame alone: the buffer drawn into is then not
+    // swapped and keeps its pixels.
+    virtual bool PresentsParts() const { return false; }
+    // Shows only the parts (pixels, rows from the top) of the buffer drawn into, which keeps its
+    // pixels; the rest of the picture presented stays as it was.
+    virtual void PresentParts(const std::vector<TRect>& /*Parts*/) {}
     // Size in pixels of the frame buffer the frame is drawn into.
     virtual TPoint2i DrawableSize() const = 0;
     // GL name of the framebuffer that is presented: 0 for a window's own buffer.

@@ -395,6 +395,8 @@ bool TGfxDevice::Render(uint32_t Background, const TGfxRenderHandler& Handler)
     }
     const uint64_t serialBefore = frameTarget ? frameTarget->ContentSerial() : 0;
     FLastFrameInParts = false;
+    FFrameParts.clear();
+    FFrameDrawnWhole = false;
     FTargets.push_back({frameTarget, false, true, Background});
     FTargets.back().Frame = frameTarget != nullptr;
     Follow(FTargets.back(), true, Background);
@@ -462,17 +464,45 @@ void TGfxDevice::PresentFrameTarget(TGfxRenderTargetTexture& Target, uint64_t Se
     if (FLastFrameKept) {
         return;
     }
-    if (!FFrameOnScreen && BindTarget(nullptr)) {
-        TGfxQuad copy;
-        copy.Texture = &Target;
-        copy.Points = QuadBounds(0.0f, 0.0f, static_cast<float>(Target.Width()), static_cast<float>(Target.Height()));
-        copy.Mapping = QuadBounds(0.0f, 0.0f, 1.0f, 1.0f);
-        copy.Colors = Colors4(0xFFFFFFFF);
-        SubmitQuad(copy);
-        FlushQuads();
+    const bool bound = !FFrameOnScreen && BindTarget(nullptr);
+    // Only a frame drawn again in parts over the one the screen shows is presented in parts: a
+    // frame drawn whole, the first and one whose picture on the screen was lost go whole.
+    const bool inParts =
+        bound && FLastFrameInParts && !FFrameDrawnWhole && SerialBefore != 0 && !FFrameParts.empty() && PresentsParts();
+    const TPoint2i size{Target.Width(), Target.Height()};
+    if (bound) {
+        // After a swap, or in a buffer of another size, the screen's buffer holds nothing of the
+        // frame: it takes all of it once.
+        const bool kept = FScreenKeepsFrame && FScreenKeptSize.x == size.x && FScreenKeptSize.y == size.y;
+        CopyFrameTarget(Target, inParts && kept ? &FFrameParts : nullptr);
     }
     FFrameOnScreen = false;
-    PresentFrame();
+    if (inParts) {
+        PresentParts(FFrameParts);
+    } else {
+        PresentFrame();
+    }
+    FScreenKeepsFrame = inParts;
+    FScreenKeptSize = size;
+}
+
+void TGfxDevice::CopyFrameTarget(TGfxRenderTargetTexture& Target, const std::vector<TRect>* Parts)
+{
+    const float width = static_cast<float>(Target.Width());
+    const float height = static_cast<float>(Target.Height());
+    const TRect whole{0, 0, Target.Width(), Target.Height()};
+    const std::vector<TRect> all{whole};
+    TGfxQuad copy;
+    copy.Texture = &Target;
+    copy.Colors = Colors4(0xFFFFFFFF);
+    for (const TRect& part : Parts ? *Parts : all) {
+        const float left = static_cast<float>(part.Left), top = static_cast<float>(part.Top);
+        const float w = static_cast<float>(part.Width()), h = static_cast<float>(part.Height());
+        copy.Points = QuadBounds(left, top, w, h);
+        copy.Mapping = QuadBounds(left / width, top / height, w / width, h / height);
+        SubmitQuad(copy);
+    }
+    FlushQuads();
 }
 
 void TGfxDevice::SetKeepUnchangedPictures(bool Value)
@@ -658,6 +688,7 @@ void TGfxDevice::DivergeOnScreen(Binding& Target)
 void TGfxDevice::Diverge(Binding& Target)
 {
     Picture& kept = *Target.Kept;
+    FFrameDrawnWhole = FFrameDrawnWhole || kept.Frame;
     TakeResampled(kept);
     kept.Damage.clear();
     kept.OnScreen = false;
@@ -788,7 +819,10 @@ void TGfxDevice::Repair(Binding& Target)
     ClipToPart(nullptr);
     Target.InPart = false;
     NoteChangedParts(kept, before, parts);
-    FLastFrameInParts = FLastFrameInParts || kept.Frame;
+    if (kept.Frame) {
+        FLastFrameInParts = true;
+        FFrameParts.insert(FFrameParts.end(), parts.begin(), parts.end());
+    }
 }
 
 void TGfxDevice::PairSteps(const std::vector<Step>& Old, size_t OldFrom, size_t OldTo, const std::vector<Step>& New,

@@ -104,6 +104,12 @@ protected:
     virtual void SubmitQuad(const TGfxQuad& Quad) = 0;
     virtual void FlushQuads() = 0;
     virtual void PresentFrame() = 0;
+    // Whether the backend can present parts of the frame alone, the rest of the last frame
+    // presented staying on the screen.
+    virtual bool PresentsParts() const { return false; }
+    // Presents only the parts of the frame (pixels, rows from the top); the frame's buffer keeps
+    // its pixels for the next.
+    virtual void PresentParts(const std::vector<TRect>& /*Parts*/) {}
     virtual void WaitNotReady();
     // Whether a clear may stand for a plain quad over all of the target, or be left out under an
     // opaque one: for a backend whose pixels come out the same either way.
@@ -219,8 +225,11 @@ private:
     void Diverge(Binding& Target);
     // A frame drawn whole at its end goes straight to the screen; its target lacks it after.
     void DivergeOnScreen(Binding& Target);
-    // Ends a frame drawn into FrameTarget: copies it to the screen unless nothing changed.
+    // Ends a frame drawn into FrameTarget: copies it to the screen unless nothing changed, only
+    // its changed parts where the backend presents parts alone.
     void PresentFrameTarget(TGfxRenderTargetTexture& Target, uint64_t SerialBefore);
+    // Draws the frame's target, or the parts of it, onto the screen, unblended.
+    void CopyFrameTarget(TGfxRenderTargetTexture& Target, const std::vector<TRect>* Parts);
     // The picture, matched so far, is drawn now where it lacks steps.
     void Settle(Picture& Kept);
     // Draws a gathered picture: where its steps differ from the old ones, or all of it.
@@ -235,6 +244,12 @@ private:
     bool FLastFrameInParts = false;
     bool FEndingFrame = false;   // the frame's pass is over and its picture being drawn
     bool FFrameOnScreen = false; // the frame being ended was drawn straight onto the screen
+    // Of the frame being drawn: the parts drawn again in its target, or that it was drawn whole.
+    std::vector<TRect> FFrameParts;
+    bool FFrameDrawnWhole = false;
+    // The screen's buffer holds the last frame presented: it was presented in parts, not swapped.
+    bool FScreenKeepsFrame = false;
+    TPoint2i FScreenKeptSize{};
     std::vector<std::unique_ptr<Picture>> FPictures;
     std::vector<Binding> FTargets;
     std::vector<TGfxTexture*> FTextures;

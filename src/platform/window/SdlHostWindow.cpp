@@ -2,6 +2,7 @@
 
 #include "platform/text/Utf16.h"
 #include "platform/gfx/GLSurface.h"
+#include "platform/window/GlxSubBuffer.h"
 #include "platform/window/HighResClock.h"
 #include "platform/window/PngImage.h"
 #include "platform/window/SdlPopups.h"
@@ -21,7 +22,10 @@ namespace quorvane::platform {
 // driver's requests to a display that is gone are not safe, and the process is ending.
 class TSdlHostWindow::TWindowSurface : public GLSurface {
 public:
-    explicit TWindowSurface(SDL_Window* window) : window_(window), context_(SDL_GL_CreateContext(window)) {}
+    explicit TWindowSurface(SDL_Window* window)
+        : window_(window), context_(SDL_GL_CreateContext(window)), subBuffer_(window, context_)
+    {
+    }
     ~TWindowSurface() override
     {
         if (context_ && !X11ConnectionLost())
@@ -38,6 +42,12 @@ public:
         if (!X11ConnectionLost())
             SDL_GL_SwapWindow(window_);
     }
+    bool PresentsParts() const override { return subBuffer_.Available(); }
+    void PresentParts(const std::vector<TRect>& parts) override
+    {
+        if (!X11ConnectionLost())
+            subBuffer_.Copy(parts, DrawableSize().y);
+    }
     TPoint2i DrawableSize() const override
     {
         TPoint2i size;
@@ -50,6 +60,7 @@ public:
 private:
     SDL_Window* window_;
     SDL_GLContext context_;
+    TGlxSubBuffer subBuffer_;
     bool pictureLost_ = false;
 };
 
