@@ -309,13 +309,16 @@ TEST_F(SaveGame, AutosaveIsToldAtASetTickBackToBackOrPacedAndSavesWaitForIt)
     EXPECT_EQ(fixtures::FirstDifference(runs[0].body, runs[1].body), "") << "the games went on alike";
 
     // A save right after the turn waits for the worker, and the autosave then holds the game as
-    // it was at the turn.
+    // it was at the turn. The last run's next autosave, which may still be writing into the
+    // blocked name, is told first.
+    WaitForAutosave();
+    told.clear();
     std::filesystem::remove_all(folder / "autosave.dat");
     TickToTheMonthsTurn(*game);
     const tSaveBody atTheTurn = WriteSaveBody();
     SaveGameToFile(folder / "save01.dat");
     EXPECT_EQ(fixtures::BodyOfFile(ReadAll(folder / "autosave.dat")), atTheTurn.bytes);
-    EXPECT_EQ(told.size(), 1u) << "the working autosave tells nothing";
+    EXPECT_TRUE(told.empty()) << "the working autosave tells nothing";
 }
 
 // The month's autosave is the file a save of the same game at the same moment writes, but for
